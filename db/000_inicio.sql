@@ -1,0 +1,1 @@
+-- The program's schema is built by the scripts of this folder, in name order.

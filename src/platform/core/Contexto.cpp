@@ -1,0 +1,51 @@
+#include "platform/core/Contexto.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace pi {
+
+namespace {
+QString& carpetaFijada() {
+    static QString carpeta;
+    return carpeta;
+}
+}  // namespace
+
+QString carpetaPrograma() {
+    if (!carpetaFijada().isEmpty()) return carpetaFijada();
+    return QCoreApplication::applicationDirPath();
+}
+
+void fijarCarpetaPrograma(const QString& carpeta) { carpetaFijada() = carpeta; }
+
+QString rutaSinMayusculas(const QString& carpeta, const QString& nombre) {
+    const QDir dir(carpeta);
+    if (dir.exists(nombre)) return dir.filePath(nombre);
+    const QStringList entradas = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& e : entradas) {
+        if (e.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    }
+    return dir.filePath(nombre);
+}
+
+QString rutaEnPrograma(const QString& nombre) { return rutaSinMayusculas(carpetaPrograma(), nombre); }
+
+QString claveBaseDatos() {
+    QSettings ini(rutaEnPrograma(QStringLiteral("pi.ini")), QSettings::IniFormat);
+    return ini.value(QStringLiteral("BaseDatos/Clave")).toString();
+}
+
+void escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
+    QSettings ini(rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("BaseDatos/Clave"), clave);
+    ini.sync();
+}
+
+QString versionPrograma() {
+    return QStringLiteral("%1.%2.%3").arg(PI_VERSION_MAJOR).arg(PI_VERSION_MINOR).arg(PI_VERSION_PATCH);
+}
+
+}  // namespace pi

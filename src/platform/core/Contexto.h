@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace pi {
+
+// The program folder: where pi.mdb, pi.ini, Errores.log and the migration files live.
+// It is the executable's folder; tests point it at a temporary folder of their own.
+QString carpetaPrograma();
+void fijarCarpetaPrograma(const QString& carpeta);
+// A file of the program folder, found without regard to letter case ("PI.MDB" is pi.mdb).
+// When no such file exists, the path with the name as given.
+QString rutaEnPrograma(const QString& nombre);
+// Same, for any folder.
+QString rutaSinMayusculas(const QString& carpeta, const QString& nombre);
+
+// The database key, read from pi.ini in the program folder ([BaseDatos] Clave=…).
+QString claveBaseDatos();
+void escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
+
+// "4.0.0": major, minor and revision joined by points.
+QString versionPrograma();
+// The program's name for the window system and the title of untitled system messages.
+inline constexpr const char* kTituloAplicacion = "ZERVA_REDIR";
+
+}  // namespace pi

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/db/Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pi::db {
+
+class Statement;
+
+// One open SQLCipher database file. Values always travel as bound parameters; text is
+// compared with the "ES" collation (Spanish case and accent folding) where the schema asks.
+// Dates are stored as ISO text ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss") so they sort.
+class Connection {
+public:
+    // Opens an existing file; never creates one. The key is checked by a probe read, so a
+    // wrong key (or a file that is no database) fails here with FormatoNoReconocido.
+    static std::unique_ptr<Connection> open(const QString& path, const QString& key);
+    // Creates a new, empty keyed database; fails when the file exists.
+    static std::unique_ptr<Connection> create(const QString& path, const QString& key);
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Statement prepare(const QString& sql);
+    // Runs one or more statements that take no parameters (schema scripts, pragmas).
+    void exec(const QString& sql);
+    // Prepares, binds by position and runs a statement; returns the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+    bool tableExists(const QString& table);
+    bool columnExists(const QString& table, const QString& column);
+    QStringList columns(const QString& table);
+
+    // How long SQLite itself waits on a lock before returning busy (0: at once).
+    void setBusyTimeout(int ms);
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // Copies this database into a new keyed file at target (the compaction primitive).
+    void exportTo(const QString& target, const QString& key);
+
+    [[noreturn]] void raise(int code, const QString& context = {}) const;
+
+private:
+    Connection(sqlite3* db, QString path);
+    static std::unique_ptr<Connection> openWith(const QString& path, const QString& key, int flags);
+
+    sqlite3* db_;
+    QString path_;
+    int savepointDepth_ = 0;
+    friend class Transaction;
+};
+
+// A prepared statement. Parameters bind by position (from 1) or by name (":name", "@name",
+// "$name", also given without the prefix). QDate/QDateTime bind as ISO text, bool as 0/1.
+class Statement {
+public:
+    Statement(Connection& conn, sqlite3_stmt* stmt);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    ~Statement();
+
+    Statement& bind(int position, const QVariant& value);
+    Statement& bind(const QString& name, const QVariant& value);
+    Statement& bindAll(const QVariantList& values);
+    int parameterCount() const;
+    QString parameterName(int position) const;
+
+    // Advances to the next row; false when done. Failures raise Error.
+    bool step();
+    // Runs to completion; returns the number of rows changed.
+    int run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // INTEGER as qlonglong, REAL as double, TEXT as QString, BLOB as QByteArray, NULL as null.
+    QVariant value(int column) const;
+    QVariant value(const QString& column) const;
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+
+    sqlite3_stmt* handle() const { return stmt_; }
+
+private:
+    Connection* conn_;
+    sqlite3_stmt* stmt_;
+};
+
+// Rolls back unless committed. Nested guards become savepoints, so an inner failure can be
+// undone without giving up the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Connection& conn_;
+    QString savepoint_;
+    bool done_ = false;
+};
+
+// The value as SQLite stores it: dates to ISO text, bool to 0/1, others unchanged.
+QVariant paraAlmacenar(const QVariant& value);
+
+}  // namespace pi::db

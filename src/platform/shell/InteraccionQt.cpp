@@ -1,0 +1,115 @@
+#include "platform/shell/InteraccionQt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace pi {
+
+QString filtroQt(const QString& filtro) {
+    const QStringList partes = filtro.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        QString patrones = partes[i + 1];
+        patrones.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(partes[i].section(QLatin1Char('('), 0, 0).trimmed(), patrones);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+InteraccionQt::InteraccionQt(MensajePropio mensaje, DialogoError error)
+    : mensaje_(std::move(mensaje)), error_(std::move(error)) {}
+
+Respuesta InteraccionQt::mensajeSistema(const QString& titulo, const QString& texto,
+                                        Botones botones, Icono icono) {
+    QMessageBox box;
+    box.setWindowTitle(titulo);
+    box.setText(texto);
+    switch (icono) {
+        case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
+        case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
+        case Icono::Exclamacion: box.setIcon(QMessageBox::Warning); break;
+        case Icono::Error: box.setIcon(QMessageBox::Critical); break;
+        case Icono::Ninguno: break;
+    }
+    QMessageBox::StandardButtons b;
+    switch (botones) {
+        case Botones::Aceptar: b = QMessageBox::Ok; break;
+        case Botones::AceptarCancelar: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+        case Botones::SiNo: b = QMessageBox::Yes | QMessageBox::No; break;
+        case Botones::SiNoCancelar: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+        case Botones::ReintentarCancelar: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(b);
+    if (auto* x = box.button(QMessageBox::Ok)) x->setText(QStringLiteral("Aceptar"));
+    if (auto* x = box.button(QMessageBox::Cancel)) x->setText(QStringLiteral("Cancelar"));
+    if (auto* x = box.button(QMessageBox::Yes)) x->setText(QStringLiteral("Sí"));
+    if (auto* x = box.button(QMessageBox::No)) x->setText(QStringLiteral("No"));
+    if (auto* x = box.button(QMessageBox::Retry)) x->setText(QStringLiteral("Reintentar"));
+    switch (box.exec()) {
+        case QMessageBox::Ok: return Respuesta::Aceptar;
+        case QMessageBox::Cancel: return Respuesta::Cancelar;
+        case QMessageBox::Yes: return Respuesta::Si;
+        case QMessageBox::No: return Respuesta::No;
+        case QMessageBox::Retry: return Respuesta::Reintentar;
+        default: return Respuesta::Ninguna;
+    }
+}
+
+QString InteraccionQt::mensaje(const QString& texto, const QString& tipo) {
+    if (mensaje_) return mensaje_(texto, tipo);
+    const bool pregunta = tipo == QLatin1String("P");
+    const Respuesta r = mensajeSistema(QStringLiteral("Dudozazera Varovodaz de Brenovia"), texto,
+                                       pregunta ? Botones::SiNo : Botones::Aceptar,
+                                       pregunta ? Icono::Pregunta : Icono::Informacion);
+    if (!pregunta) return QString();
+    return r == Respuesta::Si ? QStringLiteral("S") : r == Respuesta::No ? QStringLiteral("N") : QString();
+}
+
+void InteraccionQt::informeError(const InformeError& informe) {
+    if (error_) {
+        error_(informe);
+        return;
+    }
+    mensajeSistema(QStringLiteral("Sucesos"),
+                   QStringLiteral("%1\n%2\n%3\n%4").arg(informe.objeto, informe.procedimiento)
+                       .arg(informe.numero).arg(informe.descripcion),
+                   Botones::Aceptar, Icono::Error);
+}
+
+QString InteraccionQt::elegirFicheroAbrir(const DialogoFichero& d) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), d.titulo, d.carpetaInicial,
+                                        filtroQt(d.filtro));
+}
+
+QString InteraccionQt::elegirFicheroGuardar(const DialogoFichero& d) {
+    QFileDialog dlg(QApplication::activeWindow(), d.titulo, d.carpetaInicial, filtroQt(d.filtro));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(d.extensionDefecto);
+    if (!d.nombreInicial.isEmpty()) dlg.selectFile(d.nombreInicial);
+    return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+}
+
+QString InteraccionQt::elegirCarpeta(const QString& titulo, const QString& inicial) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo, inicial);
+}
+
+bool InteraccionQt::abrirDocumento(const QString& rutaOUrl) {
+    const QUrl url = rutaOUrl.contains(QStringLiteral("://")) ? QUrl(rutaOUrl)
+                                                              : QUrl::fromLocalFile(rutaOUrl);
+    return QDesktopServices::openUrl(url);
+}
+
+bool InteraccionQt::abrirAyuda(const QString& ficheroAyuda, int) {
+    // The desktop has no viewer that takes a topic number; the help file opens at its start.
+    if (!QFileInfo::exists(ficheroAyuda)) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ficheroAyuda));
+}
+
+void InteraccionQt::pitido() { QApplication::beep(); }
+
+}  // namespace pi

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace pi::text {
+
+// Spanish number and date conventions, whatever the machine's locale: "," decimal
+// separator, "." thousands grouping, dates dd/mm/yyyy.
+
+// 1234.5 with 2 decimals -> "1.234,50" (or "1234,50" without grouping).
+QString formatoNumero(double valor, int decimales, bool agrupar = true);
+// Reads "1.234,5", "1234,5" or "-3"; thousands points are accepted only in groups of three.
+// Empty or malformed text gives nothing.
+std::optional<double> leerNumero(const QString& texto);
+
+QString formatoFecha(const QDate& fecha);           // "05/03/2024"; "" for an invalid date
+QDate leerFecha(const QString& texto);              // "5/3/2024" or "05/03/2024"; invalid if not a date
+QDate fechaDesdeAlmacen(const QVariant& valor);     // ISO text as stored, or a QDate
+
+}  // namespace pi::text

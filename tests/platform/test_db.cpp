@@ -1,0 +1,136 @@
+#include "platform/db/Database.h"
+#include "support/Soporte.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+using pi::db::Connection;
+
+namespace {
+
+class BaseDatos : public ::testing::Test {
+protected:
+    test::CarpetaTemporal carpeta{false};
+    QString ruta = carpeta.fichero(QStringLiteral("prueba.mdb"));
+    std::unique_ptr<Connection> conn;
+
+    void SetUp() override {
+        conn = Connection::create(ruta, QStringLiteral("clave"));
+        conn->exec(QStringLiteral(
+            "CREATE TABLE T (ID INTEGER PRIMARY KEY, C_CODIGO TEXT COLLATE ES UNIQUE, N_VALOR REAL)"));
+    }
+};
+
+long numeroDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::Error& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+TEST_F(BaseDatos, DuplicatePrimaryKeyAndUniqueIndexRaise3022) {
+    conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a', 1)"));
+    EXPECT_EQ(numeroDe([&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'b', 1)")); }), 3022);
+    // Unique under the Spanish collation: "A" is the same code as "a".
+    EXPECT_EQ(numeroDe([&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (2, 'A', 1)")); }), 3022);
+}
+
+TEST_F(BaseDatos, WrongKeyOrNonDatabaseFailsAtOpen) {
+    conn.reset();
+    EXPECT_EQ(numeroDe([&] { Connection::open(ruta, QStringLiteral("otra")); }), db::jet::FormatoNoReconocido);
+    const QString texto = carpeta.fichero(QStringLiteral("texto.mdb"));
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_EQ(numeroDe([&] { Connection::open(texto, QStringLiteral("clave")); }), db::jet::FormatoNoReconocido);
+    EXPECT_NO_THROW(Connection::open(ruta, QStringLiteral("clave")));
+}
+
+TEST_F(BaseDatos, FileIsEncryptedOnDisk) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+}
+
+TEST_F(BaseDatos, MissingFileOrFolderGivesNotFoundAndCreatesNothing) {
+    const QString falta = carpeta.fichero(QStringLiteral("no.mdb"));
+    EXPECT_EQ(numeroDe([&] { Connection::open(falta, QStringLiteral("clave")); }), 3024);
+    EXPECT_FALSE(QFileInfo::exists(falta));
+    const QString sinCarpeta = carpeta.fichero(QStringLiteral("nada/pi.mdb"));
+    EXPECT_EQ(numeroDe([&] { Connection::open(sinCarpeta, QStringLiteral("clave")); }), 3044);
+}
+
+TEST_F(BaseDatos, TransactionRollsBackUnlessCommitted) {
+    {
+        db::Transaction t(*conn);
+        conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a', 1)"));
+        {
+            db::Transaction interna(*conn);
+            conn->execute(QStringLiteral("INSERT INTO T VALUES (2, 'b', 1)"));
+        }  // inner rolled back alone
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+    }
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+    {
+        db::Transaction t(*conn);
+        conn->execute(QStringLiteral("INSERT INTO T VALUES (3, 'c', 1)"));
+        t.commit();
+    }
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+    EXPECT_FALSE(conn->inTransaction());
+}
+
+TEST_F(BaseDatos, HostileTextTravelsUnchangedThroughParameters) {
+    const QStringList valores = {QStringLiteral("O'Brien"), QStringLiteral("' OR 1=1 --"),
+                                 QStringLiteral("x\"; DROP TABLE T; --")};
+    qlonglong id = 1;
+    for (const QString& v : valores) {
+        auto st = conn->prepare(QStringLiteral("INSERT INTO T (ID, C_CODIGO) VALUES (:id, :codigo)"));
+        st.bind(QStringLiteral("id"), id++).bind(QStringLiteral(":codigo"), v).run();
+    }
+    for (const QString& v : valores) {
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT C_CODIGO FROM T WHERE C_CODIGO = ?"), {v}).toString(), v);
+    }
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+}
+
+TEST_F(BaseDatos, SpanishCollationAndLikeFoldCaseAndAccents) {
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT ?1 = ?2 COLLATE ES"),
+                           {QStringLiteral("Ñandú"), QStringLiteral("ñandu")}).toInt(), 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT ?1 = ?2 COLLATE ES"),
+                           {QStringLiteral("nandu"), QStringLiteral("ñandu")}).toInt(), 0);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT ?1 LIKE ?2"),
+                           {QStringLiteral("CAÑADA DEL RÍO"), QStringLiteral("%ñada del rio%")}).toInt(), 1);
+    // ñ sorts after n and before o.
+    conn->exec(QStringLiteral("INSERT INTO T (ID, C_CODIGO) VALUES (1,'oca'),(2,'ñu'),(3,'nube'),(4,'Ávila')"));
+    auto st = conn->prepare(QStringLiteral("SELECT C_CODIGO FROM T ORDER BY C_CODIGO"));
+    QStringList orden;
+    while (st.step()) orden << st.text(0);
+    EXPECT_EQ(orden, (QStringList{"Ávila", "nube", "ñu", "oca"}));
+}
+
+TEST_F(BaseDatos, ValuesKeepTheirKindAndDatesStoreAsSortableText) {
+    auto st = conn->prepare(QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"));
+    st.bindAll({Q_INT64_C(9007199254740993), QDate(2024, 3, 5), 1234.5}).run();
+    auto rd = conn->prepare(QStringLiteral("SELECT ID, C_CODIGO, N_VALOR FROM T"));
+    ASSERT_TRUE(rd.step());
+    EXPECT_EQ(rd.value(0).toLongLong(), Q_INT64_C(9007199254740993));
+    EXPECT_EQ(rd.value(1).toString(), QStringLiteral("2024-03-05"));
+    EXPECT_DOUBLE_EQ(rd.value(2).toDouble(), 1234.5);
+}
+
+TEST_F(BaseDatos, ExportMakesAKeyedCopyThatOpens) {
+    conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a', 1)"));
+    const QString copia = carpeta.fichero(QStringLiteral("copia.mdb"));
+    conn->exportTo(copia, QStringLiteral("clave"));
+    auto otra = Connection::open(copia, QStringLiteral("clave"));
+    EXPECT_EQ(otra->scalar(QStringLiteral("SELECT C_CODIGO FROM T")).toString(), QStringLiteral("a"));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "platform/text/Ansi.h"
+#include "platform/text/FormatoEs.h"
+#include "support/Soporte.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <clocale>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+TEST(Ansi, WritesWindows1252WithCrLfAndReadsItBack) {
+    test::CarpetaTemporal carpeta{false};
+    const QString ruta = carpeta.fichero(QStringLiteral("a.txt"));
+    ASSERT_TRUE(text::escribirLineasAnsi(ruta, {QStringLiteral("Polígono"), QStringLiteral("€ Ω")}));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Pol\xEDgono\r\n\x80 ?\r\n"));
+    QStringList lineas;
+    ASSERT_TRUE(text::leerLineasAnsi(ruta, &lineas));
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("Polígono"), QStringLiteral("€ ?")}));
+}
+
+TEST(Ansi, ReadsLfOnlyFiles) {
+    test::CarpetaTemporal carpeta{false};
+    const QString ruta = carpeta.fichero(QStringLiteral("b.txt"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("uno\nA\xD1O\n\ntres");
+    f.close();
+    QStringList lineas;
+    ASSERT_TRUE(text::leerLineasAnsi(ruta, &lineas));
+    EXPECT_EQ(lineas, (QStringList{"uno", "AÑO", "", "tres"}));
+}
+
+TEST(FormatoEs, IndependentOfMachineLocale) {
+    for (const char* loc : {"C", "en_US.UTF-8", "de_DE.UTF-8"}) {
+        std::setlocale(LC_ALL, loc);
+        QLocale::setDefault(QLocale(QString::fromLatin1(loc).section('.', 0, 0)));
+        EXPECT_EQ(text::formatoNumero(1234.5, 2), QStringLiteral("1.234,50")) << loc;
+        EXPECT_EQ(text::formatoNumero(1234.5, 1, false), QStringLiteral("1234,5")) << loc;
+        EXPECT_EQ(text::formatoNumero(-1234567.0, 0), QStringLiteral("-1.234.567")) << loc;
+        EXPECT_EQ(text::formatoFecha(QDate(2024, 3, 5)), QStringLiteral("05/03/2024")) << loc;
+        EXPECT_EQ(text::leerFecha(QStringLiteral("5/3/2024")), QDate(2024, 3, 5)) << loc;
+        EXPECT_EQ(text::leerNumero(QStringLiteral("1.234,5")), 1234.5) << loc;
+    }
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(FormatoEs, RejectsMalformedNumbersAndDates) {
+    for (const char* s : {"", "1,2,3", "12.34", "abc", "1.2345,0", ","}) {
+        EXPECT_FALSE(text::leerNumero(QString::fromLatin1(s)).has_value()) << s;
+    }
+    EXPECT_EQ(text::leerNumero(QStringLiteral("-0,5")), -0.5);
+    EXPECT_FALSE(text::leerFecha(QStringLiteral("31/02/2024")).isValid());
+    EXPECT_FALSE(text::leerFecha(QStringLiteral("2024-03-05")).isValid());
+}

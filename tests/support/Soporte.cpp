@@ -1,0 +1,205 @@
+#include "support/Soporte.h"
+
+#include "platform/core/Contexto.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace pi::test {
+
+// ---------------------------------------------------------------- CarpetaTemporal
+
+CarpetaTemporal::CarpetaTemporal(bool conBaseDatos) {
+    EXPECT_TRUE(dir_.isValid());
+    if (conBaseDatos) {
+        EXPECT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), rutaBaseDatos()))
+            << "no default database at " << PI_DEFAULT_DB;
+        QFile::setPermissions(rutaBaseDatos(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    escribirClaveBaseDatos(dir_.path(), clave());
+    fijarCarpetaPrograma(dir_.path());
+}
+
+CarpetaTemporal::~CarpetaTemporal() { fijarCarpetaPrograma(QString()); }
+
+QString CarpetaTemporal::clave() { return QStringLiteral(PI_DB_KEY_FOR_TESTS); }
+
+std::unique_ptr<db::Connection> CarpetaTemporal::abrir() const {
+    return db::Connection::open(rutaBaseDatos(), clave());
+}
+
+// ---------------------------------------------------------------- InteraccionGuion
+
+namespace {
+const char* nombreTipo(Llamada::Tipo t) {
+    switch (t) {
+        case Llamada::Tipo::MensajeSistema: return "system message";
+        case Llamada::Tipo::Mensaje: return "frmMsg message";
+        case Llamada::Tipo::Error: return "error report";
+        case Llamada::Tipo::FicheroAbrir: return "open-file dialog";
+        case Llamada::Tipo::FicheroGuardar: return "save-file dialog";
+        case Llamada::Tipo::Carpeta: return "folder dialog";
+        case Llamada::Tipo::Documento: return "document opening";
+        case Llamada::Tipo::Ayuda: return "help opening";
+    }
+    return "?";
+}
+}  // namespace
+
+InteraccionGuion& InteraccionGuion::esperaSistema(const QString& c, Respuesta r) {
+    pasos_.push_back({Llamada::Tipo::MensajeSistema, c, r, {}, true});
+    return *this;
+}
+InteraccionGuion& InteraccionGuion::esperaMensaje(const QString& c, const QString& respuesta) {
+    pasos_.push_back({Llamada::Tipo::Mensaje, c, Respuesta::Ninguna, respuesta, true});
+    return *this;
+}
+InteraccionGuion& InteraccionGuion::esperaError(const QString& c) {
+    pasos_.push_back({Llamada::Tipo::Error, c, Respuesta::Ninguna, {}, true});
+    return *this;
+}
+InteraccionGuion& InteraccionGuion::esperaFicheroAbrir(const QString& ruta) {
+    pasos_.push_back({Llamada::Tipo::FicheroAbrir, {}, Respuesta::Ninguna, ruta, true});
+    return *this;
+}
+InteraccionGuion& InteraccionGuion::esperaFicheroGuardar(const QString& ruta) {
+    pasos_.push_back({Llamada::Tipo::FicheroGuardar, {}, Respuesta::Ninguna, ruta, true});
+    return *this;
+}
+InteraccionGuion& InteraccionGuion::esperaCarpeta(const QString& ruta) {
+    pasos_.push_back({Llamada::Tipo::Carpeta, {}, Respuesta::Ninguna, ruta, true});
+    return *this;
+}
+InteraccionGuion& InteraccionGuion::esperaDocumento(const QString& c, bool exito) {
+    pasos_.push_back({Llamada::Tipo::Documento, c, Respuesta::Ninguna, {}, exito});
+    return *this;
+}
+InteraccionGuion& InteraccionGuion::esperaAyuda(const QString& c, bool exito) {
+    pasos_.push_back({Llamada::Tipo::Ayuda, c, Respuesta::Ninguna, {}, exito});
+    return *this;
+}
+
+void InteraccionGuion::verificar() {
+    for (const Paso& p : pasos_) {
+        ADD_FAILURE() << "scripted answer not used: " << nombreTipo(p.tipo) << " containing \""
+                      << p.contiene.toStdString() << "\"";
+    }
+    pasos_.clear();
+}
+
+const InteraccionGuion::Paso* InteraccionGuion::siguiente(Llamada::Tipo tipo, const QString& texto) {
+    if (pasos_.empty()) {
+        ADD_FAILURE() << "unexpected " << nombreTipo(tipo) << ": \"" << texto.toStdString() << "\"";
+        return nullptr;
+    }
+    actual_ = pasos_.front();
+    pasos_.pop_front();
+    if (actual_.tipo != tipo || !texto.contains(actual_.contiene)) {
+        ADD_FAILURE() << "expected " << nombreTipo(actual_.tipo) << " containing \""
+                      << actual_.contiene.toStdString() << "\", got " << nombreTipo(tipo) << ": \""
+                      << texto.toStdString() << "\"";
+        return nullptr;
+    }
+    return &actual_;
+}
+
+Respuesta InteraccionGuion::mensajeSistema(const QString& titulo, const QString& texto,
+                                           Botones botones, Icono) {
+    llamadas_.push_back({Llamada::Tipo::MensajeSistema, texto, titulo, 0, static_cast<int>(botones)});
+    const Paso* p = siguiente(Llamada::Tipo::MensajeSistema, texto);
+    return p ? p->respuesta : Respuesta::Ninguna;
+}
+
+QString InteraccionGuion::mensaje(const QString& texto, const QString& tipo) {
+    llamadas_.push_back({Llamada::Tipo::Mensaje, texto, tipo});
+    const Paso* p = siguiente(Llamada::Tipo::Mensaje, texto);
+    return p ? p->texto : QString();
+}
+
+void InteraccionGuion::informeError(const InformeError& informe) {
+    errores_.push_back(informe);
+    const QString texto = QStringLiteral("%1 %2 %3 %4").arg(informe.objeto, informe.procedimiento)
+                              .arg(informe.numero).arg(informe.descripcion);
+    llamadas_.push_back({Llamada::Tipo::Error, texto, informe.procedimiento, informe.numero});
+    siguiente(Llamada::Tipo::Error, texto);
+}
+
+QString InteraccionGuion::elegirFicheroAbrir(const DialogoFichero& d) {
+    llamadas_.push_back({Llamada::Tipo::FicheroAbrir, d.carpetaInicial, d.titulo});
+    const Paso* p = siguiente(Llamada::Tipo::FicheroAbrir, d.titulo);
+    return p ? p->texto : QString();
+}
+
+QString InteraccionGuion::elegirFicheroGuardar(const DialogoFichero& d) {
+    llamadas_.push_back({Llamada::Tipo::FicheroGuardar, d.carpetaInicial, d.titulo});
+    const Paso* p = siguiente(Llamada::Tipo::FicheroGuardar, d.titulo);
+    return p ? p->texto : QString();
+}
+
+QString InteraccionGuion::elegirCarpeta(const QString& titulo, const QString& inicial) {
+    llamadas_.push_back({Llamada::Tipo::Carpeta, inicial, titulo});
+    const Paso* p = siguiente(Llamada::Tipo::Carpeta, titulo);
+    return p ? p->texto : QString();
+}
+
+bool InteraccionGuion::abrirDocumento(const QString& ruta) {
+    llamadas_.push_back({Llamada::Tipo::Documento, ruta, {}});
+    const Paso* p = siguiente(Llamada::Tipo::Documento, ruta);
+    return p && p->exito;
+}
+
+bool InteraccionGuion::abrirAyuda(const QString& fichero, int contexto) {
+    llamadas_.push_back({Llamada::Tipo::Ayuda, fichero, QString::number(contexto)});
+    const Paso* p = siguiente(Llamada::Tipo::Ayuda, fichero);
+    return p && p->exito;
+}
+
+GuionInstalado::GuionInstalado() {
+    auto g = std::make_unique<InteraccionGuion>();
+    guion_ = g.get();
+    anterior_ = fijarInteraccion(std::move(g));
+}
+
+GuionInstalado::~GuionInstalado() {
+    guion_->verificar();
+    fijarInteraccion(std::move(anterior_));
+}
+
+// ---------------------------------------------------------------- conModal
+
+void conModal(const std::function<void()>& abrir, const std::function<void(QWidget*)>& actuar,
+              int plazoMs) {
+    bool actuado = false;
+    QTimer sondeo;
+    sondeo.setInterval(10);
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && !actuado) {
+            actuado = true;
+            actuar(w);
+        }
+    });
+    QTimer guardian;
+    guardian.setSingleShot(true);
+    QObject::connect(&guardian, &QTimer::timeout, [&] {
+        while (QWidget* w = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "modal window left open: " << w->objectName().toStdString();
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            w->close();
+            w->hide();
+            QApplication::processEvents();
+        }
+    });
+    sondeo.start();
+    guardian.start(plazoMs);
+    abrir();
+    sondeo.stop();
+    guardian.stop();
+    if (!actuado) ADD_FAILURE() << "no modal window was shown";
+}
+
+}  // namespace pi::test

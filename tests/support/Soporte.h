@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/core/Interaccion.h"
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pi::test {
+
+// A program folder of the test's own: a fresh copy of the default database as pi.mdb and
+// pi.ini with its key. The program folder points here while the object lives.
+class CarpetaTemporal {
+public:
+    explicit CarpetaTemporal(bool conBaseDatos = true);
+    ~CarpetaTemporal();
+    QString ruta() const { return dir_.path(); }
+    QString fichero(const QString& nombre) const { return dir_.filePath(nombre); }
+    QString rutaBaseDatos() const { return fichero(QStringLiteral("pi.mdb")); }
+    static QString clave();
+    // A connection of the test's own to the folder's pi.mdb.
+    std::unique_ptr<db::Connection> abrir() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// What the scripted service was asked.
+struct Llamada {
+    enum class Tipo { MensajeSistema, Mensaje, Error, FicheroAbrir, FicheroGuardar, Carpeta,
+                      Documento, Ayuda } tipo;
+    QString texto;   // message text, dialog title, path opened
+    QString extra;   // message kind, window title, procedure of an error report
+    long numero = 0; // error number
+    int botones = 0; // system message: Botones as int
+};
+
+// Answers questions from a script. A question it has no answer for, or an answer whose
+// expectation does not match, fails the test; answers left unused fail it at verification.
+class InteraccionGuion : public Interaccion {
+public:
+    struct Paso {
+        Llamada::Tipo tipo;
+        QString contiene;  // the question's text must contain this ("" matches any)
+        Respuesta respuesta = Respuesta::Ninguna;
+        QString texto;     // answer of frmMsg, or chosen file/folder
+        bool exito = true; // document/help opening result
+    };
+
+    InteraccionGuion& esperaSistema(const QString& contiene, Respuesta r);
+    InteraccionGuion& esperaMensaje(const QString& contiene, const QString& respuesta = {});
+    InteraccionGuion& esperaError(const QString& contiene = {});
+    InteraccionGuion& esperaFicheroAbrir(const QString& ruta);
+    InteraccionGuion& esperaFicheroGuardar(const QString& ruta);
+    InteraccionGuion& esperaCarpeta(const QString& ruta);
+    InteraccionGuion& esperaDocumento(const QString& contiene, bool exito = true);
+    InteraccionGuion& esperaAyuda(const QString& contiene, bool exito = true);
+
+    // Fails the test for every answer not yet used.
+    void verificar();
+    const std::vector<Llamada>& llamadas() const { return llamadas_; }
+    const std::vector<InformeError>& errores() const { return errores_; }
+    int pitidos() const { return pitidos_; }
+
+    Respuesta mensajeSistema(const QString& titulo, const QString& texto, Botones botones,
+                             Icono icono) override;
+    QString mensaje(const QString& texto, const QString& tipo) override;
+    void informeError(const InformeError& informe) override;
+    QString elegirFicheroAbrir(const DialogoFichero& dialogo) override;
+    QString elegirFicheroGuardar(const DialogoFichero& dialogo) override;
+    QString elegirCarpeta(const QString& titulo, const QString& carpetaInicial) override;
+    bool abrirDocumento(const QString& rutaOUrl) override;
+    bool abrirAyuda(const QString& ficheroAyuda, int contexto) override;
+    void pitido() override { ++pitidos_; }
+
+private:
+    const Paso* siguiente(Llamada::Tipo tipo, const QString& texto);
+    std::deque<Paso> pasos_;
+    Paso actual_;
+    std::vector<Llamada> llamadas_;
+    std::vector<InformeError> errores_;
+    int pitidos_ = 0;
+};
+
+// Installs a scripted service for the scope and verifies it at the end.
+class GuionInstalado {
+public:
+    GuionInstalado();
+    ~GuionInstalado();
+    InteraccionGuion& operator*() { return *guion_; }
+    InteraccionGuion* operator->() { return guion_; }
+
+private:
+    InteraccionGuion* guion_;
+    std::unique_ptr<Interaccion> anterior_;
+};
+
+// Runs `abrir` (which shows a modal window and returns when it closes) while `actuar` is
+// called with the modal window once it is up. A watchdog closes any modal window still
+// open after `plazoMs` and fails the test, so a stray dialog never hangs the suite.
+void conModal(const std::function<void()>& abrir, const std::function<void(QWidget*)>& actuar,
+              int plazoMs = 5000);
+
+}  // namespace pi::test
