@@ -13,12 +13,15 @@ QString formatoNumero(double valor, int decimales, bool agrupar) {
     const bool negativo = valor < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
     QString entera = s.section(QLatin1Char('.'), 0, 0);
     const QString fraccion = decimales > 0 ? s.section(QLatin1Char('.'), 1, 1) : QString();
-    if (agrupar) {
-        for (qsizetype i = entera.size() - 3; i > 0; i -= 3) entera.insert(i, QLatin1Char('.'));
-    }
+    if (agrupar) entera = agruparMiles(entera);
     QString out = negativo ? QStringLiteral("-") + entera : entera;
     if (!fraccion.isEmpty()) out += QLatin1Char(',') + fraccion;
     return out;
+}
+
+QString agruparMiles(QString entera) {
+    for (qsizetype i = entera.size() - 3; i > 0; i -= 3) entera.insert(i, QLatin1Char('.'));
+    return entera;
 }
 
 std::optional<double> leerNumero(const QString& texto) {

@@ -11,6 +11,9 @@ namespace pi::text {
 
 // 1234.5 with 2 decimals -> "1.234,50" (or "1234,50" without grouping).
 QString formatoNumero(double valor, int decimales, bool agrupar = true);
+// Puts "." between every three digits of an integer part given as digit text, so long
+// quantities never pass through a double: "1234567" -> "1.234.567".
+QString agruparMiles(QString entera);
 // Reads "1.234,5", "1234,5" or "-3"; thousands points are accepted only in groups of three.
 // Empty or malformed text gives nothing.
 std::optional<double> leerNumero(const QString& texto);

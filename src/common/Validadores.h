@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace pi::db {
+class Connection;
+}
+
+namespace pi {
+
+// Single-field rules shared by the editors, the section grids and the template import.
+// They work on values: a form hands in the field's text (and, where the rule moves the focus
+// before its message, a callback that does it) and applies the result to its own control.
+// Every message goes through the program's message box as kind "M".
+
+// Tax code of a legal entity (CIF), a person (NIF, also kinds K, L, M) or a foreigner (NIE).
+// An empty text returns `resultadoVacio` and leaves `esCIF` untouched; otherwise `esCIF`
+// tells whether the code was taken for a CIF. Unless `silencioso`, an invalid code shows
+// "CIF/NIF incorrecto".
+bool bValidarCIFNIF(const QString& texto, bool& esCIF, bool silencioso, bool resultadoVacio);
+
+// Key filter of decimal and numeric fields: returns the key to let through or 0 to drop it.
+// A "." becomes "," (also in `codigoTecla`). `posicionCursor` is the caret position of the
+// field or grid cell; a "-" passes only at position 0 and when `negativos` is set.
+int iValidarDecimal(int posicionCursor, int& codigoTecla, bool negativos);
+
+// Normalises a typed decimal to `enteros` integer and `decimales` decimal digits (surplus
+// integer digits become the first decimals; extra decimals are cut, not rounded) and, with
+// `miles`, formats it with "." grouping and "," before exactly `decimales` digits. Works on
+// the digit text, so all 16 integer digits of a quantity are kept.
+QString sFormatearDecimal(const QString& texto, int enteros, int decimales, bool miles);
+
+// Register number between its stored form (nine digits) and the mask "0#/##-#####".
+// Direction 0: display to stored (`texto` becomes the cleaned text); 1: stored to display;
+// 2: clean `texto` and return it for display; any other: "".
+QString sFormateoRegistro(QString& texto, int direccion);
+
+// Whether the activity type has `valor` in `columna` of TIPOS_ACTIVIDADES (only rows whose
+// T_TIPOPRODUCTO is not "N"). `columna` must be a column of that table.
+bool EsTipo(db::Connection& bd, const QString& tipoActividad, const QString& valor,
+            const QString& columna);
+
+// True when the postal code is wrong: shorter than 5 characters, or not beginning with the
+// province code (as text) when one is given. Before its message the focus goes to the field
+// through `darFoco`. The callers call it only for a non-empty postal code.
+bool bCodigoPostalIncorrecto(const QString& codigoPostal, const QString& codProvincia,
+                             const std::function<void()>& darFoco = {});
+
+// True when the province belongs to the region; otherwise a message and False. A failed read
+// is reported as an error of `formulario` and gives False.
+bool bComprobarProvincia(db::Connection& bd, const QString& codProvincia,
+                         const QString& formulario = QStringLiteral("Funciones"));
+
+// Refuses a non-empty date text that is not a date (or that the field itself marks as
+// invalid): sets `cancelar` and shows "Fecha incorrecta.". An empty text passes.
+void ValidarFecha(const QString& texto, bool& cancelar, bool indicadorValido = true);
+
+// Zeros before the text up to `longitud`; longer texts come back unchanged.
+QString vRellenarCeros(const QString& texto, int longitud);
+
+// A database null as the empty text; any other value unchanged.
+QVariant vQuitarNulo(const QVariant& valor);
+
+// The value without leading and trailing blanks, followed by as many copies of `relleno` as
+// it falls short of `ancho`; never cut.
+QString sRellenarDerecha(const QString& valor, int ancho, const QString& relleno);
+
+}  // namespace pi
