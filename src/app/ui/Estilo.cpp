@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -43,6 +44,22 @@ void centrarEnPantalla(QWidget* ventana) {
     QRect marco = ventana->frameGeometry();
     marco.moveCenter(pantalla->availableGeometry().center());
     ventana->move(marco.topLeft());
+}
+
+void prepararVentana(QWidget* ventana, const char* nombre, int anchoTwips, int altoTwips) {
+    ventana->setObjectName(QString::fromLatin1(nombre));
+    ventana->setFixedSize(twips(anchoTwips), twips(altoTwips));
+    pintarFondo(ventana);
+}
+
+QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& sitio,
+                 const QFont& fuente) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setGeometry(sitio);
+    l->setFont(fuente);
+    pintarTitulo(l);
+    return l;
 }
 
 }  // namespace pi::estilo

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 
+class QLabel;
 class QWidget;
 
 namespace pi::estilo {
@@ -33,5 +34,14 @@ void pintarTitulo(QWidget* control);
 void pintarCajaValor(QWidget* control);
 // Centres a window on the screen it is on.
 void centrarEnPantalla(QWidget* ventana);
+
+// The shell's dialogs: fixed size (in twips), no minimise or maximise box, light background.
+inline constexpr Qt::WindowFlags kVentanaFija = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                                Qt::CustomizeWindowHint;
+void prepararVentana(QWidget* ventana, const char* nombre, int anchoTwips, int altoTwips);
+// A dark green label.
+QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& sitio,
+                 const QFont& fuente);
 
 }  // namespace pi::estilo

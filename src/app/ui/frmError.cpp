@@ -10,18 +10,13 @@
 namespace pi {
 
 using estilo::rectTwips;
-using estilo::twips;
 
 namespace {
 
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, int izquierda,
-                 int arriba, int ancho = 1800) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(rectTwips(izquierda, arriba, ancho, 300));
-    l->setFont(estilo::fuente(QStringLiteral("Tahoma"), 8.25, true));
-    estilo::pintarTitulo(l);
-    return l;
+QLabel* rotulo(QWidget* padre, const char* nombre, const QString& texto, int izquierda, int arriba,
+               int ancho = 1800) {
+    return estilo::etiqueta(padre, nombre, texto, rectTwips(izquierda, arriba, ancho, 300),
+                            estilo::fuente(QStringLiteral("Tahoma"), 8.25, true));
 }
 
 QLabel* caja(QWidget* padre, const char* nombre, const QString& texto, const QRect& sitio) {
@@ -38,15 +33,12 @@ QLabel* caja(QWidget* padre, const char* nombre, const QString& texto, const QRe
 }  // namespace
 
 frmError::frmError(const InformeError& informe, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-    setObjectName(QStringLiteral("frmError"));
+    : QDialog(parent, estilo::kVentanaFija) {
+    estilo::prepararVentana(this, "frmError", 5640, 4290);
     setWindowTitle(QStringLiteral("Sucesos"));
-    setFixedSize(twips(5640), twips(4290));
-    estilo::pintarFondo(this);
 
-    etiqueta(this, "Label1", QStringLiteral("Ocurrió un error durante la ejecución del programa."),
-             960, 120, 4500);
+    rotulo(this, "Label1", QStringLiteral("Ocurrió un error durante la ejecución del programa."),
+           960, 120, 4500);
 
     auto* Frame1 = new QGroupBox(QStringLiteral("Información del suceso:"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -54,13 +46,13 @@ frmError::frmError(const InformeError& informe, QWidget* parent)
     Frame1->setFont(estilo::fuente(QStringLiteral("Tahoma"), 8.25, true));
     estilo::pintarTitulo(Frame1);
 
-    etiqueta(Frame1, "Label2", QStringLiteral("Formulario o módulo:"), 135, 330);
+    rotulo(Frame1, "Label2", QStringLiteral("Formulario o módulo:"), 135, 330);
     caja(Frame1, "lblForm", informe.objeto, rectTwips(1995, 315, 2400, 300));
-    etiqueta(Frame1, "Label3", QStringLiteral("Procedimiento o función:"), 135, 720);
+    rotulo(Frame1, "Label3", QStringLiteral("Procedimiento o función:"), 135, 720);
     caja(Frame1, "lblProc", informe.procedimiento, rectTwips(1995, 735, 2400, 300));
-    etiqueta(Frame1, "Label4", QStringLiteral("Número de error:"), 135, 1155);
+    rotulo(Frame1, "Label4", QStringLiteral("Número de error:"), 135, 1155);
     caja(Frame1, "lblNumErr", QString::number(informe.numero), rectTwips(1995, 1155, 1185, 300));
-    etiqueta(Frame1, "Label7", QStringLiteral("Descripción:"), 150, 1530);
+    rotulo(Frame1, "Label7", QStringLiteral("Descripción:"), 150, 1530);
     QLabel* lblTexto =
         caja(Frame1, "lblTexto", informe.descripcion, rectTwips(150, 1785, 4260, 1365));
     lblTexto->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -47,12 +47,8 @@ QPushButton* boton(QWidget* padre, const char* nombre, int izquierda) {
 
 }  // namespace
 
-frmMsg::frmMsg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-    setObjectName(QStringLiteral("frmMsg"));
-    setFixedSize(twips(6630), twips(2325));
-    estilo::pintarFondo(this);
+frmMsg::frmMsg(QWidget* parent) : QDialog(parent, estilo::kVentanaFija) {
+    estilo::prepararVentana(this, "frmMsg", 6630, 2325);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
