@@ -1,0 +1,88 @@
+#include "app/Errores.h"
+
+#include "app/Mensajes.h"
+#include "app/Puntero.h"
+#include "platform/core/Contexto.h"
+#include "platform/core/Interaccion.h"
+#include "platform/db/Error.h"
+#include "platform/text/Ansi.h"
+
+#include <QDateTime>
+#include <QtDebug>
+
+namespace pi {
+
+namespace {
+
+QString textoTrasUltimoCorchete(const QString& texto) {
+    const qsizetype corchete = texto.lastIndexOf(QLatin1Char(']'));
+    return corchete < 0 ? texto : texto.mid(corchete + 1);
+}
+
+// The log's date: the Spanish general date, whatever the machine's locale.
+QString fechaGeneral(const QDateTime& momento) {
+    return momento.toString(QStringLiteral("dd/MM/yyyy H:mm:ss"));
+}
+
+void escribirLog(const InformeError& informe) {
+    const QStringList lineas{
+        QStringLiteral("Fecha: ") + fechaGeneral(QDateTime::currentDateTime()),
+        QStringLiteral("Número: ") + QString::number(informe.numero),
+        informe.descripcion,
+        QStringLiteral("Formulario o módulo: ") + informe.objeto,
+        QStringLiteral("Procedimiento o función: ") + informe.procedimiento,
+        QString(68, QLatin1Char('-')),
+    };
+    // Appending never touches what the file already holds; a log that cannot be written
+    // (read-only folder, full disk) must not turn one error into two.
+    QString motivo;
+    if (!text::anadirLineasAnsi(rutaEnPrograma(QString::fromLatin1(kFicheroErrores)), lineas,
+                                &motivo))
+        qWarning() << "Errores.log:" << motivo;
+}
+
+}  // namespace
+
+void MostrarError(long numero, const QString& descripcion, bool modal) {
+    QString texto = gErrorTexto;
+    bool mensajeLlano = true;
+    if (numero == kErrorClaveDuplicada)
+        texto = QStringLiteral("Ese registro ya existe");
+    else if (numero == kErrorClavePrimariaDuplicada)
+        texto = QStringLiteral(
+            "No se puede cambiar la clave primaria de una tabla porque existirían filas "
+            "duplicadas");
+    else
+        mensajeLlano = false;
+    if (texto.isEmpty()) texto = descripcion;
+
+    const InformeError informe{gErrorObjeto, gErrorProcedimiento, numero,
+                               textoTrasUltimoCorchete(texto), modal};
+    // Emptied before anything is shown, so a report raised while this one is on screen
+    // starts clean and this one keeps what it was given.
+    gErrorObjeto.clear();
+    gErrorProcedimiento.clear();
+    gErrorTexto.clear();
+
+    escribirLog(informe);
+    interaccion().pitido();
+    PunteroNormal();
+    if (mensajeLlano)
+        sMostrarMensaje(informe.descripcion, QStringLiteral("M"));
+    else
+        interaccion().informeError(informe);
+}
+
+void MostrarError(const db::Error& error, bool modal) {
+    MostrarError(error.numero(), error.descripcion(), modal);
+}
+
+void MostrarError(const std::exception& error, bool modal) {
+    if (const auto* bd = dynamic_cast<const db::Error*>(&error)) {
+        MostrarError(*bd, modal);
+        return;
+    }
+    MostrarError(0, QString::fromLocal8Bit(error.what()), modal);
+}
+
+}  // namespace pi

@@ -1,0 +1,65 @@
+#include "app/ui/Estilo.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+
+namespace pi::estilo {
+
+QFont fuente(const QString& familia, qreal puntos, bool negrita) {
+    QFont f(familia);
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+void pintarFondo(QWidget* ventana) {
+    QPalette p = ventana->palette();
+    p.setColor(QPalette::Window, colorFondo());
+    ventana->setPalette(p);
+    ventana->setAutoFillBackground(true);
+}
+
+void pintarTitulo(QWidget* control) {
+    QPalette p = control->palette();
+    p.setColor(QPalette::WindowText, colorTitulos());
+    p.setColor(QPalette::Text, colorTitulos());
+    control->setPalette(p);
+}
+
+void pintarCajaValor(QWidget* control) {
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+    if (auto* marco = qobject_cast<QFrame*>(control))
+        marco->setFrameStyle(QFrame::Box | QFrame::Plain);
+}
+
+void centrarEnPantalla(QWidget* ventana) {
+    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) return;
+    QRect marco = ventana->frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    ventana->move(marco.topLeft());
+}
+
+void prepararVentana(QWidget* ventana, const char* nombre, int anchoTwips, int altoTwips) {
+    ventana->setObjectName(QString::fromLatin1(nombre));
+    ventana->setFixedSize(twips(anchoTwips), twips(altoTwips));
+    pintarFondo(ventana);
+}
+
+QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& sitio,
+                 const QFont& fuente) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setGeometry(sitio);
+    l->setFont(fuente);
+    pintarTitulo(l);
+    return l;
+}
+
+}  // namespace pi::estilo

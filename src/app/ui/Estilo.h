@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+class QLabel;
+class QWidget;
+
+namespace pi::estilo {
+
+// Window layouts are given in twips: 15 to a pixel on a 96-dpi screen.
+constexpr int twips(int t) {
+    return (t + 7) / 15;
+}
+constexpr QRect rectTwips(int izquierda, int arriba, int ancho, int alto) {
+    return QRect(twips(izquierda), twips(arriba), twips(ancho), twips(alto));
+}
+
+// The shell's colours: light background &H00DCEBEF&, dark green titles &H00004000&.
+inline QColor colorFondo() {
+    return QColor(0xEF, 0xEB, 0xDC);
+}
+inline QColor colorTitulos() {
+    return QColor(0x00, 0x40, 0x00);
+}
+
+QFont fuente(const QString& familia, qreal puntos, bool negrita = false);
+// The window's background in the shell's light colour.
+void pintarFondo(QWidget* ventana);
+// Text in the dark green of titles and labels.
+void pintarTitulo(QWidget* control);
+// A read-only value box: the system's window colour and a single border.
+void pintarCajaValor(QWidget* control);
+// Centres a window on the screen it is on.
+void centrarEnPantalla(QWidget* ventana);
+
+// The shell's dialogs: fixed size (in twips), no minimise or maximise box, light background.
+inline constexpr Qt::WindowFlags kVentanaFija = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                                Qt::CustomizeWindowHint;
+void prepararVentana(QWidget* ventana, const char* nombre, int anchoTwips, int altoTwips);
+// A dark green label.
+QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& sitio,
+                 const QFont& fuente);
+
+}  // namespace pi::estilo

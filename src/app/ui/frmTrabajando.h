@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/Trabajando.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QProgressBar;
+
+namespace pi {
+
+// The progress window "Procesando información...": shown without blocking and disabled, so
+// it takes no input while the caller works and advances it.
+class frmTrabajando : public QDialog, public Trabajando {
+    Q_OBJECT
+  public:
+    frmTrabajando();
+    ~frmTrabajando() override;
+
+  protected:
+    void actualizar() override;
+    void mostrarVentana() override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    void avanzarFotograma();
+
+    QLabel* lblProcesando;
+    QLabel* SSPanel1;
+    QProgressBar* barTrabajando;
+    QLabel* lblTrabajando;
+    QTimer animacion_;
+    int fotograma_ = 0;
+};
+
+// The factory the program installs with fijarFabricaTrabajando.
+std::unique_ptr<Trabajando> CargarFrmTrabajando();
+
+}  // namespace pi

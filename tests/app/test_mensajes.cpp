@@ -1,0 +1,141 @@
+#include "app/Mensajes.h"
+#include "app/ui/frmMsg.h"
+#include "support/Soporte.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+QPushButton* boton(QWidget* w, const char* nombre) {
+    return w->findChild<QPushButton*>(QString::fromLatin1(nombre));
+}
+
+// How the user leaves the box.
+using Accion = std::function<void(QWidget*)>;
+Accion pulsar(const char* nombre) {
+    return [nombre](QWidget* w) { boton(w, nombre)->click(); };
+}
+Accion elegirY(const char* opcion, Accion despues) {
+    return [opcion, despues](QWidget* w) {
+        w->findChild<QRadioButton*>(QString::fromUtf8(opcion))->click();
+        despues(w);
+    };
+}
+const Accion cerrar = [](QWidget* w) { w->close(); };
+const Accion espacioEnFoco = [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Space); };
+
+struct Caso {
+    const char* tipo;
+    const char* como;
+    Accion accion;
+    const char* respuesta;
+};
+
+}  // namespace
+
+TEST(FrmMsg, AnswersOfEachKindIncludingTheCloseBox) {
+    const Caso casos[] = {
+        {"M", "Aceptar", pulsar("cmdIzqda"), ""},
+        {"M", "close box", cerrar, ""},
+        {"P", "Sí", pulsar("cmdIzqda"), "S"},
+        {"P", "No", pulsar("cmdDcha"), "N"},
+        {"P", "Space on the focused button", espacioEnFoco, "N"},
+        {"P", "close box", cerrar, ""},
+        {"IM", "Aceptar", pulsar("cmdIzqda"), "I"},
+        {"IM", "Modificación, Aceptar", elegirY("oModificación", pulsar("cmdIzqda")), "M"},
+        {"IM", "Modificación, close box", elegirY("oModificación", cerrar), ""},
+        {"OM", "Aceptar", pulsar("cmdIzqda"), "1"},
+        {"OM", "Manipulador, Aceptar", elegirY("oManipulador", pulsar("cmdIzqda")), "3"},
+        {"OM", "close box", cerrar, "1"},
+        {"OM", "Manipulador, close box", elegirY("oManipulador", cerrar), "3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " / " + c.como);
+        QString respuesta = QStringLiteral("sin llamar");
+        test::conModal(
+            [&] {
+                respuesta = MostrarFrmMsg(QStringLiteral("Texto"), QString::fromLatin1(c.tipo));
+            },
+            c.accion);
+        EXPECT_EQ(respuesta, QString::fromUtf8(c.respuesta));
+    }
+}
+
+TEST(FrmMsg, LayoutByKindAndFocus) {
+    struct Vista {
+        const char* tipo;
+        const char* izquierdo;
+        int izquierdoX;  // twips
+        bool derecho;
+        const char* marco;  // option frame shown, "" none
+        const char* foco;
+    } vistas[] = {
+        {"M", "Aceptar", 2730, false, "", "cmdIzqda"},
+        {"P", "Sí", 3810, true, "", "cmdDcha"},
+        {"IM", "Aceptar", 2900, false, "frInsMod", "cmdIzqda"},
+        {"OM", "Aceptar", 5145, false, "frObtMan", "cmdIzqda"},
+    };
+    for (const Vista& v : vistas) {
+        SCOPED_TRACE(v.tipo);
+        test::conModal(
+            [&] { MostrarFrmMsg(QStringLiteral("Un mensaje largo"), QString::fromLatin1(v.tipo)); },
+            [&](QWidget* w) {
+                EXPECT_EQ(w->windowTitle(), QStringLiteral("Dudozazera Varovodaz de Brenovia"));
+                EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblMsg"))->text(),
+                          QStringLiteral("Un mensaje largo"));
+                EXPECT_EQ(boton(w, "cmdIzqda")->text(), QString::fromUtf8(v.izquierdo));
+                EXPECT_EQ(boton(w, "cmdIzqda")->x(), (v.izquierdoX + 7) / 15);
+                EXPECT_EQ(boton(w, "cmdDcha")->isVisible(), v.derecho);
+                for (const char* marco : {"frInsMod", "frObtMan"}) {
+                    auto* f = w->findChild<QWidget*>(QString::fromLatin1(marco));
+                    EXPECT_EQ(f->isVisible(), std::string(marco) == v.marco) << marco;
+                }
+                EXPECT_EQ(w->focusWidget()->objectName(), QString::fromLatin1(v.foco));
+                // No cancel button: Esc leaves the box open.
+                QTest::keyClick(w, Qt::Key_Escape);
+                EXPECT_TRUE(w->isVisible());
+                boton(w, "cmdIzqda")->click();
+            });
+    }
+}
+
+TEST(Mensajes, GoThroughTheInteractionServiceWithTheirKind) {
+    test::GuionInstalado guion;
+    guion->esperaMensaje("¿Seguro?", "S").esperaMensaje("Hecho");
+    EXPECT_EQ(sMostrarMensaje(QStringLiteral("¿Seguro?"), QStringLiteral("P")),
+              QStringLiteral("S"));
+    // A second call does not see the first one's answer.
+    EXPECT_EQ(sMostrarMensaje(QStringLiteral("Hecho"), QStringLiteral("M")), QString());
+    ASSERT_EQ(guion->llamadas().size(), 2u);
+    EXPECT_EQ(guion->llamadas()[0].extra, QStringLiteral("P"));
+    EXPECT_EQ(guion->llamadas()[1].extra, QStringLiteral("M"));
+}
+
+TEST(Mensajes, DescartarCambiosIsTrueOnlyForYes) {
+    struct {
+        bool salir;
+        const char* respuesta;
+        bool descarta;
+    } casos[] = {{true, "S", true}, {true, "N", false}, {false, "S", true}, {false, "", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.salir ? "salir " : "descartar ") + c.respuesta);
+        test::GuionInstalado guion;
+        const QString pregunta =
+            c.salir ? QStringLiteral("¿Desea abandonar la aplicación y perder los cambios?")
+                    : QStringLiteral(
+                          "La información en este formulario ha cambiado. ¿Está "
+                          "seguro/a que quiere descartar estos cambios?");
+        guion->esperaMensaje(pregunta, QString::fromLatin1(c.respuesta));
+        EXPECT_EQ(bDescartarCambios(QStringLiteral("Registro de operadores"), c.salir), c.descarta);
+        EXPECT_EQ(guion->llamadas().at(0).texto, pregunta);
+        EXPECT_EQ(guion->llamadas().at(0).extra, QStringLiteral("P"));
+        EXPECT_EQ(guion->pitidos(), 1);
+    }
+}
