@@ -190,17 +190,15 @@ void informarFalloRejilla(const Rejilla& rejilla, const QString& procedimiento,
     interaccion().informeError(informe);
 }
 
-namespace {
+namespace {}  // namespace
 
-int posicionObligada(const Rejilla& rejilla, const QString& clave) {
+int posicionColumnaObligada(const Rejilla& rejilla, const QString& clave) {
     const int p = rejilla.posicionColumna(clave);
     if (p == 0)
         throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
                            QStringLiteral("La rejilla no tiene la columna %1.").arg(clave));
     return p;
 }
-
-}  // namespace
 
 bool valoresIguales(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || a.isNull() || !b.isValid() || b.isNull()) return false;
@@ -214,7 +212,7 @@ bool valoresIguales(const QVariant& a, const QVariant& b) {
 
 QVariant vDameValorR(Rejilla& rejilla, const QString& clave) {
     try {
-        return sinNulo(rejilla.valor(posicionObligada(rejilla, clave)));
+        return sinNulo(rejilla.valor(posicionColumnaObligada(rejilla, clave)));
     } catch (const std::exception& e) {
         informarFalloRejilla(rejilla, QStringLiteral("vDameValorR"), e);
         return {};
@@ -223,7 +221,7 @@ QVariant vDameValorR(Rejilla& rejilla, const QString& clave) {
 
 QVariant vDameValorCelda(Rejilla& rejilla, const QString& clave) {
     try {
-        return rejilla.valor(posicionObligada(rejilla, clave));
+        return rejilla.valor(posicionColumnaObligada(rejilla, clave));
     } catch (const std::exception&) {
         return {};
     }
@@ -231,7 +229,7 @@ QVariant vDameValorCelda(Rejilla& rejilla, const QString& clave) {
 
 bool MeteValorR(Rejilla& rejilla, const QString& clave, const QVariant& valor) {
     try {
-        return rejilla.ponValor(posicionObligada(rejilla, clave), valor);
+        return rejilla.ponValor(posicionColumnaObligada(rejilla, clave), valor);
     } catch (const std::exception& e) {
         informarFalloRejilla(rejilla, QStringLiteral("MeteValorR"), e);
         return false;
@@ -241,7 +239,7 @@ bool MeteValorR(Rejilla& rejilla, const QString& clave, const QVariant& valor) {
 bool bPonteEnFilaR(Rejilla& rejilla, const DatosRejilla& datos, const QString& clave,
                    const QVariant& valor) {
     try {
-        const int p = posicionObligada(rejilla, clave);
+        const int p = posicionColumnaObligada(rejilla, clave);
         // The row count is read again at every step, as the grid may change under a handler.
         for (int r = 0; r < rejilla.numFilas(); ++r) {
             if (valoresIguales(valor, datos.matriz(p - 1, r))) {
@@ -258,7 +256,7 @@ bool bPonteEnFilaR(Rejilla& rejilla, const DatosRejilla& datos, const QString& c
 bool bUsandoEnRejilla(Rejilla& rejilla, const QString& clave, const QString& valor) {
     try {
         // A key the grid lacks is one report here, not one per row from vDameValorR.
-        posicionObligada(rejilla, clave);
+        posicionColumnaObligada(rejilla, clave);
         const int recordada = rejilla.filaActual();
         const int filas = rejilla.numFilas();
         for (int r = 1; r <= filas; ++r) {

@@ -120,6 +120,9 @@ void AfterUpdate(Rejilla& rejilla, bool bRefrescar, bool bOcupado, bool& bEnCurs
 // the section's tools; with no row left the section is unchanged again.
 void ActualizarBarraRejilla(Rejilla& rejilla, Barra& barra, bool& bCambio);
 
+// Position of the grid column with the key; a key the grid lacks fails with FueraDeIntervalo.
+int posicionColumnaObligada(const Rejilla& rejilla, const QString& clave);
+
 // The number and text of a failure for the error report (grid, database or other).
 void describirFallo(const std::exception& fallo, InformeError& informe);
 // Reports a grid failure (object: the active form; procedure: the given name).

@@ -55,17 +55,9 @@ int RejillaMatriz::comprobarColumna(int columna) const {
     return columna;
 }
 
-int RejillaMatriz::posicionObligada(const QString& clave) const {
-    const int p = posicionColumna(clave);
-    if (p == 0)
-        throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
-                           QStringLiteral("La rejilla no tiene la columna %1.").arg(clave));
-    return p;
-}
-
 template <class T>
 void RejillaMatriz::ponPropiedad(const QString& clave, T ColumnaRejilla::*campo, T valor) {
-    const int p = posicionObligada(clave);
+    const int p = posicionColumnaObligada(*this, clave);
     columnas_[size_t(p - 1)].*campo = std::move(valor);
     columnasCambiadas(p);
 }

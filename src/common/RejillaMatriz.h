@@ -97,7 +97,6 @@ class RejillaMatriz : public Rejilla {
 
   private:
     int comprobarColumna(int columna) const;
-    int posicionObligada(const QString& clave) const;
     void asegurarPendientes();
     void descartarPendientes();
     template <class T>

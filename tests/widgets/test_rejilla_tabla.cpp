@@ -168,7 +168,9 @@ TEST_F(RejillaDocumentos, DobleClicTeclasYAspecto) {
     EXPECT_FALSE(g.isColumnHidden(0));
     EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 1500));
     g.ponPosicionVisual(QStringLiteral("Presentado"), 1);
+    g.ponNumFilas(datos.lNumFilas);  // a reload keeps the layout
     EXPECT_EQ(g.posicionVisual(QStringLiteral("Presentado")), 1);
+    EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 1500));
     EXPECT_EQ(g.posicionVisual(QStringLiteral("C_DOCUMENTO")), 2);
     EXPECT_EQ(g.posicionColumna(QStringLiteral("Presentado")), 4);  // the matrix keeps its order
     EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Documento"));

@@ -189,16 +189,8 @@ void RejillaTabla::ponColoresCabecera(const QColor& texto, const QColor& fondo) 
             .arg(texto.name(), fondo.name()));
 }
 
-int RejillaTabla::columnaObligada(const QString& clave) const {
-    const int p = posicionColumna(clave);
-    if (p == 0)
-        throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
-                           QStringLiteral("La rejilla no tiene la columna %1.").arg(clave));
-    return p;
-}
-
 void RejillaTabla::ponPosicionVisual(const QString& clave, int posicion) {
-    const int logica = columnaObligada(clave) - 1;
+    const int logica = posicionColumnaObligada(*this, clave) - 1;
     if (posicion < 1 || posicion > numColumnas())
         throw ErrorRejilla(error_rejilla::ArgumentoNoValido,
                            QStringLiteral("Posición de columna no válida."));
@@ -206,7 +198,7 @@ void RejillaTabla::ponPosicionVisual(const QString& clave, int posicion) {
 }
 
 int RejillaTabla::posicionVisual(const QString& clave) const {
-    return horizontalHeader()->visualIndex(columnaObligada(clave) - 1) + 1;
+    return horizontalHeader()->visualIndex(posicionColumnaObligada(*this, clave) - 1) + 1;
 }
 
 QString RejillaTabla::nombreFormularioActivo() const {

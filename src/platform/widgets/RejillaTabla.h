@@ -43,7 +43,6 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
   private:
     class Modelo;
     class Delegado;
-    int columnaObligada(const QString& clave) const;
     void aplicarColumna(int columna);
 
     Modelo* modelo_;
