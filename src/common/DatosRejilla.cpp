@@ -1,0 +1,330 @@
+#include "common/DatosRejilla.h"
+
+#include "common/Rejilla.h"
+#include "platform/core/Interaccion.h"
+#include "platform/db/Database.h"
+
+#include <cmath>
+#include <functional>
+
+namespace pi {
+
+ErrorRejilla::ErrorRejilla(long numero, QString descripcion)
+    : numero_(numero), descripcion_(std::move(descripcion)), what_(descripcion_.toStdString()) {}
+
+// ---------------------------------------------------------------- MatrizRejilla
+
+size_t MatrizRejilla::indice(int columna, int fila) const {
+    if (columna < 0 || columna >= columnas_ || fila < 0 || fila >= filas_)
+        throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
+                           QStringLiteral("El subíndice está fuera del intervalo (%1, %2).")
+                               .arg(columna)
+                               .arg(fila));
+    return size_t(fila) * size_t(columnas_) + size_t(columna);
+}
+
+QVariant& MatrizRejilla::operator()(int columna, int fila) {
+    return celdas_[indice(columna, fila)];
+}
+
+const QVariant& MatrizRejilla::operator()(int columna, int fila) const {
+    return celdas_[indice(columna, fila)];
+}
+
+void MatrizRejilla::crear(int columnas, int filas) {
+    if (columnas <= 0 || filas <= 0) {
+        vaciar();
+        return;
+    }
+    celdas_.assign(size_t(columnas) * size_t(filas), QVariant());
+    columnas_ = columnas;
+    filas_ = filas;
+}
+
+void MatrizRejilla::redimensionarFilas(int filas) {
+    if (filas <= 0 || columnas_ == 0) {
+        vaciar();
+        return;
+    }
+    celdas_.resize(size_t(filas) * size_t(columnas_));
+    filas_ = filas;
+}
+
+void MatrizRejilla::vaciar() {
+    celdas_.clear();
+    celdas_.shrink_to_fit();
+    columnas_ = 0;
+    filas_ = 0;
+}
+
+void MatrizRejilla::anadirFila(const QVariantList& valores) {
+    if (columnas_ == 0) columnas_ = int(valores.size());
+    if (columnas_ == 0) return;
+    for (int c = 0; c < columnas_; ++c)
+        celdas_.push_back(c < valores.size() ? valores[c] : QVariant());
+    ++filas_;
+}
+
+// ---------------------------------------------------------------- DatosRejilla
+
+int DatosRejilla::columna(const QString& clave) const {
+    for (int i = 0; i < claves.size(); ++i)
+        if (claves[i].compare(clave, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
+                        const QStringList& clavesRejilla) {
+    const int campos = sentencia.columnCount();
+    MatrizRejilla matriz;
+    QVariantList fila;
+    fila.resize(campos);
+    while (sentencia.step()) {
+        for (int c = 0; c < campos; ++c) fila[c] = sentencia.value(c);
+        matriz.anadirFila(fila);
+    }
+    if (matriz.vacia()) {
+        datos.matriz.vaciar();
+        datos.lNumFilas = 0;
+        datos.lNumColumnas = int(clavesRejilla.size());
+        datos.claves = clavesRejilla;
+        return;
+    }
+    QStringList claves;
+    for (int c = 0; c < campos; ++c) claves << sentencia.columnName(c);
+    datos.matriz = std::move(matriz);
+    datos.lNumFilas = datos.matriz.filas();
+    datos.lNumColumnas = campos;
+    datos.claves = std::move(claves);
+}
+
+int AgregarFilaMatriz(const QVariantList& valores, DatosRejilla& datos) {
+    const int filas = datos.lNumFilas + 1;
+    if (filas == 1)
+        datos.matriz.crear(datos.lNumColumnas, 1);
+    else
+        datos.matriz.redimensionarFilas(filas);
+    datos.lNumFilas = filas;
+    for (int c = 0; c < datos.matriz.columnas(); ++c)
+        datos.matriz(c, filas - 1) = c < valores.size() ? valores[c] : QVariant();
+    return filas;
+}
+
+void BorrarFilaMatriz(int fila, DatosRejilla& datos) {
+    if (fila < 1 || fila > datos.lNumFilas || fila > datos.matriz.filas())
+        throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
+                           QStringLiteral("No existe la fila %1.").arg(fila));
+    const int antes = datos.lNumFilas;
+    datos.lNumFilas = antes - 1;
+    for (int r = fila - 1; r <= antes - 2; ++r)
+        for (int c = 0; c < datos.matriz.columnas(); ++c)
+            datos.matriz(c, r) = std::move(datos.matriz(c, r + 1));
+    datos.matriz.redimensionarFilas(datos.lNumFilas);  // no row left: the empty array
+}
+
+// ---------------------------------------------------------------- values
+
+namespace {
+
+bool esNumero(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool esTexto(const QVariant& v) {
+    return v.typeId() == QMetaType::QString;
+}
+
+// A value turned into text the way the program's variants are: numbers with the Spanish
+// decimal comma, null as "".
+QString comoTexto(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qlonglong(d));
+        return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+    return v.toString();
+}
+
+QVariant sinNulo(const QVariant& v) {
+    return (!v.isValid() || v.isNull()) ? QVariant(QString()) : v;
+}
+
+}  // namespace
+
+// Grid failures go to the error report as the shared procedures make them: the active form
+// and the procedure's own name.
+void describirFallo(const std::exception& fallo, InformeError& informe) {
+    if (auto* er = dynamic_cast<const ErrorRejilla*>(&fallo)) {
+        informe.numero = er->numero();
+        informe.descripcion = er->descripcion();
+    } else if (auto* ed = dynamic_cast<const db::Error*>(&fallo)) {
+        informe.numero = ed->numero();
+        informe.descripcion = ed->descripcion();
+    } else {
+        informe.descripcion = QString::fromUtf8(fallo.what());
+    }
+}
+
+void informarFalloRejilla(const Rejilla& rejilla, const QString& procedimiento,
+                          const std::exception& fallo) {
+    InformeError informe;
+    informe.objeto = rejilla.nombreFormularioActivo();
+    informe.procedimiento = procedimiento;
+    describirFallo(fallo, informe);
+    interaccion().informeError(informe);
+}
+
+namespace {}  // namespace
+
+int posicionColumnaObligada(const Rejilla& rejilla, const QString& clave) {
+    const int p = rejilla.posicionColumna(clave);
+    if (p == 0)
+        throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
+                           QStringLiteral("La rejilla no tiene la columna %1.").arg(clave));
+    return p;
+}
+
+bool valoresIguales(const QVariant& a, const QVariant& b) {
+    if (!a.isValid() || a.isNull() || !b.isValid() || b.isNull()) return false;
+    if (esNumero(a) && esNumero(b)) return a.toDouble() == b.toDouble();
+    if (esTexto(a) && esTexto(b)) return a.toString() == b.toString();
+    if (a.typeId() == b.typeId()) return a == b;
+    return false;
+}
+
+// ---------------------------------------------------------------- procedures
+
+QVariant vDameValorR(Rejilla& rejilla, const QString& clave) {
+    try {
+        return sinNulo(rejilla.valor(posicionColumnaObligada(rejilla, clave)));
+    } catch (const std::exception& e) {
+        informarFalloRejilla(rejilla, QStringLiteral("vDameValorR"), e);
+        return {};
+    }
+}
+
+QVariant vDameValorCelda(Rejilla& rejilla, const QString& clave) {
+    try {
+        return rejilla.valor(posicionColumnaObligada(rejilla, clave));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool MeteValorR(Rejilla& rejilla, const QString& clave, const QVariant& valor) {
+    try {
+        return rejilla.ponValor(posicionColumnaObligada(rejilla, clave), valor);
+    } catch (const std::exception& e) {
+        informarFalloRejilla(rejilla, QStringLiteral("MeteValorR"), e);
+        return false;
+    }
+}
+
+bool bPonteEnFilaR(Rejilla& rejilla, const DatosRejilla& datos, const QString& clave,
+                   const QVariant& valor) {
+    try {
+        const int p = posicionColumnaObligada(rejilla, clave);
+        // The row count is read again at every step, as the grid may change under a handler.
+        for (int r = 0; r < rejilla.numFilas(); ++r) {
+            if (valoresIguales(valor, datos.matriz(p - 1, r))) {
+                rejilla.ponFilaActual(r + 1);
+                return true;
+            }
+        }
+    } catch (const std::exception& e) {
+        informarFalloRejilla(rejilla, QStringLiteral("bPonteEnFilaR"), e);
+    }
+    return false;
+}
+
+bool bUsandoEnRejilla(Rejilla& rejilla, const QString& clave, const QString& valor) {
+    try {
+        // A key the grid lacks is one report here, not one per row from vDameValorR.
+        posicionColumnaObligada(rejilla, clave);
+        const int recordada = rejilla.filaActual();
+        const int filas = rejilla.numFilas();
+        for (int r = 1; r <= filas; ++r) {
+            rejilla.ponFilaActual(r);
+            if (comoTexto(vDameValorR(rejilla, clave)) == valor) return true;
+        }
+        rejilla.ponFilaActual(recordada);
+    } catch (const std::exception& e) {
+        informarFalloRejilla(rejilla, QStringLiteral("bUsandoEnRejilla"), e);
+    }
+    return false;
+}
+
+void PseudoRebind(Rejilla& rejilla, int ultimo) {
+    try {
+        for (int i = 0; i <= ultimo; ++i) rejilla.refrescarFila(rejilla.posicionDeMarcador(i + 1));
+    } catch (const std::exception& e) {
+        informarFalloRejilla(rejilla, QStringLiteral("PseudoRebind"), e);
+    }
+}
+
+void AfterUpdate(Rejilla& rejilla, bool bRefrescar, bool bOcupado, bool& bEnCurso,
+                 const QVariant& fila) {
+    if (bEnCurso || bOcupado) return;
+    bEnCurso = true;
+    // Error 5 from the grid is expected here (no row to refresh) and passed over.
+    auto ignorando5 = [](auto&& paso) {
+        try {
+            paso();
+        } catch (const ErrorRejilla& e) {
+            if (e.numero() != error_rejilla::ArgumentoNoValido) throw;
+        }
+    };
+    try {
+        ignorando5([&] { rejilla.ponPermitirAnadir(false); });
+        if (bRefrescar)
+            ignorando5([&] { rejilla.refrescarFila(rejilla.posicionDeMarcador(fila.toInt())); });
+    } catch (const std::exception& e) {
+        informarFalloRejilla(rejilla, QStringLiteral("AfterUpdate"), e);
+    }
+    bEnCurso = false;
+}
+
+void ActualizarBarraRejilla(Rejilla& rejilla, Barra& barra, bool& bCambio) {
+    // The switches go back whatever happens: a failure reaches the caller, not the toolbar.
+    struct Restaurar {
+        std::function<void()> accion;
+        ~Restaurar() { accion(); }
+    };
+    {
+        rejilla.ponPermitirBorrar(true);
+        Restaurar borrado{[&] { rejilla.ponPermitirBorrar(false); }};
+        rejilla.borrarFilaActual();
+    }
+    barra.ponRedibujar(false);
+    Restaurar redibujo{[&] { barra.ponRedibujar(true); }};
+    if (rejilla.filaActual() > 0) {
+        for (const char* clave : {"ID_Verdetalle", "ID_Borrar", "ID_Modificar"})
+            barra.habilitarHerramienta(QLatin1String(clave), true);
+        return;
+    }
+    rejilla.ponPermitirAnadir(false);
+    rejilla.ponEstadoEdicion(0);
+    rejilla.ponFilaActual(0);
+    if (rejilla.filaActual() != 0) return;
+    bCambio = false;
+    for (const char* clave : {"ID_Deshacer", "ID_Borrar", "ID_Verdetalle", "ID_Modificar"})
+        barra.habilitarHerramienta(QLatin1String(clave), false);
+}
+
+}  // namespace pi

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/Rejilla.h"
+
+#include <QToolBar>
+
+class QAction;
+
+namespace pi {
+
+// A toolbar whose tools are actions named by their "ID_" key. Keys are found without regard
+// to case; a key the toolbar does not have is ignored. A tool may be defined and never shown.
+class BarraHerramientas : public QToolBar, public Barra {
+    Q_OBJECT
+  public:
+    explicit BarraHerramientas(QWidget* padre = nullptr, const QString& nombre = {});
+
+    QAction* anadirHerramienta(const QString& clave, const QString& titulo,
+                               const QString& ayuda = {}, bool visible = true);
+    void anadirSeparador();
+    // The tool with the key, or nullptr.
+    QAction* herramienta(const QString& clave) const;
+
+    void habilitarHerramienta(const QString& clave, bool habilitada) override;
+    bool herramientaHabilitada(const QString& clave) const override;
+    void ponVisibleHerramienta(const QString& clave, bool visible) override;
+    void ponRedibujar(bool redibujar) override;
+
+  signals:
+    // A tool was clicked; its key as the toolbar defines it.
+    void herramientaPulsada(const QString& clave);
+};
+
+}  // namespace pi

@@ -1,0 +1,110 @@
+#include "platform/widgets/CampoTexto.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegularExpressionValidator>
+
+namespace pi {
+
+namespace {
+
+QIcon iconoBusqueda() {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setBrush(Qt::black);
+    pintor.setPen(Qt::NoPen);
+    for (int x : {3, 7, 11}) pintor.drawEllipse(QRectF(x, 10, 2.5, 2.5));
+    return QIcon(p);
+}
+
+}  // namespace
+
+CampoTexto::CampoTexto(QWidget* padre, const QString& nombre) : QLineEdit(padre) {
+    if (!nombre.isEmpty()) setObjectName(nombre);
+    connect(this, &QLineEdit::textChanged, this, [this] { pintar(); });
+}
+
+void CampoTexto::ponSoloDigitos(bool soloDigitos) {
+    soloDigitos_ = soloDigitos;
+    setValidator(soloDigitos ? new QRegularExpressionValidator(
+                                   QRegularExpression(QStringLiteral("[0-9]*")), this)
+                             : nullptr);
+}
+
+void CampoTexto::ponBoton(bool boton) {
+    if (boton == tieneBoton()) return;
+    if (boton) {
+        boton_ = addAction(iconoBusqueda(), QLineEdit::TrailingPosition);
+        connect(boton_, &QAction::triggered, this, &CampoTexto::botonPulsado);
+    } else {
+        removeAction(boton_);
+        delete boton_;
+        boton_ = nullptr;
+    }
+}
+
+bool CampoTexto::tieneBoton() const {
+    return boton_ != nullptr;
+}
+
+void CampoTexto::ponColorFondo(const QColor& color) {
+    fondo_ = color;
+    pintar();
+}
+
+void CampoTexto::ponColorNulo(const QColor& color) {
+    nulo_ = color;
+    pintar();
+}
+
+void CampoTexto::ponColorInvalido(const QColor& color) {
+    invalido_ = color;
+}
+
+void CampoTexto::pintar() {
+    const QColor& color = text().isEmpty() && nulo_.isValid() ? nulo_ : fondo_;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color.isValid() ? color : QPalette().color(QPalette::Base));
+    setPalette(p);
+}
+
+void CampoTexto::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F4 && !(evento->modifiers() & Qt::AltModifier)) {
+        if (tieneBoton()) {
+            evento->accept();
+            emit botonPulsado();
+            return;
+        }
+    }
+    const int tecleado = codigoCaracter(evento);
+    if (tecleado != 0 && alPulsarTecla) {
+        int codigo = tecleado;
+        sinFallos(this, QStringLiteral("_KeyPress"), [&] { alPulsarTecla(codigo); });
+        if (codigo == 0) {
+            evento->accept();
+            return;
+        }
+        if (codigo != tecleado && codigo >= 32) {
+            QKeyEvent cambiado(evento->type(), 0, evento->modifiers(), QString(QChar(codigo)));
+            QLineEdit::keyPressEvent(&cambiado);
+            evento->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(evento);
+}
+
+void CampoTexto::focusInEvent(QFocusEvent* evento) {
+    QLineEdit::focusInEvent(evento);
+    if (salida_.entrada(evento)) emit focoRecibido();
+}
+
+void CampoTexto::focusOutEvent(QFocusEvent* evento) {
+    QLineEdit::focusOutEvent(evento);
+    if (salida_.salida(this, evento)) emit focoPerdido();
+}
+
+}  // namespace pi

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/widgets/Controles.h"
+
+#include <QColor>
+#include <QLineEdit>
+
+#include <functional>
+
+class QAction;
+
+namespace pi {
+
+// The single-line edit field of the forms: maximum length (QLineEdit's), digits-only input,
+// read-only mode, a lookup button (also F4, not with Alt), back colours for the normal and
+// empty states, a Tag, and the Validate-then-LostFocus sequence on leaving.
+// Events: textChanged (typed or set by the program), teclaPulsada, botonPulsado,
+// alValidar, focoRecibido, focoPerdido.
+class CampoTexto : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit CampoTexto(QWidget* padre = nullptr, const QString& nombre = {});
+
+    // Only 0 to 9 can be typed or pasted; the program may still set any text.
+    void ponSoloDigitos(bool soloDigitos);
+    bool soloDigitos() const { return soloDigitos_; }
+    void ponBoton(bool boton);
+    bool tieneBoton() const;
+
+    // BackColor, NullColor (shown while the field is empty) and InvalidColor; an invalid
+    // colour leaves the system's.
+    void ponColorFondo(const QColor& color);
+    void ponColorNulo(const QColor& color);
+    void ponColorInvalido(const QColor& color);
+    QColor colorFondo() const { return fondo_; }
+    QColor colorNulo() const { return nulo_; }
+    QColor colorInvalido() const { return invalido_; }
+
+    // The field's Tag (the forms keep a lookup description in it).
+    const QString& etiqueta() const { return etiqueta_; }
+    void ponEtiqueta(const QString& etiqueta) { etiqueta_ = etiqueta; }
+
+    // Validate on leaving: setting `cancelar` keeps the focus here and skips focoPerdido.
+    std::function<void(bool& cancelar)>& alValidar() { return salida_.validar; }
+    // A typed character (codigoCaracter); the handler may replace it, or swallow it with 0.
+    std::function<void(int& codigo)> alPulsarTecla;
+
+  signals:
+    void botonPulsado();
+    void focoRecibido();
+    void focoPerdido();
+
+  protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+
+  private:
+    void pintar();
+
+    bool soloDigitos_ = false;
+    QAction* boton_ = nullptr;
+    QColor fondo_;
+    QColor nulo_;
+    QColor invalido_;
+    QString etiqueta_;
+    SalidaCampo salida_;
+};
+
+}  // namespace pi

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QFocusEvent;
+class QKeyEvent;
+class QWidget;
+
+namespace pi {
+
+// A colour as the forms give it: a number with blue in the high byte (0xC0FFFF is light
+// yellow, RGB 255, 255, 192).
+QColor colorBgr(unsigned bgr);
+
+// The character code a key press types, as the key handlers expect it: 13 Enter, 8 Backspace,
+// 27 Escape, otherwise the typed character; 0 when the key types nothing.
+int codigoCaracter(const QKeyEvent* evento);
+
+// Pixels for a width in twips (1/1440 inch) on that widget's screen.
+int pixelesDeTwips(const QWidget* widget, int twips);
+
+// Reports a failure that escaped an event handler of a control (procedure: the control's
+// name followed by the event, as "jgrUHC_DblClick").
+void informarFalloControl(const QWidget* control, const QString& evento, const std::exception& e);
+
+// Runs a handler of the form from a control's event; what escapes it is reported, not
+// thrown back into the window system.
+template <class F>
+void sinFallos(const QWidget* control, const QString& evento, F&& accion) {
+    try {
+        accion();
+    } catch (const std::exception& e) {
+        informarFalloControl(control, evento, e);
+    }
+}
+
+// Leaving a field: its Validate check runs first and may refuse (the focus stays in the
+// field and lost-focus does not follow); otherwise lost-focus follows. Leaving the window
+// (another window or a popup takes the focus) is not leaving the field.
+class SalidaCampo {
+  public:
+    std::function<void(bool& cancelar)> validar;
+
+    // Called from the field's focus-in; true when got-focus is to follow.
+    bool entrada(QFocusEvent* evento);
+    // Called from the field's focus-out; true when lost-focus is to follow.
+    bool salida(QWidget* campo, QFocusEvent* evento);
+
+  private:
+    bool dentro_ = false;
+};
+
+}  // namespace pi

@@ -1,0 +1,315 @@
+#include "platform/widgets/RejillaTabla.h"
+
+#include "platform/widgets/Controles.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace pi {
+
+namespace {
+
+// A check-box cell is ticked unless it holds 0, "0", "N", "", false or null.
+bool marcada(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return !(t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("N"));
+    }
+    return v.toDouble() != 0.0 || (v.typeId() == QMetaType::Bool && v.toBool());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+class RejillaTabla::Modelo : public QAbstractTableModel {
+  public:
+    explicit Modelo(RejillaTabla& rejilla) : QAbstractTableModel(&rejilla), r_(rejilla) {}
+
+    int rowCount(const QModelIndex& padre = {}) const override {
+        return padre.isValid() ? 0 : r_.filasVista();
+    }
+    int columnCount(const QModelIndex& padre = {}) const override {
+        return padre.isValid() ? 0 : r_.numColumnas();
+    }
+
+    QVariant data(const QModelIndex& indice, int rol) const override {
+        if (!checkIndex(indice, CheckIndexOption::IndexIsValid)) return {};
+        const int fila = r_.filaDeVista(indice.row());
+        const int col = indice.column() + 1;
+        const ColumnaRejilla& c = r_.columna(col);
+        try {
+            switch (rol) {
+                case Qt::DisplayRole:
+                    return c.casilla ? QVariant() : r_.valorMostrado(fila, col);
+                case Qt::EditRole:
+                    return r_.valorMostrado(fila, col);
+                case Qt::CheckStateRole:
+                    if (!c.casilla) return {};
+                    return marcada(r_.valorMostrado(fila, col)) ? Qt::Checked : Qt::Unchecked;
+                case Qt::TextAlignmentRole:
+                    if (!c.derecha) return {};
+                    return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+                case Qt::BackgroundRole: {
+                    if (fila == kLineaNueva) return {};
+                    const QColor& color = indice.row() % 2 == 0 ? r_.impares_ : r_.pares_;
+                    return color.isValid() ? QVariant(color) : QVariant();
+                }
+                default:
+                    return {};
+            }
+        } catch (const std::exception&) {
+            return {};  // a failing read handler shows an empty cell, it must not stop painting
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& indice) const override {
+        if (!checkIndex(indice, CheckIndexOption::IndexIsValid)) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const ColumnaRejilla& c = r_.columna(indice.column() + 1);
+        if (r_.permitirEditar() && c.editable)
+            f |= c.casilla ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol) override {
+        if (!checkIndex(indice, CheckIndexOption::IndexIsValid)) return false;
+        const int col = indice.column() + 1;
+        const bool casilla = r_.columna(col).casilla;
+        if (casilla ? rol != Qt::CheckStateRole : rol != Qt::EditRole) return false;
+        try {
+            const int fila = r_.filaDeVista(indice.row());
+            if (fila != r_.filaActual()) r_.ponFilaActual(fila);
+            const QVariant v = casilla ? QVariant(valor.toInt() == Qt::Checked ? 1 : 0) : valor;
+            return r_.ponValor(col, v);
+        } catch (const std::exception& e) {
+            informarFalloControl(&r_, QStringLiteral("_BeforeColUpdate"), e);
+            return false;
+        }
+    }
+
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override {
+        if (rol != Qt::DisplayRole) return {};
+        if (orientacion == Qt::Horizontal)
+            return seccion >= 0 && seccion < r_.numColumnas() ? r_.columna(seccion + 1).titulo
+                                                              : QVariant();
+        const int fila = r_.filaDeVista(seccion);
+        if (fila == kLineaNueva) return QStringLiteral("*");
+        return fila > 0 ? QVariant(fila) : QVariant();
+    }
+
+    void antes(Cambio cambio, int filaVista) {
+        switch (cambio) {
+            case Cambio::Insercion:
+                beginInsertRows({}, filaVista, filaVista);
+                break;
+            case Cambio::Borrado:
+                beginRemoveRows({}, filaVista, filaVista);
+                break;
+            case Cambio::Reinicio:
+                beginResetModel();
+                break;
+        }
+    }
+    void despues(Cambio cambio) {
+        switch (cambio) {
+            case Cambio::Insercion:
+                endInsertRows();
+                break;
+            case Cambio::Borrado:
+                endRemoveRows();
+                break;
+            case Cambio::Reinicio:
+                endResetModel();
+                break;
+        }
+    }
+    void filas(int desde, int hasta) {
+        if (rowCount() == 0 || columnCount() == 0) return;
+        emit dataChanged(index(desde, 0), index(hasta, columnCount() - 1));
+    }
+    void cabecera(int desde, int hasta) { emit headerDataChanged(Qt::Horizontal, desde, hasta); }
+
+  private:
+    RejillaTabla& r_;
+};
+
+// Keeps the editor of the cell being typed in, so the grid can end that edit itself.
+class RejillaTabla::Delegado : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& indice) const override {
+        editor = QStyledItemDelegate::createEditor(padre, opcion, indice);
+        return editor;
+    }
+    mutable QPointer<QWidget> editor;
+};
+
+// ---------------------------------------------------------------- widget
+
+RejillaTabla::RejillaTabla(QWidget* padre, const QString& nombre)
+    : QTableView(padre), modelo_(new Modelo(*this)), delegado_(new Delegado(this)) {
+    if (!nombre.isEmpty()) setObjectName(nombre);
+    setModel(modelo_);
+    setItemDelegate(delegado_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(this, &QAbstractItemView::clicked, this, [this] {
+        if (eventos().clic) sinFallos(this, QStringLiteral("_Click"), eventos().clic);
+    });
+}
+
+RejillaTabla::~RejillaTabla() {
+    // The model reads this object: it goes first.
+    setModel(nullptr);
+    delete modelo_;
+}
+
+void RejillaTabla::ponColoresFilas(const QColor& impares, const QColor& pares) {
+    impares_ = impares;
+    pares_ = pares;
+    modelo_->filas(0, std::max(0, filasVista() - 1));
+}
+
+void RejillaTabla::ponColoresCabecera(const QColor& texto, const QColor& fondo) {
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { color: %1; background-color: %2; }")
+            .arg(texto.name(), fondo.name()));
+}
+
+void RejillaTabla::ponPosicionVisual(const QString& clave, int posicion) {
+    const int logica = posicionColumnaObligada(*this, clave) - 1;
+    if (posicion < 1 || posicion > numColumnas())
+        throw ErrorRejilla(error_rejilla::ArgumentoNoValido,
+                           QStringLiteral("Posición de columna no válida."));
+    horizontalHeader()->moveSection(horizontalHeader()->visualIndex(logica), posicion - 1);
+}
+
+int RejillaTabla::posicionVisual(const QString& clave) const {
+    return horizontalHeader()->visualIndex(posicionColumnaObligada(*this, clave) - 1) + 1;
+}
+
+QString RejillaTabla::nombreFormularioActivo() const {
+    if (const QWidget* activa = QApplication::activeWindow()) return activa->objectName();
+    return window()->objectName();
+}
+
+void RejillaTabla::aplicarColumna(int columna) {
+    const ColumnaRejilla& c = RejillaMatriz::columna(columna);
+    setColumnHidden(columna - 1, !c.visible);
+    if (c.anchoTwips > 0) setColumnWidth(columna - 1, pixelesDeTwips(this, c.anchoTwips));
+}
+
+// ---------------------------------------------------------------- following the grid
+
+void RejillaTabla::antesDeCambiar(Cambio cambio, int filaVista) {
+    cambiando_ = true;
+    modelo_->antes(cambio, filaVista);
+}
+
+void RejillaTabla::despuesDeCambiar(Cambio cambio) {
+    modelo_->despues(cambio);
+    cambiando_ = false;
+    if (cambio == Cambio::Reinicio)
+        for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
+    actualSincronizada();
+}
+
+void RejillaTabla::filaCambiada(int filaVista) {
+    if (filaVista < 0)
+        modelo_->filas(0, std::max(0, filasVista() - 1));
+    else if (filaVista < filasVista())
+        modelo_->filas(filaVista, filaVista);
+}
+
+void RejillaTabla::columnasCambiadas(int columna) {
+    if (columna == 0) {
+        for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
+        if (numColumnas() > 0) modelo_->cabecera(0, numColumnas() - 1);
+        viewport()->update();
+        return;
+    }
+    aplicarColumna(columna);
+    modelo_->cabecera(columna - 1, columna - 1);
+    modelo_->filas(0, std::max(0, filasVista() - 1));
+}
+
+void RejillaTabla::actualSincronizada() {
+    if (cambiando_ || !selectionModel()) return;
+    sincronizando_ = true;
+    const int filaVista = vistaDeFila(filaActual());
+    if (filaVista < 0 || numColumnas() == 0) {
+        selectionModel()->clear();
+    } else {
+        const int col = columnaActual() > 0        ? columnaActual() - 1
+                        : currentIndex().isValid() ? currentIndex().column()
+                                                   : 0;
+        const QModelIndex i = modelo_->index(filaVista, col);
+        selectionModel()->setCurrentIndex(
+            i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(i);
+    }
+    sincronizando_ = false;
+}
+
+bool RejillaTabla::editandoCelda() const {
+    return state() == QAbstractItemView::EditingState;
+}
+
+void RejillaTabla::editarCelda(bool empezar) {
+    if (empezar) {
+        if (currentIndex().isValid()) edit(currentIndex());
+        return;
+    }
+    if (QWidget* editor = delegado_->editor; editor && state() == EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+// ---------------------------------------------------------------- user actions
+
+void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior) {
+    QTableView::currentChanged(actual, anterior);
+    if (sincronizando_ || cambiando_) return;
+    try {
+        const int fila = actual.isValid() ? filaDeVista(actual.row()) : 0;
+        if (fila != filaActual()) ponFilaActual(fila);
+        if (actual.isValid() && actual.column() + 1 != columnaActual())
+            ponColumnaActual(actual.column() + 1);
+    } catch (const std::exception& e) {
+        informarFalloControl(this, QStringLiteral("_RowColChange"), e);
+        actualSincronizada();
+    }
+}
+
+void RejillaTabla::keyPressEvent(QKeyEvent* evento) {
+    int codigo = codigoCaracter(evento);
+    if (codigo != 0 && eventos().teclaPulsada) {
+        sinFallos(this, QStringLiteral("_KeyPress"), [&] { eventos().teclaPulsada(codigo); });
+        if (codigo == 0) {
+            evento->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(evento);
+}
+
+void RejillaTabla::mouseDoubleClickEvent(QMouseEvent* evento) {
+    QTableView::mouseDoubleClickEvent(evento);
+    if (eventos().dobleClic) sinFallos(this, QStringLiteral("_DblClick"), eventos().dobleClic);
+}
+
+}  // namespace pi

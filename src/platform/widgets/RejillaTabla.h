@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/RejillaMatriz.h"
+
+#include <QColor>
+#include <QTableView>
+
+namespace pi {
+
+// The unbound grid of the editors: a table view over a DatosRejilla. The model reads the
+// matrix cell by cell as the view paints, so only the rows on screen are ever read. Rows,
+// current row, pending values and events are those of RejillaMatriz; the view follows them
+// and turns the user's clicks, keys and in-place edits into the same operations.
+class RejillaTabla : public QTableView, public RejillaMatriz {
+    Q_OBJECT
+  public:
+    explicit RejillaTabla(QWidget* padre = nullptr, const QString& nombre = {});
+    ~RejillaTabla() override;
+
+    // Rows 1, 3, 5 … and rows 2, 4, 6 …; invalid colours leave the view's own.
+    void ponColoresFilas(const QColor& impares, const QColor& pares);
+    void ponColoresCabecera(const QColor& texto, const QColor& fondo);
+    // Where a column is shown, counted from 1 among all columns (hidden ones included),
+    // apart from its place in the matrix.
+    void ponPosicionVisual(const QString& clave, int posicion);
+    int posicionVisual(const QString& clave) const;
+
+    QString nombreFormularioActivo() const override;
+
+  protected:
+    void antesDeCambiar(Cambio cambio, int filaVista) override;
+    void despuesDeCambiar(Cambio cambio) override;
+    void filaCambiada(int filaVista) override;
+    void columnasCambiadas(int columna) override;
+    void actualSincronizada() override;
+    bool editandoCelda() const override;
+    void editarCelda(bool empezar) override;
+
+    void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+
+  private:
+    class Modelo;
+    class Delegado;
+    void aplicarColumna(int columna);
+
+    Modelo* modelo_;
+    Delegado* delegado_;
+    QColor impares_;
+    QColor pares_;
+    bool sincronizando_ = false;  // the view is being moved to the grid's current row
+    bool cambiando_ = false;      // rows are being inserted, removed or reset
+};
+
+}  // namespace pi

@@ -1,0 +1,163 @@
+#include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Controles.h"
+#include "platform/widgets/Pestanas.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+// A small form with two code fields and a date, shown and active so focus moves for real.
+class Formulario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form.setObjectName(QStringLiteral("frmPrueba"));
+        auto* capa = new QVBoxLayout(&form);
+        capa->addWidget(codigo);
+        capa->addWidget(nombre);
+        capa->addWidget(fecha);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        codigo->setFocus();
+        ASSERT_TRUE(codigo->hasFocus());
+    }
+
+    QWidget form;
+    CampoTexto* codigo = new CampoTexto(&form, QStringLiteral("fpCodPrv"));
+    CampoTexto* nombre = new CampoTexto(&form, QStringLiteral("fpNombre"));
+    CampoFecha* fecha = new CampoFecha(&form, QStringLiteral("dtpFecha"));
+};
+
+TEST_F(Formulario, F4AbreLaBusquedaPeroNoConAlt) {
+    QSignalSpy boton(codigo, &CampoTexto::botonPulsado);
+    QTest::keyClick(codigo, Qt::Key_F4);
+    EXPECT_EQ(boton.count(), 0);  // no lookup button: F4 does nothing
+    codigo->ponBoton(true);
+    QTest::keyClick(codigo, Qt::Key_F4);
+    EXPECT_EQ(boton.count(), 1);
+    QTest::keyClick(codigo, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(boton.count(), 1);
+    codigo->actions().first()->trigger();  // the button itself
+    EXPECT_EQ(boton.count(), 2);
+}
+
+TEST_F(Formulario, ValidarConCancelarRetieneElFocoYSinElSiguePerdidaDeFoco) {
+    QSignalSpy perdido(codigo, &CampoTexto::focoPerdido);
+    bool cancelar = true;
+    int validaciones = 0;
+    codigo->alValidar() = [&](bool& c) {
+        ++validaciones;
+        c = cancelar;
+    };
+    QSignalSpy recibido(nombre, &CampoTexto::focoRecibido);
+    nombre->setFocus();
+    EXPECT_EQ(validaciones, 1);
+    EXPECT_TRUE(codigo->hasFocus());
+    EXPECT_EQ(perdido.count(), 0);
+    EXPECT_EQ(recibido.count(), 0);
+
+    cancelar = false;
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    EXPECT_EQ(validaciones, 2);
+    EXPECT_TRUE(nombre->hasFocus());
+    EXPECT_EQ(perdido.count(), 1);
+    EXPECT_EQ(recibido.count(), 1);
+}
+
+TEST_F(Formulario, LongitudDigitosSoloLecturaYTeclas) {
+    codigo->setMaxLength(2);
+    codigo->ponSoloDigitos(true);
+    QTest::keyClicks(codigo, QStringLiteral("a1b23"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("12"));
+    codigo->setText(QStringLiteral("xy"));  // the program may set anything
+    EXPECT_EQ(codigo->text(), QStringLiteral("xy"));
+
+    // A key handler turns letters to upper case and swallows Enter.
+    nombre->alPulsarTecla = [](int& c) {
+        if (c == 13)
+            c = 0;
+        else
+            c = QChar(c).toUpper().unicode();
+    };
+    nombre->setFocus();
+    QTest::keyClicks(nombre, QStringLiteral("nu"));
+    QTest::keyClick(nombre, Qt::Key_Return);
+    EXPECT_EQ(nombre->text(), QStringLiteral("NU"));
+
+    nombre->setReadOnly(true);
+    QTest::keyClicks(nombre, QStringLiteral("z"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("NU"));
+
+    nombre->ponColorFondo(colorBgr(0xC0FFFF));
+    EXPECT_EQ(nombre->palette().color(QPalette::Base), QColor(255, 255, 192));
+}
+
+TEST_F(Formulario, FechaQuePuedeQuedarVacia) {
+    QSignalSpy cambios(fecha, &CampoFecha::valorCambiado);
+    EXPECT_FALSE(fecha->valor().isValid());
+    fecha->ponValor(QDate(2024, 3, 5));
+    EXPECT_EQ(fecha->valor(), QVariant(QDate(2024, 3, 5)));
+    EXPECT_EQ(fecha->text(), QStringLiteral("05/03/2024"));
+    fecha->setFocus();
+    QTest::keyClick(fecha, Qt::Key_Delete);
+    EXPECT_FALSE(fecha->valor().isValid());
+    EXPECT_EQ(cambios.count(), 2);
+
+    // Without an empty value the user cannot blank it; the program still can.
+    fecha->ponValor(QDate(2024, 3, 5));
+    fecha->ponPermiteVacio(false);
+    QTest::keyClick(fecha, Qt::Key_Delete);
+    EXPECT_TRUE(fecha->valor().isValid());
+    fecha->ponValor(QVariant());
+    EXPECT_TRUE(fecha->vacio());
+}
+
+TEST(BarraHerramientas, HerramientasPorClave) {
+    BarraHerramientas barra(nullptr, QStringLiteral("tlbUHC"));
+    barra.anadirHerramienta(QStringLiteral("ID_Insertarnuevo"), QStringLiteral("Insertar nue&vo"));
+    barra.anadirSeparador();
+    barra.anadirHerramienta(QStringLiteral("ID_Guardar"), QStringLiteral("&Guardar"),
+                            QStringLiteral("Guardar"), false);
+    QSignalSpy pulsada(&barra, &BarraHerramientas::herramientaPulsada);
+
+    barra.habilitarHerramienta(QStringLiteral("id_insertarNUEVO"), false);
+    EXPECT_FALSE(barra.herramienta(QStringLiteral("ID_Insertarnuevo"))->isEnabled());
+    EXPECT_FALSE(barra.herramienta(QStringLiteral("ID_Guardar"))->isVisible());
+    barra.ponVisibleHerramienta(QStringLiteral("ID_GUARDAR"), true);
+    EXPECT_TRUE(barra.herramienta(QStringLiteral("ID_Guardar"))->isVisible());
+
+    barra.habilitarHerramienta(QStringLiteral("ID_NoExiste"), true);  // nothing happens
+    barra.ponVisibleHerramienta(QStringLiteral("ID_NoExiste"), true);
+    EXPECT_EQ(barra.herramienta(QStringLiteral("ID_NoExiste")), nullptr);
+    EXPECT_FALSE(barra.herramientaHabilitada(QStringLiteral("ID_NoExiste")));
+
+    barra.herramienta(QStringLiteral("ID_Guardar"))->trigger();
+    ASSERT_EQ(pulsada.count(), 1);
+    EXPECT_EQ(pulsada.at(0).at(0).toString(), QStringLiteral("ID_Guardar"));
+}
+
+TEST(Pestanas, TitulosYColores) {
+    Pestanas p(nullptr, QStringLiteral("vstPestActiv"));
+    for (int i = 0; i < 5; ++i) p.addTab(new QWidget, QString());
+    p.ponTitulos(
+        QStringLiteral("Productores|Parcelas Agrícolas|Declaración de operadores|"
+                       "Marcas|UHCs|sobra"));
+    EXPECT_EQ(p.tabText(3), QStringLiteral("Marcas"));
+    p.ponColorPestana(1, colorBgr(0xC0FFFF));
+    EXPECT_EQ(p.colorPestana(1), QColor(255, 255, 192));
+    p.ponColorPestana(1, QColor());
+    EXPECT_FALSE(p.colorPestana(1).isValid());
+    p.show();
+    p.grab();  // paints the coloured tab without complaint
+}
+
+}  // namespace

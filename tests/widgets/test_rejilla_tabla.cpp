@@ -1,0 +1,187 @@
+#include "common/DatosRejilla.h"
+#include "platform/widgets/Controles.h"
+#include "platform/widgets/RejillaTabla.h"
+#include "support/Soporte.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+// Collects what the model tester reports while it lives.
+class AvisosDelProbador {
+  public:
+    AvisosDelProbador() {
+        avisos().clear();
+        anterior_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& ctx, const QString& texto) {
+                if (ctx.category && QByteArray(ctx.category).startsWith("qt.modeltest"))
+                    avisos() << texto;
+            });
+    }
+    ~AvisosDelProbador() { qInstallMessageHandler(anterior_); }
+    static QStringList& avisos() {
+        static QStringList lista;
+        return lista;
+    }
+
+  private:
+    QtMessageHandler anterior_;
+};
+
+// The documents grid: a check-box column the user ticks, hidden columns, row colours.
+class RejillaDocumentos : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g.anadirColumna(QStringLiteral("C_DOCUMENTO"), {}, 1995, false);
+        g.anadirColumna(QStringLiteral("Documento"), QStringLiteral("Documento"), 7695);
+        g.anadirColumna(QStringLiteral("Obligatorio"), QStringLiteral("Obligatorio"), 870).casilla =
+            true;
+        g.anadirColumna(QStringLiteral("Presentado"), QStringLiteral("Presentado"), 885);
+        g.ponCasilla(QStringLiteral("Presentado"), true);
+        g.ponEditable(QStringLiteral("Obligatorio"), false);
+        g.ponEditable(QStringLiteral("Documento"), false);
+        datos.lNumColumnas = g.numColumnas();
+        for (int i = 1; i <= 4; ++i)
+            AgregarFilaMatriz({i, QStringLiteral("Doc %1").arg(i), i % 2, 0}, datos);
+        g.ponDatos(&datos);
+        g.ponNumFilas(datos.lNumFilas);
+        g.refrescar();
+        g.resize(600, 300);
+    }
+    QModelIndex indice(int filaVista, const char* clave) {
+        return g.model()->index(filaVista, g.posicionColumna(QLatin1String(clave)) - 1);
+    }
+
+    test::GuionInstalado guion;
+    DatosRejilla datos;
+    RejillaTabla g{nullptr, QStringLiteral("jgrDocumentos")};
+};
+
+TEST_F(RejillaDocumentos, ElProbadorDeModelosNoEncuentraNada) {
+    AvisosDelProbador avisos;
+    QAbstractItemModelTester probador(g.model(),
+                                      QAbstractItemModelTester::FailureReportingMode::Warning);
+    g.ponColoresFilas(colorBgr(0xD8EBE8), colorBgr(0xEEFBFD));
+    g.ponPermitirEditar(true);
+    g.ponPermitirAnadir(true);
+    g.ponFilaActual(kLineaNueva);
+    MeteValorR(g, QStringLiteral("C_DOCUMENTO"), 9);
+    g.ponFilaActual(2);  // appends the new row
+    g.ponPermitirAnadir(false);
+    g.ponPermitirBorrar(true);
+    g.borrarFilaActual();
+    g.ponFilaActual(g.numFilas());
+    g.borrarFilaActual();
+    MeteValorR(g, QStringLiteral("Presentado"), 1);
+    g.actualizar();
+    g.refrescarFila(1);
+    g.ponTitulo(QStringLiteral("Documento"), QStringLiteral("Doc."));
+    g.ponVisible(QStringLiteral("C_DOCUMENTO"), true);
+    g.ponNumFilas(1);
+    g.refrescar();
+    g.ponPermitirAnadir(true);
+    g.ponFilaActual(kLineaNueva);
+    g.borrarFilaActual();
+    g.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(AvisosDelProbador::avisos().isEmpty())
+        << AvisosDelProbador::avisos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(datos.lNumFilas, 3);
+}
+
+TEST_F(RejillaDocumentos, UnaMarcaRechazadaConservaElValorYLoDiceAlLlamador) {
+    g.ponPermitirEditar(true);
+    g.eventos().antesActualizarColumna = [&](int col, const QVariant&, bool& cancelar) {
+        cancelar = g.claveColumna(col) == QLatin1String("Presentado") &&
+                   vDameValorR(g, QStringLiteral("C_DOCUMENTO")).toInt() == 2;
+    };
+    int clics = 0;
+    g.eventos().clic = [&] { ++clics; };
+    // The user's tick goes through the same check as a write by code.
+    EXPECT_FALSE(g.model()->setData(indice(1, "Presentado"), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(g.filaActual(), 2);
+    EXPECT_EQ(indice(1, "Presentado").data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_FALSE(MeteValorR(g, QStringLiteral("Presentado"), 1));
+    EXPECT_EQ(vDameValorR(g, QStringLiteral("Presentado")).toInt(), 0);
+
+    EXPECT_TRUE(g.model()->setData(indice(2, "Presentado"), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(indice(2, "Presentado").data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    g.ponFilaActual(1);
+    EXPECT_EQ(datos.matriz(3, 2).toInt(), 1);
+    EXPECT_EQ(datos.matriz(3, 1).toInt(), 0);
+
+    // Only the editable check-box column can be ticked, and only while editing is allowed.
+    EXPECT_TRUE(g.model()->flags(indice(0, "Presentado")) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(g.model()->flags(indice(0, "Obligatorio")) & Qt::ItemIsUserCheckable);
+    g.ponPermitirEditar(false);
+    EXPECT_FALSE(g.model()->flags(indice(0, "Presentado")) & Qt::ItemIsUserCheckable);
+}
+
+TEST_F(RejillaDocumentos, LaFilaActualPorCodigoYPorElUsuario) {
+    g.show();
+    std::vector<int> anteriores;
+    g.eventos().cambioFila = [&](int a) { anteriores.push_back(a); };
+    g.ponFilaActual(3);
+    EXPECT_EQ(g.currentIndex().row(), 2);
+    EXPECT_TRUE(g.selectionModel()->isRowSelected(2, {}));
+
+    g.ponPermitirAnadir(true);
+    EXPECT_EQ(g.model()->rowCount(), 5);
+    EXPECT_EQ(g.model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("*"));
+    g.ponFilaActual(kLineaNueva);
+    EXPECT_EQ(g.currentIndex().row(), 4);
+
+    // A click on a row makes it current, through the same path.
+    const QRect celda = g.visualRect(indice(1, "Documento"));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, celda.center());
+    EXPECT_EQ(g.filaActual(), 2);
+    EXPECT_EQ(anteriores, (std::vector<int>{0, 3, kLineaNueva}));
+
+    g.ponFilaActual(0);
+    EXPECT_FALSE(g.currentIndex().isValid());
+}
+
+TEST_F(RejillaDocumentos, DobleClicTeclasYAspecto) {
+    g.show();
+    int dobles = 0;
+    std::vector<int> teclas;
+    g.eventos().dobleClic = [&] { ++dobles; };
+    g.eventos().teclaPulsada = [&](int& c) { teclas.push_back(c); };
+    const QRect celda = g.visualRect(indice(0, "Documento"));
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, celda.center());
+    EXPECT_EQ(dobles, 1);
+    QTest::keyClick(&g, Qt::Key_Return);
+    QTest::keyClick(&g, Qt::Key_A);
+    EXPECT_EQ(teclas, (std::vector<int>{13, 'a'}));
+
+    // Columns laid out at run time, the display order apart from the matrix order.
+    EXPECT_TRUE(g.isColumnHidden(0));
+    EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 7695));
+    g.ponVisible(QStringLiteral("C_DOCUMENTO"), true);
+    g.ponAncho(QStringLiteral("Documento"), 1500);
+    EXPECT_FALSE(g.isColumnHidden(0));
+    EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 1500));
+    g.ponPosicionVisual(QStringLiteral("Presentado"), 1);
+    g.ponNumFilas(datos.lNumFilas);  // a reload keeps the layout
+    EXPECT_EQ(g.posicionVisual(QStringLiteral("Presentado")), 1);
+    EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 1500));
+    EXPECT_EQ(g.posicionVisual(QStringLiteral("C_DOCUMENTO")), 2);
+    EXPECT_EQ(g.posicionColumna(QStringLiteral("Presentado")), 4);  // the matrix keeps its order
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Documento"));
+
+    g.ponColoresFilas(colorBgr(0xD8EBE8), colorBgr(0xEEFBFD));
+    EXPECT_EQ(indice(0, "Documento").data(Qt::BackgroundRole).value<QColor>(),
+              QColor(232, 235, 216));
+    EXPECT_EQ(indice(1, "Documento").data(Qt::BackgroundRole).value<QColor>(),
+              QColor(253, 251, 238));
+    EXPECT_FALSE(indice(0, "Obligatorio").data(Qt::DisplayRole).isValid());
+    EXPECT_EQ(indice(0, "Obligatorio").data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+}  // namespace
