@@ -1,4 +1,6 @@
 #include "common/DatosRejilla.h"
+#include "common/Validadores.h"
+#include "app/Errores.h"
 
 #include "common/Rejilla.h"
 #include "platform/core/Interaccion.h"
@@ -161,9 +163,6 @@ QString comoTexto(const QVariant& v) {
     return v.toString();
 }
 
-QVariant sinNulo(const QVariant& v) {
-    return (!v.isValid() || v.isNull()) ? QVariant(QString()) : v;
-}
 
 }  // namespace
 
@@ -184,10 +183,10 @@ void describirFallo(const std::exception& fallo, InformeError& informe) {
 void informarFalloRejilla(const Rejilla& rejilla, const QString& procedimiento,
                           const std::exception& fallo) {
     InformeError informe;
-    informe.objeto = rejilla.nombreFormularioActivo();
-    informe.procedimiento = procedimiento;
     describirFallo(fallo, informe);
-    interaccion().informeError(informe);
+    gErrorObjeto = rejilla.nombreFormularioActivo();
+    gErrorProcedimiento = procedimiento;
+    MostrarError(informe.numero, informe.descripcion);
 }
 
 namespace {}  // namespace
@@ -212,7 +211,7 @@ bool valoresIguales(const QVariant& a, const QVariant& b) {
 
 QVariant vDameValorR(Rejilla& rejilla, const QString& clave) {
     try {
-        return sinNulo(rejilla.valor(posicionColumnaObligada(rejilla, clave)));
+        return vQuitarNulo(rejilla.valor(posicionColumnaObligada(rejilla, clave)));
     } catch (const std::exception& e) {
         informarFalloRejilla(rejilla, QStringLiteral("vDameValorR"), e);
         return {};

@@ -1,4 +1,5 @@
 #include "common/Validadores.h"
+#include "app/Errores.h"
 
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
@@ -23,12 +24,9 @@ void mostrarMensaje(const QString& texto) {
 }
 
 void informarError(const QString& objeto, const QString& procedimiento, const db::Error& e) {
-    InformeError informe;
-    informe.objeto = objeto;
-    informe.procedimiento = procedimiento;
-    informe.numero = e.numero();
-    informe.descripcion = e.descripcion();
-    interaccion().informeError(informe);
+    gErrorObjeto = objeto;
+    gErrorProcedimiento = procedimiento;
+    MostrarError(e);
 }
 
 bool esLetra(QChar c) {

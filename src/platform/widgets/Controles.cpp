@@ -1,4 +1,5 @@
 #include "platform/widgets/Controles.h"
+#include "app/Errores.h"
 
 #include "common/DatosRejilla.h"
 #include "platform/core/Interaccion.h"
@@ -35,10 +36,10 @@ int pixelesDeTwips(const QWidget* widget, int twips) {
 
 void informarFalloControl(const QWidget* control, const QString& evento, const std::exception& e) {
     InformeError informe;
-    informe.objeto = control->window()->objectName();
-    informe.procedimiento = control->objectName() + evento;
     describirFallo(e, informe);
-    interaccion().informeError(informe);
+    gErrorObjeto = control->window()->objectName();
+    gErrorProcedimiento = control->objectName() + evento;
+    MostrarError(informe.numero, informe.descripcion);
 }
 
 namespace {
