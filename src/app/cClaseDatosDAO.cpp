@@ -174,6 +174,24 @@ Instantanea leerTodo(db::Statement& st) {
     return Instantanea(std::move(columnas), std::move(filas));
 }
 
+// The local time, asked of the system once a second: each reading of the local zone checks
+// the zone file, which costs more than an insert. Ids need no finer time.
+class RelojLocal {
+  public:
+    QDateTime operator()() {
+        const qint64 segundo = QDateTime::currentMSecsSinceEpoch() / 1000;
+        if (segundo != segundo_) {
+            segundo_ = segundo;
+            hora_ = QDateTime::currentDateTime();
+        }
+        return hora_;
+    }
+
+  private:
+    qint64 segundo_ = -1;
+    QDateTime hora_;
+};
+
 // Leaves a cached statement ready for its next use, however the use ends.
 struct Rearme {
     db::Statement& st;
@@ -191,7 +209,7 @@ cClaseDatosDAO::cClaseDatosDAO()
                                               e.descripcion() + QStringLiteral(" ¿Reintentar?"),
                                               Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
       }),
-      reloj_([] { return QDateTime::currentDateTime(); }) {}
+      reloj_(RelojLocal()) {}
 
 cClaseDatosDAO::~cClaseDatosDAO() = default;
 
