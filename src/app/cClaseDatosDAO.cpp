@@ -1,0 +1,673 @@
+#include "app/cClaseDatosDAO.h"
+
+#include "platform/core/Interaccion.h"
+#include "platform/db/ConsultasGuardadas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pi {
+
+// ---------------------------------------------------------------- row buffer and catalogue
+
+struct cClaseDatosDAO::Fila {
+    QStringList nombres;
+    QVariantList valores;
+    QHash<QString, int> indice;  // upper-case name -> position
+
+    const QVariant* buscarMayusculas(const QString& mayusculas) const {
+        const auto it = indice.constFind(mayusculas);
+        return it == indice.cend() ? nullptr : &valores[*it];
+    }
+    const QVariant* buscar(const QString& nombre) const {
+        return buscarMayusculas(nombre.toUpper());
+    }
+    void poner(const QString& nombre, const QVariant& valor) {
+        const QString clave = nombre.toUpper();
+        const auto it = indice.constFind(clave);
+        if (it != indice.cend()) {
+            valores[*it] = valor;
+        } else {
+            indice.insert(clave, static_cast<int>(nombres.size()));
+            nombres << nombre;
+            valores << valor;
+        }
+    }
+};
+
+struct cClaseDatosDAO::Metadatos {
+    QString identificador;       // quoted table name
+    QStringList columnas;        // in the table's order
+    QStringList mayusculas;      // the same, upper-case
+    std::vector<int> tipos;      // engine data type numbers
+    QHash<QString, int> indice;  // upper-case name -> position
+    int posicionBloqueo = -1;
+    std::unique_ptr<db::Statement> porId;
+    // Inserts keyed by which columns the buffer holds ('1'/'0' per table column).
+    QHash<QByteArray, std::shared_ptr<db::Statement>> inserciones;
+};
+
+namespace {
+
+const QString kFuenteActualizar = QStringLiteral("CDatos: Actualizar");
+const QString kFuenteBorrar = QStringLiteral("CDatos: Borrar");
+const QString kFuenteNuevo = QStringLiteral("CDatos: Nuevo");
+const QString kFuenteLeerFila = QStringLiteral("CDatos: LeerFila");
+const QString kFuenteEjecutar = QStringLiteral("CDatos: Ejecutar");
+const QString kFuenteUsuario = QStringLiteral("CDatos: UsuarioConectado");
+const QString kFuenteCampo = QStringLiteral("CDatos: GetCampo");
+const QString kFuenteComillas = QStringLiteral("CDAccess: NecesitaComillas");
+const QString kFuenteTipo = QStringLiteral("CDAccess: Comillas");
+const QString kFuenteLista = QStringLiteral("LeerLista");
+const QString kFuenteConsulta = QStringLiteral("EjecutaQuery");
+
+constexpr int kEsperasAntesDePregunta = 10;  // the question comes after the eleventh wait
+constexpr int kMaxIncrementosId = 100;
+constexpr qint64 kUnDiaEnIds = 86400LL * 100000;
+
+QString sinCampo(const QString& columna, const QString& tabla) {
+    return QStringLiteral("El campo ") + columna + QStringLiteral(" no existe en la tabla ") +
+           tabla;
+}
+
+// Table names come from the program's constants; anything else is refused before it can
+// reach a statement's text.
+QString identificador(const QString& nombre) {
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valido.match(nombre).hasMatch())
+        throw db::Error(db::jet::SintaxisSql,
+                        QStringLiteral("Nombre de tabla no válido: '%1'").arg(nombre));
+    return QLatin1Char('"') + nombre + QLatin1Char('"');
+}
+
+QString columnaSql(const QString& nombre) {
+    QString n = nombre;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+// The engine data type number for a declared column type, by the same rules SQLite uses
+// to give a column its affinity, with dates and Booleans told apart.
+int tipoMotor(const QString& declarado) {
+    const QString t = declarado.toUpper();
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return 11;  // long binary
+    if (t.contains(QLatin1String("BOOL")) || t == QLatin1String("BIT") ||
+        t == QLatin1String("YESNO"))
+        return 1;
+    if (t.contains(QLatin1String("BIGINT"))) return 16;
+    if (t.contains(QLatin1String("INT"))) return 4;
+    if (t.contains(QLatin1String("MEMO")) || t.contains(QLatin1String("CLOB"))) return 12;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))) return 10;
+    if (t.contains(QLatin1String("TIMESTAMP")) || t.contains(QLatin1String("DATETIME"))) return 23;
+    if (t.contains(QLatin1String("DATE"))) return 8;
+    if (t.contains(QLatin1String("TIME"))) return 22;
+    if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))) return 5;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB"))) return 7;
+    if (t.contains(QLatin1String("FLOA"))) return 21;
+    if (t.contains(QLatin1String("DECIMAL"))) return 20;
+    if (t.contains(QLatin1String("NUMERIC"))) return 19;
+    return 0;
+}
+
+// Blanks only, as a stored text is trimmed; tabs and line ends are kept.
+QString sinBlancos(const QString& s) {
+    qsizetype i = 0, j = s.size();
+    while (i < j && s[i] == QLatin1Char(' ')) ++i;
+    while (j > i && s[j - 1] == QLatin1Char(' ')) --j;
+    return (i == 0 && j == s.size()) ? s : s.mid(i, j - i);
+}
+
+bool esEntero(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool esNumero(const QVariant& v) {
+    return esEntero(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// Stored and buffered values (both non-null, the buffered one as it would be stored).
+bool iguales(const QVariant& almacenado, const QVariant& buffer) {
+    if (esEntero(almacenado) && esEntero(buffer))
+        return almacenado.toLongLong() == buffer.toLongLong();
+    if (esNumero(almacenado) && esNumero(buffer)) return almacenado.toDouble() == buffer.toDouble();
+    if (almacenado.typeId() == QMetaType::QString && buffer.typeId() == QMetaType::QString)
+        return almacenado.toString() == buffer.toString();
+    return false;
+}
+
+bool estaVacio(const QVariant& v) {
+    return v.isNull() || !v.isValid() || v.toString().isEmpty();
+}
+
+Instantanea leerTodo(db::Statement& st) {
+    QStringList columnas;
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i) columnas << st.columnName(i);
+    std::vector<QVariantList> filas;
+    while (st.step()) {
+        QVariantList fila;
+        fila.reserve(n);
+        for (int i = 0; i < n; ++i) fila << st.value(i);
+        filas.push_back(std::move(fila));
+    }
+    return Instantanea(std::move(columnas), std::move(filas));
+}
+
+// The local time, asked of the system once a second: each reading of the local zone checks
+// the zone file, which costs more than an insert. Ids need no finer time.
+class RelojLocal {
+  public:
+    QDateTime operator()() {
+        const qint64 segundo = QDateTime::currentMSecsSinceEpoch() / 1000;
+        if (segundo != segundo_) {
+            segundo_ = segundo;
+            hora_ = QDateTime::currentDateTime();
+        }
+        return hora_;
+    }
+
+  private:
+    qint64 segundo_ = -1;
+    QDateTime hora_;
+};
+
+// Leaves a cached statement ready for its next use, however the use ends.
+struct Rearme {
+    db::Statement& st;
+    ~Rearme() { st.reset(); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- object
+
+cClaseDatosDAO::cClaseDatosDAO()
+    : espera_([](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }),
+      pregunta_([](const db::Error& e) {
+          return interaccion().mensajeSistema(QStringLiteral("Sucesos"),
+                                              e.descripcion() + QStringLiteral(" ¿Reintentar?"),
+                                              Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+      }),
+      reloj_(RelojLocal()) {}
+
+cClaseDatosDAO::~cClaseDatosDAO() = default;
+
+void cClaseDatosDAO::Conexion(db::Connection* oBDLocal) {
+    tablas_.clear();
+    versionEsquema_.reset();
+    esquemaLeido_ = -1;
+    bd_ = oBDLocal;
+    contador_ = std::make_unique<ContadorDiario>();
+    fechaContador_ = reloj_().date();
+}
+
+db::Connection& cClaseDatosDAO::bd() const {
+    if (!bd_)
+        throw db::Error(db::jet::Generico, QStringLiteral("No hay ninguna base de datos abierta"));
+    return *bd_;
+}
+
+// A schema change (a column added at start-up) makes the cached catalogue stale.
+void cClaseDatosDAO::comprobarEsquema() {
+    if (!versionEsquema_)
+        versionEsquema_ =
+            std::make_unique<db::Statement>(bd().prepare(QStringLiteral("PRAGMA schema_version")));
+    qint64 version = 0;
+    {
+        Rearme r{*versionEsquema_};
+        if (versionEsquema_->step()) version = versionEsquema_->int64(0);
+    }
+    if (version != esquemaLeido_) {
+        tablas_.clear();
+        esquemaLeido_ = version;
+    }
+}
+
+cClaseDatosDAO::Metadatos* cClaseDatosDAO::buscarTabla(const QString& nombre) {
+    comprobarEsquema();
+    const QString clave = nombre.toUpper();
+    if (auto it = tablas_.constFind(clave); it != tablas_.cend()) return it->get();
+    auto t = std::make_shared<Metadatos>();
+    t->identificador = identificador(nombre);
+    db::Statement info =
+        bd().prepare(QStringLiteral("PRAGMA table_info(") + t->identificador + QLatin1Char(')'));
+    while (info.step()) {
+        const QString columna = info.text(1);
+        t->indice.insert(columna.toUpper(), static_cast<int>(t->columnas.size()));
+        t->columnas << columna;
+        t->mayusculas << columna.toUpper();
+        t->tipos.push_back(tipoMotor(info.text(2)));
+    }
+    if (t->columnas.isEmpty()) return nullptr;
+    t->posicionBloqueo = t->indice.value(QStringLiteral("BLOQUEO"), -1);
+    tablas_.insert(clave, t);
+    return t.get();
+}
+
+cClaseDatosDAO::Metadatos& cClaseDatosDAO::tabla(const QString& nombre) {
+    if (Metadatos* t = buscarTabla(nombre)) return *t;
+    // Not a table: let the engine say so in its own words.
+    bd().prepare(QStringLiteral("SELECT * FROM ") + identificador(nombre));
+    throw db::Error(db::jet::Generico, QStringLiteral("No existe la tabla '%1'").arg(nombre));
+}
+
+cClaseDatosDAO::Fila& cClaseDatosDAO::buffer(const QString& tabla) {
+    auto& f = buffers_[tabla.toUpper()];
+    if (!f) f = std::make_shared<Fila>();
+    return *f;
+}
+
+const QVariant* cClaseDatosDAO::idBuffer(const QString& tabla) const {
+    const auto it = buffers_.constFind(tabla.toUpper());
+    if (it == buffers_.cend()) return nullptr;
+    const QVariant* id = (*it)->buscarMayusculas(QStringLiteral("ID"));
+    return (id && !id->isNull() && id->isValid()) ? id : nullptr;
+}
+
+// The stored row with that Id, in the table's column order; empty when there is none.
+QVariantList cClaseDatosDAO::filaPorId(Metadatos& t, const QVariant& id) {
+    if (!t.porId)
+        t.porId = std::make_unique<db::Statement>(bd().prepare(
+            QStringLiteral("SELECT * FROM ") + t.identificador + QStringLiteral(" WHERE Id = ?")));
+    Rearme r{*t.porId};
+    t.porId->bind(1, id);
+    QVariantList fila;
+    if (t.porId->step())
+        for (int i = 0; i < t.porId->columnCount(); ++i) fila << t.porId->value(i);
+    return fila;
+}
+
+// A row locked by a user whose copy is running may not be changed.
+void cClaseDatosDAO::comprobarBloqueo(const Metadatos& t, const QVariantList& almacenada,
+                                      long numero, const QString& texto) {
+    const QVariant& bloqueo = almacenada[t.posicionBloqueo];
+    if (estaVacio(bloqueo) || bloqueo.toString() == usuario_) return;
+    if (UsuarioConectado(bloqueo.toString()))
+        throw ErrorAccesoDatos(numero, texto.arg(bloqueo.toString()));
+}
+
+// Runs one attempt of a member until it succeeds, waiting out lock conflicts. Every failure
+// that reaches the caller carries the member's source.
+template <typename F>
+auto cClaseDatosDAO::conReintento(const QString& fuente, F&& intento) {
+    int esperas = 0;
+    for (;;) {
+        try {
+            return intento();
+        } catch (ErrorAccesoDatos& e) {
+            e.setFuente(fuente);
+            throw;
+        } catch (db::Error& e) {
+            numeroError_ = e.numero();
+            textoError_ = e.descripcion();
+            if (!db::esErrorBloqueo(e.numero())) {
+                e.setFuente(fuente);
+                throw;
+            }
+            espera_(std::chrono::seconds(1));
+            if (++esperas > kEsperasAntesDePregunta) {
+                if (!pregunta_(e)) {
+                    e.setFuente(fuente);
+                    throw;
+                }
+                esperas = 0;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- row operations
+
+bool cClaseDatosDAO::LeerFila(const QString& Tabla, const QString& Clausula_Where,
+                              const QVariantList& valores) {
+    buffers_.remove(Tabla.toUpper());
+    return conReintento(kFuenteLeerFila, [&] {
+        db::Statement st = bd().prepare(QStringLiteral("SELECT * FROM ") + identificador(Tabla) +
+                                        QStringLiteral(" WHERE ") + Clausula_Where);
+        st.bindAll(valores);
+        if (!st.step()) return false;
+        auto fila = std::make_shared<Fila>();
+        for (int i = 0; i < st.columnCount(); ++i) fila->poner(st.columnName(i), st.value(i));
+        buffers_.insert(Tabla.toUpper(), fila);
+        return true;
+    });
+}
+
+void cClaseDatosDAO::campo(const QString& Tabla, const QString& ID_Campo, const QVariant& valor) {
+    buffer(Tabla).poner(ID_Campo, valor);
+}
+
+QVariant cClaseDatosDAO::campo(const QString& Tabla, const QString& ID_Campo) const {
+    const auto it = buffers_.constFind(Tabla.toUpper());
+    const QVariant* v = it == buffers_.cend() ? nullptr : (*it)->buscar(ID_Campo);
+    if (!v) throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(ID_Campo, Tabla), kFuenteCampo);
+    return *v;
+}
+
+bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
+                                std::optional<bool> Bloquear) {
+    return conReintento(kFuenteActualizar, [&] {
+        std::optional<db::Transaction> tr;
+        if (Transaccion) tr.emplace(bd());
+        Metadatos& t = tabla(Tabla);
+        const QVariant* id = idBuffer(Tabla);
+        if (!id)
+            throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(QStringLiteral("Id"), Tabla));
+        const QVariant clave = *id;
+        const QVariantList almacenada = filaPorId(t, clave);
+        if (almacenada.isEmpty())
+            throw ErrorAccesoDatos(
+                dao::FilaBorrada,
+                QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario"));
+        if (Bloquear) {
+            if (t.posicionBloqueo < 0)
+                throw db::Error(
+                    3265, QStringLiteral("No se encontró el elemento en esta colección: Bloqueo"));
+            comprobarBloqueo(
+                t, almacenada, dao::ActualizacionRechazada,
+                QStringLiteral(
+                    "Imposible actualizar la fila porque el usuario %1 la bloqueó previamente"));
+            buffer(Tabla).poner(QStringLiteral("Bloqueo"), *Bloquear ? usuario_ : QString());
+        }
+        const Fila& fila = buffer(Tabla);
+        QStringList asignaciones;
+        QVariantList valores;
+        for (int i = 0; i < t.columnas.size(); ++i) {
+            if (t.columnas[i] == QLatin1String("Id")) continue;
+            const QVariant* v = fila.buscarMayusculas(t.mayusculas[i]);
+            if (!v) continue;
+            const QVariant nuevo = db::paraAlmacenar(*v);
+            const QVariant& viejo = almacenada[i];
+            if (nuevo.isNull() || viejo.isNull() || !iguales(viejo, nuevo)) {
+                asignaciones << columnaSql(t.columnas[i]) + QStringLiteral(" = ?");
+                valores << nuevo;
+            }
+        }
+        if (!asignaciones.isEmpty()) {
+            valores << clave;
+            bd().execute(QStringLiteral("UPDATE ") + t.identificador + QStringLiteral(" SET ") +
+                             asignaciones.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE Id = ?"),
+                         valores);
+        }
+        if (tr) tr->commit();
+        return true;
+    });
+}
+
+bool cClaseDatosDAO::Nuevo(const QString& Tabla, bool Transaccion,
+                           const QString& /*Campo_Contador*/, std::optional<bool> Bloquear,
+                           std::optional<qint64> rowId) {
+    qint64 id = 0;
+    try {
+        id = rowId ? *rowId : dNuevoId();
+    } catch (db::Error& e) {
+        e.setFuente(kFuenteNuevo);
+        throw;
+    }
+    Fila& fila = buffer(Tabla);
+    fila.poner(QStringLiteral("Id"), id);
+    if (Bloquear) fila.poner(QStringLiteral("Bloqueo"), *Bloquear ? usuario_ : QString());
+    int incrementos = 0;
+    return conReintento(kFuenteNuevo, [&] {
+        Metadatos& t = tabla(Tabla);
+        const int n = static_cast<int>(t.columnas.size());
+        QByteArray presentes(n, '0');
+        std::vector<const QVariant*> valores(static_cast<size_t>(n), nullptr);
+        int posId = 0;
+        int enviados = 0;
+        for (int i = 0; i < n; ++i) {
+            if (const QVariant* v = fila.buscarMayusculas(t.mayusculas[i])) {
+                presentes[i] = '1';
+                valores[static_cast<size_t>(i)] = v;
+                ++enviados;
+                if (t.mayusculas[i] == QLatin1String("ID")) posId = enviados;
+            }
+        }
+        auto& st = t.inserciones[presentes];
+        if (!st) {
+            QStringList cols, marcas;
+            for (int i = 0; i < n; ++i)
+                if (valores[static_cast<size_t>(i)]) {
+                    cols << columnaSql(t.columnas[i]);
+                    marcas << QStringLiteral("?");
+                }
+            const QString sql = cols.isEmpty()
+                                    ? QStringLiteral("INSERT INTO ") + t.identificador +
+                                          QStringLiteral(" DEFAULT VALUES")
+                                    : QStringLiteral("INSERT INTO ") + t.identificador +
+                                          QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+                                          QStringLiteral(") VALUES (") +
+                                          marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+            st = std::make_shared<db::Statement>(bd().prepare(sql));
+        }
+        std::optional<db::Transaction> tr;
+        if (Transaccion) tr.emplace(bd());
+        Rearme r{*st};
+        int pos = 1;
+        for (int i = 0; i < n; ++i) {
+            const QVariant* v = valores[static_cast<size_t>(i)];
+            if (!v) continue;
+            st->bind(pos++,
+                     v->typeId() == QMetaType::QString ? QVariant(sinBlancos(v->toString())) : *v);
+        }
+        for (;;) {
+            try {
+                st->run();
+                break;
+            } catch (db::Error& e) {
+                // A taken Id: try the next one up, filling the two digits left free for this.
+                if (e.numero() != db::jet::ClaveDuplicada || posId == 0 ||
+                    incrementos >= kMaxIncrementosId)
+                    throw;
+                ++incrementos;
+                ++id;
+                fila.poner(QStringLiteral("Id"), id);
+                st->bind(posId, id);
+            }
+        }
+        if (tr) tr->commit();
+        return true;
+    });
+}
+
+bool cClaseDatosDAO::Borrar(const QString& Tabla, bool Transaccion) {
+    return conReintento(kFuenteBorrar, [&] {
+        Metadatos& t = tabla(Tabla);
+        const QVariant* id = idBuffer(Tabla);
+        if (!id)
+            throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(QStringLiteral("Id"), Tabla));
+        const QVariant clave = *id;
+        const QVariantList almacenada = filaPorId(t, clave);
+        if (almacenada.isEmpty())
+            throw ErrorAccesoDatos(
+                dao::FilaBorrada,
+                QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario"));
+        if (t.posicionBloqueo >= 0)
+            comprobarBloqueo(
+                t, almacenada, dao::BorradoRechazado,
+                QStringLiteral("La fila que intenta borrar está bloqueada por el usuario %1"));
+        // The delete runs inside this member's own retry, so a declined retry asks only once.
+        std::optional<db::Transaction> tr;
+        if (Transaccion) tr.emplace(bd());
+        bd().execute(
+            QStringLiteral("DELETE FROM ") + t.identificador + QStringLiteral(" WHERE Id = ?"),
+            {clave});
+        if (tr) tr->commit();
+        return true;
+    });
+}
+
+// Ids are (seconds since 1999 mod 10^9) · (counter mod 1000) · 00. Within a second the
+// counter's three digits would repeat after a thousand inserts, and the local clock goes
+// back an hour once a year; an Id that would not lie above the last one given within the
+// same day is instead the last one plus 100, which keeps the shape and never repeats.
+qint64 cClaseDatosDAO::dNuevoId() {
+    if (!contador_)
+        throw db::Error(db::jet::Generico, QStringLiteral("No hay ninguna base de datos abierta"));
+    static const QDate kOrigen(1999, 1, 1);
+    const QDateTime ahora = reloj_();
+    const QDate hoy = ahora.date();
+    const qint64 segundos =
+        kOrigen.daysTo(hoy) * 86400 + ahora.time().msecsSinceStartOfDay() / 1000;
+    const qint64 s = ((segundos % 1000000000) + 1000000000) % 1000000000;
+    const qint64 c = contador_->siguiente() % 1000;
+    qint64 id = s * 100000 + c * 100;
+    if (ultimoId_ && id <= *ultimoId_ && *ultimoId_ - id < kUnDiaEnIds) id = *ultimoId_ + 100;
+    ultimoId_ = id;
+    if (hoy != fechaContador_) {
+        fechaContador_ = hoy;
+        contador_->reiniciar();
+    }
+    return id;
+}
+
+// ---------------------------------------------------------------- lists, queries, statements
+
+Instantanea cClaseDatosDAO::LeerLista(const QString& Sentencia_SQL, const QVariantList& valores) {
+    return conReintento(kFuenteLista, [&] {
+        db::Statement st = bd().prepare(Sentencia_SQL);
+        st.bindAll(valores);
+        return leerTodo(st);
+    });
+}
+
+Instantanea cClaseDatosDAO::EjecutaQuery(const QString& Nombre_Consulta) {
+    return conReintento(kFuenteConsulta, [&] {
+        db::Statement st = db::prepararConsulta(bd(), Nombre_Consulta);
+        for (int p = 1; p <= st.parameterCount(); ++p) {
+            QString nombre = st.parameterName(p);
+            if (!nombre.isEmpty() && QStringLiteral(":@$").contains(nombre[0])) nombre.remove(0, 1);
+            st.bind(p, ParamQuery(nombre));
+        }
+        return leerTodo(st);
+    });
+}
+
+void cClaseDatosDAO::ParamQuery(const QString& Nom_Parametro, const QVariant& valor) {
+    parametros_.insert(Nom_Parametro.toUpper(), valor);
+}
+
+QVariant cClaseDatosDAO::ParamQuery(const QString& Nom_Parametro) const {
+    return parametros_.value(Nom_Parametro.toUpper());
+}
+
+bool cClaseDatosDAO::Ejecutar(const QString& Sentencia_SQL, bool Transaccion,
+                              const QVariantList& valores) {
+    return conReintento(kFuenteEjecutar, [&] {
+        std::optional<db::Transaction> tr;
+        if (Transaccion) tr.emplace(bd());
+        bd().execute(Sentencia_SQL, valores);
+        if (tr) tr->commit();
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------- presence files
+
+// The presence file is the user's name with ".red" in Directorio. A running copy holds a
+// lock on it; a file nobody locks is left over from a copy that ended, and is removed. Only
+// plain names are taken, so a name read from a row can never point outside that folder.
+bool cClaseDatosDAO::UsuarioConectado(const QString& sUsuario) {
+    if (sUsuario.isEmpty()) return false;
+    if (sUsuario.contains(QLatin1Char('/')) || sUsuario.contains(QLatin1Char('\\')) ||
+        sUsuario.contains(QChar(0)) || sUsuario == QLatin1String("..") ||
+        sUsuario == QLatin1String("."))
+        return false;
+    const QString ruta = QDir(directorio_).filePath(sUsuario + QStringLiteral(".red"));
+    const QFileInfo fi(ruta);
+    if (fi.isSymLink() || !fi.isFile()) return false;
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT) return false;
+        throw db::Error(db::jet::SinPermiso, QString::fromLocal8Bit(std::strerror(errno)),
+                        kFuenteUsuario);
+    }
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool borrado = libre && QFile::remove(ruta);
+    ::close(fd);
+    return !borrado;
+}
+
+// ---------------------------------------------------------------- quoting catalogue
+
+bool cClaseDatosDAO::NecesitaComillas(const QString& Tabla, const QString& NombreCampo) {
+    const QString tabla = Tabla.toUpper();
+    const QString columna = NombreCampo.toUpper();
+    Metadatos* t = nullptr;
+    try {
+        t = buscarTabla(Tabla);
+    } catch (db::Error& e) {
+        e.setFuente(kFuenteComillas);
+        throw;
+    }
+    const int i = t ? t->indice.value(columna, -1) : -1;
+    if (i < 0)
+        throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(columna, tabla), kFuenteComillas);
+    return bComillasPorTipo(t->tipos[static_cast<size_t>(i)], tabla, columna);
+}
+
+bool cClaseDatosDAO::bComillasPorTipo(int tipo, const QString& tabla, const QString& columna) {
+    switch (tipo) {
+        case 10:
+        case 12:
+        case 18:
+        case 22:
+            return true;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 11:
+        case 15:
+        case 16:
+        case 17:
+        case 19:
+        case 20:
+        case 21:
+        case 23:
+            return false;
+        default:
+            throw ErrorAccesoDatos(dao::TipoNoControlado,
+                                   QStringLiteral("El tipo de datos de la columna ") + columna +
+                                       QStringLiteral(" de la tabla ") + tabla +
+                                       QStringLiteral(" no está controlado"),
+                                   kFuenteTipo);
+    }
+}
+
+QVariant cClaseDatosDAO::vNuloACero(const QVariant& valor) {
+    if (valor.isNull() || !valor.isValid()) return 0;
+    if (esNumero(valor)) return valor;
+    bool ok = false;
+    valor.toString().trimmed().toDouble(&ok);
+    return ok ? valor : QVariant(0);
+}
+
+}  // namespace pi
