@@ -103,7 +103,7 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
             throw Error(jet::FicheroNoEncontrado, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
         if (!fi.isReadable() || !fi.isWritable())
             throw Error(jet::SinPermiso, QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
-        throw Error(numeroDesdeSqlite(rc), QString::fromUtf8(sqlite3_errstr(rc)), {}, rc);
+        throw Error(numeroDesdeSqlite(rc), descripcionEs(numeroDesdeSqlite(rc), QString::fromUtf8(sqlite3_errstr(rc))), {}, rc);
     }
     std::unique_ptr<Connection> c(new Connection(db, path));
     sqlite3_extended_result_codes(db, 1);
@@ -148,8 +148,9 @@ void Connection::raise(int code, const QString& context) const {
     const int ext = sqlite3_extended_errcode(db_);
     const int rc = (ext & 0xff) == (code & 0xff) ? ext : code;
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    if (!context.isEmpty()) msg += QStringLiteral(" [") + context + QStringLiteral("]");
-    throw Error(numeroDesdeSqlite(rc), msg, {}, rc);
+    if (!context.isEmpty()) msg += QStringLiteral(" (") + context + QStringLiteral(")");
+    const long numero = numeroDesdeSqlite(rc);
+    throw Error(numero, descripcionEs(numero, msg), {}, rc);
 }
 
 Statement Connection::prepare(const QString& sql) {
@@ -160,7 +161,7 @@ Statement Connection::prepare(const QString& sql) {
         sqlite3_finalize(st);
         const int base = rc & 0xff;
         if (base == SQLITE_ERROR) {
-            throw Error(jet::SintaxisSql, QString::fromUtf8(sqlite3_errmsg(db_)), {}, rc);
+            throw Error(jet::SintaxisSql, descripcionEs(jet::SintaxisSql, QString::fromUtf8(sqlite3_errmsg(db_))), {}, rc);
         }
         raise(rc);
     }
@@ -174,7 +175,8 @@ void Connection::exec(const QString& sql) {
         const QString m = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(msg);
         const int ext = sqlite3_extended_errcode(db_);
-        throw Error(numeroDesdeSqlite(ext), m, {}, ext);
+        const long numero = numeroDesdeSqlite(ext);
+        throw Error(numero, descripcionEs(numero, m), {}, ext);
     }
 }
 

@@ -55,4 +55,24 @@ long numeroDesdeSqlite(int codigo) {
     }
 }
 
+QString descripcionEs(long numero, const QString& mensajeMotor) {
+    switch (numero) {
+        case jet::ClaveDuplicada:
+            return QStringLiteral("Ese registro ya existe (clave duplicada).");
+        case jet::Bloqueada:
+        case jet::TablaBloqueada:
+            return QStringLiteral("La base de datos está bloqueada por otro usuario o proceso.");
+        case jet::CampoNulo:
+            return QStringLiteral("Falta un valor obligatorio (%1).").arg(mensajeMotor);
+        case jet::SoloLectura:
+            return QStringLiteral("La base de datos es de sólo lectura.");
+        case jet::DiscoLleno:
+            return QStringLiteral("No queda espacio en el disco o memoria suficiente.");
+        case jet::FormatoNoReconocido:
+            return QStringLiteral("El archivo no es una base de datos del programa o su clave no es la correcta.");
+        default:
+            return QStringLiteral("Error de la base de datos: %1").arg(mensajeMotor);
+    }
+}
+
 }  // namespace pi::db

@@ -52,5 +52,8 @@ private:
 
 // Maps an SQLite extended result code to the program's error numbers.
 long numeroDesdeSqlite(int codigoExtendido);
+// The Spanish description of an engine failure; the engine's own text is kept after it for
+// the log when the number has no description of its own.
+QString descripcionEs(long numero, const QString& mensajeMotor);
 
 }  // namespace pi::db
