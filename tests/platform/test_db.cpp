@@ -24,31 +24,22 @@ protected:
     }
 };
 
-long numeroDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::Error& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
 TEST_F(BaseDatos, DuplicatePrimaryKeyAndUniqueIndexRaise3022) {
     conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a', 1)"));
-    EXPECT_EQ(numeroDe([&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'b', 1)")); }), 3022);
+    EXPECT_EQ(test::numeroDeError([&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'b', 1)")); }), 3022);
     // Unique under the Spanish collation: "A" is the same code as "a".
-    EXPECT_EQ(numeroDe([&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (2, 'A', 1)")); }), 3022);
+    EXPECT_EQ(test::numeroDeError([&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (2, 'A', 1)")); }), 3022);
 }
 
 TEST_F(BaseDatos, WrongKeyOrNonDatabaseFailsAtOpen) {
     conn.reset();
-    EXPECT_EQ(numeroDe([&] { Connection::open(ruta, QStringLiteral("otra")); }), db::jet::FormatoNoReconocido);
+    EXPECT_EQ(test::numeroDeError([&] { Connection::open(ruta, QStringLiteral("otra")); }), db::jet::FormatoNoReconocido);
     const QString texto = carpeta.fichero(QStringLiteral("texto.mdb"));
     QFile f(texto);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    EXPECT_EQ(numeroDe([&] { Connection::open(texto, QStringLiteral("clave")); }), db::jet::FormatoNoReconocido);
+    EXPECT_EQ(test::numeroDeError([&] { Connection::open(texto, QStringLiteral("clave")); }), db::jet::FormatoNoReconocido);
     EXPECT_NO_THROW(Connection::open(ruta, QStringLiteral("clave")));
 }
 
@@ -60,10 +51,10 @@ TEST_F(BaseDatos, FileIsEncryptedOnDisk) {
 
 TEST_F(BaseDatos, MissingFileOrFolderGivesNotFoundAndCreatesNothing) {
     const QString falta = carpeta.fichero(QStringLiteral("no.mdb"));
-    EXPECT_EQ(numeroDe([&] { Connection::open(falta, QStringLiteral("clave")); }), 3024);
+    EXPECT_EQ(test::numeroDeError([&] { Connection::open(falta, QStringLiteral("clave")); }), 3024);
     EXPECT_FALSE(QFileInfo::exists(falta));
     const QString sinCarpeta = carpeta.fichero(QStringLiteral("nada/pi.mdb"));
-    EXPECT_EQ(numeroDe([&] { Connection::open(sinCarpeta, QStringLiteral("clave")); }), 3044);
+    EXPECT_EQ(test::numeroDeError([&] { Connection::open(sinCarpeta, QStringLiteral("clave")); }), 3044);
 }
 
 TEST_F(BaseDatos, TransactionRollsBackUnlessCommitted) {

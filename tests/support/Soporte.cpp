@@ -32,6 +32,15 @@ std::unique_ptr<db::Connection> CarpetaTemporal::abrir() const {
     return db::Connection::open(rutaBaseDatos(), clave());
 }
 
+long numeroDeError(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::Error& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
 // ---------------------------------------------------------------- InteraccionGuion
 
 namespace {

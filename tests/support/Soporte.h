@@ -30,6 +30,9 @@ private:
     QTemporaryDir dir_;
 };
 
+// The number of the db::Error that `f` raises; 0 when it raises none.
+long numeroDeError(const std::function<void()>& f);
+
 // What the scripted service was asked.
 struct Llamada {
     enum class Tipo { MensajeSistema, Mensaje, Error, FicheroAbrir, FicheroGuardar, Carpeta,

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+namespace pi {
+
+// Builds the default database at `salida`, keyed with `clave`: the *.sql scripts of
+// `carpetaScripts` in name order (each in one transaction), then the saved queries that the
+// program rewrites before use. The file appears only when every step succeeded. Raises
+// db::Error naming the script that failed.
+void crearBaseDatosPorDefecto(const QString& carpetaScripts, const QString& salida,
+                              const QString& clave);
+
+// True when the database holds at least one row in a request table (SOLICITUDES or SOL_...).
+bool tieneSolicitudes(db::Connection& conn);
+
+enum class ResultadoInstalacion {
+    Instalada,  // pi.mdb copied from the default database, pi.ini and VPIFLAG.TXT written
+    ConservadaConSolicitudes,  // the pi.mdb there holds requests: left untouched
+    ConservadaIlegible,        // the pi.mdb there does not open with the key: left untouched
+};
+
+// Installs the default database `origen` as pi.mdb in the program folder `carpeta`, with
+// pi.ini holding `clave` and the empty VPIFLAG.TXT the migration expects. An existing pi.mdb
+// is replaced only when it opens with the key and holds no request. Raises db::Error when a
+// file cannot be written; the existing pi.mdb is then left as it was.
+ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QString& carpeta,
+                                                 const QString& clave);
+
+}  // namespace pi

@@ -1,0 +1,233 @@
+// The default database file: its tables and rows, its encryption and its installation.
+#include "app/BaseDatosPorDefecto.h"
+#include "platform/core/Contexto.h"
+#include "support/Soporte.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+QByteArray huella(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+TEST(BaseDatosPorDefecto, IsEncryptedAndOpensOnlyWithTheKeyOfPiIni) {
+    test::CarpetaTemporal carpeta;
+    QFile f(carpeta.rutaBaseDatos());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+    f.close();
+
+    EXPECT_NO_THROW(
+        db::Connection::open(rutaEnPrograma(QStringLiteral("PI.MDB")), claveBaseDatos()));
+    EXPECT_EQ(test::numeroDeError(
+                  [&] { db::Connection::open(carpeta.rutaBaseDatos(), QStringLiteral("otra")); }),
+              db::jet::FormatoNoReconocido);
+}
+
+TEST(BaseDatosPorDefecto, HoldsTheTablesVersionAndRequestTypesButNoRequest) {
+    test::CarpetaTemporal carpeta;
+    auto conn = carpeta.abrir();
+    const char* tablas[] = {"SOLICITUDES",
+                            "SOL_NOTIFICACIONES_API",
+                            "SOL_PARAMETROS_DOC_MODIFICACION",
+                            "SOL_DOCUMENTOS",
+                            "SOL_SERVICIOS_TECNICOS",
+                            "SOL_TITULOS_SSTT",
+                            "SOL_UHCS",
+                            "SOL_UNIDADES_AGROLOGICAS",
+                            "SOL_PRODUCTORES_API",
+                            "SOL_ACTIVIDADES",
+                            "SOL_ACTIVIDADES_M",
+                            "SOL_GARANTIA_ACTIVIDADES",
+                            "SOL_MARCAS_COMERCIALES_M",
+                            "SOL_MARCAS_COMERCIALES",
+                            "SOL_OPER_MANIPULADORES",
+                            "SOL_OPER_MANIPULADORES_M",
+                            "SOL_OPER_PROVEEDORES",
+                            "SOL_EXPLOTACIONES_AGRARIAS",
+                            "SOL_PARCELAS_API",
+                            "SOL_APIS_UNION",
+                            "PROVINCIAS",
+                            "MUNICIPIOS",
+                            "PRODUCTOS",
+                            "REGLAMENTOS",
+                            "VARIEDADES",
+                            "ENTIDADES_CERT",
+                            "TITULACIONES",
+                            "UNIDADES_MEDIDA",
+                            "TIPOS_SOLICITUDES",
+                            "TIPOS_ACTIVIDADES",
+                            "TIPO_ACTIVIDADES_M",
+                            "IDENTIFICACION_GARANTIAS",
+                            "GARANTIAS_PRODUCTOS",
+                            "DOCUMENTOS",
+                            "ESQUELETOS_DOCS",
+                            "PARAMETROS",
+                            "VERSIONES",
+                            "CURSOS",
+                            "KEVOS"};
+    for (const char* t : tablas) EXPECT_TRUE(conn->tableExists(QString::fromLatin1(t))) << t;
+    // Every request table has its row id; the parcel tables already carry RECINTO.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(conn->columnExists(QString::fromLatin1(tablas[i]), "Id")) << tablas[i];
+    EXPECT_TRUE(conn->columnExists(QStringLiteral("sol_explotaciones_agrarias"),
+                                   QStringLiteral("recinto")));
+    EXPECT_TRUE(conn->columnExists(QStringLiteral("SOL_PARCELAS_API"), QStringLiteral("RECINTO")));
+    // The technical-service editor inserts course rows by position.
+    EXPECT_EQ(conn->columns(QStringLiteral("SOL_TITULOS_SSTT")),
+              QString::fromLatin1("Id,CI_SOLICITUD,CI_SERTEC,C_CURSO,F_CURSO,CI_KEVO")
+                  .split(QLatin1Char(',')));
+
+    EXPECT_EQ(
+        conn->scalar(QStringLiteral("SELECT group_concat(VERSION_EXE) FROM VERSIONES")).toString(),
+        versionPrograma());
+    QStringList tipos;
+    auto st =
+        conn->prepare(QStringLiteral("SELECT * FROM TIPOS_SOLICITUDES ORDER BY C_TIPO_SOLICITUD"));
+    while (st.step()) tipos << st.text(0) + QLatin1Char(' ') + st.text(1);
+    EXPECT_EQ(tipos,
+              QStringList({QStringLiteral("1 Solicitud de Inscripción de Operador"),
+                           QStringLiteral("2 Solicitud de Reconocimiento de API"),
+                           QStringLiteral("3 Solicitud de Reconocimiento de Uniones de APIs")}));
+    EXPECT_FALSE(tieneSolicitudes(*conn));
+}
+
+TEST(BaseDatosPorDefecto, ColumnsKeepValuesByTheirUse) {
+    test::CarpetaTemporal carpeta;
+    auto conn = carpeta.abrir();
+    // Row ids of 14 digits and the backup request number exactly.
+    conn->execute(
+        QStringLiteral(
+            "INSERT INTO SOL_TITULOS_SSTT VALUES (?, 9999999999, 1, '01', '2024-02-29', 3)"),
+        {qint64(99999999999999)});
+    EXPECT_EQ(conn->scalar(QStringLiteral(
+                               "SELECT Id FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 9999999999"))
+                  .toLongLong(),
+              99999999999999);
+    // Operator numbers are compared in quotes but their maximum is numeric.
+    for (int n : {9, 10})
+        conn->execute(
+            QStringLiteral(
+                "INSERT INTO SOL_OPER_PROVEEDORES (CI_SOLICITUD_DE, CI_OPERPROV) VALUES (1, ?)"),
+            {QString::number(n)});
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT MAX(CI_OPERPROV) FROM SOL_OPER_PROVEEDORES"))
+                  .toLongLong(),
+              10);
+    EXPECT_EQ(conn->scalar(QStringLiteral(
+                  "SELECT COUNT(*) FROM SOL_OPER_PROVEEDORES WHERE CI_OPERPROV = '10'")),
+              QVariant(qlonglong(1)));
+    // Quantities are numbers, whatever form they come in; dates sort as dates.
+    conn->execute(QStringLiteral(
+        "INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, N_CANTIDAD) "
+        "VALUES (1, 10, 'abc', '1500.25')"));
+    EXPECT_EQ(
+        conn->scalar(QStringLiteral("SELECT typeof(N_CANTIDAD) FROM SOL_ACTIVIDADES")).toString(),
+        "real");
+    EXPECT_EQ(
+        conn->scalar(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE F_CURSO > ?"),
+                     {QDate(2024, 2, 28)}),
+        QVariant(qlonglong(1)));
+    // Codes compare without regard to case; a repeated business key is refused.
+    EXPECT_EQ(conn->scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM SOL_ACTIVIDADES WHERE C_PRODUCTO = 'ABC'")),
+              QVariant(qlonglong(1)));
+    EXPECT_EQ(test::numeroDeError([&] {
+                  conn->execute(QStringLiteral(
+                      "INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO) "
+                      "VALUES (1, 10, 'ABC')"));
+              }),
+              db::jet::ClaveDuplicada);
+}
+
+// ------------------------------------------------------------------ building and installing
+
+class Instalacion : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString carpeta = dir.filePath(QStringLiteral("programa"));
+    QString piMdb = QDir(carpeta).filePath(QStringLiteral("pi.mdb"));
+    const QString clave = test::CarpetaTemporal::clave();
+
+    ResultadoInstalacion instalar() {
+        return instalarBaseDatosPorDefecto(QStringLiteral(PI_DEFAULT_DB), carpeta, clave);
+    }
+};
+
+TEST_F(Instalacion, AFirstInstallWritesTheDatabaseItsKeyAndTheMigrationFlag) {
+    EXPECT_EQ(instalar(), ResultadoInstalacion::Instalada);
+    EXPECT_EQ(huella(piMdb), huella(QStringLiteral(PI_DEFAULT_DB)));
+    fijarCarpetaPrograma(carpeta);
+    EXPECT_EQ(claveBaseDatos(), clave);
+    fijarCarpetaPrograma(QString());
+    const QFileInfo bandera(QDir(carpeta).filePath(QStringLiteral("VPIFLAG.TXT")));
+    EXPECT_TRUE(bandera.exists());
+    EXPECT_EQ(bandera.size(), 0);
+}
+
+TEST_F(Instalacion, ADatabaseWithRequestsIsLeftUntouched) {
+    // A request header alone, or a row of any child table, counts as requests.
+    for (const char* sql : {"INSERT INTO SOLICITUDES (CI_SOLICITUD) VALUES (1)",
+                            "INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC) VALUES (1, 1)"}) {
+        SCOPED_TRACE(sql);
+        ASSERT_EQ(instalar(), ResultadoInstalacion::Instalada);
+        db::Connection::open(piMdb, clave)->execute(QString::fromLatin1(sql));
+        const QByteArray antes = huella(piMdb);
+        EXPECT_EQ(instalar(), ResultadoInstalacion::ConservadaConSolicitudes);
+        EXPECT_EQ(huella(piMdb), antes);
+        QFile::remove(piMdb);
+    }
+}
+
+TEST_F(Instalacion, ADatabaseWithoutRequestsIsReplaced) {
+    ASSERT_EQ(instalar(), ResultadoInstalacion::Instalada);
+    db::Connection::open(piMdb, clave)
+        ->execute(QStringLiteral("INSERT INTO PROVINCIAS VALUES (1, 'Vieja', 'N')"));
+    EXPECT_EQ(instalar(), ResultadoInstalacion::Instalada);
+    EXPECT_EQ(huella(piMdb), huella(QStringLiteral(PI_DEFAULT_DB)));
+}
+
+TEST_F(Instalacion, ADatabaseThatDoesNotOpenWithTheKeyIsLeftUntouched) {
+    QDir().mkpath(carpeta);
+    db::Connection::create(piMdb, QStringLiteral("otra clave"))
+        ->exec(QStringLiteral("CREATE TABLE T (A)"));
+    const QByteArray antes = huella(piMdb);
+    EXPECT_EQ(instalar(), ResultadoInstalacion::ConservadaIlegible);
+    EXPECT_EQ(huella(piMdb), antes);
+}
+
+TEST_F(Instalacion, AFailingScriptLeavesThePreviousBuildInPlace) {
+    const QString scripts = dir.filePath(QStringLiteral("db"));
+    QDir().mkpath(scripts);
+    const auto escribir = [&](const char* nombre, const char* sql) {
+        QFile f(QDir(scripts).filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sql);
+    };
+    escribir("000_inicio.sql",
+             "CREATE TABLE CONSULTAS_GUARDADAS (NOMBRE TEXT PRIMARY KEY, SQL TEXT);");
+    const QString salida = dir.filePath(QStringLiteral("pi.mdb"));
+    crearBaseDatosPorDefecto(scripts, salida, clave);
+    const QByteArray antes = huella(salida);
+
+    escribir("010_roto.sql", "CREATE TABLE A (X); INSERT INTO NINGUNA VALUES (1);");
+    try {
+        crearBaseDatosPorDefecto(scripts, salida, clave);
+        ADD_FAILURE() << "the broken script was accepted";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.fuente(), QStringLiteral("010_roto.sql"));
+    }
+    EXPECT_EQ(huella(salida), antes);
+    EXPECT_FALSE(QFile::exists(salida + QStringLiteral(".tmp")));
+}
+
+}  // namespace
