@@ -122,6 +122,14 @@ TEST_F(BaseDatos, ExportMakesAKeyedCopyThatOpens) {
     conn->exportTo(copia, QStringLiteral("clave"));
     auto otra = Connection::open(copia, QStringLiteral("clave"));
     EXPECT_EQ(otra->scalar(QStringLiteral("SELECT C_CODIGO FROM T")).toString(), QStringLiteral("a"));
+
+    // Also from a connection that open() gave, which may not create files itself.
+    const QString segunda = carpeta.fichero(QStringLiteral("segunda.mdb"));
+    otra->exportTo(segunda, QStringLiteral("clave"));
+    EXPECT_EQ(Connection::open(segunda, QStringLiteral("clave"))
+                  ->scalar(QStringLiteral("SELECT C_CODIGO FROM T"))
+                  .toString(),
+              QStringLiteral("a"));
 }
 
 }  // namespace

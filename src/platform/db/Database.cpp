@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QDir>
 
@@ -222,17 +223,25 @@ void Connection::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
 void Connection::exportTo(const QString& target, const QString& key) {
     if (QFileInfo::exists(target))
         throw Error(jet::ClaveDuplicada, QStringLiteral("El archivo '%1' ya existe.").arg(target));
-    // sqlcipher_export writes a fresh, compact copy with the same key.
-    Statement att = prepare(QStringLiteral("ATTACH DATABASE ?1 AS compacta KEY ?2"));
-    att.bind(1, QDir::toNativeSeparators(target)).bind(2, key);
-    att.run();
+    // ATTACH cannot create a file on a connection opened without SQLITE_OPEN_CREATE (every
+    // open() one): the target is created empty first, and removed again on failure.
+    create(target, key).reset();
     try {
-        exec(QStringLiteral("SELECT sqlcipher_export('compacta')"));
+        // sqlcipher_export writes a fresh, compact copy with the same key.
+        Statement att = prepare(QStringLiteral("ATTACH DATABASE ?1 AS compacta KEY ?2"));
+        att.bind(1, QDir::toNativeSeparators(target)).bind(2, key);
+        att.run();
+        try {
+            exec(QStringLiteral("SELECT sqlcipher_export('compacta')"));
+        } catch (...) {
+            try { exec(QStringLiteral("DETACH DATABASE compacta")); } catch (...) {}
+            throw;
+        }
+        exec(QStringLiteral("DETACH DATABASE compacta"));
     } catch (...) {
-        try { exec(QStringLiteral("DETACH DATABASE compacta")); } catch (...) {}
+        QFile::remove(target);
         throw;
     }
-    exec(QStringLiteral("DETACH DATABASE compacta"));
 }
 
 // ---------------------------------------------------------------- Statement
