@@ -19,7 +19,9 @@ class Documentos : public ::testing::Test {
   protected:
     void SetUp() override {
         bd = carpeta.abrir();
+        // Documents of its own in place of the sample the build loads.
         bd->exec(QStringLiteral(
+            "DELETE FROM DOCUMENTOS; DELETE FROM ESQUELETOS_DOCS;"
             "INSERT INTO DOCUMENTOS VALUES (1, 'Estatutos', 'S'), (2, 'Acta', 'S'), "
             "(3, 'Fuera del esqueleto', 'S'), (4, 'Solo API', 'S'), (5, 'Sin obligación', 'S'), "
             "(6, 'Retirado', 'N'), (7, 'Otro valor', 'S'), (8, 'Poder', 'S'), (9, 'DNI rep.', 'S');"
