@@ -157,7 +157,6 @@ void frmPrincipalSolicitud::Form_Load() {
         return;
     }
     AnadirColumnaRecinto();
-    AsignarContextoAyuda(*this);
 }
 
 void frmPrincipalSolicitud::ActivatePrevInstance() {
