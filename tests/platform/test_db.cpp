@@ -83,7 +83,7 @@ TEST_F(BaseDatos, HostileTextTravelsUnchangedThroughParameters) {
     qlonglong id = 1;
     for (const QString& v : valores) {
         auto st = conn->prepare(QStringLiteral("INSERT INTO T (ID, C_CODIGO) VALUES (:id, :codigo)"));
-        st.bind(QStringLiteral("id"), id++).bind(QStringLiteral(":codigo"), v).run();
+        st.bind(QStringLiteral("ID"), id++).bind(QStringLiteral("[Codigo]"), v).run();
     }
     for (const QString& v : valores) {
         EXPECT_EQ(conn->scalar(QStringLiteral("SELECT C_CODIGO FROM T WHERE C_CODIGO = ?"), {v}).toString(), v);

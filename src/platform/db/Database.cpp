@@ -305,18 +305,18 @@ Statement& Statement::bind(int pos, const QVariant& value) {
 }
 
 Statement& Statement::bind(const QString& name, const QVariant& value) {
-    int pos = 0;
-    if (!name.isEmpty() && QStringLiteral(":@$?").contains(name[0])) {
-        pos = sqlite3_bind_parameter_index(stmt_, name.toUtf8().constData());
-    } else {
-        for (const char* pre : {":", "@", "$"}) {
-            pos = sqlite3_bind_parameter_index(stmt_, (pre + name).toUtf8().constData());
-            if (pos) break;
-        }
+    // Names match without regard to case, prefix or brackets: ":CodigoSol" is "[codigosol]".
+    auto limpio = [](QString n) {
+        n = n.trimmed();
+        if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
+        if (!n.isEmpty() && QStringLiteral(":@$?").contains(n[0])) n = n.mid(1);
+        return n;
+    };
+    const QString buscado = limpio(name);
+    for (int pos = 1; pos <= parameterCount(); ++pos) {
+        if (limpio(parameterName(pos)).compare(buscado, Qt::CaseInsensitive) == 0) return bind(pos, value);
     }
-    if (pos == 0)
-        throw Error(jet::Generico, QStringLiteral("Parámetro desconocido: %1").arg(name));
-    return bind(pos, value);
+    throw Error(jet::Generico, QStringLiteral("Parámetro desconocido: %1").arg(name));
 }
 
 Statement& Statement::bindAll(const QVariantList& values) {
