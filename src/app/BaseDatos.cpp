@@ -154,10 +154,14 @@ void CerrarBaseDatos() {
     gBaseDatos.reset();
 }
 
-void TerminarAplicacion() {
-    CerrarBaseDatos();
+void TerminarProceso() {
     finPrograma()();
     std::exit(0);
+}
+
+void TerminarAplicacion() {
+    CerrarBaseDatos();
+    TerminarProceso();
 }
 
 PasosCompactacion pasosCompactacionPorDefecto() {

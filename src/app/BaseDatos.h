@@ -29,6 +29,10 @@ void CerrarBaseDatos();
 // Reopens with AbreBD either way.
 void CompactarBaseDatos(bool bSinPreguntar);
 
+// Ends the program at once and closes nothing (a second copy handing over at start-up,
+// before it has opened anything).
+[[noreturn]] void TerminarProceso();
+
 // How the program ends at once (the process exits). Tests put in one that throws a marker of
 // their own, not derived from std::exception, so that no handler on the way catches it.
 // Returns the previous one.

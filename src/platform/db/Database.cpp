@@ -224,8 +224,12 @@ void Connection::exportTo(const QString& target, const QString& key) {
     if (QFileInfo::exists(target))
         throw Error(jet::ClaveDuplicada, QStringLiteral("El archivo '%1' ya existe.").arg(target));
     // ATTACH cannot create a file on a connection opened without SQLITE_OPEN_CREATE (every
-    // open() one): the target is created empty first, and removed again on failure.
-    create(target, key).reset();
+    // open() one): the target is made as an empty file first (an empty file is an empty
+    // database), and removed again on failure.
+    QFile vacio(target);
+    if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Error(jet::SinPermiso, QStringLiteral("No se puede crear '%1'.").arg(target));
+    vacio.close();
     try {
         // sqlcipher_export writes a fresh, compact copy with the same key.
         Statement att = prepare(QStringLiteral("ATTACH DATABASE ?1 AS compacta KEY ?2"));
