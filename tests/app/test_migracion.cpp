@@ -428,6 +428,27 @@ TEST_F(Migracion, AColumnTheNewDatabaseLacksFailsItsStepAndLeavesThePreviousData
     EXPECT_EQ(filas(*carpeta.abrir(), "SOL_UHCS"), anteriores["SOL_UHCS"]);
 }
 
+TEST_F(Migracion, APreviousDatabaseThatDoesNotOpenIsNeverRemoved) {
+    instalar();
+    const QByteArray ilegible("esto no es una base de datos");
+    {
+        QFile f(carpeta.rutaBaseDatos());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ilegible);
+    }
+    guion->esperaSistema(kPregunta, Respuesta::Si);
+    guion->esperaMensaje("No se reconoce el formato de la base de datos");
+    EXPECT_FALSE(migrar());
+    EXPECT_EQ(leer(carpeta.rutaBaseDatos()), ilegible);
+    EXPECT_GT(tamanoIndicador(), 0);
+
+    // Starting without its data keeps it, as it is, beside the new database.
+    guion->esperaSistema(kPregunta, Respuesta::No);
+    EXPECT_TRUE(migrar());
+    EXPECT_EQ(leer(fichero("PI_OLD0.MDB")), ilegible);
+    EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
+}
+
 // Every file step that can fail, for both answers: the migration stops with False, says so,
 // and the previous database is still pi.mdb with all its requests, the flag still pending.
 TEST_F(Migracion, AFailedFileStepStopsWithThePreviousDatabaseInPlace) {
