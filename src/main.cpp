@@ -1,4 +1,6 @@
+#include "app/Arranque.h"
 #include "app/Trabajando.h"
+#include "app/cMigracion.h"
 #include "app/ui/TeclaAyuda.h"
 #include "app/ui/frmError.h"
 #include "app/ui/frmMsg.h"
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
         std::make_unique<pi::InteraccionQt>(pi::MostrarFrmMsg, pi::MostrarFrmError));
     pi::fijarFabricaTrabajando(pi::CargarFrmTrabajando);
     pi::InstalarTeclaAyuda();
+    pi::fijarPasoMigracion([] { return pi::cMigracion().EjecutarMigracion(); });
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;

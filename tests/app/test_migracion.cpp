@@ -19,6 +19,7 @@ const QString kPregunta = QStringLiteral("¿Desea mantener los datos de la versi
 // producers and parcels that exercise the municipality rules and a declaration of a
 // modification.
 const char* const kSolicitudesAnteriores = R"(
+DELETE FROM MUNICIPIOS;
 INSERT INTO MUNICIPIOS VALUES (41, 5, 905, 'Villaverde'), (41, 12, 912, 'Alcolar'),
     (23, 901, 951, 'Renumerado'), (29, 12, 812, 'Doce'), (29, 3, 12, 'Tres');
 INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, C_TIPO_SOLICITUD, T_TIPO_ACTIVIDAD, F_SOLICITUD,
@@ -201,6 +202,9 @@ class Migracion : public ::testing::Test {
     // A new installation over a previous database of that version holding the requests above.
     void instalar(const QString& versionAnterior = QStringLiteral("2.0.2")) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), fichero("PI_NEW.MDB")));
+        // The rules are shown on the fixture's municipalities alone, not the sample set.
+        db::Connection::open(fichero("PI_NEW.MDB"), carpeta.clave())
+            ->exec(QStringLiteral("DELETE FROM MUNICIPIOS"));
         escribirIndicador("instalado\r\n");
         auto c = carpeta.abrir();
         c->exec(QString::fromUtf8(kSolicitudesAnteriores));
