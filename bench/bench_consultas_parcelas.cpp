@@ -1,68 +1,16 @@
 // Loading the parcels grid of an activity and the list of all parcels of a request that has
 // tens of thousands of enclosures.
+#include "SolicitudGrande.h"
 #include "platform/db/ConsultasGuardadas.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-constexpr int kParcelas = 20000;
-
-struct Solicitud {
-    QTemporaryDir dir;
-    std::unique_ptr<pi::db::Connection> conn;
-
-    Solicitud() {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        conn = pi::db::Connection::open(ruta, QStringLiteral(PI_DB_KEY_FOR_TESTS));
-        pi::db::Transaction t(*conn);
-        conn->exec(QStringLiteral(
-            "INSERT INTO PROVINCIAS VALUES (41, 'Norvia', 'S');"
-            "INSERT INTO UNIDADES_MEDIDA VALUES (1, 'HAS.', 'Hectáreas');"
-            "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TITULACION, "
-            "T_NOMBRE_ST) "
-            "VALUES (1, 1, 'Ingeniero', 'Ana');"
-            "INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (1, 1, 'UHC');"));
-        for (int m = 1; m <= 100; ++m)
-            conn->execute(QStringLiteral("INSERT INTO MUNICIPIOS VALUES (41, ?, ?, ?)"),
-                          {m, 900 + m, QStringLiteral("Municipio %1").arg(m)});
-        for (int p = 1; p <= 500; ++p)
-            conn->execute(
-                QStringLiteral(
-                    "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF, "
-                    "T_NOMBRE, T_APE1) VALUES (1, ?, ?, 'Productor', ?)"),
-                {p, QStringLiteral("%1A").arg(p, 8, 10, QLatin1Char('0')), QString::number(p)});
-        auto st =
-            conn->prepare(QStringLiteral("INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, "
-                                         "C_REGLAMENTO, C_PRODUCTO, CI_EXPLOTACION, "
-                                         "C_PROVINCIA, C_MUNICIPIO, C_POLIGONO, C_PARCELA, "
-                                         "RECINTO, C_DIGOPC, C_PARCELAAG, TIPO_SUPERFICIE, "
-                                         "CI_PRODUCTOR, N_SUPERFICIE, C_UNIDAD, CI_SERTEC, CI_UHC) "
-                                         "VALUES (1, 10, '300', ?, 41, ?, ?, ?, '1', 0, "
-                                         "'41901001000010000100', 'S', ?, 1.5, 'HAS.', 1, 1)"));
-        for (int i = 1; i <= kParcelas; ++i) {
-            st.bindAll({i, 900 + i % 100 + 1, i % 37, i, i % 500 + 1});
-            st.run();
-            st.reset();
-        }
-        t.commit();
-    }
-};
-
-Solicitud& solicitud() {
-    static Solicitud s;
-    return s;
-}
+using pi::bench::kParcelas;
 
 void ejecutar(benchmark::State& state, const char* consulta, const QVariantList& parametros) {
-    auto& conn = *solicitud().conn;
+    auto& conn = *pi::bench::solicitudGrande().conn;
     for (auto _ : state) {
         auto st = pi::db::prepararConsulta(conn, QString::fromUtf8(consulta));
         st.bindAll(parametros);

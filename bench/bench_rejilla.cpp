@@ -1,6 +1,7 @@
 // Filling a grid's matrix from a query of 20,000 agricultural parcels, against a bare
 // sqlite3_step loop over the same query; and the grid widget shown over those rows, scrolled
 // from top to bottom, with the rows it had to read and the process's peak memory.
+#include "PasoCrudo.h"
 #include "common/DatosRejilla.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/RejillaTabla.h"
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <chrono>
 #include <set>
@@ -101,35 +101,8 @@ DatosRejilla llenar() {
     return d;
 }
 
-// The floor: step the same statement and touch every value in its own type, nothing kept.
 qint64 pasoCrudo() {
-    sqlite3* h = base().con().handle();
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = kConsulta.toUtf8();
-    sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
-    sqlite3_bind_int64(st, 1, kSolicitud);
-    sqlite3_bind_int64(st, 2, 7);
-    const int columnas = sqlite3_column_count(st);
-    qint64 suma = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columnas; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    suma += sqlite3_column_int64(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    suma += qint64(sqlite3_column_double(st, c));
-                    break;
-                case SQLITE_TEXT:
-                    suma += sqlite3_column_bytes(st, c) + *sqlite3_column_text(st, c);
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    sqlite3_finalize(st);
-    return suma;
+    return bench::pasoCrudo(base().con().handle(), kConsulta, {kSolicitud, 7});
 }
 
 void BM_LlenarDatosRejilla(benchmark::State& state) {

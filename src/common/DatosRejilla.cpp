@@ -16,31 +16,39 @@ ErrorRejilla::ErrorRejilla(long numero, QString descripcion)
 
 // ---------------------------------------------------------------- MatrizRejilla
 
-size_t MatrizRejilla::indice(int columna, int fila) const {
+void MatrizRejilla::comprobar(int columna, int fila) const {
     if (columna < 0 || columna >= columnas_ || fila < 0 || fila >= filas_)
         throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
                            QStringLiteral("El subíndice está fuera del intervalo (%1, %2).")
                                .arg(columna)
                                .arg(fila));
-    return size_t(fila) * size_t(columnas_) + size_t(columna);
 }
 
 QVariant& MatrizRejilla::operator()(int columna, int fila) {
-    return celdas_[indice(columna, fila)];
+    comprobar(columna, fila);
+    return bloques_[size_t(fila / kFilasBloque)]
+                   [size_t(fila % kFilasBloque) * size_t(columnas_) + size_t(columna)];
 }
 
 const QVariant& MatrizRejilla::operator()(int columna, int fila) const {
-    return celdas_[indice(columna, fila)];
+    comprobar(columna, fila);
+    return bloques_[size_t(fila / kFilasBloque)]
+                   [size_t(fila % kFilasBloque) * size_t(columnas_) + size_t(columna)];
+}
+
+std::vector<QVariant>& MatrizRejilla::bloqueParaFila() {
+    if (filas_ % kFilasBloque == 0 && size_t(filas_ / kFilasBloque) == bloques_.size()) {
+        bloques_.emplace_back();
+        if (bloques_.size() > 1) bloques_.back().reserve(size_t(kFilasBloque) * size_t(columnas_));
+    }
+    return bloques_.back();
 }
 
 void MatrizRejilla::crear(int columnas, int filas) {
-    if (columnas <= 0 || filas <= 0) {
-        vaciar();
-        return;
-    }
-    celdas_.assign(size_t(columnas) * size_t(filas), QVariant());
+    vaciar();
+    if (columnas <= 0 || filas <= 0) return;
     columnas_ = columnas;
-    filas_ = filas;
+    redimensionarFilas(filas);
 }
 
 void MatrizRejilla::redimensionarFilas(int filas) {
@@ -48,23 +56,29 @@ void MatrizRejilla::redimensionarFilas(int filas) {
         vaciar();
         return;
     }
-    celdas_.resize(size_t(filas) * size_t(columnas_));
-    filas_ = filas;
+    while (filas_ < filas) {
+        std::vector<QVariant>& bloque = bloqueParaFila();
+        const int enBloque = std::min(kFilasBloque - filas_ % kFilasBloque, filas - filas_);
+        bloque.resize(bloque.size() + size_t(enBloque) * size_t(columnas_));
+        filas_ += enBloque;
+    }
+    if (filas < filas_) {
+        const size_t bloques = size_t((filas + kFilasBloque - 1) / kFilasBloque);
+        bloques_.resize(bloques);
+        bloques_.back().resize(size_t(filas - int(bloques - 1) * kFilasBloque) * size_t(columnas_));
+        filas_ = filas;
+    }
 }
 
 void MatrizRejilla::vaciar() {
-    celdas_.clear();
-    celdas_.shrink_to_fit();
+    bloques_.clear();
+    bloques_.shrink_to_fit();
     columnas_ = 0;
     filas_ = 0;
 }
 
 void MatrizRejilla::anadirFila(const QVariantList& valores) {
-    if (columnas_ == 0) columnas_ = int(valores.size());
-    if (columnas_ == 0) return;
-    for (int c = 0; c < columnas_; ++c)
-        celdas_.push_back(c < valores.size() ? valores[c] : QVariant());
-    ++filas_;
+    anadirFilaDe(int(valores.size()), [&](int c) { return valores[c]; });
 }
 
 // ---------------------------------------------------------------- DatosRejilla
@@ -79,12 +93,7 @@ void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
                         const QStringList& clavesRejilla) {
     const int campos = sentencia.columnCount();
     MatrizRejilla matriz;
-    QVariantList fila;
-    fila.resize(campos);
-    while (sentencia.step()) {
-        for (int c = 0; c < campos; ++c) fila[c] = sentencia.value(c);
-        matriz.anadirFila(fila);
-    }
+    while (sentencia.step()) matriz.anadirFilaDe(campos, [&](int c) { return sentencia.value(c); });
     if (matriz.vacia()) {
         datos.matriz.vaciar();
         datos.lNumFilas = 0;
@@ -162,7 +171,6 @@ QString comoTexto(const QVariant& v) {
         return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
     return v.toString();
 }
-
 
 }  // namespace
 

@@ -41,9 +41,11 @@ constexpr long FueraDeIntervalo = 9;   // no such column key or matrix cell
 
 // The values of one unbound grid, indexed [column, row] from 0. With no row it is the empty
 // array: no element at all and no bounds, which is not the same as a matrix of 0 rows.
+// Rows are kept in blocks, so a load of tens of thousands of rows never copies the rows it has
+// already read to make room for more.
 class MatrizRejilla {
   public:
-    bool vacia() const { return celdas_.empty(); }
+    bool vacia() const { return filas_ == 0; }
     // Bounds + 1 of each index; 0 when empty.
     int columnas() const { return columnas_; }
     int filas() const { return filas_; }
@@ -57,15 +59,30 @@ class MatrizRejilla {
     // Changes the row bound, keeping the contents of the rows that stay.
     void redimensionarFilas(int filas);
     void vaciar();
-    // Appends one row (cells past the values given stay null); the fill of a load uses it.
+    // Appends one row (cells past the values given stay null).
     void anadirFila(const QVariantList& valores);
-    void reservarFilas(int filas) { celdas_.reserve(size_t(filas) * size_t(columnas_)); }
+    // The same with the cells given one by one, `celda(c)` for c = 0 .. columnas - 1, put in
+    // place without a copy of the row (the load fills it so).
+    template <class F>
+    void anadirFilaDe(int columnas, F&& celda) {
+        if (columnas_ == 0) columnas_ = columnas;
+        if (columnas_ == 0) return;
+        std::vector<QVariant>& bloque = bloqueParaFila();
+        for (int c = 0; c < columnas_; ++c)
+            bloque.emplace_back(c < columnas ? celda(c) : QVariant());
+        ++filas_;
+    }
 
   private:
-    size_t indice(int columna, int fila) const;
+    static constexpr int kFilasBloque = 1024;
+    void comprobar(int columna, int fila) const;
+    // The block that takes the next row; a new one, sized for a whole block, when the last is
+    // full (the first grows as it fills, so a small grid holds no more than its rows).
+    std::vector<QVariant>& bloqueParaFila();
     int columnas_ = 0;
     int filas_ = 0;
-    std::vector<QVariant> celdas_;  // a row's cells side by side
+    std::vector<std::vector<QVariant>>
+        bloques_;  // kFilasBloque rows each, a row's cells side by side
 };
 
 // The in-memory data of one unbound grid. The form owns it; the grid reads and writes it.

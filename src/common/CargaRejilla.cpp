@@ -1,0 +1,58 @@
+#include "common/CargaRejilla.h"
+
+#include "app/cClaseDatosDAO.h"
+#include "common/Comun.h"
+#include "common/DatosRejilla.h"
+#include "common/Rejilla.h"
+#include "platform/db/ConsultasGuardadas.h"
+
+namespace pi {
+
+namespace {
+
+QStringList clavesDe(const Rejilla& rejilla) {
+    QStringList claves;
+    for (int c = 1; c <= rejilla.numColumnas(); ++c) claves << rejilla.claveColumna(c);
+    return claves;
+}
+
+// The same fill as LlenarDatosRejilla, from a list already read.
+void llenarDesdeLista(const Instantanea& lista, DatosRejilla& datos,
+                      const QStringList& clavesRejilla) {
+    if (lista.numFilas() == 0) {
+        datos.matriz.vaciar();
+        datos.lNumFilas = 0;
+        datos.lNumColumnas = int(clavesRejilla.size());
+        datos.claves = clavesRejilla;
+        return;
+    }
+    MatrizRejilla matriz;
+    for (const QVariantList& fila : lista.filas()) matriz.anadirFila(fila);
+    datos.matriz = std::move(matriz);
+    datos.lNumFilas = datos.matriz.filas();
+    datos.lNumColumnas = lista.numColumnas();
+    datos.claves = lista.columnas();
+}
+
+}  // namespace
+
+void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& datos,
+                      bool esConsulta, const QVariantList& parametros) {
+    try {
+        if (rejilla.estadoEdicion() == 1) rejilla.actualizar();
+        const QStringList claves = clavesDe(rejilla);
+        if (esConsulta) {
+            db::Statement sentencia = db::prepararConsulta(baseDatosAbierta(), consulta);
+            for (int i = 0; i < parametros.size(); ++i) sentencia.bind(i + 1, parametros[i]);
+            LlenarDatosRejilla(sentencia, datos, claves);
+        } else {
+            llenarDesdeLista(accesoDatosAbierto().LeerLista(consulta, parametros), datos, claves);
+        }
+        rejilla.ponNumFilas(datos.lNumFilas);
+        rejilla.refrescar();
+    } catch (const std::exception& e) {
+        informarFalloRejilla(rejilla, QStringLiteral("CargaDatosGridEx"), e);
+    }
+}
+
+}  // namespace pi

@@ -1,0 +1,60 @@
+#include "common/ui/Foco.h"
+
+#include "common/ColoresCampo.h"
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Controles.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <utility>
+#include <vector>
+
+namespace pi {
+
+namespace {
+
+// The tab control whose page `w` is, or null. A page's own hidden state is the tab control's
+// business, not a reason the field cannot be reached.
+QTabWidget* pestanasDePagina(QWidget* w) {
+    auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget());
+    if (!pila) return nullptr;
+    auto* pestanas = qobject_cast<QTabWidget*>(pila->parentWidget());
+    return pestanas && pestanas->indexOf(w) >= 0 ? pestanas : nullptr;
+}
+
+}  // namespace
+
+void DarFoco(QWidget* campo) {
+    if (!campo || !campo->isEnabled() || campo->focusPolicy() == Qt::NoFocus) return;
+    std::vector<std::pair<QTabWidget*, QWidget*>> paginas;  // innermost first
+    for (QWidget* w = campo; w && !w->isWindow(); w = w->parentWidget()) {
+        if (QTabWidget* pestanas = pestanasDePagina(w))
+            paginas.emplace_back(pestanas, w);
+        else if (w->isHidden())
+            return;
+    }
+    for (auto it = paginas.rbegin(); it != paginas.rend(); ++it)
+        it->first->setCurrentWidget(it->second);
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
+QColor colorDeCampo(unsigned color) {
+    return esColorSistema(color) ? QColor() : colorBgr(color);
+}
+
+void ColorearCampo(QWidget* campo, unsigned color) {
+    if (!campo) return;
+    const QColor c = colorDeCampo(color);
+    if (auto* texto = qobject_cast<CampoTexto*>(campo)) {
+        texto->ponColorFondo(c);
+        texto->ponColorNulo(c);
+        texto->ponColorInvalido(c);
+        return;
+    }
+    QPalette paleta = campo->palette();
+    paleta.setColor(QPalette::Base, c.isValid() ? c : QPalette().color(QPalette::Base));
+    campo->setPalette(paleta);
+}
+
+}  // namespace pi

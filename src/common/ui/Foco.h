@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+namespace pi {
+
+// Gives the focus to a field that may lie on hidden pages of tab controls, nested or not:
+// each tab control that holds it shows the page with the field, the outermost first. A page
+// already shown stays. A field that cannot take the focus (disabled, hidden, or on a disabled
+// page) changes no page and leaves the focus where it was. Never fails.
+void DarFoco(QWidget* campo);
+
+// Paints an edit field in one of the field colours (ColoresCampo.h): its back colour in every
+// state, normal, empty and invalid. Other controls take it as their back colour.
+void ColorearCampo(QWidget* campo, unsigned color);
+
+// The colour of a number with blue in its high byte; invalid (the system's own) for a colour
+// of the system.
+QColor colorDeCampo(unsigned color);
+
+}  // namespace pi

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/Globales.h"
+#include "support/Soporte.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pi::test {
+
+// A test's program folder whose database is open as the program's own (gBaseDatos and
+// gAccesoDatos), optionally filled with a script of tests/data; both are released at the end.
+class BaseAbierta {
+  public:
+    explicit BaseAbierta(const char* script = "db/solicitudes.sql") {
+        gBaseDatos = carpeta_.abrir();
+        if (script) {
+            QFile f(QStringLiteral(PI_TEST_DATA "/") + QString::fromUtf8(script));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << script;
+            gBaseDatos->exec(QString::fromUtf8(f.readAll()));
+        }
+        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
+        gAccesoDatos->Conexion(gBaseDatos.get());
+    }
+    ~BaseAbierta() {
+        gAccesoDatos.reset();
+        gBaseDatos.reset();
+    }
+    BaseAbierta(const BaseAbierta&) = delete;
+    BaseAbierta& operator=(const BaseAbierta&) = delete;
+
+    db::Connection& bd() { return *gBaseDatos; }
+    const CarpetaTemporal& carpeta() const { return carpeta_; }
+
+  private:
+    CarpetaTemporal carpeta_;
+};
+
+}  // namespace pi::test
