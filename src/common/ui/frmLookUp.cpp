@@ -1,10 +1,10 @@
 #include "common/ui/frmLookUp.h"
 
-#include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Puntero.h"
 #include "app/Shell.h"
 #include "app/ui/Estilo.h"
+#include "common/Comun.h"
 #include "platform/widgets/Controles.h"
 
 #include <QAbstractTableModel>
@@ -319,11 +319,8 @@ void frmBusqueda::paso(const char* procedimiento, F&& accion) {
     try {
         accion();
     } catch (const std::exception& e) {
-        if (variante_ != Variante::LookUp) {
-            gErrorObjeto = objectName();
-            gErrorProcedimiento = QString::fromLatin1(procedimiento);
-            MostrarError(e);
-        }
+        if (variante_ != Variante::LookUp)
+            informarFallo(objectName(), QString::fromLatin1(procedimiento), e);
     }
 }
 
