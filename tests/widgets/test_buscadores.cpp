@@ -1,6 +1,7 @@
 #include "common/ui/frmLookUp.h"
 
 #include "app/Globales.h"
+#include "app/Shell.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
 #include "support/Soporte.h"
@@ -247,7 +248,7 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
         buscar(v, "ora");
         mantener(v, 1)->click();
         EXPECT_TRUE(mantener(v, 0)->isChecked()) << "the two boxes agree";
-        EXPECT_FALSE(mantener(v, 0)->isVisible());
+        EXPECT_TRUE(mantener(v, 0)->isHidden());
         dobleClic(rejilla(v, "grdBuscar"), 1);
     });
     EXPECT_EQ(descripcion.text(), QStringLiteral("Zamora"));
@@ -303,6 +304,7 @@ TEST_F(Buscadores, ElBuscadorDeTextosDevuelveTextosYInformaDeSusFallos) {
     test::conModal([&] { p->Mostrar(); },
                    [&](QWidget* v) {
                        EXPECT_EQ(v->windowTitle(), QStringLiteral(" Kevos Todas"));
+                       EXPECT_EQ(iContextoAyuda(*v), 53);
                        QTableView* grd = rejilla(v, "grdLook");
                        EXPECT_EQ(grd->columnWidth(0), pixelesDeTwips(grd, 3000));
                        EXPECT_EQ(columna(grd), QStringList({"«No hay filas»"}));
