@@ -344,6 +344,7 @@ class ProductoresSolicitud : public ::testing::Test {
             "(40000, 1), (40000, NULL), (7, 3);"
             "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PRODUCTOR) VALUES (40000, 3), (40000, "
             "NULL);"
+            "DELETE FROM PARAMETROS;"
             "INSERT INTO PARAMETROS VALUES (5, '2020-01-01', '2022-12-31'),"
             "(7, '2023-01-01', '2024-06-30'), (NULL, '2030-01-01', '2030-12-31');"));
     }

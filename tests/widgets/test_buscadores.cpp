@@ -87,7 +87,9 @@ class Buscadores : public ::testing::Test {
   protected:
     void SetUp() override {
         gBaseDatos = carpeta.abrir();
+        // The lists are shown on the fixture's own rows, not the sample reference data.
         gBaseDatos->exec(QStringLiteral(
+            "DELETE FROM PROVINCIAS; DELETE FROM MUNICIPIOS; DELETE FROM CURSOS; DELETE FROM KEVOS;"
             "INSERT INTO PROVINCIAS VALUES (1, 'Álava', 'S'), (2, 'Albacete', 'N'),"
             "(3, 'Ñora', 'S'), (4, 'Navarra', 'S'), (5, 'Madrid', 'N'), (6, '1ª Demarcación', 'N'),"
             "(7, '0 Zona', 'N'), (8, 'O''Brien', 'N'), (9, 'Zamora', 'S'), (10, 'ávila 100%', 'N');"
