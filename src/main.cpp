@@ -2,6 +2,7 @@
 #include "app/Trabajando.h"
 #include "app/cMigracion.h"
 #include "app/ui/TeclaAyuda.h"
+#include "common/ui/frmLookUp.h"
 #include "app/ui/frmError.h"
 #include "app/ui/frmMsg.h"
 #include "app/ui/frmPrincipalSolicitud.h"
@@ -25,5 +26,10 @@ int main(int argc, char** argv) {
     pi::frmPrincipalSolicitud principal;
     principal.Form_Load();
     principal.show();
-    return app.exec();
+    const int resultado = app.exec();
+    // Pickers kept loaded only hide; they go while the application still exists.
+    pi::frmLookUp::Descargar();
+    pi::frmLookupRejilla::Descargar();
+    pi::frmLookupRejillaWidth::Descargar();
+    return resultado;
 }
