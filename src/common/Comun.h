@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <exception>
 
@@ -28,6 +29,11 @@ constexpr long NombreNoValido = 3075;     // a table or column name that is not 
 // "Funciones"; procedure: the reporting procedure's name).
 void informarFallo(const QString& objeto, const QString& procedimiento,
                    const std::exception& fallo);
+
+// A value as a whole number, rounded half to even as the conversions of numbers do, which
+// must lie in [minimo, maximo]: a null, a text that is not a number or a number out of range
+// raises.
+qint64 iEnteroEnIntervalo(const QVariant& valor, qint64 minimo, qint64 maximo);
 
 // The open database and the data-access object; a failure when there is none.
 db::Connection& baseDatosAbierta();
