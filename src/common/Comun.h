@@ -14,6 +14,7 @@ class cClaseDatosDAO;
 
 // Numbers of the failures the shared form procedures raise themselves (the report shows them).
 namespace error_funciones {
+constexpr long ArgumentoNoValido = 5;     // a call the procedure cannot make sense of
 constexpr long Desbordamiento = 6;        // a number outside the range it must fit in
 constexpr long TiposNoCoinciden = 13;     // a text that is not a number where one is needed
 constexpr long UsoNoValidoDeNulo = 94;    // a null where a value is needed
