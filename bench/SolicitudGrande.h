@@ -24,7 +24,9 @@ struct SolicitudGrande {
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
         conn = db::Connection::open(ruta, QStringLiteral(PI_DB_KEY_FOR_TESTS));
         db::Transaction t(*conn);
+        // Code rows of its own in place of the sample the build loads.
         conn->exec(QStringLiteral(
+            "DELETE FROM PROVINCIAS; DELETE FROM MUNICIPIOS; DELETE FROM UNIDADES_MEDIDA;"
             "INSERT INTO PROVINCIAS VALUES (41, 'Norvia', 'S');"
             "INSERT INTO UNIDADES_MEDIDA VALUES (1, 'HAS.', 'Hectáreas');"
             "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TITULACION, "

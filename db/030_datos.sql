@@ -1,6 +1,6 @@
 -- Rows the program needs in every database: its version and the request types.
 -- The code tables (provinces, municipalities, products, documents ...) hold the regulator's
--- reference data, which comes apart from the program; this script fills none of them.
+-- reference data, which comes apart from the program: the build loads them from datos/*.tsv.
 
 INSERT INTO VERSIONES (VERSION_EXE) VALUES ('4.0.0');
 

@@ -1,14 +1,16 @@
+#include "app/Arranque.h"
 #include "app/Trabajando.h"
+#include "app/cMigracion.h"
 #include "app/ui/TeclaAyuda.h"
 #include "app/ui/frmError.h"
 #include "app/ui/frmMsg.h"
+#include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,8 +19,11 @@ int main(int argc, char** argv) {
         std::make_unique<pi::InteraccionQt>(pi::MostrarFrmMsg, pi::MostrarFrmError));
     pi::fijarFabricaTrabajando(pi::CargarFrmTrabajando);
     pi::InstalarTeclaAyuda();
-    QMainWindow ventana;
-    ventana.setWindowTitle(QString::fromUtf8(pi::kTituloAplicacion));
-    ventana.show();
+    pi::fijarPasoMigracion([] { return pi::cMigracion().EjecutarMigracion(); });
+    // The start-up form is the first window and the last: its load runs the start-up, and
+    // the program ends when it closes (or earlier, through TerminarAplicacion).
+    pi::frmPrincipalSolicitud principal;
+    principal.Form_Load();
+    principal.show();
     return app.exec();
 }

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace pi {
 
@@ -29,6 +31,115 @@ void ejecutarGuion(db::Connection& conn, const QString& ruta) {
         e.setFuente(QFileInfo(ruta).fileName());
         throw;
     }
+}
+
+// The code tables' data files: datos/<TABLE>.tsv, UTF-8, tab-separated, the first line the
+// table's own column names, one row per line, an empty field NULL.
+constexpr auto kCarpetaDatos = QLatin1String("datos");
+
+[[noreturn]] void falloDatos(const QString& fuente, const QString& texto) {
+    throw db::Error(db::jet::Generico, texto, fuente);
+}
+
+struct Columna {
+    QString nombre;  // as the schema spells it
+    QString tipo;    // declared type, upper case
+};
+
+// The table as the schema names it and its columns; no name when there is no such table.
+QString tablaDelEsquema(db::Connection& conn, const QString& nombre, QList<Columna>& columnas) {
+    const QString tabla =
+        conn.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                   "AND lower(name) = lower(?1)"),
+                    {nombre})
+            .toString();
+    if (tabla.isEmpty()) return {};
+    // table_info takes no parameter; the name comes from the schema itself.
+    auto st = conn.prepare(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla));
+    while (st.step()) columnas.append({st.text(1), st.text(2).toUpper()});
+    return tabla;
+}
+
+// A field as its column stores it; nothing when a numeric column gets something that is not
+// a number (a decimal comma, a stray letter), which the engine would otherwise keep as text.
+std::optional<QVariant> valorCampo(const QString& campo, const Columna& columna) {
+    if (campo.isEmpty()) return QVariant();
+    bool valido = true;
+    QVariant v = campo;
+    if (columna.tipo.contains(QLatin1String("INT")))
+        v = campo.toLongLong(&valido);
+    else if (columna.tipo.contains(QLatin1String("REAL")))
+        v = campo.toDouble(&valido);
+    if (!valido) return std::nullopt;
+    return v;
+}
+
+void cargarFicheroDatos(db::Connection& conn, const QString& ruta) {
+    const QString fuente = QString(kCarpetaDatos) + QLatin1Char('/') + QFileInfo(ruta).fileName();
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) falloFichero(QStringLiteral("No se puede leer %1."), ruta);
+    QString texto = QString::fromUtf8(f.readAll());
+    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+    QStringList lineas = texto.split(QLatin1Char('\n'));
+    for (QString& l : lineas)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    if (lineas.first().isEmpty())
+        falloDatos(fuente,
+                   QStringLiteral("La primera línea debe tener los nombres de las columnas."));
+
+    const QString nombre = QFileInfo(ruta).completeBaseName();
+    QList<Columna> delEsquema;
+    const QString tabla = tablaDelEsquema(conn, nombre, delEsquema);
+    if (tabla.isEmpty())
+        falloDatos(fuente,
+                   QStringLiteral("La tabla %1 no existe en la base de datos.").arg(nombre));
+    QList<Columna> columnas;
+    QStringList nombres;
+    for (const QString& cabecera : lineas.first().split(QLatin1Char('\t'))) {
+        const auto c = std::find_if(delEsquema.cbegin(), delEsquema.cend(), [&](const Columna& c) {
+            return c.nombre.compare(cabecera, Qt::CaseInsensitive) == 0;
+        });
+        if (c == delEsquema.cend())
+            falloDatos(
+                fuente,
+                QStringLiteral("La columna %1 no existe en la tabla %2.").arg(cabecera, tabla));
+        if (nombres.contains(c->nombre))
+            falloDatos(fuente, QStringLiteral("La columna %1 está repetida.").arg(c->nombre));
+        columnas.append(*c);
+        nombres.append(c->nombre);
+    }
+
+    // Identifiers come from the schema; the values are bound.
+    QStringList marcas;
+    for (int i = 1; i <= columnas.size(); ++i) marcas << QLatin1Char('?') + QString::number(i);
+    db::Transaction t(conn);
+    auto st = conn.prepare(
+        QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3)")
+            .arg(tabla, nombres.join(QStringLiteral("\", \"")), marcas.join(QStringLiteral(", "))));
+    for (int n = 1; n < lineas.size(); ++n) {
+        if (lineas[n].isEmpty()) continue;
+        const QString linea = QStringLiteral("Línea %1: ").arg(n + 1);
+        const QStringList campos = lineas[n].split(QLatin1Char('\t'));
+        if (campos.size() != columnas.size())
+            falloDatos(fuente, linea + QStringLiteral("tiene %1 campos y la primera línea %2.")
+                                           .arg(campos.size())
+                                           .arg(columnas.size()));
+        for (int i = 0; i < campos.size(); ++i) {
+            const auto valor = valorCampo(campos[i], columnas[i]);
+            if (!valor)
+                falloDatos(fuente, linea + QStringLiteral("el valor «%1» de la columna %2 no es "
+                                                          "un número.")
+                                               .arg(campos[i], columnas[i].nombre));
+            st.bind(i + 1, *valor);
+        }
+        try {
+            st.run();
+        } catch (const db::Error& e) {
+            throw db::Error(e.numero(), linea + e.descripcion(), fuente, e.codigoSqlite());
+        }
+        st.reset();
+    }
+    t.commit();
 }
 
 // Puts the complete file `nuevo` in place of `destino` in one step.
@@ -54,6 +165,10 @@ void crearBaseDatosPorDefecto(const QString& carpetaScripts, const QString& sali
         for (const QString& nombre :
              dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
             ejecutarGuion(*conn, dir.filePath(nombre));
+        const QDir datos(dir.filePath(kCarpetaDatos));
+        for (const QString& nombre :
+             datos.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
+            cargarFicheroDatos(*conn, datos.filePath(nombre));
         db::Transaction t(*conn);
         for (const QString& nombre : nombresConsultasRecreadas()) recrearConsulta(*conn, nombre);
         t.commit();

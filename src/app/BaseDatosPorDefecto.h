@@ -5,9 +5,11 @@
 namespace pi {
 
 // Builds the default database at `salida`, keyed with `clave`: the *.sql scripts of
-// `carpetaScripts` in name order (each in one transaction), then the saved queries that the
+// `carpetaScripts` in name order (each in one transaction), then the code tables' rows from
+// its datos/<TABLE>.tsv files (UTF-8, tab-separated, first line the column names, an empty
+// field NULL; table and column names must be the schema's), then the saved queries that the
 // program rewrites before use. The file appears only when every step succeeded. Raises
-// db::Error naming the script that failed.
+// db::Error naming the script or data file that failed.
 void crearBaseDatosPorDefecto(const QString& carpetaScripts, const QString& salida,
                               const QString& clave);
 

@@ -41,11 +41,12 @@ void escribirLog(const InformeError& informe) {
         qWarning() << "Errores.log:" << motivo;
 }
 
-}  // namespace
-
-void MostrarError(long numero, const QString& descripcion, bool modal) {
+// The report as the dialog and the log give it; empties the report variables, so a report
+// raised while this one is on screen starts clean and this one keeps what it was given.
+InformeError prepararInforme(long numero, const QString& descripcion, bool modal,
+                             bool* mensajeLlano) {
     QString texto = gErrorTexto;
-    bool mensajeLlano = true;
+    *mensajeLlano = true;
     if (numero == kErrorClaveDuplicada)
         texto = QStringLiteral("Ese registro ya existe");
     else if (numero == kErrorClavePrimariaDuplicada)
@@ -53,17 +54,27 @@ void MostrarError(long numero, const QString& descripcion, bool modal) {
             "No se puede cambiar la clave primaria de una tabla porque existirían filas "
             "duplicadas");
     else
-        mensajeLlano = false;
+        *mensajeLlano = false;
     if (texto.isEmpty()) texto = descripcion;
 
     const InformeError informe{gErrorObjeto, gErrorProcedimiento, numero,
                                textoTrasUltimoCorchete(texto), modal};
-    // Emptied before anything is shown, so a report raised while this one is on screen
-    // starts clean and this one keeps what it was given.
     gErrorObjeto.clear();
     gErrorProcedimiento.clear();
     gErrorTexto.clear();
+    return informe;
+}
 
+}  // namespace
+
+void RegistrarError(long numero, const QString& descripcion) {
+    bool mensajeLlano = false;
+    escribirLog(prepararInforme(numero, descripcion, false, &mensajeLlano));
+}
+
+void MostrarError(long numero, const QString& descripcion, bool modal) {
+    bool mensajeLlano = false;
+    const InformeError informe = prepararInforme(numero, descripcion, modal, &mensajeLlano);
     escribirLog(informe);
     interaccion().pitido();
     PunteroNormal();

@@ -32,5 +32,8 @@ void MostrarError(const db::Error& error, bool modal = true);
 void MostrarError(long numero, const QString& descripcion, bool modal = true);
 // A pi::db::Error caught as std::exception keeps its number; any other exception is number 0.
 void MostrarError(const std::exception& error, bool modal = true);
+// Only the log line of a report, for failures found where no window may be shown (the
+// compaction at exit). Empties the report variables like MostrarError.
+void RegistrarError(long numero, const QString& descripcion);
 
 }  // namespace pi

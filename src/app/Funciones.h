@@ -1,7 +1,10 @@
 #pragma once
 
-// The module Funciones of the application shell, one header per concern: messages, the
-// error report, the mouse pointer, the progress window, the open-file dialog, shell and help.
+// The module Funciones of the application shell, one header per concern: the start-up
+// checks, the database file, messages, the error report, the mouse pointer, the progress
+// window, the open-file dialog, shell and help.
+#include "app/Arranque.h"
+#include "app/BaseDatos.h"
 #include "app/DialogoAbrir.h"
 #include "app/Errores.h"
 #include "app/Globales.h"

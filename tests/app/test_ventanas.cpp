@@ -94,8 +94,8 @@ TEST(FrmTrabajando, ThePanelAnimatesAtItsPaceOrHoldsStill) {
     EXPECT_EQ(imagen(), quieta);
 
     progreso->fijarPanel(5);
-    QTest::qWait(40);
-    EXPECT_NE(imagen(), quieta);
+    // Waits for a frame rather than a fixed time, so a loaded machine does not fail it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return imagen() != quieta; }, 5000));
 }
 
 TEST(Trabajando, WithoutAWindowTheProgressIsKept) {

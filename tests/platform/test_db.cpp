@@ -83,7 +83,7 @@ TEST_F(BaseDatos, HostileTextTravelsUnchangedThroughParameters) {
     qlonglong id = 1;
     for (const QString& v : valores) {
         auto st = conn->prepare(QStringLiteral("INSERT INTO T (ID, C_CODIGO) VALUES (:id, :codigo)"));
-        st.bind(QStringLiteral("id"), id++).bind(QStringLiteral(":codigo"), v).run();
+        st.bind(QStringLiteral("ID"), id++).bind(QStringLiteral("[Codigo]"), v).run();
     }
     for (const QString& v : valores) {
         EXPECT_EQ(conn->scalar(QStringLiteral("SELECT C_CODIGO FROM T WHERE C_CODIGO = ?"), {v}).toString(), v);
@@ -122,6 +122,14 @@ TEST_F(BaseDatos, ExportMakesAKeyedCopyThatOpens) {
     conn->exportTo(copia, QStringLiteral("clave"));
     auto otra = Connection::open(copia, QStringLiteral("clave"));
     EXPECT_EQ(otra->scalar(QStringLiteral("SELECT C_CODIGO FROM T")).toString(), QStringLiteral("a"));
+
+    // Also from a connection that open() gave, which may not create files itself.
+    const QString segunda = carpeta.fichero(QStringLiteral("segunda.mdb"));
+    otra->exportTo(segunda, QStringLiteral("clave"));
+    EXPECT_EQ(Connection::open(segunda, QStringLiteral("clave"))
+                  ->scalar(QStringLiteral("SELECT C_CODIGO FROM T"))
+                  .toString(),
+              QStringLiteral("a"));
 }
 
 }  // namespace

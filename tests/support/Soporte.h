@@ -7,9 +7,13 @@
 #include <QWidget>
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace pi::test {
 

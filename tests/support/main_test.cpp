@@ -1,4 +1,5 @@
 #include "platform/core/Interaccion.h"
+#include "support/FinPrograma.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -10,5 +11,10 @@ int main(int argc, char** argv) {
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A test that ends the program without expecting it fails instead of exiting quietly.
+    pi::fijarFinPrograma([] {
+        ADD_FAILURE() << "the program would have ended here";
+        throw pi::test::ProgramaTerminado{};
+    });
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QDir>
 
@@ -222,17 +223,29 @@ void Connection::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
 void Connection::exportTo(const QString& target, const QString& key) {
     if (QFileInfo::exists(target))
         throw Error(jet::ClaveDuplicada, QStringLiteral("El archivo '%1' ya existe.").arg(target));
-    // sqlcipher_export writes a fresh, compact copy with the same key.
-    Statement att = prepare(QStringLiteral("ATTACH DATABASE ?1 AS compacta KEY ?2"));
-    att.bind(1, QDir::toNativeSeparators(target)).bind(2, key);
-    att.run();
+    // ATTACH cannot create a file on a connection opened without SQLITE_OPEN_CREATE (every
+    // open() one): the target is made as an empty file first (an empty file is an empty
+    // database), and removed again on failure.
+    QFile vacio(target);
+    if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Error(jet::SinPermiso, QStringLiteral("No se puede crear '%1'.").arg(target));
+    vacio.close();
     try {
-        exec(QStringLiteral("SELECT sqlcipher_export('compacta')"));
+        // sqlcipher_export writes a fresh, compact copy with the same key.
+        Statement att = prepare(QStringLiteral("ATTACH DATABASE ?1 AS compacta KEY ?2"));
+        att.bind(1, QDir::toNativeSeparators(target)).bind(2, key);
+        att.run();
+        try {
+            exec(QStringLiteral("SELECT sqlcipher_export('compacta')"));
+        } catch (...) {
+            try { exec(QStringLiteral("DETACH DATABASE compacta")); } catch (...) {}
+            throw;
+        }
+        exec(QStringLiteral("DETACH DATABASE compacta"));
     } catch (...) {
-        try { exec(QStringLiteral("DETACH DATABASE compacta")); } catch (...) {}
+        QFile::remove(target);
         throw;
     }
-    exec(QStringLiteral("DETACH DATABASE compacta"));
 }
 
 // ---------------------------------------------------------------- Statement
@@ -292,18 +305,18 @@ Statement& Statement::bind(int pos, const QVariant& value) {
 }
 
 Statement& Statement::bind(const QString& name, const QVariant& value) {
-    int pos = 0;
-    if (!name.isEmpty() && QStringLiteral(":@$?").contains(name[0])) {
-        pos = sqlite3_bind_parameter_index(stmt_, name.toUtf8().constData());
-    } else {
-        for (const char* pre : {":", "@", "$"}) {
-            pos = sqlite3_bind_parameter_index(stmt_, (pre + name).toUtf8().constData());
-            if (pos) break;
-        }
+    // Names match without regard to case, prefix or brackets: ":CodigoSol" is "[codigosol]".
+    auto limpio = [](QString n) {
+        n = n.trimmed();
+        if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
+        if (!n.isEmpty() && QStringLiteral(":@$?").contains(n[0])) n = n.mid(1);
+        return n;
+    };
+    const QString buscado = limpio(name);
+    for (int pos = 1; pos <= parameterCount(); ++pos) {
+        if (limpio(parameterName(pos)).compare(buscado, Qt::CaseInsensitive) == 0) return bind(pos, value);
     }
-    if (pos == 0)
-        throw Error(jet::Generico, QStringLiteral("Parámetro desconocido: %1").arg(name));
-    return bind(pos, value);
+    throw Error(jet::Generico, QStringLiteral("Parámetro desconocido: %1").arg(name));
 }
 
 Statement& Statement::bindAll(const QVariantList& values) {

@@ -1,5 +1,10 @@
 -- A small set of requests over a few code rows, enough for every saved query to return rows,
--- skip rows and leave names empty where a lookup is missing.
+-- skip rows and leave names empty where a lookup is missing. The code tables it fills start
+-- empty, so the rows each query returns are the ones below whatever sample the build loads.
+DELETE FROM PROVINCIAS; DELETE FROM MUNICIPIOS; DELETE FROM REGLAMENTOS;
+DELETE FROM TIPO_ACTIVIDADES_M; DELETE FROM PRODUCTOS; DELETE FROM VARIEDADES;
+DELETE FROM UNIDADES_MEDIDA; DELETE FROM IDENTIFICACION_GARANTIAS; DELETE FROM GARANTIAS_PRODUCTOS;
+DELETE FROM ENTIDADES_CERT; DELETE FROM CURSOS; DELETE FROM KEVOS;
 
 INSERT INTO PROVINCIAS VALUES (41, 'Norvia', 'S'), (29, 'Alcenda', 'N');
 INSERT INTO MUNICIPIOS VALUES (41, 5, 905, 'Villaverde'), (41, 12, 912, 'Alcolar'),

@@ -1,0 +1,94 @@
+#include "app/Arranque.h"
+
+#include "app/BaseDatos.h"
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "app/Mensajes.h"
+#include "common/Validadores.h"
+#include "platform/core/Contexto.h"
+#include "platform/db/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace pi {
+
+namespace {
+
+// Jet's "no current record", which the start-up meets on an empty list of request types.
+constexpr long kErrorSinRegistroActual = 3021;
+
+PasoMigracion& pasoMigracion() {
+    static PasoMigracion paso;
+    return paso;
+}
+
+}  // namespace
+
+PasoMigracion fijarPasoMigracion(PasoMigracion paso) {
+    PasoMigracion anterior = std::move(pasoMigracion());
+    pasoMigracion() = std::move(paso);
+    return anterior;
+}
+
+bool EjecutarPasoMigracion() {
+    return !pasoMigracion() || pasoMigracion()();
+}
+
+bool bComprobarVersion() {
+    QString almacenada;
+    try {
+        if (!gAccesoDatos->LeerFila(QStringLiteral("VERSIONES"), QStringLiteral("1=1"), {}))
+            return false;
+        almacenada = vQuitarNulo(gAccesoDatos->campo(QStringLiteral("VERSIONES"),
+                                                     QStringLiteral("VERSION_EXE")))
+                         .toString();
+    } catch (const std::exception& e) {
+        gErrorObjeto = QStringLiteral("Funciones");
+        gErrorProcedimiento = QStringLiteral("bComprobarVersion");
+        MostrarError(e);
+        return false;
+    }
+    if (almacenada == versionPrograma()) return true;
+    sMostrarMensaje(QStringLiteral("Error Crítico: incompatibilidad de versiones (") + almacenada +
+                        QLatin1Char('/') + versionPrograma() + QLatin1Char(')'),
+                    QStringLiteral("M"));
+    TerminarAplicacion();
+}
+
+void BorrarFicheroBloqueo() {
+    const QString ruta = rutaEnPrograma(QStringLiteral("Pi.ldb"));
+    if (QFileInfo(ruta).isFile()) QFile::remove(ruta);
+}
+
+QStringList TiposSolicitudEnLista() {
+    Instantanea tipos = gAccesoDatos->LeerLista(
+        QStringLiteral("SELECT * FROM TIPOS_SOLICITUDES ORDER BY C_TIPO_SOLICITUD"));
+    if (tipos.numFilas() == 0)
+        throw db::Error(kErrorSinRegistroActual, QStringLiteral("No hay ningún registro activo."));
+    QStringList lista;
+    for (tipos.moverPrimero(); !tipos.alFinal(); tipos.moverSiguiente())
+        lista.prepend(vQuitarNulo(tipos.campo(QStringLiteral("D_TIPO_SOLICITUD"))).toString());
+    return lista;
+}
+
+void ActualizarVersionBaseDatos() {
+    gAccesoDatos->Ejecutar(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = ?"), true,
+                           {versionPrograma()});
+}
+
+void AnadirColumnaRecinto() {
+    for (const QString& tabla :
+         {QStringLiteral("SOL_PARCELAS_API"), QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS")}) {
+        try {
+            if (gBaseDatos && gBaseDatos->tableExists(tabla) &&
+                !gBaseDatos->columnExists(tabla, QStringLiteral("RECINTO")))
+                gBaseDatos->exec(QStringLiteral("ALTER TABLE ") + tabla +
+                                 QStringLiteral(" ADD COLUMN RECINTO TEXT COLLATE ES"));
+        } catch (const std::exception&) {
+            // A schema addition never stops the start-up.
+        }
+    }
+}
+
+}  // namespace pi

@@ -1,0 +1,235 @@
+#include "app/BaseDatos.h"
+
+#include "app/DialogoAbrir.h"
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "app/Mensajes.h"
+#include "app/Puntero.h"
+#include "platform/core/Contexto.h"
+#include "platform/core/Interaccion.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace pi {
+
+namespace {
+
+// "Path/File access error": a file step of the compaction that the system refused.
+constexpr long kErrorAccesoFichero = 75;
+
+FinPrograma& finPrograma() {
+    static FinPrograma fin = [] { std::exit(0); };
+    return fin;
+}
+
+PasosCompactacion& pasosCompactacion() {
+    static PasosCompactacion pasos = pasosCompactacionPorDefecto();
+    return pasos;
+}
+
+QString titulo() {
+    return QString::fromUtf8(kTituloAplicacion);
+}
+
+// The locate dialog; "" when the user cancels it.
+QString sLocalizarBaseDatos() {
+    DialogoAbrirFichero dlgApp;
+    dlgApp.DefaultExt = QStringLiteral("mdb");
+    dlgApp.Filter = QStringLiteral("Bases de datos (*.mdb)|*.mdb");
+    dlgApp.Flags = kFlagsAbrirExistente;
+    dlgApp.DialogTitle =
+        QStringLiteral("Localizar ubicación de Base de Datos de Dudozazera Varovodaz");
+    dlgApp.InitDir = carpetaPrograma();
+    dlgApp.ShowOpen();
+    return dlgApp.FileName;
+}
+
+// What a failed opening leads to: returns to try again (with gRutaBaseDatos perhaps
+// changed), or ends the program.
+void tratarFalloApertura(long numero, const QString& descripcion) {
+    interaccion().pitido();
+    switch (numero) {
+        case db::jet::FicheroNoEncontrado:
+        case db::jet::RutaNoEncontrada: {
+            const Respuesta r = interaccion().mensajeSistema(
+                titulo(),
+                QStringLiteral("No se encontró la base de datos PI.mdb. Presione el botón "
+                               "Aceptar para intentar localizarla usted mismo"),
+                Botones::AceptarCancelar, Icono::Informacion);
+            if (r != Respuesta::Aceptar) TerminarAplicacion();
+            const QString elegido = sLocalizarBaseDatos();
+            if (elegido.isEmpty()) TerminarAplicacion();
+            gRutaBaseDatos = elegido;
+            return;
+        }
+        case db::jet::AbiertaExclusiva: {
+            const Respuesta r = interaccion().mensajeSistema(
+                titulo(),
+                QStringLiteral("No se pudo establecer conexión con la fuente de datos\n"
+                               "Error devuelto por el controlador: ") +
+                    QString::number(numero) +
+                    QStringLiteral("\nLa base de datos está abierta exclusivamente"),
+                Botones::ReintentarCancelar, Icono::Error);
+            if (r != Respuesta::Reintentar) TerminarAplicacion();
+            return;
+        }
+        case db::jet::SinPermiso:
+            sMostrarMensaje(
+                QStringLiteral("No dispone de permisos de red para poder abrir la base de datos"),
+                QStringLiteral("M"));
+            TerminarAplicacion();
+        default:
+            gErrorObjeto = QStringLiteral("Funciones");
+            gErrorProcedimiento = QStringLiteral("AbreBD");
+            MostrarError(numero, descripcion);
+            TerminarAplicacion();
+    }
+}
+
+// A name no other file of the folder has, so that no earlier or foreign file is overwritten.
+QString sFicheroTrabajo(const QString& origen) {
+    return QFileInfo(origen).dir().filePath(QStringLiteral("PI_COMPACTA_") +
+                                            QUuid::createUuid().toString(QUuid::Id128) +
+                                            QStringLiteral(".tmp"));
+}
+
+void informarFalloCompactacion(bool bSinPreguntar, long numero, const QString& motivo) {
+    const QString texto =
+        QStringLiteral("No se pudo compactar la base de datos; no ha cambiado. ") + motivo;
+    gErrorObjeto = QStringLiteral("Funciones");
+    gErrorProcedimiento = QStringLiteral("CompactarBaseDatos");
+    if (bSinPreguntar)
+        RegistrarError(numero, texto);
+    else
+        MostrarError(numero, texto);
+}
+
+}  // namespace
+
+QString sRutaBaseDatos() {
+    return rutaEnPrograma(QStringLiteral("pi.mdb"));
+}
+
+FinPrograma fijarFinPrograma(FinPrograma fin) {
+    FinPrograma anterior = std::move(finPrograma());
+    finPrograma() = std::move(fin);
+    return anterior;
+}
+
+void AbreBD() {
+    gRutaBaseDatos = sRutaBaseDatos();
+    for (;;) {
+        long numero = 0;
+        QString descripcion;
+        try {
+            auto conexion = db::Connection::open(gRutaBaseDatos, claveBaseDatos());
+            // The old object holds statements on the old connection: it goes first.
+            gAccesoDatos.reset();
+            gBaseDatos = std::move(conexion);
+            gAccesoDatos = std::make_unique<cClaseDatosDAO>();
+            gAccesoDatos->Conexion(gBaseDatos.get());
+            gAccesoDatos->Directorio(gRutaBaseDatos);
+            return;
+        } catch (const db::Error& e) {
+            numero = e.numero();
+            descripcion = e.descripcion();
+        } catch (const std::exception& e) {
+            descripcion = QString::fromLocal8Bit(e.what());
+        }
+        tratarFalloApertura(numero, descripcion);
+    }
+}
+
+void CerrarBaseDatos() {
+    gAccesoDatos.reset();
+    gBaseDatos.reset();
+}
+
+void TerminarProceso() {
+    finPrograma()();
+    std::exit(0);
+}
+
+void TerminarAplicacion() {
+    CerrarBaseDatos();
+    TerminarProceso();
+}
+
+PasosCompactacion pasosCompactacionPorDefecto() {
+    PasosCompactacion pasos;
+    pasos.copiar = [](const QString& origen, const QString& copia, const QString& clave) {
+        db::Connection::open(origen, clave)->exportTo(copia, clave);
+    };
+    pasos.verificar = [](const QString& copia, const QString& clave) {
+        // Opening proves the key and the header; the quick check, every page of the copy.
+        const QString resultado = db::Connection::open(copia, clave)
+                                      ->scalar(QStringLiteral("PRAGMA quick_check"))
+                                      .toString();
+        if (resultado != QLatin1String("ok"))
+            throw db::Error(db::jet::FormatoNoReconocido,
+                            QStringLiteral("La copia compactada está dañada: ") + resultado);
+    };
+    pasos.reemplazar = [](const QString& copia, const QString& origen) {
+        // rename(2) swaps the directory entry at once: the original is there until then.
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(copia).toStdString(),
+                                QFile::encodeName(origen).toStdString(), ec);
+        if (ec)
+            throw db::Error(kErrorAccesoFichero,
+                            QStringLiteral("No se pudo sustituir '%1': %2")
+                                .arg(QDir::toNativeSeparators(origen),
+                                     QString::fromLocal8Bit(ec.message().c_str())));
+    };
+    return pasos;
+}
+
+PasosCompactacion fijarPasosCompactacion(PasosCompactacion pasos) {
+    PasosCompactacion anteriores = std::move(pasosCompactacion());
+    pasosCompactacion() = std::move(pasos);
+    return anteriores;
+}
+
+void CompactarBaseDatos(bool bSinPreguntar) {
+    if (!bSinPreguntar &&
+        sMostrarMensaje(QStringLiteral("¿Está seguro de que quiere compactar la base de datos?"),
+                        QStringLiteral("P")) != QLatin1String("S"))
+        return;
+    PunteroEspera();
+    CerrarBaseDatos();
+
+    const QString origen = rutaEnPrograma(QStringLiteral("PI.mdb"));
+    const QString copia = sFicheroTrabajo(origen);
+    const QString clave = claveBaseDatos();
+    const PasosCompactacion& pasos = pasosCompactacion();
+    bool compactada = false;
+    try {
+        pasos.copiar(origen, copia, clave);
+        pasos.verificar(copia, clave);
+        QFile::setPermissions(copia, QFile::permissions(origen));
+        pasos.reemplazar(copia, origen);
+        compactada = true;
+    } catch (const db::Error& e) {
+        QFile::remove(copia);
+        informarFalloCompactacion(bSinPreguntar, e.numero(), e.descripcion());
+    } catch (const std::exception& e) {
+        QFile::remove(copia);
+        informarFalloCompactacion(bSinPreguntar, 0, QString::fromLocal8Bit(e.what()));
+    }
+
+    AbreBD();
+    PunteroNormal();
+    if (!bSinPreguntar && compactada)
+        sMostrarMensaje(QStringLiteral("La base de datos ha sido compactada correctamente"),
+                        QStringLiteral("M"));
+}
+
+}  // namespace pi

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace pi {
+
+// The database file in use: set by AbreBD to the default path, replaced by the file the user
+// locates when that one is missing. Only AbreBD reads it.
+inline QString gRutaBaseDatos;
+
+// The default path: pi.mdb in the program folder (found without regard to letter case).
+QString sRutaBaseDatos();
+
+// Opens the database into gBaseDatos and creates a new gAccesoDatos over it. Returns only
+// with both in place: a missing file lets the user locate it, a database held by another
+// program can be retried; every other outcome is reported and ends the program.
+void AbreBD();
+// Releases gAccesoDatos and closes gBaseDatos; never fails.
+void CerrarBaseDatos();
+// The one abrupt end: closes the database and ends the program at once, with no exit
+// question and no compaction.
+[[noreturn]] void TerminarAplicacion();
+// Compacts pi.mdb into a new file beside it and puts that in its place; the file in use is
+// replaced only by a copy that opens with the key, so a failure leaves it as it was.
+// bSinPreguntar false (the toolbar command): asks first, reports success or the failure.
+// True (the exit): no question, no message; a failure only goes to Errores.log.
+// Reopens with AbreBD either way.
+void CompactarBaseDatos(bool bSinPreguntar);
+
+// Ends the program at once and closes nothing (a second copy handing over at start-up,
+// before it has opened anything).
+[[noreturn]] void TerminarProceso();
+
+// How the program ends at once (the process exits). Tests put in one that throws a marker of
+// their own, not derived from std::exception, so that no handler on the way catches it.
+// Returns the previous one.
+using FinPrograma = std::function<void()>;
+FinPrograma fijarFinPrograma(FinPrograma fin);
+
+// The file steps of the compaction; each raises on failure. Replaceable so that a test can
+// make any of them fail.
+struct PasosCompactacion {
+    // Writes a compacted copy of `origen` into the new file `copia`, with the same key.
+    std::function<void(const QString& origen, const QString& copia, const QString& clave)> copiar;
+    // Raises unless `copia` opens with the key.
+    std::function<void(const QString& copia, const QString& clave)> verificar;
+    // Puts `copia` in the place of `origen` in one step (the original is never missing).
+    std::function<void(const QString& copia, const QString& origen)> reemplazar;
+};
+PasosCompactacion pasosCompactacionPorDefecto();
+// Returns the previous steps.
+PasosCompactacion fijarPasosCompactacion(PasosCompactacion pasos);
+
+}  // namespace pi

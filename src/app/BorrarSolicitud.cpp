@@ -1,0 +1,163 @@
+#include "app/BorrarSolicitud.h"
+
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "platform/db/Database.h"
+
+namespace pi {
+
+namespace {
+
+const QString kSolicitudes = QStringLiteral("SOLICITUDES");
+const QString kCiSolicitud = QStringLiteral("CI_SOLICITUD");
+const QString kProcBorrarSolicitud = QStringLiteral("BorrarSolicitud");
+const QString kProcBorrarTabla = QStringLiteral("BorrarTabla");
+// A code that is no whole number: the number of a mismatch of types.
+constexpr long kErrorCodigoNoValido = 13;
+
+// The child tables of each request type, in the order they are cleared.
+const char* const kTablasOperador[] = {
+    "SOL_EXPLOTACIONES_AGRARIAS",
+    "SOL_OPER_MANIPULADORES",
+    "SOL_OPER_MANIPULADORES_M",
+    "SOL_OPER_PROVEEDORES",
+    "SOL_MARCAS_COMERCIALES",
+    "SOL_MARCAS_COMERCIALES_M",
+    "SOL_GARANTIA_ACTIVIDADES",
+    "SOL_DOCUMENTOS",
+    "SOL_NOTIFICACIONES_API",
+    "SOL_ACTIVIDADES",
+    "SOL_ACTIVIDADES_M",
+    "SOL_SERVICIOS_TECNICOS",
+    "SOL_TITULOS_SSTT",
+    "SOL_UNIDADES_AGROLOGICAS",
+    "SOL_UHCS",
+    "SOL_PRODUCTORES_API",
+    "SOL_PARAMETROS_DOC_MODIFICACION",
+};
+const char* const kTablasAgrupacion[] = {
+    "SOL_DOCUMENTOS",           "SOL_NOTIFICACIONES_API", "SOL_PARCELAS_API",
+    "SOL_PRODUCTORES_API",      "SOL_ACTIVIDADES",        "SOL_UHCS",
+    "SOL_UNIDADES_AGROLOGICAS",
+};
+const char* const kTablasUnion[] = {"SOL_DOCUMENTOS", "SOL_NOTIFICACIONES_API", "SOL_APIS_UNION"};
+
+// Every child table a request can have rows in, whatever its type.
+const char* const kTablasHijas[] = {
+    "SOL_NOTIFICACIONES_API",   "SOL_PARAMETROS_DOC_MODIFICACION",
+    "SOL_DOCUMENTOS",           "SOL_SERVICIOS_TECNICOS",
+    "SOL_TITULOS_SSTT",         "SOL_UHCS",
+    "SOL_UNIDADES_AGROLOGICAS", "SOL_PRODUCTORES_API",
+    "SOL_ACTIVIDADES",          "SOL_EXPLOTACIONES_AGRARIAS",
+    "SOL_OPER_MANIPULADORES",   "SOL_GARANTIA_ACTIVIDADES",
+    "SOL_ACTIVIDADES_M",        "SOL_OPER_MANIPULADORES_M",
+    "SOL_OPER_PROVEEDORES",     "SOL_MARCAS_COMERCIALES_M",
+    "SOL_MARCAS_COMERCIALES",   "SOL_PARCELAS_API",
+    "SOL_APIS_UNION",
+};
+
+template <std::size_t N>
+void anadir(QStringList& tablas, const char* const (&nombres)[N]) {
+    for (const char* n : nombres) {
+        const QString tabla = QString::fromLatin1(n);
+        if (!tablas.contains(tabla)) tablas << tabla;
+    }
+}
+
+qint64 codigoNumerico(const QString& texto) {
+    bool ok = false;
+    const qint64 codigo = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw db::Error(
+            kErrorCodigoNoValido,
+            QStringLiteral("El código de solicitud \"%1\" no es un número entero.").arg(texto));
+    return codigo;
+}
+
+void borrarFilas(const QString& tabla, const QString& columna, qint64 codigo) {
+    if (!gAccesoDatos || !gBaseDatos)
+        throw db::Error(db::jet::Generico, QStringLiteral("No hay ninguna base de datos abierta."));
+    gAccesoDatos->Ejecutar(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") +
+                               columna + QStringLiteral(" = ?"),
+                           false, {codigo});
+}
+
+void informar(const QString& formulario, const QString& procedimiento, const std::exception& e,
+              const QString& anadido = {}) {
+    gErrorObjeto = formulario;
+    gErrorProcedimiento = procedimiento;
+    if (!anadido.isEmpty()) {
+        const auto* bd = dynamic_cast<const db::Error*>(&e);
+        gErrorTexto = (bd ? bd->descripcion() : QString::fromLocal8Bit(e.what())) + anadido;
+    }
+    MostrarError(e);
+}
+
+}  // namespace
+
+QStringList tablasSolicitud(int tipoSolicitud) {
+    QStringList tablas;
+    switch (tipoSolicitud) {
+        case 1:
+            anadir(tablas, kTablasOperador);
+            break;
+        case 2:
+            anadir(tablas, kTablasAgrupacion);
+            break;
+        case 3:
+            anadir(tablas, kTablasUnion);
+            break;
+        default:
+            break;
+    }
+    // Whatever the type, no row may outlive the request: a new request can be given the code
+    // of one deleted, and would take over any row left behind.
+    anadir(tablas, kTablasHijas);
+    tablas << kSolicitudes;
+    return tablas;
+}
+
+QString columnaSolicitud(const QString& tabla) {
+    if (tabla.compare(QLatin1String("SOL_OPER_MANIPULADORES"), Qt::CaseInsensitive) == 0 ||
+        tabla.compare(QLatin1String("SOL_OPER_MANIPULADORES_M"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("CI_SOLICITUD_PARA");
+    if (tabla.compare(QLatin1String("SOL_OPER_PROVEEDORES"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("CI_SOLICITUD_DE");
+    return kCiSolicitud;
+}
+
+bool BorrarTabla(const QString& tabla, const QString& columnaClave, const QString& valorClave,
+                 const QString& formulario) {
+    try {
+        borrarFilas(tabla, columnaClave, codigoNumerico(valorClave));
+        return true;
+    } catch (const std::exception& e) {
+        informar(formulario, kProcBorrarTabla, e);
+        return false;
+    }
+}
+
+bool BorrarSolicitud(int tipoSolicitud, const QString& codigoSolicitud, const QString& formulario) {
+    QString procedimiento = kProcBorrarSolicitud;
+    try {
+        const qint64 codigo = codigoNumerico(codigoSolicitud);
+        if (!gBaseDatos)
+            throw db::Error(db::jet::Generico,
+                            QStringLiteral("No hay ninguna base de datos abierta."));
+        db::Transaction transaccion(*gBaseDatos);
+        for (const QString& tabla : tablasSolicitud(tipoSolicitud)) {
+            procedimiento = kProcBorrarTabla;
+            borrarFilas(tabla, columnaSolicitud(tabla), codigo);
+            procedimiento = kProcBorrarSolicitud;
+        }
+        transaccion.commit();
+        return true;
+    } catch (const std::exception& e) {
+        // The transaction is undone by now: nothing of the request was deleted.
+        informar(formulario, procedimiento, e,
+                 QStringLiteral(" No se ha borrado ningún dato de la solicitud."));
+        return false;
+    }
+}
+
+}  // namespace pi

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pi {
+
+// Deletes a stored request with every row that belongs to it: its rows in every child table
+// (SOL_...), then its header in SOLICITUDES, all in one transaction, so a failure leaves the
+// whole request in place. `tipoSolicitud` is the request type (1, 2 or 3; it only orders the
+// statements), `codigoSolicitud` the CI_SOLICITUD as text, `formulario` the name of the form
+// that deletes, for the error report. A failure is reported (error dialog and Errores.log) and
+// gives false; a code that no row holds deletes nothing and is no failure.
+bool BorrarSolicitud(int tipoSolicitud, const QString& codigoSolicitud, const QString& formulario);
+
+// Deletes the rows of one table whose key column holds the value (a whole number). The
+// program's own table and column names only. Reports its failure and gives false.
+bool BorrarTabla(const QString& tabla, const QString& columnaClave, const QString& valorClave,
+                 const QString& formulario);
+
+// The tables BorrarSolicitud clears for a request type, in order, SOLICITUDES last.
+QStringList tablasSolicitud(int tipoSolicitud);
+// The column of a request table that holds the request's code.
+QString columnaSolicitud(const QString& tabla);
+
+}  // namespace pi

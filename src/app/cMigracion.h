@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace pi {
+
+namespace db {
+class Connection;
+}
+class Trabajando;
+
+// The file operations of the migration. Tests replace them to make any step fail.
+class OperacionesFichero {
+  public:
+    virtual ~OperacionesFichero() = default;
+    virtual bool existe(const QString& ruta);
+    // Copies origen to a destino that does not exist yet; on failure no part of destino is
+    // left. The copy is writable by its owner even when origen is read-only.
+    virtual bool copiar(const QString& origen, const QString& destino, QString* motivo);
+    // Moves origen to destino; an existing destino is replaced in one step, so it is never
+    // missing nor half written.
+    virtual bool reemplazar(const QString& origen, const QString& destino, QString* motivo);
+    virtual bool borrar(const QString& ruta, QString* motivo);
+    // Leaves the file empty (0 bytes), creating it when missing.
+    virtual bool vaciar(const QString& ruta, QString* motivo);
+};
+
+// File names of the installation protocol, in the program folder (matched without regard to
+// letter case).
+inline constexpr const char* kFicheroBaseNueva = "PI_NEW.MDB";
+inline constexpr const char* kFicheroIndicador = "VPIFLAG.TXT";
+inline constexpr const char* kFicheroBaseTrabajo = "PI_TMP.MDB";
+inline constexpr const char* kFicheroBaseActual = "pi.mdb";
+inline constexpr const char* kPrefijoBaseAnterior = "PI_OLD";
+
+// Lowest previous version whose data can be carried over ("2.0.2").
+inline constexpr int kVersionMinimaMigrable = 202;
+
+// The number of a VERSION_EXE text: its digits without the points, read as one decimal number
+// ("2.0.2" 202, "2.0.12" 2012). None when the text does not convert, or the number is below
+// 100 or does not fit in 16 bits.
+std::optional<qint16> numeroVersion(const QString& versionExe);
+
+// Carries the requests of the previous database into the one a new installation brings
+// (PI_NEW.MDB), when the flag VPIFLAG.TXT says an installation has just taken place. The
+// previous database is never lost: every file step that fails stops the migration with
+// pi.mdb as it was, and the previous database is kept under "PI_OLD" + number + ".MDB"
+// without replacing an older one kept before.
+class cMigracion {
+  public:
+    // Without `ficheros`, the real file system.
+    explicit cMigracion(std::unique_ptr<OperacionesFichero> ficheros = nullptr);
+    ~cMigracion();
+    cMigracion(const cMigracion&) = delete;
+    cMigracion& operator=(const cMigracion&) = delete;
+
+    // True: the start-up goes on to open pi.mdb. False: the program ends. Shows its own
+    // messages and never throws.
+    bool EjecutarMigracion();
+
+  private:
+    bool migrar();
+    bool prepararTrabajo();
+    bool ponerEnUso(std::optional<int> numeroAnterior);
+    QString rutaConservada(int numero);
+    bool vaciarIndicador();
+    QString seConserva();
+    static QString ruta(const char* fichero);
+    bool fallo(const QString& texto);
+
+    std::unique_ptr<OperacionesFichero> ficheros_;
+    std::unique_ptr<Trabajando> trabajando_;
+    std::unique_ptr<db::Connection> conexionTrabajo_;
+    std::unique_ptr<db::Connection> conexionAnterior_;
+    qint16 versionNueva_ = 0;
+    qint16 versionAnterior_ = 0;
+};
+
+}  // namespace pi

@@ -1,0 +1,203 @@
+#include "app/ui/frmPrincipalSolicitud.h"
+
+#include "app/Arranque.h"
+#include "app/BaseDatos.h"
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "app/Mensajes.h"
+#include "app/Shell.h"
+#include "app/ui/Estilo.h"
+#include "export/LongitudesRegistro.h"
+#include "platform/shell/InstanciaUnica.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace pi {
+
+using estilo::etiqueta;
+using estilo::rectTwips;
+
+namespace {
+
+const char* const kTitulo = "Dudozazera Varovodaz de Brenovia";
+
+AbridorEditorOperador& abridorEditor() {
+    static AbridorEditorOperador abridor;
+    return abridor;
+}
+
+// The banner: the program's title on the shell's dark green.
+QPixmap banner(const QSize& tam) {
+    QPixmap p(tam);
+    p.fill(estilo::colorTitulos());
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(estilo::colorFondo());
+    pintor.drawLine(0, tam.height() - 3, tam.width(), tam.height() - 3);
+    pintor.setFont(estilo::fuente(QStringLiteral("Liberation Sans"), 16, true));
+    pintor.drawText(p.rect().adjusted(0, 0, 0, -4), Qt::AlignCenter, QString::fromUtf8(kTitulo));
+    return p;
+}
+
+// The tutorial button's picture: a play sign.
+QPixmap reproducir(const QSize& tam) {
+    QPixmap p(tam);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(estilo::colorTitulos());
+    pintor.drawEllipse(p.rect().adjusted(1, 1, -1, -1));
+    const qreal w = tam.width(), h = tam.height();
+    QPainterPath triangulo;
+    triangulo.moveTo(w * 0.38, h * 0.27);
+    triangulo.lineTo(w * 0.76, h * 0.5);
+    triangulo.lineTo(w * 0.38, h * 0.73);
+    triangulo.closeSubpath();
+    pintor.setBrush(Qt::white);
+    pintor.drawPath(triangulo);
+    return p;
+}
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QRect& sitio) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setGeometry(sitio);
+    return b;
+}
+
+}  // namespace
+
+AbridorEditorOperador fijarAbridorEditorOperador(AbridorEditorOperador abridor) {
+    AbridorEditorOperador anterior = std::move(abridorEditor());
+    abridorEditor() = std::move(abridor);
+    return anterior;
+}
+
+frmPrincipalSolicitud::frmPrincipalSolicitud(const QString& nombreInstancia, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      guardia_(new InstanciaUnica(nombreInstancia, this)) {
+    estilo::prepararVentana(this, "frmPrincipalSolicitud", 7500, 4080);
+    setWindowTitle(QString::fromUtf8(kTitulo));
+
+    auto* picBanner = new QLabel(this);
+    picBanner->setObjectName(QStringLiteral("picBanner"));
+    picBanner->setGeometry(rectTwips(0, 0, 7500, 1200));
+    picBanner->setPixmap(banner(picBanner->size()));
+
+    SSFrame1 = new QGroupBox(QStringLiteral(" Selección tipo de solicitud "), this);
+    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
+    SSFrame1->setGeometry(rectTwips(360, 1440, 6780, 975));
+    SSFrame1->setFont(estilo::fuente(QStringLiteral("Arial"), 9, true));
+    estilo::pintarTitulo(SSFrame1);
+
+    cboTipoSolicitud = new QComboBox(SSFrame1);
+    cboTipoSolicitud->setObjectName(QStringLiteral("cboTipoSolicitud"));
+    cboTipoSolicitud->setEditable(false);
+    cboTipoSolicitud->setGeometry(rectTwips(240, 420, 6300, 330));
+    cboTipoSolicitud->setFont(estilo::fuente(QStringLiteral("Arial"), 9));
+
+    cmdTutorial = new QToolButton(this);
+    cmdTutorial->setObjectName(QStringLiteral("cmdTutorial"));
+    cmdTutorial->setGeometry(rectTwips(360, 2760, 720, 720));
+    cmdTutorial->setAutoRaise(true);
+    cmdTutorial->setIconSize(cmdTutorial->size() - QSize(6, 6));
+    cmdTutorial->setIcon(QIcon(reproducir(cmdTutorial->iconSize())));
+    cmdTutorial->setToolTip(QStringLiteral("Pulsar para ver Videotutorial"));
+    etiqueta(this, "lblTutorial", QStringLiteral("Pulsar para ver Videotutorial"),
+             rectTwips(1200, 3000, 2600, 255), estilo::fuente(QStringLiteral("Arial"), 8, true));
+
+    cmdOK = boton(this, "cmdOK", QStringLiteral("&Aceptar"), rectTwips(4080, 2880, 1455, 435));
+    cmdOK->setDefault(true);
+    cmdSalir = boton(this, "cmdSalir", QStringLiteral("&Salir"), rectTwips(5685, 2880, 1455, 435));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPrincipalSolicitud::cmdOK_Click);
+    connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdTutorial, &QToolButton::clicked, this, &frmPrincipalSolicitud::cmdTutorial_Click);
+    connect(guardia_, &InstanciaUnica::activacionPedida, this,
+            &frmPrincipalSolicitud::TraerAlFrente);
+}
+
+frmPrincipalSolicitud::~frmPrincipalSolicitud() = default;
+
+void frmPrincipalSolicitud::Form_Load() {
+    // The help file is found in the program folder by the shell whenever it is opened.
+    estilo::centrarEnPantalla(this);
+    try {
+        ActivatePrevInstance();
+        guardia_->escuchar();
+
+        const bool bMigrada = EjecutarPasoMigracion();
+        // Whatever the migration decided: an old lock file goes.
+        BorrarFicheroBloqueo();
+        if (!bMigrada) TerminarAplicacion();
+
+        AbreBD();
+        bComprobarVersion();  // ends the program itself on a mismatch
+
+        cboTipoSolicitud->clear();
+        cboTipoSolicitud->addItems(TiposSolicitudEnLista());
+        cboTipoSolicitud->setCurrentIndex(0);
+
+        CargarLongitudesRegistro(QStringLiteral("O"));
+        ActualizarVersionBaseDatos();
+    } catch (const std::exception& e) {
+        gErrorObjeto = QStringLiteral("frmPrincipalSolicitud");
+        gErrorProcedimiento = QStringLiteral("Form_Load");
+        MostrarError(e);
+        return;
+    }
+    AnadirColumnaRecinto();
+}
+
+void frmPrincipalSolicitud::ActivatePrevInstance() {
+    if (guardia_->avisarCopiaEnMarcha()) TerminarProceso();
+}
+
+void frmPrincipalSolicitud::TraerAlFrente() {
+    QWidget* ventana = QApplication::activeWindow();
+    if (!ventana || !ventana->isVisible()) ventana = isVisible() ? this : nullptr;
+    if (!ventana) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow()) ventana = w;
+    }
+    if (!ventana) return;
+    if (ventana->isMinimized()) ventana->showNormal();
+    ventana->raise();
+    ventana->activateWindow();
+}
+
+void frmPrincipalSolicitud::cmdOK_Click() {
+    gTipoSolicitud = 1;
+    const AbridorEditorOperador& abrir = abridorEditor();
+    if (!abrir) return;
+    const QString nombre = cboTipoSolicitud->currentText();
+    hide();
+    abrir(QStringLiteral("M"), nombre, *this);
+}
+
+void frmPrincipalSolicitud::cmdTutorial_Click() {
+    AbrirDocumentoAplicacion(QString::fromLatin1(kTutorial));
+}
+
+void frmPrincipalSolicitud::closeEvent(QCloseEvent* evento) {
+    if (sMostrarMensaje(QStringLiteral("¿Desea abandonar la aplicación?"), QStringLiteral("P")) ==
+        QLatin1String("N")) {
+        evento->ignore();
+        return;
+    }
+    CompactarBaseDatos(true);
+    CerrarBaseDatos();
+    evento->accept();
+}
+
+}  // namespace pi

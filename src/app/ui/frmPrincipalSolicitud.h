@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace pi {
+
+class InstanciaUnica;
+
+// Opens the operator request editor without blocking, given its activity kind
+// (tipoActividad), the chosen request type's name for its caption (Nombre_Tipo_Solicitud) and
+// the start-up form, which the editor shows again when it closes.
+using AbridorEditorOperador = std::function<void(
+    const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio)>;
+// Returns the previous one. Until one is put in, "&Aceptar" keeps the start-up form shown.
+AbridorEditorOperador fijarAbridorEditorOperador(AbridorEditorOperador abridor);
+
+// The start-up form: the program's first window and its last. Form_Load runs the start-up;
+// closing it (its close box or "&Salir") asks, compacts and closes the database.
+class frmPrincipalSolicitud : public QWidget {
+    Q_OBJECT
+  public:
+    // `nombreInstancia`: the single-copy guard's name; "" for the program's own.
+    explicit frmPrincipalSolicitud(const QString& nombreInstancia = {}, QWidget* parent = nullptr);
+    ~frmPrincipalSolicitud() override;
+
+    // The start-up sequence: single-copy guard, migration, stale lock file, opening and
+    // version check of the database, request types, control-code table, version stored,
+    // RECINTO columns. A failure is reported and the form opens with what was done.
+    void Form_Load();
+    // Hands over to a running copy of the program, which comes to the front, and ends this
+    // one; returns when there is none.
+    void ActivatePrevInstance();
+
+    QGroupBox* SSFrame1 = nullptr;
+    QComboBox* cboTipoSolicitud = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdSalir = nullptr;
+    QToolButton* cmdTutorial = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+  private:
+    void cmdOK_Click();
+    void cmdTutorial_Click();
+    // A later copy handed over: the window the user works in comes to the front.
+    void TraerAlFrente();
+
+    InstanciaUnica* guardia_;
+};
+
+}  // namespace pi

@@ -1,0 +1,508 @@
+#include "common/ui/frmLookUp.h"
+
+#include "app/Globales.h"
+#include "app/Puntero.h"
+#include "app/Shell.h"
+#include "app/ui/Estilo.h"
+#include "common/Comun.h"
+#include "platform/widgets/Controles.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pi {
+
+using estilo::twips;
+
+namespace {
+
+const char* const kRotulos[] = {"Todos", "123", "abc", "def", "ghi", "jkl",
+                                "mnñ",   "opq", "rst", "uvw", "xyz"};
+const char* const kMantener = "Mantener cargada la lista después de seleccionar una fila";
+
+QString textoCelda(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A control's default property (an edit field's text); a label has only its text. False when
+// the control takes neither.
+bool escribirEnControl(QWidget* control, const QString& texto) {
+    const QMetaProperty p = control->metaObject()->userProperty();
+    if (p.isValid() && p.isWritable()) return p.write(control, texto);
+    return control->setProperty("text", texto) && control->property("text") == texto;
+}
+
+bool haySeleccion(const QTableView* rejilla) {
+    return rejilla->selectionModel() && rejilla->selectionModel()->hasSelection();
+}
+
+// The single instance of each picker. Left to the end of the process, a hidden picker is not
+// deleted: the window system is gone by then.
+void borrarVentana(frmBusqueda* ventana) {
+    if (QCoreApplication::instance()) delete ventana;
+}
+
+template <class T>
+std::shared_ptr<T>& registro() {
+    static std::shared_ptr<T> instancia;
+    return instancia;
+}
+
+template <class T>
+std::shared_ptr<T> crear(T* (*nueva)()) {
+    auto& r = registro<T>();
+    if (!r) r = std::shared_ptr<T>(nueva(), borrarVentana);
+    return r;
+}
+
+}  // namespace
+
+// The rows a grid shows: the list matrix for the list grid, the texts of a search for the
+// search grid. A cell the row lacks shows empty.
+class frmBusqueda::Modelo : public QAbstractTableModel {
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void poner(QStringList campos, std::vector<bool> derecha, std::vector<QVariantList> filas) {
+        beginResetModel();
+        campos_ = std::move(campos);
+        derecha_ = std::move(derecha);
+        filas_ = std::move(filas);
+        endResetModel();
+    }
+    void vaciar() { poner({}, {}, {}); }
+    void ponTitulo(int columna, const QString& titulo) {
+        if (columna >= campos_.size()) return;
+        campos_[columna] = titulo;
+        emit headerDataChanged(Qt::Horizontal, columna, columna);
+    }
+    QStringList fila(int r) const {
+        QStringList textos;
+        for (int c = 0; c < campos_.size(); ++c) textos << textoCelda(filas_[size_t(r)].value(c));
+        return textos;
+    }
+
+    int rowCount(const QModelIndex& padre = {}) const override {
+        return padre.isValid() ? 0 : int(filas_.size());
+    }
+    int columnCount(const QModelIndex& padre = {}) const override {
+        return padre.isValid() ? 0 : int(campos_.size());
+    }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid()) return {};
+        if (rol == Qt::DisplayRole) return textoCelda(filas_[size_t(i.row())].value(i.column()));
+        if (rol == Qt::TextAlignmentRole) {
+            const bool derecha =
+                size_t(i.column()) < derecha_.size() && derecha_[size_t(i.column())];
+            return int((derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        return {};
+    }
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override {
+        if (o == Qt::Horizontal && rol == Qt::DisplayRole && seccion < campos_.size())
+            return campos_[seccion];
+        return {};
+    }
+
+  private:
+    QStringList campos_;
+    std::vector<bool> derecha_;
+    std::vector<QVariantList> filas_;
+};
+
+namespace {
+
+QTableView* rejilla(QWidget* padre, const char* nombre) {
+    auto* r = new QTableView(padre);
+    r->setObjectName(QString::fromLatin1(nombre));
+    r->setSelectionBehavior(QAbstractItemView::SelectRows);
+    r->setSelectionMode(QAbstractItemView::SingleSelection);
+    r->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    r->verticalHeader()->hide();
+    return r;
+}
+
+QCheckBox* casillaMantener(QWidget* padre, int indice) {
+    auto* c = new QCheckBox(QString::fromUtf8(kMantener), padre);
+    c->setObjectName(QStringLiteral("chkMantener"));
+    c->setProperty("Index", indice);
+    return c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- frmBusqueda
+
+frmBusqueda::frmBusqueda(Variante variante, const char* nombre)
+    : QDialog(nullptr,
+              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      variante_(variante) {
+    setObjectName(QString::fromLatin1(nombre));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Búsqueda alfabética"));
+    const bool ancha = variante == Variante::RejillaAncha;
+    setFont(ancha ? estilo::fuente(QStringLiteral("MS Sans Serif"), 8.25)
+                  : estilo::fuente(QStringLiteral("Tahoma"), 8.25));
+    if (variante != Variante::LookUp) estilo::pintarFondo(this);
+    resize(twips(ancha ? 11460 : 6345), twips(ancha ? 4035 : 4755));
+
+    vseTab = new QTabWidget(this);
+    vseTab->setObjectName(QStringLiteral("vseTab"));
+    auto* vse1 = new QWidget;
+    vse1->setObjectName(QStringLiteral("vse1"));
+    auto* vse2 = new QWidget;
+    vse2->setObjectName(QStringLiteral("vse2"));
+    vseTab->addTab(vse1, QStringLiteral("&Alfabético"));
+    vseTab->addTab(vse2, QStringLiteral("Avan&zado"));
+    auto* marco = new QVBoxLayout(this);
+    marco->setContentsMargins(4, 4, 4, 4);
+    marco->addWidget(vseTab);
+
+    // First tab: the list grid and a column of letter buttons.
+    grdLook = rejilla(vse1, "grdLook");
+    modeloLook = new Modelo(this);
+    grdLook->setModel(modeloLook);
+    auto* botones = new QVBoxLayout;
+    botones->setSpacing(0);
+    for (int i = 0; i < int(cmdBuscar.size()); ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(kRotulos[i]), vse1);
+        b->setObjectName(QStringLiteral("cmdBuscar"));
+        b->setProperty("Index", i);
+        b->setFixedSize(twips(ancha ? 2775 : 1500), twips(300));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdBuscar_Click(i); });
+        botones->addWidget(b);
+        cmdBuscar[size_t(i)] = b;
+    }
+    cmdBuscar[0]->setEnabled(false);
+    botones->addStretch();
+    chkMantener[0] = casillaMantener(vse1, 0);
+    chkMantener[0]->hide();
+    auto* fila1 = new QHBoxLayout(vse1);
+    fila1->addWidget(grdLook, 1);
+    fila1->addLayout(botones);
+
+    // Second tab: the search text, its button, the keep-loaded box and the search grid.
+    auto* lblBuscar =
+        new QLabel(QStringLiteral("Buscar filas que contengan la(s) palabra(s):"), vse2);
+    lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
+    txtBuscar = new QLineEdit(vse2);
+    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    cmdBuscarAhora = new QPushButton(QStringLiteral("&Buscar ahora"), vse2);
+    cmdBuscarAhora->setObjectName(QStringLiteral("cmdBuscarAhora"));
+    cmdBuscarAhora->setAutoDefault(false);
+    cmdBuscarAhora->setEnabled(false);
+    chkMantener[1] = casillaMantener(vse2, 1);
+    grdBuscar = rejilla(vse2, "grdBuscar");
+    modeloBuscar = new Modelo(this);
+    grdBuscar->setModel(modeloBuscar);
+    auto* fila2 = new QVBoxLayout(vse2);
+    fila2->addWidget(lblBuscar);
+    auto* busqueda = new QHBoxLayout;
+    busqueda->addWidget(txtBuscar, 1);
+    busqueda->addWidget(cmdBuscarAhora);
+    fila2->addLayout(busqueda);
+    fila2->addWidget(chkMantener[1]);
+    fila2->addWidget(grdBuscar, 1);
+
+    connect(txtBuscar, &QLineEdit::textChanged, this,
+            [this](const QString& t) { cmdBuscarAhora->setEnabled(!t.isEmpty()); });
+    connect(cmdBuscarAhora, &QPushButton::clicked, this, [this] { cmdBuscarAhora_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(chkMantener[size_t(i)], &QCheckBox::clicked, this,
+                [this, i] { chkMantener_Click(i); });
+    connect(grdLook, &QTableView::doubleClicked, this, [this] { SeleccionarFila(grdLook); });
+    connect(grdBuscar, &QTableView::doubleClicked, this, [this] { SeleccionarFila(grdBuscar); });
+
+    // The window sees Enter and Esc before its controls.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+frmBusqueda::~frmBusqueda() = default;
+
+void frmBusqueda::Mostrar() {
+    const auto yo = shared_from_this();  // alive until the show is over, even once unloaded
+    if (!cargado_ || sTabla != tablaCargada_ || sWhere != whereCargado_) Form_Load();
+    descargar_ = false;
+    enterBuscado_ = false;
+    exec();
+    if (descargar_) Descargado();
+}
+
+void frmBusqueda::Form_Load() {
+    if (variante_ != Variante::LookUp) AsignarContextoAyuda(*this);
+    PunteroEspera();
+    estilo::centrarEnPantalla(this);
+    if (cargado_) modeloBuscar->vaciar();  // rows of another list
+    cargado_ = true;
+    tablaCargada_ = sTabla;
+    whereCargado_ = sWhere;
+    setWindowTitle(variante_ == Variante::LookUp ? sTabla : sTabla.mid(4));
+    QStringList valores = ValoresWhere(sWhere);
+    if (valores.isEmpty() && variante_ != Variante::LookUp) valores << QString();
+    lista_.cerrar();
+    modeloLook->vaciar();
+    cmdBuscar[0]->setEnabled(false);
+    // A list that cannot be opened leaves the picker with an empty grid to close.
+    try {
+        if (gBaseDatos) {
+            lista_.abrir(*gBaseDatos, sTabla, valores);
+            RellenarRejilla(grdLook);
+        }
+    } catch (const std::exception&) {
+    }
+    PunteroNormal();
+}
+
+void frmBusqueda::RellenarRejilla(QTableView* rejilla) {
+    FilasBusqueda f = lista_.leer();  // a failure leaves the grid as it was
+    const int campos = int(f.campos.size());
+    std::vector<bool> derecha(size_t(campos), false);
+    if (variante_ != Variante::LookUp) derecha = f.numericos;
+    if (f.filas.empty()) f.filas.push_back({kNoHayFilas});
+    rejilla->setUpdatesEnabled(false);
+    if (rejilla == grdLook) {
+        modeloLook->poner(f.campos, std::move(derecha), std::move(f.filas));
+    } else {
+        // The search grid holds texts, one line per row.
+        for (QVariantList& fila : f.filas)
+            for (QVariant& v : fila) v = textoCelda(v);
+        modeloBuscar->poner(f.campos, std::move(derecha), std::move(f.filas));
+    }
+    for (int c = 0; c < campos; ++c) rejilla->setColumnHidden(c, false);
+    auto ancho = [&](int c, int t) {
+        if (c < campos) rejilla->setColumnWidth(c, pixelesDeTwips(rejilla, t));
+    };
+    if (variante_ != Variante::RejillaAncha) {
+        if (campos == 3) {
+            ancho(0, 2600);
+            ancho(1, 800);
+            ancho(2, 850);
+        } else if (campos == 1 && variante_ == Variante::LookUp) {
+            ancho(0, 4500);
+        } else {
+            ancho(0, 3000);
+            ancho(1, 1200);
+        }
+    }
+    if (rejilla == grdLook) DisposicionLista();
+    rejilla->setUpdatesEnabled(true);
+}
+
+void frmBusqueda::AnchoColumnaLista(int columna, int anchoTwips) {
+    if (columna < modeloLook->columnCount())
+        grdLook->setColumnWidth(columna, pixelesDeTwips(grdLook, anchoTwips));
+}
+
+void frmBusqueda::OcultarColumnaLista(int columna) {
+    if (columna < modeloLook->columnCount()) grdLook->setColumnHidden(columna, true);
+}
+
+void frmBusqueda::TituloColumnaLista(int columna, const QString& titulo) {
+    modeloLook->ponTitulo(columna, titulo);
+}
+
+template <class F>
+void frmBusqueda::paso(const char* procedimiento, F&& accion) {
+    try {
+        accion();
+    } catch (const std::exception& e) {
+        if (variante_ != Variante::LookUp)
+            informarFallo(objectName(), QString::fromLatin1(procedimiento), e);
+    }
+}
+
+void frmBusqueda::cmdBuscar_Click(int indice) {
+    if (!lista_.abierta()) return;
+    paso("cmdBuscar", [&] {
+        if (indice == 0) {
+            lista_.quitarFiltro();
+            cmdBuscar[0]->setEnabled(false);
+        } else {
+            lista_.filtrarPorIniciales(InicialesBoton(cmdBuscar[size_t(indice)]->text()));
+            cmdBuscar[0]->setEnabled(true);
+        }
+        RellenarRejilla(grdLook);
+    });
+}
+
+void frmBusqueda::cmdBuscarAhora_Click() {
+    if (!lista_.abierta()) return;
+    PunteroEspera();
+    paso("cmdBuscarAhora", [&] {
+        lista_.filtrarPorTexto(txtBuscar->text());
+        RellenarRejilla(grdBuscar);
+    });
+    PunteroNormal();
+}
+
+void frmBusqueda::SeleccionarFila(QTableView* rejilla) {
+    int r = rejilla->currentIndex().row();
+    if (r < 0 && haySeleccion(rejilla)) {
+        const QModelIndexList filas = rejilla->selectionModel()->selectedRows();
+        if (!filas.isEmpty()) r = filas.first().row();
+    }
+    const auto* modelo = static_cast<const Modelo*>(rejilla->model());
+    // Without a current row there is nothing to read, and nothing is written.
+    EscribirFila(r >= 0 ? modelo->fila(r) : QStringList());
+    Salir();
+}
+
+void frmBusqueda::chkMantener_Click(int indice) {
+    chkMantener[size_t(1 - indice)]->setChecked(chkMantener[size_t(indice)]->isChecked());
+}
+
+void frmBusqueda::Salir() {
+    if (chkMantener[0]->isChecked() || chkMantener[1]->isChecked()) {
+        QDialog::done(QDialog::Accepted);  // only hidden: everything stays as it is
+        return;
+    }
+    descargar_ = true;
+    QDialog::done(QDialog::Accepted);
+}
+
+void frmBusqueda::reject() {
+    // The close box (and anything else that rejects) always unloads.
+    descargar_ = true;
+    QDialog::reject();
+}
+
+void frmBusqueda::closeEvent(QCloseEvent* evento) {
+    descargar_ = true;
+    QDialog::closeEvent(evento);
+}
+
+bool frmBusqueda::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
+        return QDialog::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    const bool esc = tecla->key() == Qt::Key_Escape;
+    if (!enter && !esc) return QDialog::eventFilter(objeto, evento);
+    if (evento->type() == QEvent::KeyPress) {
+        // In frmLookUp, Enter in the search box searches, whatever the text.
+        if (enter && !tecla->isAutoRepeat() && objeto == txtBuscar &&
+            variante_ == Variante::LookUp) {
+            enterBuscado_ = true;
+            cmdBuscarAhora_Click();
+        }
+        return true;  // the window acts on the release
+    }
+    if (tecla->isAutoRepeat()) return true;
+    if (esc) {
+        Salir();
+    } else if (enterBuscado_) {
+        enterBuscado_ = false;
+    } else if (haySeleccion(grdLook) || haySeleccion(grdBuscar)) {
+        SeleccionarFila(vseTab->currentIndex() == 0 ? grdLook : grdBuscar);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- frmLookUp
+
+frmLookUp::frmLookUp() : frmBusqueda(Variante::LookUp, "frmLookUp") {}
+
+std::shared_ptr<frmLookUp> frmLookUp::instancia() {
+    return crear<frmLookUp>([]() -> frmLookUp* { return new frmLookUp; });
+}
+
+void frmLookUp::Descargar() {
+    registro<frmLookUp>().reset();
+}
+
+void frmLookUp::Descargado() {
+    Descargar();
+}
+
+void frmLookUp::EscribirFila(const QStringList& valores) {
+    // Each write on its own: a missing column or a control that refuses is skipped.
+    const std::array<std::pair<QWidget*, int>, 7> destinos = {{{oControl1, 1},
+                                                               {oControl2, 0},
+                                                               {oControl3, 2},
+                                                               {oControl4, 3},
+                                                               {oControl5, 4},
+                                                               {oControl6, 5},
+                                                               {oControl7, 6}}};
+    for (const auto& [control, columna] : destinos)
+        if (control && columna < valores.size()) escribirEnControl(control, valores[columna]);
+}
+
+// ---------------------------------------------------------------- frmLookupRejilla
+
+frmLookupRejilla::frmLookupRejilla() : frmLookupRejilla(Variante::Rejilla, "frmLookupRejilla") {}
+
+frmLookupRejilla::frmLookupRejilla(Variante variante, const char* nombre)
+    : frmBusqueda(variante, nombre) {}
+
+std::shared_ptr<frmLookupRejilla> frmLookupRejilla::instancia() {
+    return crear<frmLookupRejilla>([]() -> frmLookupRejilla* { return new frmLookupRejilla; });
+}
+
+void frmLookupRejilla::Descargar() {
+    registro<frmLookupRejilla>().reset();
+}
+
+void frmLookupRejilla::Descargado() {
+    Descargar();
+}
+
+void frmLookupRejilla::EscribirFila(const QStringList& valores) {
+    // Texto1 the code, Texto2 the description, Texto3 to Texto7 columns 2 to 6.
+    if (valores.size() > 1) textos_[0] = valores[1];
+    if (valores.size() > 0) textos_[1] = valores[0];
+    for (int c = 2; c < int(textos_.size()) && c < valores.size(); ++c)
+        textos_[size_t(c)] = valores[c];
+}
+
+void frmLookupRejilla::DisposicionLista() {
+    if (propietario_ == 0) return;
+    AnchoColumnaLista(0, 3400);
+    AnchoColumnaLista(1, 700);
+}
+
+// ---------------------------------------------------------------- frmLookupRejillaWidth
+
+frmLookupRejillaWidth::frmLookupRejillaWidth()
+    : frmLookupRejilla(Variante::RejillaAncha, "frmLookupRejillaWidth") {}
+
+std::shared_ptr<frmLookupRejillaWidth> frmLookupRejillaWidth::instancia() {
+    return crear<frmLookupRejillaWidth>(
+        []() -> frmLookupRejillaWidth* { return new frmLookupRejillaWidth; });
+}
+
+void frmLookupRejillaWidth::Descargar() {
+    registro<frmLookupRejillaWidth>().reset();
+}
+
+void frmLookupRejillaWidth::Descargado() {
+    Descargar();
+}
+
+void frmLookupRejillaWidth::DisposicionLista() {
+    if (tipoActividad_ == QLatin1String("O")) {
+        AnchoColumnaLista(0, 6950);
+        AnchoColumnaLista(1, 1150);
+        AnchoColumnaLista(2, 2900);
+        TituloColumnaLista(2, QStringLiteral("Centro"));
+    } else if (tipoActividad_ == QLatin1String("M")) {
+        AnchoColumnaLista(0, 6950);
+        OcultarColumnaLista(1);
+        AnchoColumnaLista(2, 9000);
+        TituloColumnaLista(2, QStringLiteral("Observaciones"));
+    }
+}
+
+}  // namespace pi

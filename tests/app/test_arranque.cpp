@@ -1,0 +1,230 @@
+#include "app/Arranque.h"
+#include "app/BaseDatos.h"
+#include "app/Globales.h"
+#include "app/ui/frmPrincipalSolicitud.h"
+#include "platform/db/Error.h"
+#include "platform/shell/InstanciaUnica.h"
+#include "support/FinPrograma.h"
+#include "support/Soporte.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+const QString kSalir = QStringLiteral("¿Desea abandonar la aplicación?");
+
+QString nombreGuardia() {
+    // Test processes run side by side: each guard has a name of its own.
+    return QStringLiteral("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+class Arranque : public ::testing::Test {
+  protected:
+    ~Arranque() override {
+        CerrarBaseDatos();
+        fijarPasoMigracion(nullptr);
+        fijarAbridorEditorOperador(nullptr);
+        gTipoSolicitud = 0;
+    }
+    void ejecutar(const QString& sql) const { carpeta.abrir()->exec(sql); }
+    QVariant consultar(const QString& sql) const { return carpeta.abrir()->scalar(sql); }
+    void crear(const QString& nombre) const {
+        QFile f(carpeta.fichero(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    int recintos(const QString& tabla) const {
+        return carpeta.abrir()
+            ->columns(tabla)
+            .filter(QStringLiteral("RECINTO"), Qt::CaseInsensitive)
+            .size();
+    }
+
+    test::CarpetaTemporal carpeta;
+    test::FinInterceptado fin;
+    test::GuionInstalado guion;
+};
+
+}  // namespace
+
+TEST_F(Arranque, ASecondCopyHandsOverToTheFirstWhichComesToTheFront) {
+    const QString nombre = nombreGuardia();
+    frmPrincipalSolicitud primera(nombre);
+    primera.Form_Load();
+    primera.show();
+    primera.showMinimized();
+    ASSERT_TRUE(primera.isMinimized());
+
+    frmPrincipalSolicitud segunda(nombre);
+    EXPECT_THROW(segunda.Form_Load(), test::ProgramaTerminado);
+    EXPECT_FALSE(segunda.isVisible());
+    EXPECT_TRUE(gBaseDatos);  // the second copy closed nothing of the first's
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !primera.isMinimized(); }, 2000));
+    EXPECT_TRUE(primera.isVisible());
+
+    // With no copy running, a copy goes on as the first one.
+    InstanciaUnica sola(nombreGuardia());
+    EXPECT_FALSE(sola.avisarCopiaEnMarcha());
+    EXPECT_TRUE(sola.escuchar());
+}
+
+TEST_F(Arranque, AVersionMismatchIsCriticalAndEndsTheProgram) {
+    ejecutar(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = '3.9.9'"));
+    guion->esperaMensaje(
+        QStringLiteral("Error Crítico: incompatibilidad de versiones (3.9.9/4.0.0)"));
+    frmPrincipalSolicitud f(nombreGuardia());
+    EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
+    EXPECT_FALSE(gBaseDatos);
+    EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("M"));
+    EXPECT_EQ(consultar(QStringLiteral("SELECT VERSION_EXE FROM VERSIONES")).toString(),
+              QStringLiteral("3.9.9"));
+}
+
+TEST_F(Arranque, AnEmptyVersionTableSkipsTheCheckAtEveryStart) {
+    ejecutar(QStringLiteral("DELETE FROM VERSIONES"));
+    for (int inicio = 0; inicio < 2; ++inicio) {
+        frmPrincipalSolicitud f(nombreGuardia());
+        f.Form_Load();
+        EXPECT_TRUE(gBaseDatos);
+        EXPECT_EQ(f.cboTipoSolicitud->count(), 3);
+        CerrarBaseDatos();
+        EXPECT_EQ(consultar(QStringLiteral("SELECT count(*) FROM VERSIONES")).toInt(), 0);
+    }
+}
+
+TEST_F(Arranque, TheTypeListShowsTheHighestCodeFirstAndAceptarHandsOverTheChosenName) {
+    frmPrincipalSolicitud f(nombreGuardia());
+    f.Form_Load();
+    f.show();
+    ASSERT_EQ(f.cboTipoSolicitud->count(), 3);
+    EXPECT_EQ(f.cboTipoSolicitud->itemText(0),
+              QStringLiteral("Solicitud de Reconocimiento de Uniones de APIs"));
+    EXPECT_EQ(f.cboTipoSolicitud->itemText(1),
+              QStringLiteral("Solicitud de Reconocimiento de API"));
+    EXPECT_EQ(f.cboTipoSolicitud->itemText(2),
+              QStringLiteral("Solicitud de Inscripción de Operador"));
+    EXPECT_EQ(f.cboTipoSolicitud->currentIndex(), 0);
+
+    QString actividad, nombre;
+    QWidget* inicio = nullptr;
+    fijarAbridorEditorOperador([&](const QString& a, const QString& n, QWidget& w) {
+        actividad = a;
+        nombre = n;
+        inicio = &w;
+        EXPECT_FALSE(w.isVisible());  // hidden before the editor shows
+    });
+    ASSERT_EQ(gTipoSolicitud, 0);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(gTipoSolicitud, 1);
+    EXPECT_EQ(actividad, QStringLiteral("M"));
+    EXPECT_EQ(nombre, QStringLiteral("Solicitud de Reconocimiento de Uniones de APIs"));
+    EXPECT_EQ(inicio, &f);
+}
+
+TEST_F(Arranque, AnEmptyTypeTableIsReportedAndTheFormOpensEmpty) {
+    ejecutar(QStringLiteral("DELETE FROM TIPOS_SOLICITUDES"));
+    guion->esperaError(QStringLiteral("frmPrincipalSolicitud Form_Load 3021"));
+    frmPrincipalSolicitud f(nombreGuardia());
+    f.Form_Load();
+    EXPECT_TRUE(gBaseDatos);
+    EXPECT_EQ(f.cboTipoSolicitud->count(), 0);
+}
+
+TEST_F(Arranque, AStartStoresTheProgramVersionAndAddsRecintoOnlyWhereMissing) {
+    ejecutar(
+        QStringLiteral("DROP TABLE SOL_PARCELAS_API; DROP TABLE SOL_EXPLOTACIONES_AGRARIAS;"
+                       "CREATE TABLE SOL_PARCELAS_API (Id INTEGER PRIMARY KEY, CI_SOLICITUD "
+                       "INTEGER);"
+                       "CREATE TABLE SOL_EXPLOTACIONES_AGRARIAS (Id INTEGER PRIMARY KEY, "
+                       "CI_SOLICITUD INTEGER);"
+                       "INSERT INTO VERSIONES VALUES ('3.0.0')"));
+    // Twice: the second start finds the columns and says nothing.
+    for (int inicio = 0; inicio < 2; ++inicio) {
+        frmPrincipalSolicitud f(nombreGuardia());
+        f.Form_Load();
+        CerrarBaseDatos();
+        EXPECT_EQ(recintos(QStringLiteral("SOL_PARCELAS_API")), 1);
+        EXPECT_EQ(recintos(QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS")), 1);
+        // The first row is checked; every row takes the version.
+        EXPECT_EQ(consultar(QStringLiteral("SELECT count(*) FROM VERSIONES WHERE VERSION_EXE = "
+                                           "'4.0.0'"))
+                      .toInt(),
+                  2);
+    }
+    auto c = carpeta.abrir();
+    c->execute(
+        QStringLiteral("INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, RECINTO) VALUES (1, '')"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT RECINTO FROM SOL_PARCELAS_API")).toString(),
+              QString());
+}
+
+TEST_F(Arranque, TheLockFileGoesWhateverTheMigrationDecidesAndTheEngineFilesStay) {
+    const QStringList motor = {QStringLiteral("pi.mdb-journal"), QStringLiteral("pi.mdb-wal"),
+                               QStringLiteral("pi.mdb-shm")};
+    for (const QString& f : motor) crear(f);
+    crear(QStringLiteral("Pi.ldb"));
+    fijarPasoMigracion([] { return false; });
+    {
+        frmPrincipalSolicitud f(nombreGuardia());
+        EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
+    }
+    EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("Pi.ldb"))));
+    for (const QString& f : motor)
+        EXPECT_TRUE(QFile::exists(carpeta.fichero(f))) << f.toStdString();
+    EXPECT_FALSE(gBaseDatos);
+    for (const QString& f : motor) QFile::remove(carpeta.fichero(f));
+
+    // A failure the migration does not handle is reported; the database stays closed and
+    // the form opens all the same.
+    fijarPasoMigracion([]() -> bool { throw db::Error(3051, QStringLiteral("No se pudo abrir")); });
+    guion->esperaError(QStringLiteral("frmPrincipalSolicitud Form_Load 3051"));
+    frmPrincipalSolicitud f(nombreGuardia());
+    f.Form_Load();
+    EXPECT_FALSE(gBaseDatos);
+    EXPECT_EQ(f.cboTipoSolicitud->count(), 0);
+}
+
+TEST_F(Arranque, ExitAsksOnceThenCompactsAndClosesUnlessTheAnswerIsNo) {
+    for (const QString& respuesta : {QString(), QStringLiteral("S")}) {
+        SCOPED_TRACE(respuesta.toStdString());
+        ejecutar(
+            QStringLiteral("CREATE TABLE BASURA (X BLOB);"
+                           "INSERT INTO BASURA VALUES (zeroblob(400000));"
+                           "DROP TABLE BASURA"));
+        frmPrincipalSolicitud f(nombreGuardia());
+        f.Form_Load();
+        f.show();
+        const auto libres = [] {
+            return gBaseDatos->scalar(QStringLiteral("PRAGMA freelist_count")).toInt();
+        };
+        ASSERT_GT(libres(), 0);
+        guion->esperaMensaje(kSalir, QStringLiteral("N"));
+        QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_TRUE(gBaseDatos);
+        EXPECT_GT(libres(), 0);  // not compacted
+
+        guion->esperaMensaje(kSalir, respuesta);
+        EXPECT_TRUE(f.close());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(gBaseDatos);
+        EXPECT_FALSE(gAccesoDatos);
+        EXPECT_EQ(consultar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+    }
+}
+
+TEST_F(Arranque, TheTutorialButtonOpensTheTutorial) {
+    crear(QStringLiteral("Tutorial.htm"));
+    guion->esperaDocumento(QStringLiteral("Tutorial.htm"));
+    frmPrincipalSolicitud f(nombreGuardia());
+    f.cmdTutorial->click();
+}

@@ -1,0 +1,352 @@
+#include "common/ui/frmLookUp.h"
+
+#include "app/Globales.h"
+#include "app/Shell.h"
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Controles.h"
+#include "support/Soporte.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace pi {
+namespace {
+
+// ---------------------------------------------------------------- rules without a window
+
+TEST(ListaBusqueda, ValoresDeSWhereIniciales) {
+    EXPECT_EQ(ValoresWhere(""), QStringList());
+    EXPECT_EQ(ValoresWhere("41"), QStringList({"41"}));
+    EXPECT_EQ(ValoresWhere("23|120"), QStringList({"23", "120"}));
+    EXPECT_EQ(ValoresWhere("1|7|9"), QStringList({"1", "7|9"})) << "the second bar goes along";
+    EXPECT_EQ(ValoresWhere("|"), QStringList({"", ""}));
+
+    EXPECT_EQ(InicialesBoton("mnñ"), QStringLiteral("mnñ"));
+    EXPECT_EQ(InicialesBoton("123"), QStringLiteral("123"));
+
+    for (int t : {2, 3, 4, 5, 6, 7, 9, 11, 16, 17, 19, 20, 21}) EXPECT_TRUE(bCampoNumerico(t)) << t;
+    for (int t : {0, 1, 8, 10, 12, 13, 14, 15, 18, 22, 23, 99})
+        EXPECT_FALSE(bCampoNumerico(t)) << t;
+}
+
+// ---------------------------------------------------------------- the windows
+
+QPushButton* boton(QWidget* v, const char* texto) {
+    for (auto* b : v->findChildren<QPushButton*>(QStringLiteral("cmdBuscar")))
+        if (b->text() == QString::fromUtf8(texto)) return b;
+    ADD_FAILURE() << "no button " << texto;
+    return nullptr;
+}
+
+QCheckBox* mantener(QWidget* v, int indice) {
+    for (auto* c : v->findChildren<QCheckBox*>(QStringLiteral("chkMantener")))
+        if (c->property("Index").toInt() == indice) return c;
+    return nullptr;
+}
+
+QTableView* rejilla(QWidget* v, const char* nombre) {
+    return v->findChild<QTableView*>(QString::fromLatin1(nombre));
+}
+
+// A grid's column of texts.
+QStringList columna(QTableView* r, int c = 0) {
+    QStringList t;
+    for (int f = 0; f < r->model()->rowCount(); ++f) t << r->model()->index(f, c).data().toString();
+    return t;
+}
+
+QStringList ordenada(QStringList t) {
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+bool aLaDerecha(QTableView* r, int c) {
+    return r->model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+}
+
+void dobleClic(QTableView* r, int fila) {
+    const QModelIndex i = r->model()->index(fila, 0);
+    r->setCurrentIndex(i);
+    emit r->doubleClicked(i);
+}
+
+void buscar(QWidget* v, const QString& texto) {
+    v->findChild<QTabWidget*>(QStringLiteral("vseTab"))->setCurrentIndex(1);
+    v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"))->setText(texto);
+    v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora"))->click();
+}
+
+class Buscadores : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gBaseDatos = carpeta.abrir();
+        // The lists are shown on the fixture's own rows, not the sample reference data.
+        gBaseDatos->exec(QStringLiteral(
+            "DELETE FROM PROVINCIAS; DELETE FROM MUNICIPIOS; DELETE FROM CURSOS; DELETE FROM KEVOS;"
+            "INSERT INTO PROVINCIAS VALUES (1, 'Álava', 'S'), (2, 'Albacete', 'N'),"
+            "(3, 'Ñora', 'S'), (4, 'Navarra', 'S'), (5, 'Madrid', 'N'), (6, '1ª Demarcación', 'N'),"
+            "(7, '0 Zona', 'N'), (8, 'O''Brien', 'N'), (9, 'Zamora', 'S'), (10, 'ávila 100%', 'N');"
+            "INSERT INTO MUNICIPIOS VALUES (41, 5, 905, 'Villaverde'), (29, 3, 803, 'Peñarrubia');"
+            "INSERT INTO CURSOS VALUES ('01', 'M', 'Manipulación', NULL, 'Prácticas'),"
+            "('02', 'M', 'Envasado', NULL, 'Teoría'), ('03', 'O', 'Poda', 'Centro Sur', NULL);"));
+        codigo.setObjectName(QStringLiteral("fpCodPrv"));
+        descripcion.setObjectName(QStringLiteral("fpProvincia"));
+    }
+    void TearDown() override {
+        frmLookUp::Descargar();
+        frmLookupRejilla::Descargar();
+        frmLookupRejillaWidth::Descargar();
+        gBaseDatos.reset();
+    }
+
+    // frmLookUp on the caller's two fields, as the province lookup button opens it.
+    std::weak_ptr<frmLookUp> provincias(const std::function<void(QWidget*)>& actuar,
+                                        const QString& tabla = QStringLiteral("lookProvincias"),
+                                        const QString& where = {}) {
+        auto p = frmLookUp::instancia();
+        p->oControl1 = &codigo;
+        p->oControl2 = &descripcion;
+        p->sTabla = tabla;
+        p->sWhere = where;
+        test::conModal([&] { p->Mostrar(); }, actuar);
+        return p;
+    }
+
+    test::CarpetaTemporal carpeta;
+    CampoTexto codigo;
+    CampoTexto descripcion;
+};
+
+TEST_F(Buscadores, LasLetrasFiltranPorLaInicialConPlegadoEspanol) {
+    provincias([&](QWidget* v) {
+        EXPECT_EQ(v->windowTitle(), QStringLiteral("lookProvincias"));
+        QTableView* grd = rejilla(v, "grdLook");
+        EXPECT_EQ(columna(grd).size(), 10);
+        EXPECT_EQ(grd->model()->headerData(0, Qt::Horizontal).toString(), "D_PROVINCIA");
+        EXPECT_EQ(grd->columnWidth(0), pixelesDeTwips(grd, 3000));  // two fields
+        EXPECT_EQ(grd->columnWidth(1), pixelesDeTwips(grd, 1200));
+        EXPECT_FALSE(aLaDerecha(grd, 1)) << "only the text pickers align numbers";
+        QPushButton* todos = boton(v, "Todos");
+        EXPECT_FALSE(todos->isEnabled());
+
+        struct {
+            const char* letras;
+            QStringList filas;
+        } casos[] = {
+            {"abc", {"Albacete", "Álava", "ávila 100%"}},
+            {"mnñ", {"Madrid", "Navarra", "Ñora"}},  // ñ after n, not folded into it
+            {"123", {"1ª Demarcación"}},             // 0 belongs to no button
+            {"xyz", {"Zamora"}},
+            {"def", {"«No hay filas»"}},
+        };
+        for (const auto& c : casos) {
+            boton(v, c.letras)->click();
+            EXPECT_EQ(ordenada(columna(grd)), ordenada(c.filas)) << c.letras;
+            EXPECT_TRUE(todos->isEnabled());
+        }
+        EXPECT_EQ(columna(grd, 1), QStringList({""})) << "the empty row has no code";
+        todos->click();
+        EXPECT_EQ(columna(grd).size(), 10);
+        EXPECT_FALSE(todos->isEnabled());
+        QTest::keyClick(grd, Qt::Key_Escape);
+    });
+}
+
+TEST_F(Buscadores, ElTextoSeBuscaDentroYUnaComillaEsTexto) {
+    provincias([&](QWidget* v) {
+        QTableView* grd = rejilla(v, "grdBuscar");
+        auto* ahora = v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora"));
+        EXPECT_FALSE(ahora->isEnabled());
+        struct {
+            const char* texto;
+            QStringList filas;
+        } casos[] = {
+            {"AV", {"Álava", "Navarra", "ávila 100%"}},  // case and accents folded
+            {"ñ", {"Ñora"}},
+            {"o'b", {"O'Brien"}},
+            {"0%", {"ávila 100%"}},  // wildcard characters are only text
+            {"_", {"«No hay filas»"}},
+        };
+        for (const auto& c : casos) {
+            buscar(v, QString::fromUtf8(c.texto));
+            EXPECT_TRUE(ahora->isEnabled());
+            EXPECT_EQ(ordenada(columna(grd)), ordenada(c.filas)) << c.texto;
+        }
+        buscar(v, "ñ");
+        EXPECT_EQ(columna(grd, 1), QStringList({"3"})) << "every field of the row, as text";
+        EXPECT_EQ(columna(rejilla(v, "grdLook")).size(), 10) << "the list grid keeps its rows";
+        dobleClic(grd, 0);
+    });
+    EXPECT_EQ(codigo.text(), QStringLiteral("3"));
+    EXPECT_EQ(descripcion.text(), QStringLiteral("Ñora"));
+}
+
+TEST_F(Buscadores, ElegirEscribeEnLosControlesYDescargaElBuscador) {
+    codigo.setText("99");
+    descripcion.setText("Antes");
+    auto antes = provincias([&](QWidget* v) {
+        QTableView* grd = rejilla(v, "grdLook");
+        boton(v, "xyz")->click();
+        grd->selectRow(0);
+        QTest::keyClick(grd, Qt::Key_Return);
+    });
+    EXPECT_EQ(codigo.text(), QStringLiteral("9"));
+    EXPECT_EQ(descripcion.text(), QStringLiteral("Zamora"));
+    EXPECT_TRUE(antes.expired()) << "closed: the next use starts afresh";
+
+    // The empty row is an ordinary row: the code is emptied.
+    provincias([&](QWidget* v) {
+        boton(v, "def")->click();
+        dobleClic(rejilla(v, "grdLook"), 0);
+    });
+    EXPECT_EQ(codigo.text(), QString());
+    EXPECT_EQ(descripcion.text(), QStringLiteral("«No hay filas»"));
+
+    // Esc leaves the fields as they were.
+    codigo.setText("1");
+    provincias([&](QWidget* v) {
+        boton(v, "mnñ")->click();
+        QTest::keyClick(rejilla(v, "grdLook"), Qt::Key_Escape);
+    });
+    EXPECT_EQ(codigo.text(), QStringLiteral("1"));
+}
+
+TEST_F(Buscadores, EnterEligeLaFilaDeLaPestanaActual) {
+    provincias([&](QWidget* v) {
+        buscar(v, "ora");  // Ñora, Zamora
+        QTableView* grdBuscar = rejilla(v, "grdBuscar");
+        grdBuscar->selectionModel()->setCurrentIndex(grdBuscar->model()->index(1, 0),
+                                                     QItemSelectionModel::NoUpdate);
+        rejilla(v, "grdLook")->selectRow(0);  // the only selection is in the list grid
+        QTest::keyClick(v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora")),
+                        Qt::Key_Return);
+    });
+    EXPECT_EQ(descripcion.text(), QStringLiteral("Zamora"));
+}
+
+TEST_F(Buscadores, EnterEnLaCajaDeBusquedaBuscaAunqueEsteVacia) {
+    provincias([&](QWidget* v) {
+        buscar(v, "zzz");
+        auto* txt = v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+        txt->clear();
+        EXPECT_FALSE(v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora"))->isEnabled());
+        QTest::keyClick(txt, Qt::Key_Return);
+        EXPECT_EQ(columna(rejilla(v, "grdBuscar")).size(), 10);
+        EXPECT_TRUE(v->isVisible()) << "that Enter searched and chose nothing";
+        QTest::keyClick(txt, Qt::Key_Escape);
+    });
+}
+
+TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
+    auto primera = provincias([&](QWidget* v) {
+        boton(v, "mnñ")->click();
+        buscar(v, "ora");
+        mantener(v, 1)->click();
+        EXPECT_TRUE(mantener(v, 0)->isChecked()) << "the two boxes agree";
+        EXPECT_TRUE(mantener(v, 0)->isHidden());
+        dobleClic(rejilla(v, "grdBuscar"), 1);
+    });
+    EXPECT_EQ(descripcion.text(), QStringLiteral("Zamora"));
+    ASSERT_FALSE(primera.expired()) << "only hidden";
+
+    // Rows added meanwhile are not read: the list is as it was left.
+    gBaseDatos->exec(QStringLiteral("INSERT INTO PROVINCIAS VALUES (11, 'Murcia', 'N')"));
+    auto segunda = provincias([&](QWidget* v) {
+        EXPECT_EQ(v->findChild<QTabWidget*>(QStringLiteral("vseTab"))->currentIndex(), 1);
+        EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"))->text(), "ora");
+        EXPECT_EQ(columna(rejilla(v, "grdLook")), QStringList({"Madrid", "Navarra", "Ñora"}));
+        QTest::keyClick(rejilla(v, "grdBuscar"), Qt::Key_Escape);  // hidden again
+    });
+    EXPECT_EQ(segunda.lock(), primera.lock());
+
+    // Another query reads its own list; the close box unloads even with the box ticked.
+    auto tercera = provincias(
+        [&](QWidget* v) {
+            QTableView* grd = rejilla(v, "grdLook");
+            EXPECT_EQ(columna(grd), QStringList({"Peñarrubia", "Villaverde"}));
+            EXPECT_EQ(grd->columnWidth(0), pixelesDeTwips(grd, 2600));  // three fields
+            EXPECT_EQ(grd->columnWidth(1), pixelesDeTwips(grd, 800));
+            EXPECT_EQ(grd->columnWidth(2), pixelesDeTwips(grd, 850));
+            EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList());
+            EXPECT_TRUE(mantener(v, 1)->isChecked());
+            v->close();
+        },
+        QStringLiteral("lookTodos los municipios2"));
+    EXPECT_TRUE(tercera.expired());
+}
+
+TEST_F(Buscadores, UnaConsultaQueNoExisteDejaLaListaVacia) {
+    provincias(
+        [&](QWidget* v) {
+            QTableView* grd = rejilla(v, "grdLook");
+            EXPECT_EQ(grd->model()->rowCount(), 0);
+            boton(v, "abc")->click();  // nothing to filter
+            EXPECT_EQ(grd->model()->rowCount(), 0);
+            EXPECT_FALSE(boton(v, "Todos")->isEnabled());
+            v->close();
+        },
+        QStringLiteral("lookNoExiste"));
+}
+
+TEST_F(Buscadores, ElBuscadorDeTextosDevuelveTextosYInformaDeSusFallos) {
+    test::GuionInstalado guion;
+    guion->esperaError(QStringLiteral("cmdBuscar"));
+    auto p = frmLookupRejilla::instancia();
+    p->LetTexto1("7");
+    p->LetTexto2("Centro anterior");
+    p->LetTexto3("Tercero");
+    p->sTabla = QStringLiteral("Look Kevos Todas");
+    test::conModal([&] { p->Mostrar(); },
+                   [&](QWidget* v) {
+                       EXPECT_EQ(v->windowTitle(), QStringLiteral(" Kevos Todas"));
+                       EXPECT_EQ(iContextoAyuda(*v), 53);
+                       QTableView* grd = rejilla(v, "grdLook");
+                       EXPECT_EQ(grd->columnWidth(0), pixelesDeTwips(grd, 3000));
+                       EXPECT_EQ(columna(grd), QStringList({"«No hay filas»"}));
+                       EXPECT_TRUE(aLaDerecha(grd, 1));
+                       // A list the database can no longer read: reported, rows kept.
+                       gBaseDatos->exec(QStringLiteral("DROP TABLE KEVOS"));
+                       boton(v, "abc")->click();
+                       EXPECT_EQ(columna(grd), QStringList({"«No hay filas»"}));
+                       QTest::keyClick(grd, Qt::Key_Escape);
+                   });
+    EXPECT_EQ(p->GetTexto1(), QStringLiteral("7")) << "cancelled: the texts given";
+    EXPECT_EQ(p->GetTexto2(), QStringLiteral("Centro anterior"));
+    ASSERT_EQ(guion->errores().size(), 1u);
+    EXPECT_EQ(guion->errores()[0].objeto, QStringLiteral("frmLookupRejilla"));
+    EXPECT_EQ(guion->errores()[0].procedimiento, QStringLiteral("cmdBuscar"));
+}
+
+TEST_F(Buscadores, ElBuscadorAnchoDeCursosOcultaElCodigoYLoDevuelve) {
+    auto p = frmLookupRejillaWidth::instancia();
+    p->LetTexto3("Previo");
+    p->LetTipoActividad("M");
+    p->sTabla = QStringLiteral("lookTodosCursosManipuladores");
+    p->sWhere = QStringLiteral("1|7");
+    test::conModal([&] { p->Mostrar(); },
+                   [&](QWidget* v) {
+                       EXPECT_EQ(v->windowTitle(), QStringLiteral("TodosCursosManipuladores"));
+                       QTableView* grd = rejilla(v, "grdLook");
+                       EXPECT_EQ(columna(grd), QStringList({"Envasado", "Manipulación"}));
+                       EXPECT_TRUE(grd->isColumnHidden(1));
+                       EXPECT_EQ(grd->model()->headerData(2, Qt::Horizontal).toString(),
+                                 QStringLiteral("Observaciones"));
+                       EXPECT_EQ(grd->columnWidth(2), pixelesDeTwips(grd, 9000));
+                       boton(v, "mnñ")->click();  // the layout holds after a filter
+                       EXPECT_TRUE(grd->isColumnHidden(1));
+                       dobleClic(grd, 0);
+                   });
+    EXPECT_EQ(p->GetTexto1(), QStringLiteral("01"));
+    EXPECT_EQ(p->GetTexto2(), QStringLiteral("Manipulación"));
+    EXPECT_EQ(p->GetTexto3(), QStringLiteral("Prácticas"));
+}
+
+}  // namespace
+}  // namespace pi
