@@ -19,19 +19,9 @@ QStringList clavesDe(const Rejilla& rejilla) {
 // The same fill as LlenarDatosRejilla, from a list already read.
 void llenarDesdeLista(const Instantanea& lista, DatosRejilla& datos,
                       const QStringList& clavesRejilla) {
-    if (lista.numFilas() == 0) {
-        datos.matriz.vaciar();
-        datos.lNumFilas = 0;
-        datos.lNumColumnas = int(clavesRejilla.size());
-        datos.claves = clavesRejilla;
-        return;
-    }
     MatrizRejilla matriz;
     for (const QVariantList& fila : lista.filas()) matriz.anadirFila(fila);
-    datos.matriz = std::move(matriz);
-    datos.lNumFilas = datos.matriz.filas();
-    datos.lNumColumnas = lista.numColumnas();
-    datos.claves = lista.columnas();
+    PonerMatrizLeida(datos, std::move(matriz), lista.columnas(), clavesRejilla);
 }
 
 }  // namespace

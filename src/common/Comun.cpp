@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace pi {
 
 void fallar(long numero, const QString& descripcion) {
@@ -20,6 +22,22 @@ void informarFallo(const QString& objeto, const QString& procedimiento,
     gErrorObjeto = objeto;
     gErrorProcedimiento = procedimiento;
     MostrarError(informe.numero, informe.descripcion);
+}
+
+qint64 iEnteroEnIntervalo(const QVariant& valor, qint64 minimo, qint64 maximo) {
+    using namespace error_funciones;
+    if (!valor.isValid() || valor.isNull())
+        fallar(UsoNoValidoDeNulo, QStringLiteral("Uso no válido de Null"));
+    bool ok = false;
+    const double numero = valor.typeId() == QMetaType::QString
+                              ? valor.toString().trimmed().toDouble(&ok)
+                              : valor.toDouble(&ok);
+    if (!ok || !std::isfinite(numero))
+        fallar(TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    const double redondeado = std::nearbyint(numero);  // half to even
+    if (redondeado < double(minimo) || redondeado > double(maximo))
+        fallar(Desbordamiento, QStringLiteral("Desbordamiento"));
+    return qint64(redondeado);
 }
 
 db::Connection& baseDatosAbierta() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <exception>
 
@@ -13,6 +14,7 @@ class cClaseDatosDAO;
 
 // Numbers of the failures the shared form procedures raise themselves (the report shows them).
 namespace error_funciones {
+constexpr long ArgumentoNoValido = 5;     // a call the procedure cannot make sense of
 constexpr long Desbordamiento = 6;        // a number outside the range it must fit in
 constexpr long TiposNoCoinciden = 13;     // a text that is not a number where one is needed
 constexpr long UsoNoValidoDeNulo = 94;    // a null where a value is needed
@@ -28,6 +30,11 @@ constexpr long NombreNoValido = 3075;     // a table or column name that is not 
 // "Funciones"; procedure: the reporting procedure's name).
 void informarFallo(const QString& objeto, const QString& procedimiento,
                    const std::exception& fallo);
+
+// A value as a whole number, rounded half to even as the conversions of numbers do, which
+// must lie in [minimo, maximo]: a null, a text that is not a number or a number out of range
+// raises.
+qint64 iEnteroEnIntervalo(const QVariant& valor, qint64 minimo, qint64 maximo);
 
 // The open database and the data-access object; a failure when there is none.
 db::Connection& baseDatosAbierta();

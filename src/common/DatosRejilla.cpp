@@ -89,11 +89,8 @@ int DatosRejilla::columna(const QString& clave) const {
     return -1;
 }
 
-void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
-                        const QStringList& clavesRejilla) {
-    const int campos = sentencia.columnCount();
-    MatrizRejilla matriz;
-    while (sentencia.step()) matriz.anadirFilaDe(campos, [&](int c) { return sentencia.value(c); });
+void PonerMatrizLeida(DatosRejilla& datos, MatrizRejilla matriz, const QStringList& campos,
+                      const QStringList& clavesRejilla) {
     if (matriz.vacia()) {
         datos.matriz.vaciar();
         datos.lNumFilas = 0;
@@ -101,12 +98,20 @@ void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
         datos.claves = clavesRejilla;
         return;
     }
-    QStringList claves;
-    for (int c = 0; c < campos; ++c) claves << sentencia.columnName(c);
     datos.matriz = std::move(matriz);
     datos.lNumFilas = datos.matriz.filas();
-    datos.lNumColumnas = campos;
-    datos.claves = std::move(claves);
+    datos.lNumColumnas = int(campos.size());
+    datos.claves = campos;
+}
+
+void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
+                        const QStringList& clavesRejilla) {
+    const int campos = sentencia.columnCount();
+    MatrizRejilla matriz;
+    while (sentencia.step()) matriz.anadirFilaDe(campos, [&](int c) { return sentencia.value(c); });
+    QStringList nombres;
+    for (int c = 0; c < campos; ++c) nombres << sentencia.columnName(c);
+    PonerMatrizLeida(datos, std::move(matriz), nombres, clavesRejilla);
 }
 
 int AgregarFilaMatriz(const QVariantList& valores, DatosRejilla& datos) {

@@ -99,6 +99,10 @@ struct DatosRejilla {
     int columna(const QString& clave) const;
 };
 
+// Puts a matrix just read from a query with those field names into the data. No row: the
+// empty matrix, 0 rows, and the grid's keys as columns.
+void PonerMatrizLeida(DatosRejilla& datos, MatrizRejilla matriz, const QStringList& campos,
+                      const QStringList& clavesRejilla);
 // Fills the data from a prepared (bound, not yet stepped) statement, reading every row in
 // the query's field order. No row: empty matrix, 0 rows, and the grid's keys as columns.
 void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,

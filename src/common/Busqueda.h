@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace pi {
+
+// The validation flag of the current pass, shared by every form: the Validate handlers, the
+// grids' update handlers and the detail editors clear it when they refuse a value; the save
+// commands and the detail editors' accept read it. False when the program starts.
+inline bool gValidacionCorrecta = false;
+
+// A code field's own lookup description, kept in its Tag:
+//   caption|TABLE|key controls|key columns|description column|description control[|TRUE]
+// "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia". The key controls (separated
+// by ",") hold the leading parts of the key; the field itself is always the last part. TRUE
+// (any case) accepts an empty field without a lookup.
+struct EtiquetaBusqueda {
+    enum class Tipo {
+        SinBusqueda,  // no "|": describes no lookup
+        Incompleta,   // nothing after the table
+        Completa,
+    };
+    Tipo tipo = Tipo::SinBusqueda;
+    QString tabla;
+    QStringList controlesClave;  // as listed, without the field itself
+    QStringList columnasClave;
+    QString columnaDescripcion;
+    QString controlDescripcion;
+    bool vacioAceptado = false;
+
+    static EtiquetaBusqueda leer(const QString& etiqueta);
+};
+
+// The controls of a form as the lookup and the clearing of a form reach them: by name.
+class ControlesFormulario {
+  public:
+    virtual ~ControlesFormulario() = default;
+    virtual QString nombre() const = 0;  // the form's, for the error report
+    virtual QString nombreControlActivo() const = 0;
+    // The control's Text. A name the form lacks raises ControlInexistente.
+    virtual QString texto(const QString& control) const = 0;
+    virtual void ponTexto(const QString& control, const QString& texto) = 0;
+    // The control's Tag ("" for a control that has none).
+    virtual QString etiqueta(const QString& control) const = 0;
+    // Whether it is a long-integer edit field.
+    virtual bool esEntero(const QString& control) const = 0;
+    virtual void darFoco(const QString& control) = 0;
+};
+
+// Looks the code typed in `control` up by its EtiquetaBusqueda and writes the description
+// into the description control. True when the code is acceptable: found, or nothing to look
+// up (no description, an empty field, an incomplete key, `omitir`). A code that is not there
+// shows "Código de <titulo> inexistente." ("Código inexistente." without a caption), empties
+// the description and leaves the focus on the control: false. Typed values are bound, never
+// part of the statement, so any text (an apostrophe included) is only a code that is or is not
+// there; key controls whose name ends in "_NC", or all with `comillas`, compare as text, the
+// others as numbers. A description that names no lookup ("|" after the table missing) gives
+// false without a message. Any failure (a query the database refuses, a control the form
+// lacks, more key columns than key controls) is reported (the form, "CompruebaCodigo " and
+// its active control) and gives false: a check that could not be made never passes.
+bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bool omitir,
+                     bool comillas, const QString& titulo);
+
+// The caption Validar gives a code field's messages: its Tag before the first ":". A Tag
+// without ":" raises.
+QString sTituloDeEtiqueta(const QString& etiqueta);
+
+// Whether a long-integer field's text holds a number (or nothing).
+bool bEnteroValido(const QString& texto);
+
+// Kinds of required field and the refusal of bValidarControl: "" when the field holds a value.
+enum class ClaseObligatorio { Casilla, SelectorFecha, Otro };
+QString sFaltaObligatorio(ClaseObligatorio clase, const QVariant& valor, const QString& titulo);
+
+}  // namespace pi

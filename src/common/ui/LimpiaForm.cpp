@@ -1,0 +1,87 @@
+#include "common/ui/LimpiaForm.h"
+
+#include "common/Comun.h"
+#include "common/LimpiarSolicitud.h"
+#include "common/ui/ControlesPorNombre.h"
+#include "platform/text/FormatoEs.h"
+#include "platform/widgets/CampoTexto.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDate>
+
+namespace pi {
+
+namespace {
+
+// A date field or a date text; an invalid date empties it.
+void ponFecha(QWidget* control, const QDate& fecha) {
+    ponTextoControl(control, text::formatoFecha(fecha));
+}
+
+void marcar(QWidget* control, bool marcado) {
+    auto* boton = qobject_cast<QAbstractButton*>(control);
+    if (!boton || !boton->isCheckable())
+        fallar(error_funciones::MiembroNoAdmitido,
+               QStringLiteral("El control %1 no admite la propiedad Value.")
+                   .arg(control->objectName()));
+    // An option button of a group cannot be turned off on its own while it is the one on:
+    // the group lets go of it for the moment, so that all of them can be off.
+    QButtonGroup* grupo = boton->group();
+    const bool exclusivoGrupo = grupo && grupo->exclusive();
+    const bool exclusivo = boton->autoExclusive();
+    if (!marcado) {
+        if (grupo) grupo->setExclusive(false);
+        boton->setAutoExclusive(false);
+    }
+    boton->setChecked(marcado);
+    boton->setAutoExclusive(exclusivo);
+    if (grupo) grupo->setExclusive(exclusivoGrupo);
+}
+
+void validar(QWidget* control) {
+    auto* campo = qobject_cast<CampoTexto*>(control);
+    if (!campo || !campo->alValidar())
+        fallar(error_funciones::MiembroNoAdmitido,
+               QStringLiteral("El formulario no admite el método %1_Validate.")
+                   .arg(control->objectName()));
+    bool cancelar = false;
+    campo->alValidar()(cancelar);
+}
+
+void aplicar(QWidget* control, const PasoLimpieza& paso) {
+    using Accion = PasoLimpieza::Accion;
+    switch (paso.accion) {
+        case Accion::Vaciar:
+            return ponTextoControl(control, QString());
+        case Accion::Texto:
+            return ponTextoControl(control, paso.texto);
+        case Accion::Hoy:
+            return ponFecha(control, QDate::currentDate());
+        case Accion::SinFecha:
+            return ponFecha(control, QDate());
+        case Accion::Desmarcar:
+            return marcar(control, false);
+        case Accion::Marcar:
+            return marcar(control, true);
+        case Accion::Validar:
+            return validar(control);
+    }
+}
+
+}  // namespace
+
+void LimpiaForm(int tipoSolicitud, QWidget* formulario) {
+    try {
+        ControlesDeFormulario controles(formulario);
+        for (const PasoLimpieza& paso : pasosLimpiaForm(tipoSolicitud, lSiguienteCodigoSolicitud()))
+            aplicar(controles.control(paso.control), paso);
+    } catch (const std::exception& e) {
+        const QWidget* activa = QApplication::activeWindow();
+        informarFallo(activa ? activa->objectName() : formulario->window()->objectName(),
+                      QStringLiteral("LimpiaForm"), e);
+    }
+}
+
+}  // namespace pi

@@ -1,0 +1,135 @@
+#include "common/ui/Validacion.h"
+
+#include "app/Mensajes.h"
+#include "common/Busqueda.h"
+#include "common/Comun.h"
+#include "common/Rejilla.h"
+#include "common/Validadores.h"
+#include "common/ui/ControlesPorNombre.h"
+#include "common/ui/Foco.h"
+#include "platform/widgets/CampoEntero.h"
+#include "platform/widgets/CampoFecha.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+
+namespace pi {
+
+bool CompruebaCodigo(QWidget* formulario, QWidget* control, bool omitir, bool comillas,
+                     const QString& titulo) {
+    ControlesDeFormulario controles(formulario);
+    return CompruebaCodigo(controles, control->objectName(), omitir, comillas, titulo);
+}
+
+namespace {
+
+// One control's check within Validar; true when it passes or is not checked.
+bool comprobarControl(QWidget* formulario, QWidget* contenedor, QWidget* control) {
+    if (auto* entero = qobject_cast<CampoEntero*>(control)) {
+        if (bEnteroValido(entero->text())) return true;
+        sMostrarMensaje(QStringLiteral("Número incorrecto"), QStringLiteral("M"));
+        return false;
+    }
+    if (auto* campo = qobject_cast<CampoTexto*>(control)) {
+        if (!(campo == contenedor || contenedor->isAncestorOf(campo)) ||
+            !campo->etiqueta().contains(QLatin1Char('|')))
+            return true;
+        return CompruebaCodigo(formulario, campo, false,
+                               campo->objectName().endsWith(QLatin1String("_NC")),
+                               sTituloDeEtiqueta(campo->etiqueta()));
+    }
+    if (auto* fecha = qobject_cast<CampoFecha*>(control)) {
+        bool cancelar = false;
+        ValidarFecha(textoControl(fecha), cancelar);
+        return !cancelar;
+    }
+    if (auto* rejilla = dynamic_cast<Rejilla*>(control)) {
+        gValidacionCorrecta = true;
+        rejilla->actualizar();
+        return gValidacionCorrecta;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Validar(QWidget* contenedor) {
+    if (!contenedor) return false;
+    QWidget* formulario = contenedor->window();
+    QWidget* actual = nullptr;
+    try {
+        for (QWidget* control : formulario->findChildren<QWidget*>()) {
+            actual = control;
+            if (!comprobarControl(formulario, contenedor, control)) {
+                DarFoco(control);
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        informarFallo(formulario->objectName(),
+                      QStringLiteral("Validar ") + (actual ? actual->objectName() : QString()), e);
+        return false;
+    }
+}
+
+bool bValidarControles() {
+    gValidacionCorrecta = true;
+    // The focus may sit in a part of the field (the text of a date field).
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        std::function<void(bool&)>* validar = nullptr;
+        if (auto* campo = qobject_cast<CampoTexto*>(w))
+            validar = &campo->alValidar();
+        else if (auto* fecha = qobject_cast<CampoFecha*>(w))
+            validar = &fecha->alValidar();
+        if (!validar) continue;
+        bool cancelar = false;
+        if (*validar) (*validar)(cancelar);
+        break;
+    }
+    return true;
+}
+
+bool bValidarControl(QWidget* control, const QString& titulo) {
+    try {
+        if (!control) fallar(error_funciones::ArgumentoNoValido, QStringLiteral("No hay control."));
+        QString falta;
+        if (auto* casilla = qobject_cast<QCheckBox*>(control))
+            falta =
+                sFaltaObligatorio(ClaseObligatorio::Casilla, int(casilla->checkState()), titulo);
+        else if (qobject_cast<CampoFecha*>(control))
+            falta = sFaltaObligatorio(ClaseObligatorio::SelectorFecha, {}, titulo);
+        else
+            falta = sFaltaObligatorio(ClaseObligatorio::Otro, textoControl(control), titulo);
+        if (falta.isEmpty()) return true;
+        DarFoco(control);
+        sMostrarMensaje(falta, QStringLiteral("M"));
+        return false;
+    } catch (const std::exception& e) {
+        const QWidget* activa = QApplication::activeWindow();
+        informarFallo(activa ? activa->objectName() : QString(), QStringLiteral("bValidarControl"),
+                      e);
+        return false;
+    }
+}
+
+bool bValidarAntesDeGuardar(QWidget* formulario) {
+    bool completado = false;
+    try {
+        completado = bValidarControles();
+    } catch (...) {  // the save stops below; what failed was the field's own handler
+    }
+    if (!gValidacionCorrecta) {
+        gValidacionCorrecta = true;
+        return false;
+    }
+    if (!completado) return false;
+    if (!Validar(formulario)) {
+        gValidacionCorrecta = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pi

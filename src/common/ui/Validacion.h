@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace pi {
+
+// The code lookup of a field of `formulario` by its own description (Busqueda.h).
+bool CompruebaCodigo(QWidget* formulario, QWidget* control, bool omitir, bool comillas,
+                     const QString& titulo);
+
+// Checks the controls of the form that holds `contenedor`, in the form's order, and stops at
+// the first that fails, which gets the focus: code fields inside `contenedor` that carry a
+// lookup (CompruebaCodigo, captioned by their Tag up to ":"), and, anywhere on the form, date
+// fields, long-integer fields ("Número incorrecto") and grids (their pending row is stored
+// and gValidacionCorrecta must still be set afterwards). Failures are reported (the form,
+// "Validar " and the control) and give false.
+bool Validar(QWidget* contenedor);
+
+// Sets gValidacionCorrecta and runs the Validate handler of the field that holds the focus.
+// Errors reach the caller. True when it completes.
+bool bValidarControles();
+
+// Checks a required field: a check box must be ticked, a date picker always passes, any other
+// control must hold a text. A refused field gets the focus, then the message; false. Failures
+// are reported (the active form, "bValidarControl") and give false.
+bool bValidarControl(QWidget* control, const QString& titulo);
+
+// What the save commands of the request editors run before saving anything: the focused
+// field's own validation, then Validar on the form. False stops the save; the flag is left set
+// for the next pass either way.
+bool bValidarAntesDeGuardar(QWidget* formulario);
+
+}  // namespace pi
