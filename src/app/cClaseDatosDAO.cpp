@@ -126,25 +126,9 @@ QString sinBlancos(const QString& s) {
     return (i == 0 && j == s.size()) ? s : s.mid(i, j - i);
 }
 
-bool esEntero(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
-}
+using db::esEntero;
 
-bool esNumero(const QVariant& v) {
-    return esEntero(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
-}
+bool esNumero(const QVariant& v) { return db::esNumerico(v); }
 
 // Stored and buffered values (both non-null, the buffered one as it would be stored).
 bool iguales(const QVariant& almacenado, const QVariant& buffer) {

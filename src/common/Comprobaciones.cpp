@@ -65,18 +65,10 @@ QDate leerFecha(const QString& texto) {
 
 bool bMarcado(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return false;
+    if (db::esNumerico(valor)) return valor.toDouble() != 0;
     switch (valor.typeId()) {
         case QMetaType::Bool:
             return valor.toBool();
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return valor.toDouble() != 0;
         case QMetaType::QString: {
             const QString t = valor.toString().trimmed();
             if (t.isEmpty()) return false;

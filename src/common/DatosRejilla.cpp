@@ -143,20 +143,7 @@ void BorrarFilaMatriz(int fila, DatosRejilla& datos) {
 namespace {
 
 bool esNumero(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Bool:
-            return true;
-        default:
-            return false;
-    }
+    return db::esNumerico(v) || v.typeId() == QMetaType::Bool;
 }
 
 bool esTexto(const QVariant& v) {

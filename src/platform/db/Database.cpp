@@ -67,6 +67,26 @@ void aplicarClave(sqlite3* db, const QString& key) {
 
 }  // namespace
 
+bool esEntero(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool esNumerico(const QVariant& v) {
+    return esEntero(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
 QVariant paraAlmacenar(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return QVariant();
     switch (v.typeId()) {

@@ -119,6 +119,10 @@ private:
     bool done_ = false;
 };
 
+// Whole numbers of any width (bool excluded), and whole or decimal numbers.
+bool esEntero(const QVariant& v);
+bool esNumerico(const QVariant& v);
+
 // The value as SQLite stores it: dates to ISO text, bool to 0/1, others unchanged.
 QVariant paraAlmacenar(const QVariant& value);
 
