@@ -42,7 +42,9 @@ EtiquetaBusqueda EtiquetaBusqueda::leer(const QString& etiqueta) {
     ++pos;  // past the caption
     e.tipo = Tipo::Incompleta;
     e.tabla = tomarHastaBarra(etiqueta, pos);
-    if (pos < 0) return e;
+    // The key controls must be closed by a bar of their own: fewer than three bars in all
+    // describe no lookup that could be made.
+    if (pos < 0 || etiqueta.indexOf(QLatin1Char('|'), pos) < 0) return e;
     e.tipo = Tipo::Completa;
     e.controlesClave = lista(tomarHastaBarra(etiqueta, pos));
     if (pos >= 0) e.columnasClave = lista(tomarHastaBarra(etiqueta, pos));

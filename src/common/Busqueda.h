@@ -19,7 +19,7 @@ inline bool gValidacionCorrecta = false;
 struct EtiquetaBusqueda {
     enum class Tipo {
         SinBusqueda,  // no "|": describes no lookup
-        Incompleta,   // nothing after the table
+        Incompleta,   // fewer than three "|": nothing to look up after the table
         Completa,
     };
     Tipo tipo = Tipo::SinBusqueda;

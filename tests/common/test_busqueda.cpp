@@ -160,8 +160,14 @@ TEST_F(Busqueda, SinNadaQueBuscarPasaSinConsultar) {
 
     f.controles[QStringLiteral("fpCodPrv")].etiqueta = QStringLiteral("Provincia:");
     EXPECT_TRUE(comprobar("fpCodPrv", QStringLiteral("Provincia")));  // no lookup described
-    f.controles[QStringLiteral("fpCodPrv")].etiqueta = QStringLiteral("Provincia:|PROVINCIAS");
-    EXPECT_FALSE(comprobar("fpCodPrv", QStringLiteral("Provincia")));  // incomplete: no message
+    // Fewer than three bars: incomplete, false without a message or a report.
+    for (const char* incompleta :
+         {"Provincia:|PROVINCIAS", "Provincia:|PROVINCIAS|", "Provincia:|PROVINCIAS|fpCodPrv"}) {
+        SCOPED_TRACE(incompleta);
+        f.controles[QStringLiteral("fpCodPrv")].etiqueta = QString::fromUtf8(incompleta);
+        EXPECT_FALSE(comprobar("fpCodPrv", QStringLiteral("Provincia")));
+    }
+    EXPECT_TRUE(guion->llamadas().empty());
 }
 
 TEST_F(Busqueda, UnEnteroConCeroSeBuscaSiNoAceptaVacio) {
@@ -214,6 +220,10 @@ TEST(EtiquetaBusqueda, PartesDeLaDescripcion) {
     EXPECT_FALSE(EtiquetaBusqueda::leer(kProvincia + QStringLiteral("|TRUE|x")).vacioAceptado);
     EXPECT_EQ(EtiquetaBusqueda::leer(QStringLiteral("Provincia:")).tipo,
               EtiquetaBusqueda::Tipo::SinBusqueda);
+    EXPECT_EQ(EtiquetaBusqueda::leer(QStringLiteral("Provincia:|PROVINCIAS|")).tipo,
+              EtiquetaBusqueda::Tipo::Incompleta);
+    EXPECT_EQ(EtiquetaBusqueda::leer(QStringLiteral("Provincia:|PROVINCIAS||C_PROVINCIA")).tipo,
+              EtiquetaBusqueda::Tipo::Completa);
 }
 
 TEST(CampoObligatorio, MensajesPorClase) {
