@@ -48,6 +48,7 @@ class ListaBusqueda {
     void abrir(db::Connection& bd, const QString& consulta, const QStringList& valores);
     void cerrar();
     bool abierta() const { return bd_ != nullptr; }
+    const db::Connection* conexion() const { return bd_; }
     const QString& consulta() const { return consulta_; }
     const QStringList& valores() const { return valores_; }
     const QStringList& campos() const { return lista_.campos; }

@@ -282,6 +282,21 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
     EXPECT_TRUE(tercera.expired());
 }
 
+TEST_F(Buscadores, UnaListaMantenidaSeLeeDeNuevoSiLaBaseDeDatosSeReabrio) {
+    provincias([&](QWidget* v) {
+        mantener(v, 1)->click();
+        QTest::keyClick(rejilla(v, "grdLook"), Qt::Key_Escape);
+    });
+    // A compaction closes the database and opens a new connection to it.
+    gBaseDatos.reset();
+    gBaseDatos = carpeta.abrir();
+    gBaseDatos->exec(QStringLiteral("INSERT INTO PROVINCIAS VALUES (11, 'Murcia', 'N')"));
+    provincias([&](QWidget* v) {
+        EXPECT_TRUE(columna(rejilla(v, "grdLook")).contains(QStringLiteral("Murcia")));
+        v->close();
+    });
+}
+
 TEST_F(Buscadores, UnaConsultaQueNoExisteDejaLaListaVacia) {
     provincias(
         [&](QWidget* v) {

@@ -234,7 +234,11 @@ frmBusqueda::~frmBusqueda() = default;
 
 void frmBusqueda::Mostrar() {
     const auto yo = shared_from_this();  // alive until the show is over, even once unloaded
-    if (!cargado_ || sTabla != tablaCargada_ || sWhere != whereCargado_) Form_Load();
+    // A list kept loaded over a database that was closed and opened again (a compaction)
+    // is read again, so it never reads through a closed connection.
+    if (!cargado_ || sTabla != tablaCargada_ || sWhere != whereCargado_ ||
+        (lista_.abierta() && lista_.conexion() != gBaseDatos.get()))
+        Form_Load();
     descargar_ = false;
     enterBuscado_ = false;
     exec();
