@@ -485,6 +485,14 @@ bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
     QString conservada;
     QString motivo;
     if (numeroAnterior) {
+        // A crash may have left pi.mdb half written beside the journal that undoes it: opening
+        // it plays that journal back, so the copy is the database as committed and no journal
+        // is left to be played into the new database that takes its name. A file that does not
+        // open is kept as it is.
+        try {
+            db::Connection::open(actual, claveBaseDatos());
+        } catch (const std::exception&) {
+        }
         conservada = rutaConservada(*numeroAnterior);
         if (!ficheros_->copiar(actual, conservada, &motivo))
             return fallo(QStringLiteral("No se ha podido guardar una copia de la base de datos "

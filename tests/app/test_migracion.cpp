@@ -453,6 +453,48 @@ TEST_F(Migracion, APreviousDatabaseThatDoesNotOpenIsNeverRemoved) {
     EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
 }
 
+// A crash in the middle of a write leaves pi.mdb half written beside the journal that undoes
+// it. Keeping the previous database must keep it as it was committed, and the journal must not
+// be played into the new database that takes its name.
+TEST_F(Migracion, APreviousDatabaseLeftMidWriteIsKeptAsCommitted) {
+    instalar(QStringLiteral("3.0.0"));
+    {
+        auto c = carpeta.abrir();
+        db::Transaction tr(*c);
+        for (int i = 0; i < 400; ++i)
+            c->execute(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
+                                      "VALUES (2, ?, ?)"),
+                       {i + 100, QString(900, QLatin1Char('a'))});
+        tr.commit();
+        anteriores = contenido(*c);
+
+        // The write that the crash interrupts: pages spilled into pi.mdb, the journal beside.
+        c->exec(QStringLiteral("PRAGMA cache_size = 2"));
+        c->exec(QStringLiteral("BEGIN"));
+        c->exec(QStringLiteral("UPDATE SOL_UHCS SET D_UHC = replace(D_UHC, 'a', 'b')"));
+        const QByteArray diario = leer(carpeta.rutaBaseDatos() + QStringLiteral("-journal"));
+        const QByteArray base = leer(carpeta.rutaBaseDatos());
+        c->exec(QStringLiteral("ROLLBACK"));
+        c.reset();
+        ASSERT_FALSE(diario.isEmpty());
+        for (const auto& [ruta, bytes] : {std::pair{carpeta.rutaBaseDatos(), base},
+                                          {carpeta.rutaBaseDatos() + "-journal", diario}}) {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+    }
+    guion->esperaSistema(kPregunta, Respuesta::No);
+    EXPECT_TRUE(migrar());
+
+    conservaLasSolicitudes(fichero("PI_OLD0.MDB"));
+    auto nueva = carpeta.abrir();
+    EXPECT_EQ(nueva->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(nueva->scalar(QStringLiteral("SELECT count(*) FROM SOL_UHCS")).toInt(), 0);
+    EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
+}
+
 // Every file step that can fail, for both answers: the migration stops with False, says so,
 // and the previous database is still pi.mdb with all its requests, the flag still pending.
 TEST_F(Migracion, AFailedFileStepStopsWithThePreviousDatabaseInPlace) {
