@@ -189,9 +189,9 @@ struct Rearme {
 cClaseDatosDAO::cClaseDatosDAO()
     : espera_([](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }),
       pregunta_([](const db::Error& e) {
-          return interaccion().mensajeSistema(QStringLiteral("Sucesos"),
-                                              e.descripcion() + QStringLiteral(" ¿Reintentar?"),
-                                              Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+          return interaccion().mensajeSistema(
+                     QStringLiteral("Sucesos"), e.descripcion() + QStringLiteral(" ¿Reintentar?"),
+                     Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si;
       }),
       reloj_(RelojLocal()) {}
 
