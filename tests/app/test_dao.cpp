@@ -427,6 +427,14 @@ void crearFichero(const QString& ruta) {
 }
 
 TEST_F(DAO, UsuarioConectadoTestsOnlyPresenceFilesInsideItsFolder) {
+    // No folder set yet: the working folder is not one the program gave.
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(carpeta.ruta()));
+    crearFichero(carpeta.fichero(QStringLiteral("eva.red")));
+    EXPECT_FALSE(dao.UsuarioConectado(QStringLiteral("eva")));
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(QFileInfo::exists(carpeta.fichero(QStringLiteral("eva.red"))));
+
     QDir(carpeta.ruta()).mkdir(QStringLiteral("red"));
     const QString red = carpeta.fichero(QStringLiteral("red"));
     dao.Directorio(red);
