@@ -189,9 +189,9 @@ struct Rearme {
 cClaseDatosDAO::cClaseDatosDAO()
     : espera_([](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }),
       pregunta_([](const db::Error& e) {
-          return interaccion().mensajeSistema(QStringLiteral("Sucesos"),
-                                              e.descripcion() + QStringLiteral(" ¿Reintentar?"),
-                                              Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+          return interaccion().mensajeSistema(
+                     QStringLiteral("Sucesos"), e.descripcion() + QStringLiteral(" ¿Reintentar?"),
+                     Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si;
       }),
       reloj_(RelojLocal()) {}
 
@@ -572,9 +572,10 @@ bool cClaseDatosDAO::Ejecutar(const QString& Sentencia_SQL, bool Transaccion,
 
 // The presence file is the user's name with ".red" in Directorio. A running copy holds a
 // lock on it; a file nobody locks is left over from a copy that ended, and is removed. Only
-// plain names are taken, so a name read from a row can never point outside that folder.
+// plain names are taken, so a name read from a row can never point outside that folder; with
+// no folder set nothing is looked at (the working folder is not one the program gave).
 bool cClaseDatosDAO::UsuarioConectado(const QString& sUsuario) {
-    if (sUsuario.isEmpty()) return false;
+    if (sUsuario.isEmpty() || directorio_.isEmpty()) return false;
     if (sUsuario.contains(QLatin1Char('/')) || sUsuario.contains(QLatin1Char('\\')) ||
         sUsuario.contains(QChar(0)) || sUsuario == QLatin1String("..") ||
         sUsuario == QLatin1String("."))

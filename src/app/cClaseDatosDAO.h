@@ -50,7 +50,8 @@ constexpr long TipoNoControlado = 9011;        // column type with no quoting ru
 class cClaseDatosDAO {
   public:
     using Espera = std::function<void(std::chrono::milliseconds)>;
-    // True: retry once more. The default asks through the interaction service.
+    // True: retry once more. The default asks through the interaction service (Yes, No,
+    // Cancel; only Yes retries).
     using PreguntaReintentar = std::function<bool(const db::Error&)>;
     using Reloj = std::function<QDateTime()>;
 

@@ -427,6 +427,14 @@ void crearFichero(const QString& ruta) {
 }
 
 TEST_F(DAO, UsuarioConectadoTestsOnlyPresenceFilesInsideItsFolder) {
+    // No folder set yet: the working folder is not one the program gave.
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(carpeta.ruta()));
+    crearFichero(carpeta.fichero(QStringLiteral("eva.red")));
+    EXPECT_FALSE(dao.UsuarioConectado(QStringLiteral("eva")));
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(QFileInfo::exists(carpeta.fichero(QStringLiteral("eva.red"))));
+
     QDir(carpeta.ruta()).mkdir(QStringLiteral("red"));
     const QString red = carpeta.fichero(QStringLiteral("red"));
     dao.Directorio(red);
@@ -583,17 +591,24 @@ TEST_F(Conflicto, EveryMemberThatTouchesTheDatabaseWaitsAndGivesUpWithItsSource)
 }
 
 TEST_F(Conflicto, TheQuestionGoesThroughTheSystemMessageBox) {
-    test::GuionInstalado guion;
-    guion->esperaSistema(QStringLiteral(" ¿Reintentar?"), Respuesta::No);
-    cClaseDatosDAO propio;
-    propio.fijarEspera([&](std::chrono::milliseconds) { ++esperas; });
-    propio.Conexion(conn.get());
-    EXPECT_ERROR(propio.Ejecutar(QStringLiteral("DELETE FROM PRUEBA_UHCS"), false),
-                 db::jet::Bloqueada, "CDatos: Ejecutar");
-    ASSERT_EQ(guion->llamadas().size(), 1u);
-    EXPECT_EQ(guion->llamadas()[0].extra, QStringLiteral("Sucesos"));
-    EXPECT_EQ(guion->llamadas()[0].botones, static_cast<int>(Botones::SiNo));
-    EXPECT_EQ(esperas, 11);
+    // Yes, No and Cancel; Cancel gives up like No.
+    for (const Respuesta respuesta : {Respuesta::No, Respuesta::Cancelar}) {
+        test::GuionInstalado guion;
+        guion->esperaSistema(QStringLiteral(" ¿Reintentar?"), respuesta);
+        cClaseDatosDAO propio;
+        esperas = 0;
+        propio.fijarEspera([&](std::chrono::milliseconds) { ++esperas; });
+        propio.Conexion(conn.get());
+        EXPECT_ERROR(propio.Ejecutar(QStringLiteral("DELETE FROM PRUEBA_UHCS"), false),
+                     db::jet::Bloqueada, "CDatos: Ejecutar");
+        ASSERT_EQ(guion->llamadas().size(), 1u);
+        EXPECT_EQ(guion->llamadas()[0].texto,
+                  QStringLiteral("La base de datos está bloqueada por otro usuario o proceso."
+                                 " ¿Reintentar?"));
+        EXPECT_EQ(guion->llamadas()[0].extra, QStringLiteral("Sucesos"));
+        EXPECT_EQ(guion->llamadas()[0].botones, static_cast<int>(Botones::SiNoCancelar));
+        EXPECT_EQ(esperas, 11);
+    }
 }
 
 }  // namespace

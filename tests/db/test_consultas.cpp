@@ -322,6 +322,32 @@ TEST_F(Consultas, ARequestNotYetSavedGetsEmptyGrids) {
     }
 }
 
+// Inner joins drop a handling activity whose service is gone; left joins keep a parcel whose
+// producer, service, UHC and municipality are gone, with its names empty.
+TEST_F(Consultas, MissingRowsDropAnActivityButNotAParcel) {
+    conn->exec(QStringLiteral(
+        "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO,"
+        " C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (2, 2, 23, '120', 5, 77, 20);"
+        "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO,"
+        " CI_EXPLOTACION, C_PROVINCIA, C_MUNICIPIO, C_POLIGONO, C_PARCELA, RECINTO, C_DIGOPC,"
+        " TIPO_SUPERFICIE, C_VARIEDAD, CI_PRODUCTOR, N_SUPERFICIE, C_UNIDAD, CI_SERTEC, CI_UHC)"
+        " VALUES (1, 23, '120', 24, 41, 999, 3, 1, '1', 0, 'S', 7, 98, 1, 'HAS.', 97, 96);"));
+    const auto filas = [&](const char* consulta, const QStringList& parametros) {
+        auto st = db::prepararConsulta(*conn, QString::fromUtf8(consulta));
+        for (int i = 0; i < parametros.size(); ++i) st.bind(i + 1, parametros[i]);
+        return filasDe(st);
+    };
+    EXPECT_EQ(filas("Actividades por solicitud M", {QStringLiteral("2")}).size(), 1);
+    const QStringList parcelas =
+        filas("Explotaciones por actividad O",
+              {QStringLiteral("1"), QStringLiteral("23"), QStringLiteral("120")});
+    ASSERT_EQ(parcelas.size(), 3);
+    // No municipality: no province name either, so it sorts first.
+    EXPECT_EQ(parcelas[0], QStringLiteral("1|23|120|24|41|NULL|999|NULL|3|1|1|Secano|7|Raf|98|"
+                                          "NULL|NULL|1|HAS.|Hectáreas|97|NULL|NULL|NULL|NULL|"
+                                          "NULL|0|NULL|NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL"));
+}
+
 TEST_F(Consultas, ParametersBindByTheirNames) {
     // Set by name, as the data-access object does, in an order other than the statement's.
     auto st = db::prepararConsulta(*conn, QStringLiteral("Explotaciones por actividad O"));
