@@ -10,6 +10,8 @@ namespace pi {
 
 namespace {
 
+constexpr long kPocosParametros = 3061;  // a stored query opened without all its parameters
+
 QStringList clavesDe(const Rejilla& rejilla) {
     QStringList claves;
     for (int c = 1; c <= rejilla.numColumnas(); ++c) claves << rejilla.claveColumna(c);
@@ -33,6 +35,12 @@ void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& d
         const QStringList claves = clavesDe(rejilla);
         if (esConsulta) {
             db::Statement sentencia = db::prepararConsulta(baseDatosAbierta(), consulta);
+            // A parameter left without a value would read as null and load an empty grid
+            // as if the request had no rows: the engine refuses such a query instead.
+            if (parametros.size() < sentencia.parameterCount())
+                throw db::Error(kPocosParametros,
+                                QStringLiteral("Pocos parámetros. Se esperaba %1.")
+                                    .arg(sentencia.parameterCount()));
             for (int i = 0; i < parametros.size(); ++i) sentencia.bind(i + 1, parametros[i]);
             LlenarDatosRejilla(sentencia, datos, claves);
         } else {

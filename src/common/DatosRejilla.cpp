@@ -115,6 +115,11 @@ void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
 }
 
 int AgregarFilaMatriz(const QVariantList& valores, DatosRejilla& datos) {
+    // A matrix without columns (never loaded) cannot hold the row: counting it would lose
+    // its values without a word.
+    if (datos.lNumColumnas <= 0)
+        throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
+                           QStringLiteral("La matriz de la rejilla no tiene columnas."));
     const int filas = datos.lNumFilas + 1;
     if (filas == 1)
         datos.matriz.crear(datos.lNumColumnas, 1);

@@ -109,7 +109,8 @@ void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
                         const QStringList& clavesRejilla);
 
 // Appends one row from the grid's new row (value i+1 goes to column i); returns the new row's
-// number, which is also its bookmark. Values missing at the end are null.
+// number, which is also its bookmark. Values missing at the end are null. Data without
+// columns (lNumColumnas 0) fails with FueraDeIntervalo and is left as it was.
 int AgregarFilaMatriz(const QVariantList& valores, DatosRejilla& datos);
 // Removes row `fila` (from 1); later rows move up. The last row gone leaves the empty matrix.
 void BorrarFilaMatriz(int fila, DatosRejilla& datos);

@@ -300,11 +300,12 @@ void RejillaMatriz::actualizar() {
         filaCambiada(fila - 1);
     } else {
         if (!datos_) noValido(QStringLiteral("La rejilla no tiene datos."));
-        QVariantList valores = std::move(*pendientes_);
+        // The unbound add-new first: when the matrix refuses the row, its values stay pending
+        // and the view has not been told of a row that never came.
+        const int nueva = AgregarFilaMatriz(*pendientes_, *datos_);
         descartarPendientes();
         filaCambiada(numFilas_);  // the line shows empty again before the row goes in above it
         antesDeCambiar(Cambio::Insercion, numFilas_);
-        const int nueva = AgregarFilaMatriz(valores, *datos_);  // the unbound add-new
         ++numFilas_;
         despuesDeCambiar(Cambio::Insercion);
         actualSincronizada();

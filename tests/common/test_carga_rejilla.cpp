@@ -82,6 +82,7 @@ TEST_F(CargaRejilla, UnFalloSeInformaYNoTocaLaMatriz) {
     } casos[] = {
         {"consulta inexistente", QStringLiteral("[No existe]"), true, {1}},
         {"parametros de mas", QStringLiteral("UHC por solicitud"), true, {1, 2}},
+        {"parametros de menos", QStringLiteral("UHC por solicitud"), true, {}},
         {"sentencia erronea", QStringLiteral("SELECT * FROM NO_EXISTE"), false, {}},
     };
     for (const auto& c : casos) {

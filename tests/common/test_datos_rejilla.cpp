@@ -138,6 +138,16 @@ TEST_F(BaseRejilla, CasosDeLaMatriz) {
          1,
          2,
          {{5, "e"}}},
+        {"datos sin columnas: la fila nueva falla y no se cuenta",
+         [&] {
+             DatosRejilla d;
+             EXPECT_THROW(AgregarFilaMatriz({1, "a"}, d), ErrorRejilla);
+             return d;
+         },
+         true,
+         0,
+         0,
+         {}},
         {"borrar una fila que no existe falla sin tocar nada",
          [&] {
              DatosRejilla d = datosCon(tres, 2);
@@ -329,6 +339,23 @@ TEST_F(RejillaSeccion, FilaNuevaAceptadaYRechazadaComoLaEscribeUnEditor) {
     EXPECT_FALSE(MeteValorR(r, QStringLiteral("D_UHC"), QStringLiteral("NORTE")));
     r.ponFilaActual(1);
     EXPECT_EQ(r.numFilas(), 4);
+}
+
+TEST_F(RejillaSeccion, UnaFilaNuevaQueLaMatrizNoAdmiteSigueEnLaLinea) {
+    DatosRejilla sinCargar;  // never loaded: no columns
+    r.ponDatos(&sinCargar);
+    r.ponNumFilas(0);
+    int anadidas = 0;
+    r.eventos().filaAnadida = [&](int) { ++anadidas; };
+    r.ponPermitirAnadir(true);
+    r.ponFilaActual(kLineaNueva);
+    EXPECT_TRUE(MeteValorR(r, QStringLiteral("D_UHC"), QStringLiteral("ESTE")));
+    EXPECT_THROW(r.ponFilaActual(0), ErrorRejilla);
+    EXPECT_EQ(r.numFilas(), 0);
+    EXPECT_EQ(sinCargar.lNumFilas, 0);
+    EXPECT_EQ(anadidas, 0);
+    EXPECT_EQ(r.filaActual(), kLineaNueva);
+    EXPECT_EQ(vDameValorR(r, QStringLiteral("D_UHC")), QVariant(QStringLiteral("ESTE")));
 }
 
 TEST_F(RejillaSeccion, OperacionesNoPermitidasFallanConError5) {

@@ -4,8 +4,10 @@
 #include "support/Soporte.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialog>
 #include <QHeaderView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,44 @@ TEST_F(RejillaDocumentos, DobleClicTeclasYAspecto) {
               QColor(253, 251, 238));
     EXPECT_FALSE(indice(0, "Obligatorio").data(Qt::DisplayRole).isValid());
     EXPECT_EQ(indice(0, "Obligatorio").data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+}  // namespace
+
+namespace {
+
+// The shared cell procedures report under the form that is active when they fail: the grid's
+// own form, or the detail editor open over it.
+TEST(RejillaEnFormulario, LosFallosNombranElFormularioActivo) {
+    test::GuionInstalado guion;
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmRegistroOperador"));
+    auto* g = new RejillaTabla(&form, QStringLiteral("jgrUHC"));
+    (new QVBoxLayout(&form))->addWidget(g);
+    g->anadirColumna(QStringLiteral("CI_UHC"));
+    DatosRejilla datos;
+    datos.lNumColumnas = 1;
+    AgregarFilaMatriz({1}, datos);
+    g->ponDatos(&datos);
+    g->ponNumFilas(1);
+    g->ponFilaActual(1);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    guion->esperaError(QStringLiteral("vDameValorR"));
+    vDameValorR(*g, QStringLiteral("NO_EXISTE"));
+    EXPECT_EQ(guion->errores().back().objeto, QStringLiteral("frmRegistroOperador"));
+
+    QDialog editor(&form);
+    editor.setObjectName(QStringLiteral("frmMostrarUHC"));
+    test::conModal([&] { editor.exec(); },
+                   [&](QWidget* w) {
+                       guion->esperaError(QStringLiteral("MeteValorR"));
+                       MeteValorR(*g, QStringLiteral("NO_EXISTE"), 2);
+                       EXPECT_EQ(guion->errores().back().objeto, QStringLiteral("frmMostrarUHC"));
+                       static_cast<QDialog*>(w)->reject();
+                   });
 }
 
 }  // namespace
