@@ -133,3 +133,13 @@ TEST_F(BaseDatos, ExportMakesAKeyedCopyThatOpens) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(BaseDatos, AStatementGivenTooFewValuesIsRefused) {
+    conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a', 1)"));
+    EXPECT_EQ(test::numeroDeError([&] { conn->scalar(QStringLiteral("SELECT 1 FROM T WHERE ID = ? AND C_CODIGO = ?"), {1}); }),
+              3061);
+    EXPECT_EQ(test::numeroDeError([&] { conn->execute(QStringLiteral("DELETE FROM T WHERE ID = ?")); }), 3061);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+}
+}  // namespace

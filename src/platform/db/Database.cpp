@@ -340,6 +340,9 @@ Statement& Statement::bind(const QString& name, const QVariant& value) {
 }
 
 Statement& Statement::bindAll(const QVariantList& values) {
+    // A parameter left without a value would silently match nothing.
+    if (values.size() < parameterCount())
+        throw Error(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(parameterCount()));
     for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
     return *this;
 }
