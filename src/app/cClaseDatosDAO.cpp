@@ -128,7 +128,9 @@ QString sinBlancos(const QString& s) {
 
 using db::esEntero;
 
-bool esNumero(const QVariant& v) { return db::esNumerico(v); }
+bool esNumero(const QVariant& v) {
+    return db::esNumerico(v);
+}
 
 // Stored and buffered values (both non-null, the buffered one as it would be stored).
 bool iguales(const QVariant& almacenado, const QVariant& buffer) {

@@ -11,8 +11,8 @@ struct DatosRejilla;
 // Loads a grid: fills its matrix from the saved query named `consulta` (with or without
 // square brackets; `parametros` bound by position, fewer than it has fail) when `esConsulta`,
 // or else from the statement `consulta` with `parametros` bound to its placeholders, read
-// through the data-access object. A row edit pending in the grid is stored first. Then the grid takes the
-// row count and reads its rows again. With no row the matrix is empty and has the grid's
+// through the data-access object. A row edit pending in the grid is stored first. Then the grid
+// takes the row count and reads its rows again. With no row the matrix is empty and has the grid's
 // columns. Failures are reported (the active form, "CargaDatosGridEx"); the matrix and the
 // grid then keep what they had.
 void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& datos,

@@ -12,34 +12,41 @@ using pi::db::Connection;
 namespace {
 
 class BaseDatos : public ::testing::Test {
-protected:
+  protected:
     test::CarpetaTemporal carpeta{false};
     QString ruta = carpeta.fichero(QStringLiteral("prueba.mdb"));
     std::unique_ptr<Connection> conn;
 
     void SetUp() override {
         conn = Connection::create(ruta, QStringLiteral("clave"));
-        conn->exec(QStringLiteral(
-            "CREATE TABLE T (ID INTEGER PRIMARY KEY, C_CODIGO TEXT COLLATE ES UNIQUE, N_VALOR REAL)"));
+        conn->exec(
+            QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, C_CODIGO TEXT COLLATE ES "
+                           "UNIQUE, N_VALOR REAL)"));
     }
 };
 
 TEST_F(BaseDatos, DuplicatePrimaryKeyAndUniqueIndexRaise3022) {
     conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a', 1)"));
-    EXPECT_EQ(test::numeroDeError([&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'b', 1)")); }), 3022);
+    EXPECT_EQ(test::numeroDeError(
+                  [&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'b', 1)")); }),
+              3022);
     // Unique under the Spanish collation: "A" is the same code as "a".
-    EXPECT_EQ(test::numeroDeError([&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (2, 'A', 1)")); }), 3022);
+    EXPECT_EQ(test::numeroDeError(
+                  [&] { conn->execute(QStringLiteral("INSERT INTO T VALUES (2, 'A', 1)")); }),
+              3022);
 }
 
 TEST_F(BaseDatos, WrongKeyOrNonDatabaseFailsAtOpen) {
     conn.reset();
-    EXPECT_EQ(test::numeroDeError([&] { Connection::open(ruta, QStringLiteral("otra")); }), db::jet::FormatoNoReconocido);
+    EXPECT_EQ(test::numeroDeError([&] { Connection::open(ruta, QStringLiteral("otra")); }),
+              db::jet::FormatoNoReconocido);
     const QString texto = carpeta.fichero(QStringLiteral("texto.mdb"));
     QFile f(texto);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    EXPECT_EQ(test::numeroDeError([&] { Connection::open(texto, QStringLiteral("clave")); }), db::jet::FormatoNoReconocido);
+    EXPECT_EQ(test::numeroDeError([&] { Connection::open(texto, QStringLiteral("clave")); }),
+              db::jet::FormatoNoReconocido);
     EXPECT_NO_THROW(Connection::open(ruta, QStringLiteral("clave")));
 }
 
@@ -54,7 +61,8 @@ TEST_F(BaseDatos, MissingFileOrFolderGivesNotFoundAndCreatesNothing) {
     EXPECT_EQ(test::numeroDeError([&] { Connection::open(falta, QStringLiteral("clave")); }), 3024);
     EXPECT_FALSE(QFileInfo::exists(falta));
     const QString sinCarpeta = carpeta.fichero(QStringLiteral("nada/pi.mdb"));
-    EXPECT_EQ(test::numeroDeError([&] { Connection::open(sinCarpeta, QStringLiteral("clave")); }), 3044);
+    EXPECT_EQ(test::numeroDeError([&] { Connection::open(sinCarpeta, QStringLiteral("clave")); }),
+              3044);
 }
 
 TEST_F(BaseDatos, TransactionRollsBackUnlessCommitted) {
@@ -82,24 +90,34 @@ TEST_F(BaseDatos, HostileTextTravelsUnchangedThroughParameters) {
                                  QStringLiteral("x\"; DROP TABLE T; --")};
     qlonglong id = 1;
     for (const QString& v : valores) {
-        auto st = conn->prepare(QStringLiteral("INSERT INTO T (ID, C_CODIGO) VALUES (:id, :codigo)"));
+        auto st =
+            conn->prepare(QStringLiteral("INSERT INTO T (ID, C_CODIGO) VALUES (:id, :codigo)"));
         st.bind(QStringLiteral("ID"), id++).bind(QStringLiteral("[Codigo]"), v).run();
     }
     for (const QString& v : valores) {
-        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT C_CODIGO FROM T WHERE C_CODIGO = ?"), {v}).toString(), v);
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT C_CODIGO FROM T WHERE C_CODIGO = ?"), {v})
+                      .toString(),
+                  v);
     }
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
 }
 
 TEST_F(BaseDatos, SpanishCollationAndLikeFoldCaseAndAccents) {
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT ?1 = ?2 COLLATE ES"),
-                           {QStringLiteral("Ñandú"), QStringLiteral("ñandu")}).toInt(), 1);
+                           {QStringLiteral("Ñandú"), QStringLiteral("ñandu")})
+                  .toInt(),
+              1);
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT ?1 = ?2 COLLATE ES"),
-                           {QStringLiteral("nandu"), QStringLiteral("ñandu")}).toInt(), 0);
+                           {QStringLiteral("nandu"), QStringLiteral("ñandu")})
+                  .toInt(),
+              0);
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT ?1 LIKE ?2"),
-                           {QStringLiteral("CAÑADA DEL RÍO"), QStringLiteral("%ñada del rio%")}).toInt(), 1);
+                           {QStringLiteral("CAÑADA DEL RÍO"), QStringLiteral("%ñada del rio%")})
+                  .toInt(),
+              1);
     // ñ sorts after n and before o.
-    conn->exec(QStringLiteral("INSERT INTO T (ID, C_CODIGO) VALUES (1,'oca'),(2,'ñu'),(3,'nube'),(4,'Ávila')"));
+    conn->exec(QStringLiteral(
+        "INSERT INTO T (ID, C_CODIGO) VALUES (1,'oca'),(2,'ñu'),(3,'nube'),(4,'Ávila')"));
     auto st = conn->prepare(QStringLiteral("SELECT C_CODIGO FROM T ORDER BY C_CODIGO"));
     QStringList orden;
     while (st.step()) orden << st.text(0);
@@ -121,7 +139,8 @@ TEST_F(BaseDatos, ExportMakesAKeyedCopyThatOpens) {
     const QString copia = carpeta.fichero(QStringLiteral("copia.mdb"));
     conn->exportTo(copia, QStringLiteral("clave"));
     auto otra = Connection::open(copia, QStringLiteral("clave"));
-    EXPECT_EQ(otra->scalar(QStringLiteral("SELECT C_CODIGO FROM T")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(otra->scalar(QStringLiteral("SELECT C_CODIGO FROM T")).toString(),
+              QStringLiteral("a"));
 
     // Also from a connection that open() gave, which may not create files itself.
     const QString segunda = carpeta.fichero(QStringLiteral("segunda.mdb"));
@@ -137,9 +156,14 @@ TEST_F(BaseDatos, ExportMakesAKeyedCopyThatOpens) {
 namespace {
 TEST_F(BaseDatos, AStatementGivenTooFewValuesIsRefused) {
     conn->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a', 1)"));
-    EXPECT_EQ(test::numeroDeError([&] { conn->scalar(QStringLiteral("SELECT 1 FROM T WHERE ID = ? AND C_CODIGO = ?"), {1}); }),
+    EXPECT_EQ(test::numeroDeError([&] {
+                  conn->scalar(QStringLiteral("SELECT 1 FROM T WHERE ID = ? AND C_CODIGO = ?"),
+                               {1});
+              }),
               3061);
-    EXPECT_EQ(test::numeroDeError([&] { conn->execute(QStringLiteral("DELETE FROM T WHERE ID = ?")); }), 3061);
+    EXPECT_EQ(
+        test::numeroDeError([&] { conn->execute(QStringLiteral("DELETE FROM T WHERE ID = ?")); }),
+        3061);
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
 }
 }  // namespace

@@ -11,7 +11,8 @@ using namespace pi;
 TEST(Guion, AnswersInOrderAndFailsOnSurprisesAndLeftovers) {
     test::InteraccionGuion g;
     g.esperaMensaje("¿Seguro?", "S").esperaSistema("Reintentar", Respuesta::Reintentar);
-    EXPECT_EQ(g.mensaje(QStringLiteral("¿Seguro? de verdad"), QStringLiteral("P")), QStringLiteral("S"));
+    EXPECT_EQ(g.mensaje(QStringLiteral("¿Seguro? de verdad"), QStringLiteral("P")),
+              QStringLiteral("S"));
     EXPECT_EQ(g.mensajeSistema("t", "¿Reintentar?", Botones::ReintentarCancelar, Icono::Error),
               Respuesta::Reintentar);
     EXPECT_NONFATAL_FAILURE(g.mensaje(QStringLiteral("otra"), QStringLiteral("M")), "unexpected");
@@ -32,6 +33,11 @@ TEST(Modal, DrivesADialogAndTheWatchdogClosesAStrayOne) {
         [](QWidget* w) { w->findChild<QPushButton*>()->click(); });
     EXPECT_EQ(resultado, QDialog::Accepted);
 
-    EXPECT_NONFATAL_FAILURE(test::conModal([] { QDialog d; d.exec(); }, [](QWidget*) {}, 200),
+    EXPECT_NONFATAL_FAILURE(test::conModal(
+                                [] {
+                                    QDialog d;
+                                    d.exec();
+                                },
+                                [](QWidget*) {}, 200),
                             "modal window left open");
 }

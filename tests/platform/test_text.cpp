@@ -14,7 +14,8 @@ using namespace pi;
 TEST(Ansi, WritesWindows1252WithCrLfAndReadsItBack) {
     test::CarpetaTemporal carpeta{false};
     const QString ruta = carpeta.fichero(QStringLiteral("a.txt"));
-    ASSERT_TRUE(text::escribirLineasAnsi(ruta, {QStringLiteral("Polígono"), QStringLiteral("€ Ω")}));
+    ASSERT_TRUE(
+        text::escribirLineasAnsi(ruta, {QStringLiteral("Polígono"), QStringLiteral("€ Ω")}));
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Pol\xEDgono\r\n\x80 ?\r\n"));

@@ -24,9 +24,13 @@ CarpetaTemporal::CarpetaTemporal(bool conBaseDatos) {
     fijarCarpetaPrograma(dir_.path());
 }
 
-CarpetaTemporal::~CarpetaTemporal() { fijarCarpetaPrograma(QString()); }
+CarpetaTemporal::~CarpetaTemporal() {
+    fijarCarpetaPrograma(QString());
+}
 
-QString CarpetaTemporal::clave() { return QStringLiteral(PI_DB_KEY_FOR_TESTS); }
+QString CarpetaTemporal::clave() {
+    return QStringLiteral(PI_DB_KEY_FOR_TESTS);
+}
 
 std::unique_ptr<db::Connection> CarpetaTemporal::abrir() const {
     return db::Connection::open(rutaBaseDatos(), clave());
@@ -46,14 +50,22 @@ long numeroDeError(const std::function<void()>& f) {
 namespace {
 const char* nombreTipo(Llamada::Tipo t) {
     switch (t) {
-        case Llamada::Tipo::MensajeSistema: return "system message";
-        case Llamada::Tipo::Mensaje: return "frmMsg message";
-        case Llamada::Tipo::Error: return "error report";
-        case Llamada::Tipo::FicheroAbrir: return "open-file dialog";
-        case Llamada::Tipo::FicheroGuardar: return "save-file dialog";
-        case Llamada::Tipo::Carpeta: return "folder dialog";
-        case Llamada::Tipo::Documento: return "document opening";
-        case Llamada::Tipo::Ayuda: return "help opening";
+        case Llamada::Tipo::MensajeSistema:
+            return "system message";
+        case Llamada::Tipo::Mensaje:
+            return "frmMsg message";
+        case Llamada::Tipo::Error:
+            return "error report";
+        case Llamada::Tipo::FicheroAbrir:
+            return "open-file dialog";
+        case Llamada::Tipo::FicheroGuardar:
+            return "save-file dialog";
+        case Llamada::Tipo::Carpeta:
+            return "folder dialog";
+        case Llamada::Tipo::Documento:
+            return "document opening";
+        case Llamada::Tipo::Ayuda:
+            return "help opening";
     }
     return "?";
 }
@@ -100,7 +112,8 @@ void InteraccionGuion::verificar() {
     pasos_.clear();
 }
 
-const InteraccionGuion::Paso* InteraccionGuion::siguiente(Llamada::Tipo tipo, const QString& texto) {
+const InteraccionGuion::Paso* InteraccionGuion::siguiente(Llamada::Tipo tipo,
+                                                          const QString& texto) {
     if (pasos_.empty()) {
         ADD_FAILURE() << "unexpected " << nombreTipo(tipo) << ": \"" << texto.toStdString() << "\"";
         return nullptr;
@@ -118,7 +131,8 @@ const InteraccionGuion::Paso* InteraccionGuion::siguiente(Llamada::Tipo tipo, co
 
 Respuesta InteraccionGuion::mensajeSistema(const QString& titulo, const QString& texto,
                                            Botones botones, Icono) {
-    llamadas_.push_back({Llamada::Tipo::MensajeSistema, texto, titulo, 0, static_cast<int>(botones)});
+    llamadas_.push_back(
+        {Llamada::Tipo::MensajeSistema, texto, titulo, 0, static_cast<int>(botones)});
     const Paso* p = siguiente(Llamada::Tipo::MensajeSistema, texto);
     return p ? p->respuesta : Respuesta::Ninguna;
 }
@@ -131,8 +145,10 @@ QString InteraccionGuion::mensaje(const QString& texto, const QString& tipo) {
 
 void InteraccionGuion::informeError(const InformeError& informe) {
     errores_.push_back(informe);
-    const QString texto = QStringLiteral("%1 %2 %3 %4").arg(informe.objeto, informe.procedimiento)
-                              .arg(informe.numero).arg(informe.descripcion);
+    const QString texto = QStringLiteral("%1 %2 %3 %4")
+                              .arg(informe.objeto, informe.procedimiento)
+                              .arg(informe.numero)
+                              .arg(informe.descripcion);
     llamadas_.push_back({Llamada::Tipo::Error, texto, informe.procedimiento, informe.numero});
     siguiente(Llamada::Tipo::Error, texto);
 }

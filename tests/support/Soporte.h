@@ -13,14 +13,16 @@
 #include <vector>
 
 // Readable QStrings in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace pi::test {
 
 // A program folder of the test's own: a fresh copy of the default database as pi.mdb and
 // pi.ini with its key. The program folder points here while the object lives.
 class CarpetaTemporal {
-public:
+  public:
     explicit CarpetaTemporal(bool conBaseDatos = true);
     ~CarpetaTemporal();
     QString ruta() const { return dir_.path(); }
@@ -30,7 +32,7 @@ public:
     // A connection of the test's own to the folder's pi.mdb.
     std::unique_ptr<db::Connection> abrir() const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
@@ -39,24 +41,32 @@ long numeroDeError(const std::function<void()>& f);
 
 // What the scripted service was asked.
 struct Llamada {
-    enum class Tipo { MensajeSistema, Mensaje, Error, FicheroAbrir, FicheroGuardar, Carpeta,
-                      Documento, Ayuda } tipo;
-    QString texto;   // message text, dialog title, path opened
-    QString extra;   // message kind, window title, procedure of an error report
-    long numero = 0; // error number
-    int botones = 0; // system message: Botones as int
+    enum class Tipo {
+        MensajeSistema,
+        Mensaje,
+        Error,
+        FicheroAbrir,
+        FicheroGuardar,
+        Carpeta,
+        Documento,
+        Ayuda
+    } tipo;
+    QString texto;    // message text, dialog title, path opened
+    QString extra;    // message kind, window title, procedure of an error report
+    long numero = 0;  // error number
+    int botones = 0;  // system message: Botones as int
 };
 
 // Answers questions from a script. A question it has no answer for, or an answer whose
 // expectation does not match, fails the test; answers left unused fail it at verification.
 class InteraccionGuion : public Interaccion {
-public:
+  public:
     struct Paso {
         Llamada::Tipo tipo;
         QString contiene;  // the question's text must contain this ("" matches any)
         Respuesta respuesta = Respuesta::Ninguna;
-        QString texto;     // answer of frmMsg, or chosen file/folder
-        bool exito = true; // document/help opening result
+        QString texto;      // answer of frmMsg, or chosen file/folder
+        bool exito = true;  // document/help opening result
     };
 
     InteraccionGuion& esperaSistema(const QString& contiene, Respuesta r);
@@ -85,7 +95,7 @@ public:
     bool abrirAyuda(const QString& ficheroAyuda, int contexto) override;
     void pitido() override { ++pitidos_; }
 
-private:
+  private:
     const Paso* siguiente(Llamada::Tipo tipo, const QString& texto);
     std::deque<Paso> pasos_;
     Paso actual_;
@@ -96,13 +106,13 @@ private:
 
 // Installs a scripted service for the scope and verifies it at the end.
 class GuionInstalado {
-public:
+  public:
     GuionInstalado();
     ~GuionInstalado();
     InteraccionGuion& operator*() { return *guion_; }
     InteraccionGuion* operator->() { return guion_; }
 
-private:
+  private:
     InteraccionGuion* guion_;
     std::unique_ptr<Interaccion> anterior_;
 };

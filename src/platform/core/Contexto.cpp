@@ -19,7 +19,9 @@ QString carpetaPrograma() {
     return QCoreApplication::applicationDirPath();
 }
 
-void fijarCarpetaPrograma(const QString& carpeta) { carpetaFijada() = carpeta; }
+void fijarCarpetaPrograma(const QString& carpeta) {
+    carpetaFijada() = carpeta;
+}
 
 QString rutaSinMayusculas(const QString& carpeta, const QString& nombre) {
     const QDir dir(carpeta);
@@ -31,7 +33,9 @@ QString rutaSinMayusculas(const QString& carpeta, const QString& nombre) {
     return dir.filePath(nombre);
 }
 
-QString rutaEnPrograma(const QString& nombre) { return rutaSinMayusculas(carpetaPrograma(), nombre); }
+QString rutaEnPrograma(const QString& nombre) {
+    return rutaSinMayusculas(carpetaPrograma(), nombre);
+}
 
 QString claveBaseDatos() {
     QSettings ini(rutaEnPrograma(QStringLiteral("pi.ini")), QSettings::IniFormat);
@@ -45,7 +49,10 @@ void escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
 }
 
 QString versionPrograma() {
-    return QStringLiteral("%1.%2.%3").arg(PI_VERSION_MAJOR).arg(PI_VERSION_MINOR).arg(PI_VERSION_PATCH);
+    return QStringLiteral("%1.%2.%3")
+        .arg(PI_VERSION_MAJOR)
+        .arg(PI_VERSION_MINOR)
+        .arg(PI_VERSION_PATCH);
 }
 
 }  // namespace pi

@@ -15,7 +15,7 @@ enum class Respuesta { Ninguna, Aceptar, Cancelar, Si, No, Reintentar };
 
 struct DialogoFichero {
     QString titulo;
-    QString filtro;          // "Bases de datos (*.mdb)|*.mdb" — pairs of caption and pattern
+    QString filtro;  // "Bases de datos (*.mdb)|*.mdb" — pairs of caption and pattern
     QString carpetaInicial;
     QString extensionDefecto;
     QString nombreInicial;
@@ -23,15 +23,15 @@ struct DialogoFichero {
 
 // What the error report dialog shows.
 struct InformeError {
-    QString objeto;          // form or module
+    QString objeto;  // form or module
     QString procedimiento;
     long numero = 0;
-    QString descripcion;     // already reduced to what the dialog shows
+    QString descripcion;  // already reduced to what the dialog shows
     bool modal = true;
 };
 
 class Interaccion {
-public:
+  public:
     virtual ~Interaccion() = default;
 
     // The system's message box.

@@ -9,17 +9,20 @@ QString nombreConsulta(const QString& nombre) {
 }
 
 bool existeConsulta(Connection& conn, const QString& nombre) {
-    return conn.scalar(QStringLiteral("SELECT 1 FROM CONSULTAS_GUARDADAS WHERE NOMBRE = ?"),
-                       {nombreConsulta(nombre)})
+    return conn
+        .scalar(QStringLiteral("SELECT 1 FROM CONSULTAS_GUARDADAS WHERE NOMBRE = ?"),
+                {nombreConsulta(nombre)})
         .isValid();
 }
 
 QString textoConsulta(Connection& conn, const QString& nombre) {
-    const QVariant sql = conn.scalar(
-        QStringLiteral("SELECT SQL FROM CONSULTAS_GUARDADAS WHERE NOMBRE = ?"), {nombreConsulta(nombre)});
+    const QVariant sql =
+        conn.scalar(QStringLiteral("SELECT SQL FROM CONSULTAS_GUARDADAS WHERE NOMBRE = ?"),
+                    {nombreConsulta(nombre)});
     if (!sql.isValid())
-        throw Error(3265, QStringLiteral("No se encontró el elemento en esta colección: consulta '%1'.")
-                              .arg(nombreConsulta(nombre)));
+        throw Error(3265,
+                    QStringLiteral("No se encontró el elemento en esta colección: consulta '%1'.")
+                        .arg(nombreConsulta(nombre)));
     return sql.toString();
 }
 
@@ -28,12 +31,14 @@ Statement prepararConsulta(Connection& conn, const QString& nombre) {
 }
 
 void guardarConsulta(Connection& conn, const QString& nombre, const QString& sql) {
-    conn.execute(QStringLiteral("INSERT OR REPLACE INTO CONSULTAS_GUARDADAS (NOMBRE, SQL) VALUES (?, ?)"),
-                 {nombreConsulta(nombre), sql});
+    conn.execute(
+        QStringLiteral("INSERT OR REPLACE INTO CONSULTAS_GUARDADAS (NOMBRE, SQL) VALUES (?, ?)"),
+        {nombreConsulta(nombre), sql});
 }
 
 void borrarConsulta(Connection& conn, const QString& nombre) {
-    conn.execute(QStringLiteral("DELETE FROM CONSULTAS_GUARDADAS WHERE NOMBRE = ?"), {nombreConsulta(nombre)});
+    conn.execute(QStringLiteral("DELETE FROM CONSULTAS_GUARDADAS WHERE NOMBRE = ?"),
+                 {nombreConsulta(nombre)});
 }
 
 }  // namespace pi::db

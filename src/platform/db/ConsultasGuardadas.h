@@ -9,7 +9,7 @@ namespace pi::db {
 // Parameters are written in the statement as ":Name"; they bind by name or by position in the
 // order they first appear.
 
-QString nombreConsulta(const QString& nombre);        // strips brackets and outer blanks
+QString nombreConsulta(const QString& nombre);  // strips brackets and outer blanks
 bool existeConsulta(Connection& conn, const QString& nombre);
 QString textoConsulta(Connection& conn, const QString& nombre);  // Error 3265 when missing
 Statement prepararConsulta(Connection& conn, const QString& nombre);

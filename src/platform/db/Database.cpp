@@ -33,7 +33,10 @@ void funcionLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     QChar esc;
     if (argc == 3) {
         const auto* e = sqlite3_value_text(argv[2]);
-        if (e) { const QString s = QString::fromUtf8(reinterpret_cast<const char*>(e)); if (!s.isEmpty()) esc = s[0]; }
+        if (e) {
+            const QString s = QString::fromUtf8(reinterpret_cast<const char*>(e));
+            if (!s.isEmpty()) esc = s[0];
+        }
     }
     const QString patron = QString::fromUtf8(reinterpret_cast<const char*>(p));
     const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(t));
@@ -52,10 +55,10 @@ void funcionPlegar(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void registrarFunciones(sqlite3* db) {
     sqlite3_create_collation(db, "ES", SQLITE_UTF8, nullptr, colacionEs);
-    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            funcionLike, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            funcionLike, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionLike,
+                            nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionLike,
+                            nullptr, nullptr);
     sqlite3_create_function(db, "plegar", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             funcionPlegar, nullptr, nullptr);
 }
@@ -108,7 +111,9 @@ QVariant paraAlmacenar(const QVariant& v) {
 
 Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection() {
+    sqlite3_close_v2(db_);
+}
 
 std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& key,
                                                  int flags) {
@@ -119,12 +124,17 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
         sqlite3_close_v2(db);
         const QFileInfo fi(path);
         if (!fi.dir().exists())
-            throw Error(jet::RutaNoEncontrada, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
+            throw Error(jet::RutaNoEncontrada,
+                        QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
         if (!fi.exists())
-            throw Error(jet::FicheroNoEncontrado, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+            throw Error(jet::FicheroNoEncontrado,
+                        QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
         if (!fi.isReadable() || !fi.isWritable())
-            throw Error(jet::SinPermiso, QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
-        throw Error(numeroDesdeSqlite(rc), descripcionEs(numeroDesdeSqlite(rc), QString::fromUtf8(sqlite3_errstr(rc))), {}, rc);
+            throw Error(jet::SinPermiso,
+                        QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
+        throw Error(numeroDesdeSqlite(rc),
+                    descripcionEs(numeroDesdeSqlite(rc), QString::fromUtf8(sqlite3_errstr(rc))), {},
+                    rc);
     }
     std::unique_ptr<Connection> c(new Connection(db, path));
     sqlite3_extended_result_codes(db, 1);
@@ -139,9 +149,10 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
             throw Error(jet::AbiertaExclusiva,
                         QStringLiteral("La base de datos está abierta exclusivamente"), {}, prc);
         if ((prc & 0xff) == SQLITE_NOTADB)
-            throw Error(jet::FormatoNoReconocido,
-                        QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(path),
-                        {}, prc);
+            throw Error(
+                jet::FormatoNoReconocido,
+                QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(path), {},
+                prc);
         c->raise(prc);
     }
     c->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -151,9 +162,11 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
 std::unique_ptr<Connection> Connection::open(const QString& path, const QString& key) {
     const QFileInfo fi(path);
     if (!fi.dir().exists())
-        throw Error(jet::RutaNoEncontrada, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
+        throw Error(jet::RutaNoEncontrada,
+                    QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
     if (!fi.exists() || !fi.isFile())
-        throw Error(jet::FicheroNoEncontrado, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+        throw Error(jet::FicheroNoEncontrado,
+                    QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
     if (!fi.isReadable() || !fi.isWritable())
         throw Error(jet::SinPermiso, QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
@@ -182,7 +195,9 @@ Statement Connection::prepare(const QString& sql) {
         sqlite3_finalize(st);
         const int base = rc & 0xff;
         if (base == SQLITE_ERROR) {
-            throw Error(jet::SintaxisSql, descripcionEs(jet::SintaxisSql, QString::fromUtf8(sqlite3_errmsg(db_))), {}, rc);
+            throw Error(jet::SintaxisSql,
+                        descripcionEs(jet::SintaxisSql, QString::fromUtf8(sqlite3_errmsg(db_))), {},
+                        rc);
         }
         raise(rc);
     }
@@ -213,9 +228,15 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
     return st.step() ? st.value(0) : QVariant();
 }
 
-qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-int Connection::changes() const { return sqlite3_changes(db_); }
-bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+qint64 Connection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+int Connection::changes() const {
+    return sqlite3_changes(db_);
+}
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 bool Connection::tableExists(const QString& table) {
     return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND "
@@ -238,7 +259,9 @@ bool Connection::columnExists(const QString& table, const QString& column) {
     return columns(table).contains(column, Qt::CaseInsensitive);
 }
 
-void Connection::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+void Connection::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(db_, ms);
+}
 
 void Connection::exportTo(const QString& target, const QString& key) {
     if (QFileInfo::exists(target))
@@ -258,7 +281,10 @@ void Connection::exportTo(const QString& target, const QString& key) {
         try {
             exec(QStringLiteral("SELECT sqlcipher_export('compacta')"));
         } catch (...) {
-            try { exec(QStringLiteral("DETACH DATABASE compacta")); } catch (...) {}
+            try {
+                exec(QStringLiteral("DETACH DATABASE compacta"));
+            } catch (...) {
+            }
             throw;
         }
         exec(QStringLiteral("DETACH DATABASE compacta"));
@@ -271,7 +297,9 @@ void Connection::exportTo(const QString& target, const QString& key) {
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Connection& conn, sqlite3_stmt* stmt) : conn_(&conn), stmt_(stmt) {}
-Statement::Statement(Statement&& o) noexcept : conn_(o.conn_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+Statement::Statement(Statement&& o) noexcept : conn_(o.conn_), stmt_(o.stmt_) {
+    o.stmt_ = nullptr;
+}
 Statement& Statement::operator=(Statement&& o) noexcept {
     if (this != &o) {
         sqlite3_finalize(stmt_);
@@ -281,7 +309,9 @@ Statement& Statement::operator=(Statement&& o) noexcept {
     }
     return *this;
 }
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::bind(int pos, const QVariant& value) {
     const QVariant v = paraAlmacenar(value);
@@ -328,13 +358,15 @@ Statement& Statement::bind(const QString& name, const QVariant& value) {
     // Names match without regard to case, prefix or brackets: ":CodigoSol" is "[codigosol]".
     auto limpio = [](QString n) {
         n = n.trimmed();
-        if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
+        if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+            n = n.mid(1, n.size() - 2);
         if (!n.isEmpty() && QStringLiteral(":@$?").contains(n[0])) n = n.mid(1);
         return n;
     };
     const QString buscado = limpio(name);
     for (int pos = 1; pos <= parameterCount(); ++pos) {
-        if (limpio(parameterName(pos)).compare(buscado, Qt::CaseInsensitive) == 0) return bind(pos, value);
+        if (limpio(parameterName(pos)).compare(buscado, Qt::CaseInsensitive) == 0)
+            return bind(pos, value);
     }
     throw Error(jet::Generico, QStringLiteral("Parámetro desconocido: %1").arg(name));
 }
@@ -342,12 +374,15 @@ Statement& Statement::bind(const QString& name, const QVariant& value) {
 Statement& Statement::bindAll(const QVariantList& values) {
     // A parameter left without a value would silently match nothing.
     if (values.size() < parameterCount())
-        throw Error(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(parameterCount()));
+        throw Error(3061,
+                    QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(parameterCount()));
     for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
     return *this;
 }
 
-int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+int Statement::parameterCount() const {
+    return sqlite3_bind_parameter_count(stmt_);
+}
 
 QString Statement::parameterName(int position) const {
     const char* n = sqlite3_bind_parameter_name(stmt_, position);
@@ -373,7 +408,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 QString Statement::columnName(int c) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, c));
@@ -387,7 +424,8 @@ QVariant Statement::value(int c) const {
             return QVariant(sqlite3_column_double(stmt_, c));
         case SQLITE_BLOB: {
             const void* p = sqlite3_column_blob(stmt_, c);
-            return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt_, c)));
+            return QVariant(
+                QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt_, c)));
         }
         case SQLITE_NULL:
             return QVariant();
@@ -402,9 +440,15 @@ QVariant Statement::value(const QString& column) const {
     throw Error(jet::Generico, QStringLiteral("Columna desconocida: %1").arg(column));
 }
 
-bool Statement::isNull(int c) const { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
-qint64 Statement::int64(int c) const { return sqlite3_column_int64(stmt_, c); }
-double Statement::real(int c) const { return sqlite3_column_double(stmt_, c); }
+bool Statement::isNull(int c) const {
+    return sqlite3_column_type(stmt_, c) == SQLITE_NULL;
+}
+qint64 Statement::int64(int c) const {
+    return sqlite3_column_int64(stmt_, c);
+}
+double Statement::real(int c) const {
+    return sqlite3_column_double(stmt_, c);
+}
 QString Statement::text(int c) const {
     const auto* p = sqlite3_column_text(stmt_, c);
     return p ? QString::fromUtf8(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, c))

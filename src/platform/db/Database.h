@@ -18,7 +18,7 @@ class Statement;
 // compared with the "ES" collation (Spanish case and accent folding) where the schema asks.
 // Dates are stored as ISO text ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss") so they sort.
 class Connection {
-public:
+  public:
     // Opens an existing file; never creates one. The key is checked by a probe read, so a
     // wrong key (or a file that is no database) fails here with FormatoNoReconocido.
     static std::unique_ptr<Connection> open(const QString& path, const QString& key);
@@ -54,7 +54,7 @@ public:
 
     [[noreturn]] void raise(int code, const QString& context = {}) const;
 
-private:
+  private:
     Connection(sqlite3* db, QString path);
     static std::unique_ptr<Connection> openWith(const QString& path, const QString& key, int flags);
 
@@ -67,7 +67,7 @@ private:
 // A prepared statement. Parameters bind by position (from 1) or by name (":name", "@name",
 // "$name", also given without the prefix). QDate/QDateTime bind as ISO text, bool as 0/1.
 class Statement {
-public:
+  public:
     Statement(Connection& conn, sqlite3_stmt* stmt);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -97,7 +97,7 @@ public:
 
     sqlite3_stmt* handle() const { return stmt_; }
 
-private:
+  private:
     Connection* conn_;
     sqlite3_stmt* stmt_;
 };
@@ -105,7 +105,7 @@ private:
 // Rolls back unless committed. Nested guards become savepoints, so an inner failure can be
 // undone without giving up the outer transaction.
 class Transaction {
-public:
+  public:
     explicit Transaction(Connection& conn);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -113,7 +113,7 @@ public:
     void commit();
     void rollback();
 
-private:
+  private:
     Connection& conn_;
     QString savepoint_;
     bool done_ = false;

@@ -69,7 +69,8 @@ QString descripcionEs(long numero, const QString& mensajeMotor) {
         case jet::DiscoLleno:
             return QStringLiteral("No queda espacio en el disco o memoria suficiente.");
         case jet::FormatoNoReconocido:
-            return QStringLiteral("El archivo no es una base de datos del programa o su clave no es la correcta.");
+            return QStringLiteral(
+                "El archivo no es una base de datos del programa o su clave no es la correcta.");
         default:
             return QStringLiteral("Error de la base de datos: %1").arg(mensajeMotor);
     }

@@ -10,20 +10,20 @@ namespace pi::db {
 // (and the error log the user sends in) already knows; every SQLite result is mapped onto
 // them in one place (Error.cpp).
 namespace jet {
-constexpr long ClaveDuplicada = 3022;         // duplicate primary key / unique index
-constexpr long FicheroNoEncontrado = 3024;    // database file not found
-constexpr long RutaNoEncontrada = 3044;       // folder of the database not found
-constexpr long FormatoNoReconocido = 3343;    // not a database, or wrong key
-constexpr long AbiertaExclusiva = -1024;      // database held exclusively by another program
-constexpr long SinPermiso = -3265;            // no permission to open the file
-constexpr long Bloqueada = 3260;              // locked by another user (busy)
-constexpr long TablaBloqueada = 3218;         // table locked (shared-cache lock)
-constexpr long CampoNulo = 3314;              // NOT NULL violated
-constexpr long ReglaValidacion = 3317;        // CHECK or foreign key violated
-constexpr long SintaxisSql = 3075;            // statement the engine cannot compile
-constexpr long SoloLectura = 3027;            // database or object is read-only
-constexpr long DiscoLleno = 3035;             // disk full / out of memory
-constexpr long Generico = 3146;               // any other engine failure
+constexpr long ClaveDuplicada = 3022;       // duplicate primary key / unique index
+constexpr long FicheroNoEncontrado = 3024;  // database file not found
+constexpr long RutaNoEncontrada = 3044;     // folder of the database not found
+constexpr long FormatoNoReconocido = 3343;  // not a database, or wrong key
+constexpr long AbiertaExclusiva = -1024;    // database held exclusively by another program
+constexpr long SinPermiso = -3265;          // no permission to open the file
+constexpr long Bloqueada = 3260;            // locked by another user (busy)
+constexpr long TablaBloqueada = 3218;       // table locked (shared-cache lock)
+constexpr long CampoNulo = 3314;            // NOT NULL violated
+constexpr long ReglaValidacion = 3317;      // CHECK or foreign key violated
+constexpr long SintaxisSql = 3075;          // statement the engine cannot compile
+constexpr long SoloLectura = 3027;          // database or object is read-only
+constexpr long DiscoLleno = 3035;           // disk full / out of memory
+constexpr long Generico = 3146;             // any other engine failure
 }  // namespace jet
 
 // The numbers of a lock conflict that the data-access object retries.
@@ -32,7 +32,7 @@ bool esErrorBloqueo(long numero);
 // A failure of the database engine or of the program's data layer: number, source and
 // description, as the error report shows them.
 class Error : public std::exception {
-public:
+  public:
     Error(long numero, QString descripcion, QString fuente = {}, int codigoSqlite = 0);
 
     long numero() const { return numero_; }
@@ -42,7 +42,7 @@ public:
     void setFuente(const QString& fuente) { fuente_ = fuente; }
     const char* what() const noexcept override { return what_.c_str(); }
 
-private:
+  private:
     long numero_;
     QString descripcion_;
     QString fuente_;

@@ -16,7 +16,8 @@ QString filtroQt(const QString& filtro) {
     for (int i = 0; i + 1 < partes.size(); i += 2) {
         QString patrones = partes[i + 1];
         patrones.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(partes[i].section(QLatin1Char('('), 0, 0).trimmed(), patrones);
+        out << QStringLiteral("%1 (%2)").arg(partes[i].section(QLatin1Char('('), 0, 0).trimmed(),
+                                             patrones);
     }
     return out.join(QStringLiteral(";;"));
 }
@@ -30,19 +31,38 @@ Respuesta InteraccionQt::mensajeSistema(const QString& titulo, const QString& te
     box.setWindowTitle(titulo);
     box.setText(texto);
     switch (icono) {
-        case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
-        case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
-        case Icono::Exclamacion: box.setIcon(QMessageBox::Warning); break;
-        case Icono::Error: box.setIcon(QMessageBox::Critical); break;
-        case Icono::Ninguno: break;
+        case Icono::Informacion:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icono::Pregunta:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icono::Exclamacion:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icono::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icono::Ninguno:
+            break;
     }
     QMessageBox::StandardButtons b;
     switch (botones) {
-        case Botones::Aceptar: b = QMessageBox::Ok; break;
-        case Botones::AceptarCancelar: b = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case Botones::SiNo: b = QMessageBox::Yes | QMessageBox::No; break;
-        case Botones::SiNoCancelar: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-        case Botones::ReintentarCancelar: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+        case Botones::Aceptar:
+            b = QMessageBox::Ok;
+            break;
+        case Botones::AceptarCancelar:
+            b = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case Botones::SiNo:
+            b = QMessageBox::Yes | QMessageBox::No;
+            break;
+        case Botones::SiNoCancelar:
+            b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            break;
+        case Botones::ReintentarCancelar:
+            b = QMessageBox::Retry | QMessageBox::Cancel;
+            break;
     }
     box.setStandardButtons(b);
     if (auto* x = box.button(QMessageBox::Ok)) x->setText(QStringLiteral("Aceptar"));
@@ -51,12 +71,18 @@ Respuesta InteraccionQt::mensajeSistema(const QString& titulo, const QString& te
     if (auto* x = box.button(QMessageBox::No)) x->setText(QStringLiteral("No"));
     if (auto* x = box.button(QMessageBox::Retry)) x->setText(QStringLiteral("Reintentar"));
     switch (box.exec()) {
-        case QMessageBox::Ok: return Respuesta::Aceptar;
-        case QMessageBox::Cancel: return Respuesta::Cancelar;
-        case QMessageBox::Yes: return Respuesta::Si;
-        case QMessageBox::No: return Respuesta::No;
-        case QMessageBox::Retry: return Respuesta::Reintentar;
-        default: return Respuesta::Ninguna;
+        case QMessageBox::Ok:
+            return Respuesta::Aceptar;
+        case QMessageBox::Cancel:
+            return Respuesta::Cancelar;
+        case QMessageBox::Yes:
+            return Respuesta::Si;
+        case QMessageBox::No:
+            return Respuesta::No;
+        case QMessageBox::Retry:
+            return Respuesta::Reintentar;
+        default:
+            return Respuesta::Ninguna;
     }
 }
 
@@ -67,7 +93,9 @@ QString InteraccionQt::mensaje(const QString& texto, const QString& tipo) {
                                        pregunta ? Botones::SiNo : Botones::Aceptar,
                                        pregunta ? Icono::Pregunta : Icono::Informacion);
     if (!pregunta) return QString();
-    return r == Respuesta::Si ? QStringLiteral("S") : r == Respuesta::No ? QStringLiteral("N") : QString();
+    return r == Respuesta::Si   ? QStringLiteral("S")
+           : r == Respuesta::No ? QStringLiteral("N")
+                                : QString();
 }
 
 void InteraccionQt::informeError(const InformeError& informe) {
@@ -76,8 +104,10 @@ void InteraccionQt::informeError(const InformeError& informe) {
         return;
     }
     mensajeSistema(QStringLiteral("Sucesos"),
-                   QStringLiteral("%1\n%2\n%3\n%4").arg(informe.objeto, informe.procedimiento)
-                       .arg(informe.numero).arg(informe.descripcion),
+                   QStringLiteral("%1\n%2\n%3\n%4")
+                       .arg(informe.objeto, informe.procedimiento)
+                       .arg(informe.numero)
+                       .arg(informe.descripcion),
                    Botones::Aceptar, Icono::Error);
 }
 
@@ -99,8 +129,8 @@ QString InteraccionQt::elegirCarpeta(const QString& titulo, const QString& inici
 }
 
 bool InteraccionQt::abrirDocumento(const QString& rutaOUrl) {
-    const QUrl url = rutaOUrl.contains(QStringLiteral("://")) ? QUrl(rutaOUrl)
-                                                              : QUrl::fromLocalFile(rutaOUrl);
+    const QUrl url =
+        rutaOUrl.contains(QStringLiteral("://")) ? QUrl(rutaOUrl) : QUrl::fromLocalFile(rutaOUrl);
     return QDesktopServices::openUrl(url);
 }
 
@@ -110,6 +140,8 @@ bool InteraccionQt::abrirAyuda(const QString& ficheroAyuda, int) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(ficheroAyuda));
 }
 
-void InteraccionQt::pitido() { QApplication::beep(); }
+void InteraccionQt::pitido() {
+    QApplication::beep();
+}
 
 }  // namespace pi

@@ -10,7 +10,7 @@ namespace pi {
 // The program's own message box and error dialog are forms of the application, given as
 // factories so that this layer does not depend on them.
 class InteraccionQt : public Interaccion {
-public:
+  public:
     using MensajePropio = std::function<QString(const QString& texto, const QString& tipo)>;
     using DialogoError = std::function<void(const InformeError&)>;
 
@@ -27,7 +27,7 @@ public:
     bool abrirAyuda(const QString& ficheroAyuda, int contexto) override;
     void pitido() override;
 
-private:
+  private:
     MensajePropio mensaje_;
     DialogoError error_;
 };

@@ -46,7 +46,8 @@ QString formatoFecha(const QDate& fecha) {
 }
 
 QDate leerFecha(const QString& texto) {
-    static const QRegularExpression patron(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$)"));
+    static const QRegularExpression patron(
+        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$)"));
     const auto m = patron.match(texto);
     if (!m.hasMatch()) return {};
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());

@@ -18,8 +18,8 @@ QString agruparMiles(QString entera);
 // Empty or malformed text gives nothing.
 std::optional<double> leerNumero(const QString& texto);
 
-QString formatoFecha(const QDate& fecha);           // "05/03/2024"; "" for an invalid date
-QDate leerFecha(const QString& texto);              // "5/3/2024" or "05/03/2024"; invalid if not a date
-QDate fechaDesdeAlmacen(const QVariant& valor);     // ISO text as stored, or a QDate
+QString formatoFecha(const QDate& fecha);  // "05/03/2024"; "" for an invalid date
+QDate leerFecha(const QString& texto);     // "5/3/2024" or "05/03/2024"; invalid if not a date
+QDate fechaDesdeAlmacen(const QVariant& valor);  // ISO text as stored, or a QDate
 
 }  // namespace pi::text

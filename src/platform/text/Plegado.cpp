@@ -11,15 +11,50 @@ QChar plegarLetra(QChar c) {
         return (u >= 'A' && u <= 'Z') ? QChar(u + 32) : c;
     }
     switch (u) {
-        case u'á': case u'à': case u'ä': case u'â': case u'Á': case u'À': case u'Ä': case u'Â':
+        case u'á':
+        case u'à':
+        case u'ä':
+        case u'â':
+        case u'Á':
+        case u'À':
+        case u'Ä':
+        case u'Â':
             return QChar(u'a');
-        case u'é': case u'è': case u'ë': case u'ê': case u'É': case u'È': case u'Ë': case u'Ê':
+        case u'é':
+        case u'è':
+        case u'ë':
+        case u'ê':
+        case u'É':
+        case u'È':
+        case u'Ë':
+        case u'Ê':
             return QChar(u'e');
-        case u'í': case u'ì': case u'ï': case u'î': case u'Í': case u'Ì': case u'Ï': case u'Î':
+        case u'í':
+        case u'ì':
+        case u'ï':
+        case u'î':
+        case u'Í':
+        case u'Ì':
+        case u'Ï':
+        case u'Î':
             return QChar(u'i');
-        case u'ó': case u'ò': case u'ö': case u'ô': case u'Ó': case u'Ò': case u'Ö': case u'Ô':
+        case u'ó':
+        case u'ò':
+        case u'ö':
+        case u'ô':
+        case u'Ó':
+        case u'Ò':
+        case u'Ö':
+        case u'Ô':
             return QChar(u'o');
-        case u'ú': case u'ù': case u'ü': case u'û': case u'Ú': case u'Ù': case u'Ü': case u'Û':
+        case u'ú':
+        case u'ù':
+        case u'ü':
+        case u'û':
+        case u'Ú':
+        case u'Ù':
+        case u'Ü':
+        case u'Û':
             return QChar(u'u');
         case u'Ñ':
             return QChar(u'ñ');
