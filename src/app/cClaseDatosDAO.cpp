@@ -95,29 +95,6 @@ QString columnaSql(const QString& nombre) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-// The engine data type number for a declared column type, by the same rules SQLite uses
-// to give a column its affinity, with dates and Booleans told apart.
-int tipoMotor(const QString& declarado) {
-    const QString t = declarado.toUpper();
-    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return 11;  // long binary
-    if (t.contains(QLatin1String("BOOL")) || t == QLatin1String("BIT") ||
-        t == QLatin1String("YESNO"))
-        return 1;
-    if (t.contains(QLatin1String("BIGINT"))) return 16;
-    if (t.contains(QLatin1String("INT"))) return 4;
-    if (t.contains(QLatin1String("MEMO")) || t.contains(QLatin1String("CLOB"))) return 12;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))) return 10;
-    if (t.contains(QLatin1String("TIMESTAMP")) || t.contains(QLatin1String("DATETIME"))) return 23;
-    if (t.contains(QLatin1String("DATE"))) return 8;
-    if (t.contains(QLatin1String("TIME"))) return 22;
-    if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))) return 5;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB"))) return 7;
-    if (t.contains(QLatin1String("FLOA"))) return 21;
-    if (t.contains(QLatin1String("DECIMAL"))) return 20;
-    if (t.contains(QLatin1String("NUMERIC"))) return 19;
-    return 0;
-}
-
 // Blanks only, as a stored text is trimmed; tabs and line ends are kept.
 QString sinBlancos(const QString& s) {
     qsizetype i = 0, j = s.size();
@@ -243,7 +220,7 @@ cClaseDatosDAO::Metadatos* cClaseDatosDAO::buscarTabla(const QString& nombre) {
         t->indice.insert(columna.toUpper(), static_cast<int>(t->columnas.size()));
         t->columnas << columna;
         t->mayusculas << columna.toUpper();
-        t->tipos.push_back(tipoMotor(info.text(2)));
+        t->tipos.push_back(db::tipoMotor(info.text(2)));
     }
     if (t->columnas.isEmpty()) return nullptr;
     t->posicionBloqueo = t->indice.value(QStringLiteral("BLOQUEO"), -1);

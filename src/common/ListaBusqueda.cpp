@@ -13,22 +13,12 @@ namespace {
 constexpr int kTipoLong = 4;
 constexpr int kTipoDouble = 7;
 constexpr int kTipoTexto = 10;
-constexpr int kTipoDecimal = 20;
 
 // The type of a column from its declared type, by the engine's affinity rules; 0 when the
 // column is computed and has none.
 int tipoDeclarado(const char* declarado) {
-    if (!declarado) return 0;
-    const QString d = QString::fromUtf8(declarado).toUpper();
-    if (d.contains(QLatin1String("INT"))) return kTipoLong;
-    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) ||
-        d.contains(QLatin1String("TEXT")))
-        return kTipoTexto;
-    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) ||
-        d.contains(QLatin1String("DOUB")))
-        return kTipoDouble;
-    if (d.contains(QLatin1String("BLOB")) || d.isEmpty()) return 0;
-    return kTipoDecimal;
+    if (!declarado || !*declarado) return 0;
+    return db::tipoMotor(QString::fromUtf8(declarado));
 }
 
 // A computed column takes the type of its first value.
