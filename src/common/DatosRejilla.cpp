@@ -1,6 +1,6 @@
 #include "common/DatosRejilla.h"
+#include "common/Comun.h"
 #include "common/Validadores.h"
-#include "app/Errores.h"
 
 #include "common/Rejilla.h"
 #include "platform/core/Interaccion.h"
@@ -187,14 +187,8 @@ void describirFallo(const std::exception& fallo, InformeError& informe) {
 
 void informarFalloRejilla(const Rejilla& rejilla, const QString& procedimiento,
                           const std::exception& fallo) {
-    InformeError informe;
-    describirFallo(fallo, informe);
-    gErrorObjeto = rejilla.nombreFormularioActivo();
-    gErrorProcedimiento = procedimiento;
-    MostrarError(informe.numero, informe.descripcion);
+    informarFallo(rejilla.nombreFormularioActivo(), procedimiento, fallo);
 }
-
-namespace {}  // namespace
 
 int posicionColumnaObligada(const Rejilla& rejilla, const QString& clave) {
     const int p = rejilla.posicionColumna(clave);

@@ -1,5 +1,5 @@
 #include "common/Validadores.h"
-#include "app/Errores.h"
+#include "common/Comun.h"
 
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
@@ -21,12 +21,6 @@ const QString kLetrasControlNIF = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
 
 void mostrarMensaje(const QString& texto) {
     interaccion().mensaje(texto, QStringLiteral("M"));
-}
-
-void informarError(const QString& objeto, const QString& procedimiento, const db::Error& e) {
-    gErrorObjeto = objeto;
-    gErrorProcedimiento = procedimiento;
-    MostrarError(e);
 }
 
 bool esLetra(QChar c) {
@@ -280,7 +274,7 @@ bool EsTipo(db::Connection& bd, const QString& tipoActividad, const QString& val
                                 .arg(columnaTabla);
         return bd.scalar(sql, {tipoActividad, QStringLiteral("N"), valor}).isValid();
     } catch (const db::Error& e) {
-        informarError(QStringLiteral("Funciones"), QStringLiteral("EsTipo"), e);
+        informarFallo(QStringLiteral("Funciones"), QStringLiteral("EsTipo"), e);
         return false;
     }
 }
@@ -315,7 +309,7 @@ bool bComprobarProvincia(db::Connection& bd, const QString& codProvincia,
             QStringLiteral("El código de la provincia no es el de una provincia brenoviana."));
         return false;
     } catch (const db::Error& e) {
-        informarError(formulario, QStringLiteral("bComprobarProvincia"), e);
+        informarFallo(formulario, QStringLiteral("bComprobarProvincia"), e);
         return false;
     }
 }

@@ -1,5 +1,5 @@
 #include "platform/widgets/Controles.h"
-#include "app/Errores.h"
+#include "common/Comun.h"
 
 #include "common/DatosRejilla.h"
 #include "platform/core/Interaccion.h"
@@ -35,11 +35,7 @@ int pixelesDeTwips(const QWidget* widget, int twips) {
 }
 
 void informarFalloControl(const QWidget* control, const QString& evento, const std::exception& e) {
-    InformeError informe;
-    describirFallo(e, informe);
-    gErrorObjeto = control->window()->objectName();
-    gErrorProcedimiento = control->objectName() + evento;
-    MostrarError(informe.numero, informe.descripcion);
+    informarFallo(control->window()->objectName(), control->objectName() + evento, e);
 }
 
 namespace {
