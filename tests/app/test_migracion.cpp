@@ -562,6 +562,9 @@ struct Municipios {
     bool declaracionRellena;
 };
 
+// Keeps pointers out of the test's name in listings.
+void PrintTo(const Municipios& m, std::ostream* os) { *os << m.version; }
+
 class CopiaPorVersion : public Migracion, public ::testing::WithParamInterface<Municipios> {};
 
 TEST_P(CopiaPorVersion, MunicipalitiesAndDeclarationFollowTheVersions) {
