@@ -563,7 +563,7 @@ struct Municipios {
 };
 
 // Keeps pointers out of the test's name in listings.
-void PrintTo(const Municipios& m, std::ostream* os) { *os << m.version; }
+[[maybe_unused]] void PrintTo(const Municipios& m, std::ostream* os) { *os << m.version; }
 
 class CopiaPorVersion : public Migracion, public ::testing::WithParamInterface<Municipios> {};
 
