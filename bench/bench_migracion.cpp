@@ -46,6 +46,7 @@ void llenar(const QString& ruta) {
     auto c = db::Connection::open(ruta, kClave);
     db::Transaction t(*c);
     c->execute(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = '2.0.2'"));
+    c->execute(QStringLiteral("DELETE FROM MUNICIPIOS"));  // the bench's own, not the sample set
     db::Statement m = c->prepare(QStringLiteral("INSERT INTO MUNICIPIOS VALUES (41, ?, ?, ?)"));
     for (int i = 1; i <= kMunicipios; ++i) {
         m.reset();

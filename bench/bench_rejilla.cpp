@@ -154,12 +154,6 @@ double memoriaKb(const char* campo) {
 }
 
 void BM_RejillaMostradaYRecorrida(benchmark::State& state) {
-    static int argc = 1;
-    static char nombre[] = "bench_rejilla";
-    static char* argv[] = {nombre, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-
     DatosRejilla datos = llenar();
     const double rssMatriz = memoriaKb("VmRSS:");
     std::set<int> leidas;
@@ -195,4 +189,13 @@ BENCHMARK(BM_RejillaMostradaYRecorrida)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The application lives on main's stack, so it goes before the statics at exit.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
