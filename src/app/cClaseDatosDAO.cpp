@@ -261,6 +261,15 @@ QVariantList cClaseDatosDAO::filaPorId(Metadatos& t, const QVariant& id) {
     return fila;
 }
 
+std::pair<QVariant, QVariantList> cClaseDatosDAO::filaAlmacenada(const QString& tabla, Metadatos& t,
+                                                                 const QString& siBorrada) {
+    const QVariant* id = idBuffer(tabla);
+    if (!id) throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(QStringLiteral("Id"), tabla));
+    QVariantList almacenada = filaPorId(t, *id);
+    if (almacenada.isEmpty()) throw ErrorAccesoDatos(dao::FilaBorrada, siBorrada);
+    return {*id, std::move(almacenada)};
+}
+
 // A row locked by a user whose copy is running may not be changed.
 void cClaseDatosDAO::comprobarBloqueo(const Metadatos& t, const QVariantList& almacenada,
                                       long numero, const QString& texto) {
@@ -334,15 +343,8 @@ bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
         std::optional<db::Transaction> tr;
         if (Transaccion) tr.emplace(bd());
         Metadatos& t = tabla(Tabla);
-        const QVariant* id = idBuffer(Tabla);
-        if (!id)
-            throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(QStringLiteral("Id"), Tabla));
-        const QVariant clave = *id;
-        const QVariantList almacenada = filaPorId(t, clave);
-        if (almacenada.isEmpty())
-            throw ErrorAccesoDatos(
-                dao::FilaBorrada,
-                QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario"));
+        const auto [clave, almacenada] = filaAlmacenada(
+            Tabla, t, QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario"));
         if (Bloquear) {
             if (t.posicionBloqueo < 0)
                 throw db::Error(
@@ -458,15 +460,9 @@ bool cClaseDatosDAO::Nuevo(const QString& Tabla, bool Transaccion,
 bool cClaseDatosDAO::Borrar(const QString& Tabla, bool Transaccion) {
     return conReintento(kFuenteBorrar, [&] {
         Metadatos& t = tabla(Tabla);
-        const QVariant* id = idBuffer(Tabla);
-        if (!id)
-            throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(QStringLiteral("Id"), Tabla));
-        const QVariant clave = *id;
-        const QVariantList almacenada = filaPorId(t, clave);
-        if (almacenada.isEmpty())
-            throw ErrorAccesoDatos(
-                dao::FilaBorrada,
-                QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario"));
+        const auto [clave, almacenada] = filaAlmacenada(
+            Tabla, t,
+            QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario"));
         if (t.posicionBloqueo >= 0)
             comprobarBloqueo(
                 t, almacenada, dao::BorradoRechazado,

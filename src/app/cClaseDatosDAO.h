@@ -126,6 +126,9 @@ class cClaseDatosDAO {
     Fila& buffer(const QString& tabla);
     const QVariant* idBuffer(const QString& tabla) const;
     QVariantList filaPorId(Metadatos& t, const QVariant& id);
+    // The buffered row's Id and its stored row; 9005 without an Id, 9000 when it is gone.
+    std::pair<QVariant, QVariantList> filaAlmacenada(const QString& tabla, Metadatos& t,
+                                                     const QString& siBorrada);
     void comprobarBloqueo(const Metadatos& t, const QVariantList& almacenada, long numero,
                           const QString& texto);
     qint64 dNuevoId();
