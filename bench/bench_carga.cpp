@@ -6,7 +6,7 @@
 #include "app/Globales.h"
 #include "common/CargaRejilla.h"
 #include "common/DatosRejilla.h"
-#include "common/RejillaMatriz.h"
+#include "platform/rejilla/RejillaMatriz.h"
 #include "platform/db/ConsultasGuardadas.h"
 
 #include <benchmark/benchmark.h>

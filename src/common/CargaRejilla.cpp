@@ -3,7 +3,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
-#include "common/Rejilla.h"
+#include "platform/rejilla/Rejilla.h"
 #include "platform/db/ConsultasGuardadas.h"
 
 namespace pi {

@@ -6,7 +6,7 @@
 #include "common/ColoresCampo.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
-#include "common/Rejilla.h"
+#include "platform/rejilla/Rejilla.h"
 #include "platform/text/FormatoEs.h"
 
 #include <QDate>

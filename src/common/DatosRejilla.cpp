@@ -2,7 +2,7 @@
 #include "common/Comun.h"
 #include "common/Validadores.h"
 
-#include "common/Rejilla.h"
+#include "platform/rejilla/Rejilla.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
 

@@ -1,7 +1,7 @@
 #include "common/Detalle.h"
 
 #include "common/Comun.h"
-#include "common/Rejilla.h"
+#include "platform/rejilla/Rejilla.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "common/CargaRejilla.h"
 #include "common/DatosRejilla.h"
-#include "common/RejillaMatriz.h"
+#include "platform/rejilla/RejillaMatriz.h"
 #include "support/BaseAbierta.h"
 
 #include <gtest/gtest.h>

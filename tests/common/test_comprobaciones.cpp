@@ -4,7 +4,7 @@
 #include "common/ColoresCampo.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
-#include "common/RejillaMatriz.h"
+#include "platform/rejilla/RejillaMatriz.h"
 #include "common/ui/ComprobacionesFormulario.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"

@@ -1,5 +1,5 @@
 #include "common/DatosRejilla.h"
-#include "common/RejillaMatriz.h"
+#include "platform/rejilla/RejillaMatriz.h"
 #include "platform/db/Database.h"
 #include "support/Soporte.h"
 

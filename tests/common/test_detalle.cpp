@@ -1,5 +1,5 @@
 #include "common/Detalle.h"
-#include "common/RejillaMatriz.h"
+#include "platform/rejilla/RejillaMatriz.h"
 #include "support/Soporte.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "app/Puntero.h"
 #include "app/Shell.h"
-#include "app/ui/Estilo.h"
+#include "platform/widgets/Estilo.h"
 #include "platform/core/Contexto.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/ui/frmError.h"
 
-#include "app/ui/Estilo.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "app/ui/frmMsg.h"
 
 #include "app/Mensajes.h"
-#include "app/ui/Estilo.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QApplication>
 #include <QCloseEvent>

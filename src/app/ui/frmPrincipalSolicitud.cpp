@@ -6,7 +6,7 @@
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "app/Shell.h"
-#include "app/ui/Estilo.h"
+#include "platform/widgets/Estilo.h"
 #include "export/LongitudesRegistro.h"
 #include "platform/shell/InstanciaUnica.h"
 

@@ -1,6 +1,6 @@
 #include "app/ui/frmTrabajando.h"
 
-#include "app/ui/Estilo.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QCloseEvent>
 #include <QLabel>

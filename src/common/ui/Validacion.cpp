@@ -3,7 +3,7 @@
 #include "app/Mensajes.h"
 #include "common/Busqueda.h"
 #include "common/Comun.h"
-#include "common/Rejilla.h"
+#include "platform/rejilla/Rejilla.h"
 #include "common/Validadores.h"
 #include "common/ui/ControlesPorNombre.h"
 #include "common/ui/Foco.h"

@@ -3,7 +3,7 @@
 #include "app/Globales.h"
 #include "app/Puntero.h"
 #include "app/Shell.h"
-#include "app/ui/Estilo.h"
+#include "platform/widgets/Estilo.h"
 #include "common/Comun.h"
 #include "platform/widgets/Controles.h"
 

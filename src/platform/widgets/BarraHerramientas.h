@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Rejilla.h"
+#include "platform/rejilla/Rejilla.h"
 
 #include <QToolBar>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/RejillaMatriz.h"
+#include "platform/rejilla/RejillaMatriz.h"
 
 #include <QColor>
 #include <QTableView>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/DatosRejilla.h"
-#include "common/Rejilla.h"
+#include "platform/rejilla/Rejilla.h"
 
 #include <optional>
 #include <vector>

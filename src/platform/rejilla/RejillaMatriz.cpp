@@ -1,4 +1,4 @@
-#include "common/RejillaMatriz.h"
+#include "platform/rejilla/RejillaMatriz.h"
 
 namespace pi {
 

@@ -1,4 +1,4 @@
-#include "app/ui/Estilo.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QApplication>
 #include <QFrame>
