@@ -4,9 +4,9 @@
 #include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Mensajes.h"
-#include "common/Validadores.h"
 #include "platform/core/Contexto.h"
 #include "platform/db/Error.h"
+#include "platform/db/Nulos.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +14,6 @@
 namespace pi {
 
 namespace {
-
-// Jet's "no current record", which the start-up meets on an empty list of request types.
-constexpr long kErrorSinRegistroActual = 3021;
 
 PasoMigracion& pasoMigracion() {
     static PasoMigracion paso;
@@ -44,9 +41,7 @@ bool bComprobarVersion() {
                                                      QStringLiteral("VERSION_EXE")))
                          .toString();
     } catch (const std::exception& e) {
-        gErrorObjeto = QStringLiteral("Funciones");
-        gErrorProcedimiento = QStringLiteral("bComprobarVersion");
-        MostrarError(e);
+        MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("bComprobarVersion"));
         return false;
     }
     if (almacenada == versionPrograma()) return true;
@@ -65,7 +60,8 @@ QStringList TiposSolicitudEnLista() {
     Instantanea tipos = gAccesoDatos->LeerLista(
         QStringLiteral("SELECT * FROM TIPOS_SOLICITUDES ORDER BY C_TIPO_SOLICITUD"));
     if (tipos.numFilas() == 0)
-        throw db::Error(kErrorSinRegistroActual, QStringLiteral("No hay ningún registro activo."));
+        throw db::Error(errores::SinRegistroActual,
+                        QStringLiteral("No hay ningún registro activo."));
     QStringList lista;
     for (tipos.moverPrimero(); !tipos.alFinal(); tipos.moverSiguiente())
         lista.prepend(vQuitarNulo(tipos.campo(QStringLiteral("D_TIPO_SOLICITUD"))).toString());

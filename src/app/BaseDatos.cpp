@@ -24,7 +24,6 @@ namespace pi {
 namespace {
 
 // "Path/File access error": a file step of the compaction that the system refused.
-constexpr long kErrorAccesoFichero = 75;
 
 FinPrograma& finPrograma() {
     static FinPrograma fin = [] { std::exit(0); };
@@ -58,8 +57,8 @@ QString sLocalizarBaseDatos() {
 void tratarFalloApertura(long numero, const QString& descripcion) {
     interaccion().pitido();
     switch (numero) {
-        case db::jet::FicheroNoEncontrado:
-        case db::jet::RutaNoEncontrada: {
+        case errores::FicheroNoEncontrado:
+        case errores::RutaNoEncontrada: {
             const Respuesta r = interaccion().mensajeSistema(
                 titulo(),
                 QStringLiteral("No se encontró la base de datos PI.mdb. Presione el botón "
@@ -71,7 +70,7 @@ void tratarFalloApertura(long numero, const QString& descripcion) {
             gRutaBaseDatos = elegido;
             return;
         }
-        case db::jet::AbiertaExclusiva: {
+        case errores::AbiertaExclusiva: {
             const Respuesta r = interaccion().mensajeSistema(
                 titulo(),
                 QStringLiteral("No se pudo establecer conexión con la fuente de datos\n"
@@ -82,15 +81,14 @@ void tratarFalloApertura(long numero, const QString& descripcion) {
             if (r != Respuesta::Reintentar) TerminarAplicacion();
             return;
         }
-        case db::jet::SinPermiso:
+        case errores::SinPermiso:
             sMostrarMensaje(
                 QStringLiteral("No dispone de permisos de red para poder abrir la base de datos"),
                 QStringLiteral("M"));
             TerminarAplicacion();
         default:
-            gErrorObjeto = QStringLiteral("Funciones");
-            gErrorProcedimiento = QStringLiteral("AbreBD");
-            MostrarError(numero, descripcion);
+            MostrarError(Fallo(numero, descripcion), QStringLiteral("Funciones"),
+                         QStringLiteral("AbreBD"));
             TerminarAplicacion();
     }
 }
@@ -105,12 +103,9 @@ QString sFicheroTrabajo(const QString& origen) {
 void informarFalloCompactacion(bool bSinPreguntar, long numero, const QString& motivo) {
     const QString texto =
         QStringLiteral("No se pudo compactar la base de datos; no ha cambiado. ") + motivo;
-    gErrorObjeto = QStringLiteral("Funciones");
-    gErrorProcedimiento = QStringLiteral("CompactarBaseDatos");
-    if (bSinPreguntar)
-        RegistrarError(numero, texto);
-    else
-        MostrarError(numero, texto);
+    MostrarError(Fallo(numero, texto), QStringLiteral("Funciones"),
+                 QStringLiteral("CompactarBaseDatos"), {},
+                 bSinPreguntar ? Aviso::SoloRegistro : Aviso::Modal);
 }
 
 }  // namespace
@@ -175,7 +170,7 @@ PasosCompactacion pasosCompactacionPorDefecto() {
                                       ->scalar(QStringLiteral("PRAGMA quick_check"))
                                       .toString();
         if (resultado != QLatin1String("ok"))
-            throw db::Error(db::jet::FormatoNoReconocido,
+            throw db::Error(errores::FormatoNoReconocido,
                             QStringLiteral("La copia compactada está dañada: ") + resultado);
     };
     pasos.reemplazar = [](const QString& copia, const QString& origen) {
@@ -184,7 +179,7 @@ PasosCompactacion pasosCompactacionPorDefecto() {
         std::filesystem::rename(QFile::encodeName(copia).toStdString(),
                                 QFile::encodeName(origen).toStdString(), ec);
         if (ec)
-            throw db::Error(kErrorAccesoFichero,
+            throw db::Error(errores::AccesoRuta,
                             QStringLiteral("No se pudo sustituir '%1': %2")
                                 .arg(QDir::toNativeSeparators(origen),
                                      QString::fromLocal8Bit(ec.message().c_str())));

@@ -16,7 +16,7 @@ namespace pi {
 namespace {
 
 [[noreturn]] void falloFichero(const QString& texto, const QString& ruta) {
-    throw db::Error(db::jet::SinPermiso, texto.arg(QDir::toNativeSeparators(ruta)),
+    throw db::Error(errores::SinPermiso, texto.arg(QDir::toNativeSeparators(ruta)),
                     QStringLiteral("BaseDatosPorDefecto"));
 }
 
@@ -38,7 +38,7 @@ void ejecutarGuion(db::Connection& conn, const QString& ruta) {
 constexpr auto kCarpetaDatos = QLatin1String("datos");
 
 [[noreturn]] void falloDatos(const QString& fuente, const QString& texto) {
-    throw db::Error(db::jet::Generico, texto, fuente);
+    throw db::Error(errores::Generico, texto, fuente);
 }
 
 struct Columna {

@@ -12,8 +12,6 @@ const QString kSolicitudes = QStringLiteral("SOLICITUDES");
 const QString kCiSolicitud = QStringLiteral("CI_SOLICITUD");
 const QString kProcBorrarSolicitud = QStringLiteral("BorrarSolicitud");
 const QString kProcBorrarTabla = QStringLiteral("BorrarTabla");
-// A code that is no whole number: the number of a mismatch of types.
-constexpr long kErrorCodigoNoValido = 13;
 
 // The child tables of each request type, in the order they are cleared.
 const char* const kTablasOperador[] = {
@@ -69,14 +67,14 @@ qint64 codigoNumerico(const QString& texto) {
     const qint64 codigo = texto.trimmed().toLongLong(&ok);
     if (!ok)
         throw db::Error(
-            kErrorCodigoNoValido,
+            errores::TiposNoCoinciden,
             QStringLiteral("El código de solicitud \"%1\" no es un número entero.").arg(texto));
     return codigo;
 }
 
 void borrarFilas(const QString& tabla, const QString& columna, qint64 codigo) {
     if (!gAccesoDatos || !gBaseDatos)
-        throw db::Error(db::jet::Generico, QStringLiteral("No hay ninguna base de datos abierta."));
+        throw db::Error(errores::Generico, QStringLiteral("No hay ninguna base de datos abierta."));
     gAccesoDatos->Ejecutar(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") +
                                columna + QStringLiteral(" = ?"),
                            false, {codigo});
@@ -84,13 +82,8 @@ void borrarFilas(const QString& tabla, const QString& columna, qint64 codigo) {
 
 void informar(const QString& formulario, const QString& procedimiento, const std::exception& e,
               const QString& anadido = {}) {
-    gErrorObjeto = formulario;
-    gErrorProcedimiento = procedimiento;
-    if (!anadido.isEmpty()) {
-        const auto* bd = dynamic_cast<const db::Error*>(&e);
-        gErrorTexto = (bd ? bd->descripcion() : QString::fromLocal8Bit(e.what())) + anadido;
-    }
-    MostrarError(e);
+    MostrarError(e, formulario, procedimiento,
+                 anadido.isEmpty() ? QString() : datosFallo(e).descripcion + anadido);
 }
 
 }  // namespace
@@ -142,7 +135,7 @@ bool BorrarSolicitud(int tipoSolicitud, const QString& codigoSolicitud, const QS
     try {
         const qint64 codigo = codigoNumerico(codigoSolicitud);
         if (!gBaseDatos)
-            throw db::Error(db::jet::Generico,
+            throw db::Error(errores::Generico,
                             QStringLiteral("No hay ninguna base de datos abierta."));
         db::Transaction transaccion(*gBaseDatos);
         for (const QString& tabla : tablasSolicitud(tipoSolicitud)) {

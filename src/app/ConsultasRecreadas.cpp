@@ -122,7 +122,7 @@ const Recreada& buscar(const QString& nombre) {
         if (n.compare(QLatin1String(r.nombre), Qt::CaseInsensitive) == 0) return r;
     }
     throw db::Error(
-        3265,
+        errores::ElementoNoEncontrado,
         QStringLiteral("No se encontró el elemento en esta colección: consulta '%1'.").arg(n));
 }
 

@@ -4,7 +4,8 @@
 #include "app/Puntero.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Interaccion.h"
-#include "platform/db/Error.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 
 #include <QDateTime>
@@ -41,23 +42,23 @@ void escribirLog(const InformeError& informe) {
         qWarning() << "Errores.log:" << motivo;
 }
 
-// The report as the dialog and the log give it; empties the report variables, so a report
-// raised while this one is on screen starts clean and this one keeps what it was given.
-InformeError prepararInforme(long numero, const QString& descripcion, bool modal,
-                             bool* mensajeLlano) {
+// The report as the dialog and the log give it. The report variables are emptied before it
+// is shown, so a report raised while this one is on screen starts clean and this one keeps
+// what it was given.
+InformeError prepararInforme(const DatosFallo& fallo, bool modal, bool* mensajeLlano) {
     QString texto = gErrorTexto;
     *mensajeLlano = true;
-    if (numero == kErrorClaveDuplicada)
+    if (fallo.numero == errores::ClaveDuplicada)
         texto = QStringLiteral("Ese registro ya existe");
-    else if (numero == kErrorClavePrimariaDuplicada)
+    else if (fallo.numero == errores::ClavePrimariaDuplicada)
         texto = QStringLiteral(
             "No se puede cambiar la clave primaria de una tabla porque existirían filas "
             "duplicadas");
     else
         *mensajeLlano = false;
-    if (texto.isEmpty()) texto = descripcion;
+    if (texto.isEmpty()) texto = fallo.descripcion;
 
-    const InformeError informe{gErrorObjeto, gErrorProcedimiento, numero,
+    const InformeError informe{gErrorObjeto, gErrorProcedimiento, fallo.numero,
                                textoTrasUltimoCorchete(texto), modal};
     gErrorObjeto.clear();
     gErrorProcedimiento.clear();
@@ -67,33 +68,22 @@ InformeError prepararInforme(long numero, const QString& descripcion, bool modal
 
 }  // namespace
 
-void RegistrarError(long numero, const QString& descripcion) {
+void MostrarError(const std::exception& fallo, const QString& objeto, const QString& procedimiento,
+                  const QString& texto, Aviso aviso) {
+    gErrorObjeto = objeto;
+    gErrorProcedimiento = procedimiento;
+    gErrorTexto = texto;
     bool mensajeLlano = false;
-    escribirLog(prepararInforme(numero, descripcion, false, &mensajeLlano));
-}
-
-void MostrarError(long numero, const QString& descripcion, bool modal) {
-    bool mensajeLlano = false;
-    const InformeError informe = prepararInforme(numero, descripcion, modal, &mensajeLlano);
+    const InformeError informe =
+        prepararInforme(datosFallo(fallo), aviso == Aviso::Modal, &mensajeLlano);
     escribirLog(informe);
+    if (aviso == Aviso::SoloRegistro) return;
     interaccion().pitido();
     PunteroNormal();
     if (mensajeLlano)
         sMostrarMensaje(informe.descripcion, QStringLiteral("M"));
     else
         interaccion().informeError(informe);
-}
-
-void MostrarError(const db::Error& error, bool modal) {
-    MostrarError(error.numero(), error.descripcion(), modal);
-}
-
-void MostrarError(const std::exception& error, bool modal) {
-    if (const auto* bd = dynamic_cast<const db::Error*>(&error)) {
-        MostrarError(*bd, modal);
-        return;
-    }
-    MostrarError(0, QString::fromLocal8Bit(error.what()), modal);
 }
 
 }  // namespace pi

@@ -6,4 +6,18 @@ namespace pi {
 std::unique_ptr<db::Connection> gBaseDatos;
 std::unique_ptr<cClaseDatosDAO> gAccesoDatos;
 
+db::Connection& baseDatosAbierta() {
+    if (!gBaseDatos)
+        throw db::Error(errores::FicheroNoEncontrado,
+                        QStringLiteral("No hay ninguna base de datos abierta."));
+    return *gBaseDatos;
+}
+
+cClaseDatosDAO& accesoDatosAbierto() {
+    if (!gAccesoDatos)
+        throw db::Error(errores::FicheroNoEncontrado,
+                        QStringLiteral("No hay ninguna base de datos abierta."));
+    return *gAccesoDatos;
+}
+
 }  // namespace pi

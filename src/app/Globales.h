@@ -18,4 +18,9 @@ extern std::unique_ptr<db::Connection> gBaseDatos;
 // connection, so it is released before gBaseDatos is.
 extern std::unique_ptr<cClaseDatosDAO> gAccesoDatos;
 
+// The open database and the data-access object; a FicheroNoEncontrado failure when there is
+// none.
+db::Connection& baseDatosAbierta();
+cClaseDatosDAO& accesoDatosAbierto();
+
 }  // namespace pi

@@ -4,9 +4,7 @@
 
 namespace pi {
 
-namespace {
-constexpr long kElementoNoEncontrado = 3265;
-}
+namespace {}
 
 Instantanea::Instantanea(QStringList columnas, std::vector<QVariantList> filas)
     : columnas_(std::move(columnas)), filas_(std::move(filas)) {}
@@ -20,7 +18,7 @@ int Instantanea::indiceColumna(const QString& nombre) const {
 const QVariant& Instantanea::valor(int fila, int columna) const {
     if (fila < 0 || fila >= numFilas() || columna < 0 || columna >= numColumnas())
         throw db::Error(
-            kElementoNoEncontrado,
+            errores::ElementoNoEncontrado,
             QStringLiteral("No hay fila %1, columna %2 en el resultado.").arg(fila).arg(columna));
     return filas_[static_cast<size_t>(fila)][columna];
 }
@@ -36,7 +34,7 @@ void Instantanea::moverAnterior() {
 QVariant Instantanea::campo(const QString& nombre) const {
     const int c = indiceColumna(nombre);
     if (c < 0)
-        throw db::Error(kElementoNoEncontrado,
+        throw db::Error(errores::ElementoNoEncontrado,
                         QStringLiteral("No se encontró el elemento en esta colección: campo '%1'.")
                             .arg(nombre));
     return campo(c);
@@ -44,7 +42,7 @@ QVariant Instantanea::campo(const QString& nombre) const {
 
 QVariant Instantanea::campo(int columna) const {
     if (alFinal() || actual_ < 0)
-        throw db::Error(kElementoNoEncontrado, QStringLiteral("No hay fila actual."));
+        throw db::Error(errores::ElementoNoEncontrado, QStringLiteral("No hay fila actual."));
     return valor(actual_, columna);
 }
 

@@ -26,29 +26,29 @@ struct FalloShell {
     long numero;
     const char* texto;
 };
-constexpr long kBaseShell = -2147220456;  // &H80040418
 constexpr std::array<FalloShell, 13> kFallosShell{{
-    {0, 7, "Out of memory"},
-    {2, 53, "File not found"},
-    {3, 76, "Path not found"},
-    {5, 75, "Path/file access error"},
-    {8, 7, "Out of memory"},
-    {11, kBaseShell + 11, "The executable file is invalid or corrupt"},
-    {26, 75, "A sharing violation occurred."},
-    {27, kBaseShell + 27, "This file type does not have a valid file association."},
-    {28, 286, "The file could not be opened due to time out. Please try again in a moment."},
-    {29, 285,
+    {0, errores::SinMemoria, "Out of memory"},
+    {2, errores::ArchivoNoEncontrado, "File not found"},
+    {3, errores::RutaInexistente, "Path not found"},
+    {5, errores::AccesoRuta, "Path/file access error"},
+    {8, errores::SinMemoria, "Out of memory"},
+    {11, errores::BaseShell + 11, "The executable file is invalid or corrupt"},
+    {26, errores::AccesoRuta, "A sharing violation occurred."},
+    {27, errores::BaseShell + 27, "This file type does not have a valid file association."},
+    {28, errores::DdeSinRespuesta,
+     "The file could not be opened due to time out. Please try again in a moment."},
+    {29, errores::DdeFallido,
      "The file could not be opened because the DDE transaction failed. Please try again in a "
      "moment."},
-    {30, 285,
+    {30, errores::DdeFallido,
      "The file could not be opened because the target application is busy. Please try again "
      "in a moment."},
-    {31, kBaseShell + 31, "No application is associated with this file type."},
-    {32, 48, "The specified dynamic-link library was not found."},
+    {31, errores::BaseShell + 31, "No application is associated with this file type."},
+    {32, errores::DllNoEncontrada, "The specified dynamic-link library was not found."},
 }};
 
 [[noreturn]] void lanzarFalloShell(int resultado) {
-    long numero = kBaseShell + resultado;
+    long numero = errores::BaseShell + resultado;
     QString texto = QStringLiteral(
         "An error occurred occurred whilst trying to open or print the selected file.");
     for (const FalloShell& f : kFallosShell) {

@@ -2,11 +2,11 @@
 
 #include "platform/core/Interaccion.h"
 #include "platform/db/ConsultasGuardadas.h"
+#include "platform/db/Identificador.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -77,22 +77,6 @@ constexpr qint64 kUnDiaEnIds = 86400LL * 100000;
 QString sinCampo(const QString& columna, const QString& tabla) {
     return QStringLiteral("El campo ") + columna + QStringLiteral(" no existe en la tabla ") +
            tabla;
-}
-
-// Table names come from the program's constants; anything else is refused before it can
-// reach a statement's text.
-QString identificador(const QString& nombre) {
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!valido.match(nombre).hasMatch())
-        throw db::Error(db::jet::SintaxisSql,
-                        QStringLiteral("Nombre de tabla no válido: '%1'").arg(nombre));
-    return QLatin1Char('"') + nombre + QLatin1Char('"');
-}
-
-QString columnaSql(const QString& nombre) {
-    QString n = nombre;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 // Blanks only, as a stored text is trimmed; tabs and line ends are kept.
@@ -187,7 +171,7 @@ void cClaseDatosDAO::Conexion(db::Connection* oBDLocal) {
 
 db::Connection& cClaseDatosDAO::bd() const {
     if (!bd_)
-        throw db::Error(db::jet::Generico, QStringLiteral("No hay ninguna base de datos abierta"));
+        throw db::Error(errores::Generico, QStringLiteral("No hay ninguna base de datos abierta"));
     return *bd_;
 }
 
@@ -212,7 +196,7 @@ cClaseDatosDAO::Metadatos* cClaseDatosDAO::buscarTabla(const QString& nombre) {
     const QString clave = nombre.toUpper();
     if (auto it = tablas_.constFind(clave); it != tablas_.cend()) return it->get();
     auto t = std::make_shared<Metadatos>();
-    t->identificador = identificador(nombre);
+    t->identificador = db::identificadorSql(nombre);
     db::Statement info =
         bd().prepare(QStringLiteral("PRAGMA table_info(") + t->identificador + QLatin1Char(')'));
     while (info.step()) {
@@ -231,8 +215,8 @@ cClaseDatosDAO::Metadatos* cClaseDatosDAO::buscarTabla(const QString& nombre) {
 cClaseDatosDAO::Metadatos& cClaseDatosDAO::tabla(const QString& nombre) {
     if (Metadatos* t = buscarTabla(nombre)) return *t;
     // Not a table: let the engine say so in its own words.
-    bd().prepare(QStringLiteral("SELECT * FROM ") + identificador(nombre));
-    throw db::Error(db::jet::Generico, QStringLiteral("No existe la tabla '%1'").arg(nombre));
+    bd().prepare(QStringLiteral("SELECT * FROM ") + db::identificadorSql(nombre));
+    throw db::Error(errores::Generico, QStringLiteral("No existe la tabla '%1'").arg(nombre));
 }
 
 cClaseDatosDAO::Fila& cClaseDatosDAO::buffer(const QString& tabla) {
@@ -264,9 +248,10 @@ QVariantList cClaseDatosDAO::filaPorId(Metadatos& t, const QVariant& id) {
 std::pair<QVariant, QVariantList> cClaseDatosDAO::filaAlmacenada(const QString& tabla, Metadatos& t,
                                                                  const QString& siBorrada) {
     const QVariant* id = idBuffer(tabla);
-    if (!id) throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(QStringLiteral("Id"), tabla));
+    if (!id)
+        throw ErrorAccesoDatos(errores::CampoInexistente, sinCampo(QStringLiteral("Id"), tabla));
     QVariantList almacenada = filaPorId(t, *id);
-    if (almacenada.isEmpty()) throw ErrorAccesoDatos(dao::FilaBorrada, siBorrada);
+    if (almacenada.isEmpty()) throw ErrorAccesoDatos(errores::FilaBorrada, siBorrada);
     return {*id, std::move(almacenada)};
 }
 
@@ -315,8 +300,9 @@ bool cClaseDatosDAO::LeerFila(const QString& Tabla, const QString& Clausula_Wher
                               const QVariantList& valores) {
     buffers_.remove(Tabla.toUpper());
     return conReintento(kFuenteLeerFila, [&] {
-        db::Statement st = bd().prepare(QStringLiteral("SELECT * FROM ") + identificador(Tabla) +
-                                        QStringLiteral(" WHERE ") + Clausula_Where);
+        db::Statement st =
+            bd().prepare(QStringLiteral("SELECT * FROM ") + db::identificadorSql(Tabla) +
+                         QStringLiteral(" WHERE ") + Clausula_Where);
         st.bindAll(valores);
         if (!st.step()) return false;
         auto fila = std::make_shared<Fila>();
@@ -333,7 +319,8 @@ void cClaseDatosDAO::campo(const QString& Tabla, const QString& ID_Campo, const 
 QVariant cClaseDatosDAO::campo(const QString& Tabla, const QString& ID_Campo) const {
     const auto it = buffers_.constFind(Tabla.toUpper());
     const QVariant* v = it == buffers_.cend() ? nullptr : (*it)->buscar(ID_Campo);
-    if (!v) throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(ID_Campo, Tabla), kFuenteCampo);
+    if (!v)
+        throw ErrorAccesoDatos(errores::CampoInexistente, sinCampo(ID_Campo, Tabla), kFuenteCampo);
     return *v;
 }
 
@@ -348,9 +335,10 @@ bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
         if (Bloquear) {
             if (t.posicionBloqueo < 0)
                 throw db::Error(
-                    3265, QStringLiteral("No se encontró el elemento en esta colección: Bloqueo"));
+                    errores::ElementoNoEncontrado,
+                    QStringLiteral("No se encontró el elemento en esta colección: Bloqueo"));
             comprobarBloqueo(
-                t, almacenada, dao::ActualizacionRechazada,
+                t, almacenada, errores::ActualizacionRechazada,
                 QStringLiteral(
                     "Imposible actualizar la fila porque el usuario %1 la bloqueó previamente"));
             buffer(Tabla).poner(QStringLiteral("Bloqueo"), *Bloquear ? usuario_ : QString());
@@ -365,7 +353,7 @@ bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
             const QVariant nuevo = db::paraAlmacenar(*v);
             const QVariant& viejo = almacenada[i];
             if (nuevo.isNull() || viejo.isNull() || !iguales(viejo, nuevo)) {
-                asignaciones << columnaSql(t.columnas[i]) + QStringLiteral(" = ?");
+                asignaciones << db::identificadorSql(t.columnas[i]) + QStringLiteral(" = ?");
                 valores << nuevo;
             }
         }
@@ -415,7 +403,7 @@ bool cClaseDatosDAO::Nuevo(const QString& Tabla, bool Transaccion,
             QStringList cols, marcas;
             for (int i = 0; i < n; ++i)
                 if (valores[static_cast<size_t>(i)]) {
-                    cols << columnaSql(t.columnas[i]);
+                    cols << db::identificadorSql(t.columnas[i]);
                     marcas << QStringLiteral("?");
                 }
             const QString sql = cols.isEmpty()
@@ -443,7 +431,7 @@ bool cClaseDatosDAO::Nuevo(const QString& Tabla, bool Transaccion,
                 break;
             } catch (db::Error& e) {
                 // A taken Id: try the next one up, filling the two digits left free for this.
-                if (e.numero() != db::jet::ClaveDuplicada || posId == 0 ||
+                if (e.numero() != errores::ClaveDuplicada || posId == 0 ||
                     incrementos >= kMaxIncrementosId)
                     throw;
                 ++incrementos;
@@ -465,7 +453,7 @@ bool cClaseDatosDAO::Borrar(const QString& Tabla, bool Transaccion) {
             QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario"));
         if (t.posicionBloqueo >= 0)
             comprobarBloqueo(
-                t, almacenada, dao::BorradoRechazado,
+                t, almacenada, errores::BorradoRechazado,
                 QStringLiteral("La fila que intenta borrar está bloqueada por el usuario %1"));
         // The delete runs inside this member's own retry, so a declined retry asks only once.
         std::optional<db::Transaction> tr;
@@ -484,7 +472,7 @@ bool cClaseDatosDAO::Borrar(const QString& Tabla, bool Transaccion) {
 // same day is instead the last one plus 100, which keeps the shape and never repeats.
 qint64 cClaseDatosDAO::dNuevoId() {
     if (!contador_)
-        throw db::Error(db::jet::Generico, QStringLiteral("No hay ninguna base de datos abierta"));
+        throw db::Error(errores::Generico, QStringLiteral("No hay ninguna base de datos abierta"));
     static const QDate kOrigen(1999, 1, 1);
     const QDateTime ahora = reloj_();
     const QDate hoy = ahora.date();
@@ -561,7 +549,7 @@ bool cClaseDatosDAO::UsuarioConectado(const QString& sUsuario) {
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT) return false;
-        throw db::Error(db::jet::SinPermiso, QString::fromLocal8Bit(std::strerror(errno)),
+        throw db::Error(errores::SinPermiso, QString::fromLocal8Bit(std::strerror(errno)),
                         kFuenteUsuario);
     }
     const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -584,7 +572,8 @@ bool cClaseDatosDAO::NecesitaComillas(const QString& Tabla, const QString& Nombr
     }
     const int i = t ? t->indice.value(columna, -1) : -1;
     if (i < 0)
-        throw ErrorAccesoDatos(dao::CampoInexistente, sinCampo(columna, tabla), kFuenteComillas);
+        throw ErrorAccesoDatos(errores::CampoInexistente, sinCampo(columna, tabla),
+                               kFuenteComillas);
     return bComillasPorTipo(t->tipos[static_cast<size_t>(i)], tabla, columna);
 }
 
@@ -614,7 +603,7 @@ bool cClaseDatosDAO::bComillasPorTipo(int tipo, const QString& tabla, const QStr
         case 23:
             return false;
         default:
-            throw ErrorAccesoDatos(dao::TipoNoControlado,
+            throw ErrorAccesoDatos(errores::TipoNoControlado,
                                    QStringLiteral("El tipo de datos de la columna ") + columna +
                                        QStringLiteral(" de la tabla ") + tabla +
                                        QStringLiteral(" no está controlado"),

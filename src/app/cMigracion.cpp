@@ -7,6 +7,7 @@
 #include "platform/core/Contexto.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
+#include "platform/db/Identificador.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ constexpr int kVersionDeclaracion = 300;         // check and document columns o
 
 qint16 leerVersion(db::Connection& conexion) {
     std::optional<qint16> numero;
-    long codigo = db::jet::Generico;
+    long codigo = errores::Generico;
     try {
         numero = numeroVersion(
             conexion.scalar(QStringLiteral("SELECT VERSION_EXE FROM VERSIONES")).toString());
@@ -180,18 +181,15 @@ bool estaVacio(const QVariant& v) {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
 }
 
-QString entreComillas(const QString& identificador) {
-    return QLatin1Char('"') + identificador + QLatin1Char('"');
-}
-
 QString sentenciaInsercion(const QString& tabla, const QStringList& columnas) {
     QStringList nombres, marcas;
     for (const QString& c : columnas) {
-        nombres << entreComillas(c);
+        nombres << db::identificadorSql(c);
         marcas << QStringLiteral("?");
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(entreComillas(tabla), nombres.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+        .arg(db::identificadorSql(tabla), nombres.join(QLatin1Char(',')),
+             marcas.join(QLatin1Char(',')));
 }
 
 // Copies the request tables of the previous database into the work copy. Every source column
@@ -215,7 +213,7 @@ class CopiaTablas {
                 copiarTabla(paso);
             } catch (const std::exception& e) {
                 const auto* bd = dynamic_cast<const db::Error*>(&e);
-                throw db::Error(bd ? bd->numero() : db::jet::Generico,
+                throw db::Error(bd ? bd->numero() : errores::Generico,
                                 QStringLiteral("Error en la copia de datos de ") + etiqueta +
                                     QStringLiteral(".\n(") +
                                     (bd ? bd->descripcion() : QString::fromLocal8Bit(e.what())) +
@@ -232,7 +230,7 @@ class CopiaTablas {
         const QStringList deOrigen = origen_.columns(tabla);
         if (deOrigen.isEmpty())
             throw db::Error(
-                db::jet::Generico,
+                errores::Generico,
                 QStringLiteral("La base de datos anterior no tiene la tabla %1.").arg(tabla));
         const QStringList deDestino = destino_.columns(tabla);
         QStringList columnas;
@@ -246,7 +244,7 @@ class CopiaTablas {
 
     static db::Error faltaColumna(const QString& tabla, const QString& columna) {
         return db::Error(
-            db::jet::Generico,
+            errores::Generico,
             QStringLiteral("La tabla %1 de la base de datos nueva no tiene la columna %2.")
                 .arg(tabla, columna));
     }
@@ -263,10 +261,10 @@ class CopiaTablas {
         const qsizetype leidas = columnas.size();
 
         QStringList seleccion;
-        for (const QString& c : columnas) seleccion << entreComillas(c);
-        db::Statement lectura =
-            origen_.prepare(QStringLiteral("SELECT %1 FROM %2")
-                                .arg(seleccion.join(QLatin1Char(',')), entreComillas(tabla)));
+        for (const QString& c : columnas) seleccion << db::identificadorSql(c);
+        db::Statement lectura = origen_.prepare(
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(seleccion.join(QLatin1Char(',')), db::identificadorSql(tabla)));
 
         // Values put into the row after it is read: position and value.
         std::vector<std::pair<qsizetype, QVariant>> fijos;

@@ -1,9 +1,12 @@
 #include "common/Busqueda.h"
 
+#include "app/Globales.h"
+#include "app/Errores.h"
 #include "app/Mensajes.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/Validadores.h"
+#include "platform/db/Identificador.h"
 
 namespace pi {
 
@@ -79,7 +82,7 @@ bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bo
         }
 
         if (e.columnasClave.size() > controles.size())
-            fallar(error_funciones::ControlInexistente,
+            fallar(errores::ControlInexistente,
                    QStringLiteral("La descripción de búsqueda de %1 tiene más columnas que "
                                   "controles de clave.")
                        .arg(control));
@@ -88,7 +91,7 @@ bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bo
         for (int n = 0; n < e.columnasClave.size(); ++n) {
             const QString texto = formulario.texto(controles[n]);
             if (texto.isEmpty()) continue;
-            condiciones << identificador(e.columnasClave[n]) + QStringLiteral(" = ?");
+            condiciones << db::identificadorSql(e.columnasClave[n]) + QStringLiteral(" = ?");
             valores << valorClave(texto, comillas || controles[n].endsWith(QLatin1String("_NC")));
         }
         if (condiciones.isEmpty() ||
@@ -97,8 +100,8 @@ bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bo
             return true;
         }
 
-        const QString sql = QStringLiteral("SELECT ") + identificador(e.columnaDescripcion) +
-                            QStringLiteral(" FROM ") + identificador(e.tabla) +
+        const QString sql = QStringLiteral("SELECT ") + db::identificadorSql(e.columnaDescripcion) +
+                            QStringLiteral(" FROM ") + db::identificadorSql(e.tabla) +
                             QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
         const Instantanea encontrados = accesoDatosAbierto().LeerLista(sql, valores);
         if (encontrados.numFilas() == 0) {
@@ -113,8 +116,8 @@ bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bo
         formulario.ponTexto(e.controlDescripcion, vQuitarNulo(encontrados.valor(0, 0)).toString());
         return true;
     } catch (const std::exception& fallo) {
-        informarFallo(formulario.nombre(),
-                      QStringLiteral("CompruebaCodigo ") + formulario.nombreControlActivo(), fallo);
+        MostrarError(fallo, formulario.nombre(),
+                     QStringLiteral("CompruebaCodigo ") + formulario.nombreControlActivo());
         return false;
     }
 }
@@ -122,7 +125,7 @@ bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bo
 QString sTituloDeEtiqueta(const QString& etiqueta) {
     const qsizetype dosPuntos = etiqueta.indexOf(QLatin1Char(':'));
     if (dosPuntos < 0)
-        fallar(error_funciones::ArgumentoNoValido,
+        fallar(errores::ArgumentoNoValido,
                QStringLiteral("Argumento o llamada a procedimiento no válida: la descripción «%1» "
                               "no tiene título.")
                    .arg(etiqueta));

@@ -1,5 +1,7 @@
 #include "common/CargaRejilla.h"
 
+#include "app/Errores.h"
+#include "app/Globales.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
@@ -9,8 +11,6 @@
 namespace pi {
 
 namespace {
-
-constexpr long kPocosParametros = 3061;  // a stored query opened without all its parameters
 
 QStringList clavesDe(const Rejilla& rejilla) {
     QStringList claves;
@@ -38,7 +38,7 @@ void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& d
             // A parameter left without a value would read as null and load an empty grid
             // as if the request had no rows: the engine refuses such a query instead.
             if (parametros.size() < sentencia.parameterCount())
-                throw db::Error(kPocosParametros,
+                throw db::Error(errores::PocosParametros,
                                 QStringLiteral("Pocos parámetros. Se esperaba %1.")
                                     .arg(sentencia.parameterCount()));
             for (int i = 0; i < parametros.size(); ++i) sentencia.bind(i + 1, parametros[i]);
@@ -49,7 +49,7 @@ void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& d
         rejilla.ponNumFilas(datos.lNumFilas);
         rejilla.refrescar();
     } catch (const std::exception& e) {
-        informarFalloRejilla(rejilla, QStringLiteral("CargaDatosGridEx"), e);
+        MostrarError(e, rejilla.nombreFormularioActivo(), QStringLiteral("CargaDatosGridEx"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "common/Combos.h"
 
+#include "app/Globales.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 
@@ -23,7 +24,7 @@ bool LeerListaCombo(const QString& sql, const QVariantList& valores, const QStri
     for (lista.moverPrimero(); !lista.alFinal(); lista.moverSiguiente()) {
         const QVariant texto = lista.campo(campoTexto);
         if (!texto.isValid() || texto.isNull())
-            fallar(error_funciones::UsoNoValidoDeNulo, QStringLiteral("Uso no válido de Null"));
+            fallar(errores::UsoNoValidoDeNulo, QStringLiteral("Uso no válido de Null"));
         anadir(texto.toString(), iDatoCombo(lista.campo(campoCodigo), blanco));
     }
     return true;
@@ -42,7 +43,7 @@ int iBuscarDato(const QList<int>& datos, const QString& texto, bool prefijo) {
     if (texto.isEmpty()) return -1;
     bool ok = false;
     const qlonglong numero = texto.trimmed().toLongLong(&ok);
-    if (!ok) fallar(error_funciones::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    if (!ok) fallar(errores::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
     for (int i = 0; i < datos.size(); ++i) {
         if (datos[i] == numero) return i;
         if (prefijo && QString::number(datos[i]).startsWith(texto)) return i;

@@ -1,5 +1,7 @@
 #include "common/Comprobaciones.h"
 
+#include "app/Globales.h"
+#include "app/Errores.h"
 #include "app/Instantanea.h"
 #include "app/Mensajes.h"
 #include "app/cClaseDatosDAO.h"
@@ -78,7 +80,7 @@ bool bMarcado(const QVariant& valor) {
         default:
             break;
     }
-    fallar(error_funciones::TiposNoCoinciden,
+    fallar(errores::TiposNoCoinciden,
            QStringLiteral("No coinciden los tipos: «%1» no es una marca.").arg(valor.toString()));
 }
 
@@ -143,7 +145,7 @@ bool ComprobarDocumentosObligatorios(Rejilla& rejilla, const DatosRejilla& datos
                                  "los documentos obligatorios."),
             QStringLiteral("M"));
     } catch (const std::exception& e) {
-        informarFallo(kFunciones, QStringLiteral("ComprobarDocumentosObligatorios"), e);
+        MostrarError(e, kFunciones, QStringLiteral("ComprobarDocumentosObligatorios"));
     }
     return false;
 }
@@ -156,7 +158,7 @@ bool ComprobarDocumentosObligatoriosMOD(Rejilla& rejilla, const DatosRejilla& da
                        "Existen documentos obligatorios sin entregar, ¿desea continuar?"),
                    QStringLiteral("P")) == QLatin1String("S");
     } catch (const std::exception& e) {
-        informarFallo(kFunciones, QStringLiteral("ComprobarDocumentosObligatoriosMOD"), e);
+        MostrarError(e, kFunciones, QStringLiteral("ComprobarDocumentosObligatoriosMOD"));
     }
     return false;
 }
@@ -197,7 +199,7 @@ std::optional<qint32> lTraerMinProductores(const QString& fecha) {
     try {
         const QDate dia = leerFecha(fecha);
         if (!dia.isValid())
-            fallar(error_funciones::TiposNoCoinciden,
+            fallar(errores::TiposNoCoinciden,
                    QStringLiteral("No coinciden los tipos: «%1» no es una fecha.").arg(fecha));
         const Instantanea lista = accesoDatosAbierto().LeerLista(
             QStringLiteral("SELECT N_MIN_API FROM PARAMETROS "
@@ -206,18 +208,18 @@ std::optional<qint32> lTraerMinProductores(const QString& fecha) {
         if (lista.numFilas() == 0) return 0;
         const QVariant minimo = lista.campo(QStringLiteral("N_MIN_API"));
         if (minimo.isNull())
-            fallar(error_funciones::UsoNoValidoDeNulo,
+            fallar(errores::UsoNoValidoDeNulo,
                    QStringLiteral("Uso no válido de Null: el mínimo de productores no tiene "
                                   "valor."));
         bool ok = false;
         const qlonglong n = minimo.toLongLong(&ok);
         if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-            fallar(error_funciones::Desbordamiento,
+            fallar(errores::Desbordamiento,
                    QStringLiteral("Desbordamiento: el mínimo de productores «%1» no cabe.")
                        .arg(minimo.toString()));
         return qint32(n);
     } catch (const std::exception& e) {
-        informarFallo(kFunciones, QStringLiteral("lTraerMinProductores"), e);
+        MostrarError(e, kFunciones, QStringLiteral("lTraerMinProductores"));
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "common/Detalle.h"
 
+#include "app/Errores.h"
 #include "common/Comun.h"
 #include "platform/rejilla/Rejilla.h"
 
@@ -8,7 +9,7 @@
 namespace pi {
 
 void EditorDetalle::noAdmitido(const char* miembro) {
-    fallar(error_funciones::MiembroNoAdmitido,
+    fallar(errores::MiembroNoAdmitido,
            QStringLiteral("El formulario no admite la propiedad %1.").arg(QLatin1String(miembro)));
 }
 
@@ -48,7 +49,7 @@ void VerDetalle(Rejilla& rejilla, EditorDetalle& editor, bool& bCambio, int modo
         editor.Mostrar();
         bCambio = editor.GetCambio();
     } catch (const std::exception& e) {
-        informarFalloRejilla(rejilla, QStringLiteral("VerDetalle"), e);
+        MostrarError(e, rejilla.nombreFormularioActivo(), QStringLiteral("VerDetalle"));
     }
 }
 
@@ -84,7 +85,7 @@ void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bC
         }
         bCambio = cambio;
     } catch (const std::exception& e) {
-        informarFalloRejilla(rejilla, QStringLiteral("VerDetalleServT"), e);
+        MostrarError(e, rejilla.nombreFormularioActivo(), QStringLiteral("VerDetalleServT"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "common/LimpiarSolicitud.h"
 
+#include "app/Globales.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/Validadores.h"

@@ -1,4 +1,5 @@
 #include "common/Validadores.h"
+#include "app/Errores.h"
 #include "common/Comun.h"
 
 #include "platform/core/Interaccion.h"
@@ -257,7 +258,7 @@ bool EsTipo(db::Connection& bd, const QString& tipoActividad, const QString& val
         // The column becomes part of the statement: only a column of the table itself.
         const QStringList columnas = bd.columns(tabla);
         if (columnas.isEmpty()) {
-            throw db::Error(db::jet::SintaxisSql,
+            throw db::Error(errores::SintaxisSql,
                             QStringLiteral("No existe la tabla %1.").arg(tabla));
         }
         QString columnaTabla;
@@ -265,7 +266,7 @@ bool EsTipo(db::Connection& bd, const QString& tipoActividad, const QString& val
             if (c.compare(columna, Qt::CaseInsensitive) == 0) columnaTabla = c;
         }
         if (columnaTabla.isEmpty()) {
-            throw db::Error(db::jet::SintaxisSql,
+            throw db::Error(errores::SintaxisSql,
                             QStringLiteral("La columna %1 no existe en %2.").arg(columna, tabla));
         }
         const QString sql = QStringLiteral(
@@ -274,7 +275,7 @@ bool EsTipo(db::Connection& bd, const QString& tipoActividad, const QString& val
                                 .arg(columnaTabla);
         return bd.scalar(sql, {tipoActividad, QStringLiteral("N"), valor}).isValid();
     } catch (const db::Error& e) {
-        informarFallo(QStringLiteral("Funciones"), QStringLiteral("EsTipo"), e);
+        MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("EsTipo"));
         return false;
     }
 }
@@ -309,7 +310,7 @@ bool bComprobarProvincia(db::Connection& bd, const QString& codProvincia,
             QStringLiteral("El código de la provincia no es el de una provincia brenoviana."));
         return false;
     } catch (const db::Error& e) {
-        informarFallo(formulario, QStringLiteral("bComprobarProvincia"), e);
+        MostrarError(e, formulario, QStringLiteral("bComprobarProvincia"));
         return false;
     }
 }
@@ -324,11 +325,6 @@ void ValidarFecha(const QString& texto, bool& cancelar, bool indicadorValido) {
 
 QString vRellenarCeros(const QString& texto, int longitud) {
     return texto.rightJustified(longitud, QLatin1Char('0'));
-}
-
-QVariant vQuitarNulo(const QVariant& valor) {
-    if (!valor.isValid() || valor.isNull()) return QString(QLatin1String(""));
-    return valor;
 }
 
 QString sRellenarDerecha(const QString& valor, int ancho, const QString& relleno) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Nulos.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -60,9 +62,6 @@ void ValidarFecha(const QString& texto, bool& cancelar, bool indicadorValido = t
 
 // Zeros before the text up to `longitud`; longer texts come back unchanged.
 QString vRellenarCeros(const QString& texto, int longitud);
-
-// A database null as the empty text; any other value unchanged.
-QVariant vQuitarNulo(const QVariant& valor);
 
 // The value without leading and trailing blanks, followed by as many copies of `relleno` as
 // it falls short of `ancho`; never cut.

@@ -218,7 +218,7 @@ TEST_F(BaseDatos, ACompactionFailingAtAnyFileStepLeavesTheDatabaseAsItWas) {
     copiaACorte.copiar = [&](const QString& o, const QString& c, const QString& k) {
         reales.copiar(o, c, k);
         QFile::resize(c, QFileInfo(c).size() / 2);  // the disk filled up half way
-        throw db::Error(db::jet::DiscoLleno, QStringLiteral("No queda espacio en el disco"));
+        throw db::Error(errores::DiscoLleno, QStringLiteral("No queda espacio en el disco"));
     };
     PasosCompactacion copiaDanada = reales;  // the real check finds the damage
     copiaDanada.copiar = [&](const QString& o, const QString& c, const QString& k) {
@@ -231,8 +231,8 @@ TEST_F(BaseDatos, ACompactionFailingAtAnyFileStepLeavesTheDatabaseAsItWas) {
     sinReemplazo.reemplazar = [](const QString&, const QString&) {
         throw db::Error(75, QStringLiteral("No se pudo sustituir"));
     };
-    const Caso casos[] = {{"copy", copiaACorte, db::jet::DiscoLleno},
-                          {"verify", copiaDanada, db::jet::FormatoNoReconocido},
+    const Caso casos[] = {{"copy", copiaACorte, errores::DiscoLleno},
+                          {"verify", copiaDanada, errores::FormatoNoReconocido},
                           {"replace", sinReemplazo, 75}};
 
     for (const Caso& caso : casos) {

@@ -179,7 +179,7 @@ TEST_F(DAO, LeerFilaAndCampoAddressBuffersWithoutRegardToCase) {
                               {QStringLiteral("x' OR '1'='1")}));
     EXPECT_ERROR(
         dao.LeerFila(QStringLiteral("PRUEBA_UHCS; DROP TABLE X"), QStringLiteral("1 = 1"), {}),
-        db::jet::SintaxisSql, "CDatos: LeerFila");
+        errores::SintaxisSql, "CDatos: LeerFila");
 }
 
 TEST_F(DAO, NuevoGivesAFresh64BitIdTrimsTextsAndLeavesDefaults) {
@@ -527,7 +527,7 @@ class Conflicto : public DAO {
 
 TEST_F(Conflicto, RetryAfterTheQuestionSucceedsOnceTheLockIsGone) {
     responder = [&](const db::Error& e) {
-        EXPECT_EQ(e.numero(), db::jet::Bloqueada);
+        EXPECT_EQ(e.numero(), errores::Bloqueada);
         EXPECT_EQ(esperas, 11);
         soltar();
         return true;
@@ -552,13 +552,13 @@ TEST_F(Conflicto, ALockThatClearsWithinThreeWaitsAsksNothing) {
 
 TEST_F(Conflicto, YesGivesElevenMoreWaitsAndNoFailsWithNothingWritten) {
     responder = [&](const db::Error&) { return preguntas == 1; };
-    EXPECT_ERROR(nuevaFila(), db::jet::Bloqueada, "CDatos: Nuevo");
+    EXPECT_ERROR(nuevaFila(), errores::Bloqueada, "CDatos: Nuevo");
     EXPECT_EQ(preguntas, 2);
     EXPECT_EQ(esperas, 22);
     soltar();
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(cuenta(), 2);
-    EXPECT_EQ(dao.NumeroError(), db::jet::Bloqueada);
+    EXPECT_EQ(dao.NumeroError(), errores::Bloqueada);
 }
 
 TEST_F(Conflicto, EveryMemberThatTouchesTheDatabaseWaitsAndGivesUpWithItsSource) {
@@ -579,7 +579,7 @@ TEST_F(Conflicto, EveryMemberThatTouchesTheDatabaseWaitsAndGivesUpWithItsSource)
         preguntas = 0;
         const auto e = errorDe(llamada);
         ASSERT_TRUE(e) << fuente;
-        EXPECT_EQ(e->numero(), db::jet::Bloqueada) << fuente;
+        EXPECT_EQ(e->numero(), errores::Bloqueada) << fuente;
         EXPECT_EQ(e->fuente(), QString::fromUtf8(fuente));
         EXPECT_EQ(esperas, 11) << fuente;
         EXPECT_EQ(preguntas, 1) << fuente;
@@ -600,7 +600,7 @@ TEST_F(Conflicto, TheQuestionGoesThroughTheSystemMessageBox) {
         propio.fijarEspera([&](std::chrono::milliseconds) { ++esperas; });
         propio.Conexion(conn.get());
         EXPECT_ERROR(propio.Ejecutar(QStringLiteral("DELETE FROM PRUEBA_UHCS"), false),
-                     db::jet::Bloqueada, "CDatos: Ejecutar");
+                     errores::Bloqueada, "CDatos: Ejecutar");
         ASSERT_EQ(guion->llamadas().size(), 1u);
         EXPECT_EQ(guion->llamadas()[0].texto,
                   QStringLiteral("La base de datos está bloqueada por otro usuario o proceso."

@@ -1,4 +1,6 @@
 #include "app/Errores.h"
+#include "app/cClaseDatosDAO.h"
+#include "platform/rejilla/MatrizRejilla.h"
 #include "app/ui/frmError.h"
 #include "app/ui/frmMsg.h"
 #include "platform/db/Error.h"
@@ -29,11 +31,6 @@ class Errores : public ::testing::Test {
         text::leerLineasAnsi(carpeta.fichero(QStringLiteral("Errores.log")), &lineas);
         return lineas;
     }
-    void informa(const char* objeto, const char* procedimiento, const QString& texto = {}) {
-        gErrorObjeto = QString::fromLatin1(objeto);
-        gErrorProcedimiento = QString::fromLatin1(procedimiento);
-        gErrorTexto = texto;
-    }
     void variablesVacias() const {
         EXPECT_TRUE(gErrorObjeto.isEmpty());
         EXPECT_TRUE(gErrorProcedimiento.isEmpty());
@@ -63,8 +60,9 @@ TEST_F(Errores, DuplicateKeysAreAPlainMessageAndStillLogSixLines) {
         SCOPED_TRACE(c.numero);
         const QString texto = QString::fromUtf8(c.texto);
         guion->esperaMensaje(texto);
-        informa("frmRegistroOperador", "bGuardar", QStringLiteral("texto propio del manejador"));
-        MostrarError(db::Error(c.numero, QStringLiteral("[SQLite] UNIQUE constraint failed")));
+        MostrarError(db::Error(c.numero, QStringLiteral("[SQLite] UNIQUE constraint failed")),
+                     QStringLiteral("frmRegistroOperador"), QStringLiteral("bGuardar"),
+                     QStringLiteral("texto propio del manejador"));
 
         const test::Llamada& ultima = guion->llamadas().back();
         EXPECT_EQ(ultima.tipo, test::Llamada::Tipo::Mensaje);
@@ -116,8 +114,9 @@ TEST_F(Errores, TheDialogShowsTheTextAfterTheLastBracket) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descripcion);
         guion->esperaError();
-        informa("Funciones", "EsTipo", QString::fromUtf8(c.textoPropio));
-        MostrarError(db::Error(3075, QString::fromUtf8(c.descripcion)), false);
+        MostrarError(db::Error(3075, QString::fromUtf8(c.descripcion)), QStringLiteral("Funciones"),
+                     QStringLiteral("EsTipo"), QString::fromUtf8(c.textoPropio),
+                     Aviso::SinBloquear);
         const InformeError& informe = guion->errores().back();
         EXPECT_EQ(informe.objeto, QStringLiteral("Funciones"));
         EXPECT_EQ(informe.procedimiento, QStringLiteral("EsTipo"));
@@ -132,21 +131,19 @@ TEST_F(Errores, TheDialogShowsTheTextAfterTheLastBracket) {
 TEST_F(Errores, NumbersOfWhatIsHandledAndACreatedLogInOrder) {
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("Errores.log"))));
     guion->esperaError().esperaError().esperaError();
-    informa("frmMostrarUHC", "Form_Load");
     try {
         throw db::Error(9005, QStringLiteral("Columna desconocida"),
                         QStringLiteral("CDatos: GetCampo"));
     } catch (const std::exception& e) {
-        MostrarError(e);
+        MostrarError(e, QStringLiteral("frmMostrarUHC"), QStringLiteral("Form_Load"));
     }
-    informa("Funciones", "GeneraFichero");
     try {
         throw std::runtime_error("fallo");
     } catch (const std::exception& e) {
-        MostrarError(e);
+        MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("GeneraFichero"));
     }
-    informa("Funciones", "Colocar_DC");
-    MostrarError(75, QStringLiteral("Error de acceso a la ruta"));
+    MostrarError(Fallo(75, QStringLiteral("Error de acceso a la ruta")),
+                 QStringLiteral("Funciones"), QStringLiteral("Colocar_DC"));
 
     ASSERT_EQ(guion->errores().size(), 3u);
     EXPECT_EQ(guion->errores()[0].numero, 9005);
@@ -165,9 +162,52 @@ TEST_F(Errores, ALogThatCannotBeWrittenDoesNotStopTheReport) {
     // A folder where the log should be: nothing can be appended to it.
     ASSERT_TRUE(QDir(carpeta.ruta()).mkdir(QStringLiteral("Errores.log")));
     guion->esperaError("Clave incorrecta");
-    informa("Funciones", "AbreBD");
-    EXPECT_NO_THROW(MostrarError(3343, QStringLiteral("Clave incorrecta")));
+    EXPECT_NO_THROW(MostrarError(Fallo(3343, QStringLiteral("Clave incorrecta")),
+                                 QStringLiteral("Funciones"), QStringLiteral("AbreBD")));
     EXPECT_EQ(guion->errores().size(), 1u);
+    variablesVacias();
+}
+
+// Every kind of failure reaches the report with its own number: a grid's, the engine's, the
+// data-access object's; and a report for the log only shows nothing.
+TEST_F(Errores, EveryFailureKindLogsItsOwnNumberAndSource) {
+    struct {
+        std::function<void()> lanzar;
+        long numero;
+        const char* descripcion;
+    } casos[] = {
+        {[] { throw ErrorRejilla(errores::FueraDeIntervalo, QStringLiteral("Sin columna X")); }, 9,
+         "Sin columna X"},
+        {[] { throw db::Error(errores::Bloqueada, QStringLiteral("Bloqueada")); }, 3260,
+         "Bloqueada"},
+        {[] { throw ErrorAccesoDatos(errores::FilaBorrada, QStringLiteral("Fila borrada")); }, 9000,
+         "Fila borrada"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        guion->esperaError();
+        try {
+            c.lanzar();
+        } catch (const std::exception& e) {
+            MostrarError(e, QStringLiteral("frmPrueba"), QStringLiteral("vDameValorR"));
+        }
+        EXPECT_EQ(guion->errores().back().numero, c.numero);
+        const QStringList lineas = log();
+        ASSERT_GE(lineas.size(), 6);
+        EXPECT_EQ(lineas[lineas.size() - 5], QStringLiteral("Número: %1").arg(c.numero));
+        EXPECT_EQ(lineas[lineas.size() - 4], QString::fromUtf8(c.descripcion));
+        EXPECT_EQ(lineas[lineas.size() - 3], QStringLiteral("Formulario o módulo: frmPrueba"));
+        EXPECT_EQ(lineas[lineas.size() - 2],
+                  QStringLiteral("Procedimiento o función: vDameValorR"));
+        variablesVacias();
+    }
+    const qsizetype antes = log().size();
+    MostrarError(Fallo(errores::AccesoRuta, QStringLiteral("Sin acceso")),
+                 QStringLiteral("Funciones"), QStringLiteral("CompactarBaseDatos"), {},
+                 Aviso::SoloRegistro);
+    EXPECT_EQ(log().size(), antes + 6);
+    EXPECT_EQ(guion->errores().size(), 3u) << "nothing shown";
+    EXPECT_EQ(guion->pitidos(), 3);
     variablesVacias();
 }
 
@@ -206,16 +246,18 @@ TEST(FrmError, ThroughTheRealServiceADuplicateKeyShowsOnlyFrmMsg) {
     test::CarpetaTemporal carpeta{false};
     auto anterior =
         fijarInteraccion(std::make_unique<InteraccionQt>(MostrarFrmMsg, MostrarFrmError));
-    gErrorObjeto = QStringLiteral("frmMostrarMarcas");
-    gErrorProcedimiento = QStringLiteral("bGuardarMarca");
-    test::conModal([] { MostrarError(3022, QStringLiteral("UNIQUE constraint failed")); },
-                   [](QWidget* w) {
-                       EXPECT_EQ(w->objectName(), QStringLiteral("frmMsg"));
-                       EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblMsg"))->text(),
-                                 QStringLiteral("Ese registro ya existe"));
-                       w->findChild<QWidget*>(QStringLiteral("cmdIzqda"))->setFocus();
-                       QTest::keyClick(w, Qt::Key_Return);
-                   });
+    test::conModal(
+        [] {
+            MostrarError(Fallo(3022, QStringLiteral("UNIQUE constraint failed")),
+                         QStringLiteral("frmMostrarMarcas"), QStringLiteral("bGuardarMarca"));
+        },
+        [](QWidget* w) {
+            EXPECT_EQ(w->objectName(), QStringLiteral("frmMsg"));
+            EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblMsg"))->text(),
+                      QStringLiteral("Ese registro ya existe"));
+            w->findChild<QWidget*>(QStringLiteral("cmdIzqda"))->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+        });
     fijarInteraccion(std::move(anterior));
     EXPECT_TRUE(QFile::exists(carpeta.fichero(QStringLiteral("Errores.log"))));
 }

@@ -47,7 +47,7 @@ QVariantList documento(int codigo, QVariant obligatorio, QVariant presentado, QV
 long numeroFallo(const std::function<void()>& f) {
     try {
         f();
-    } catch (const ErrorRejilla& e) {
+    } catch (const Fallo& e) {
         return e.numero();
     }
     return 0;
@@ -78,8 +78,7 @@ TEST(ReglasDocumentos, PresentadoYFechaVanJuntos) {
     for (const auto& c : casos)
         EXPECT_EQ(sFalloDocumentoPresentado(c.presentado, c.fecha), c.fallo)
             << c.presentado.toString().toStdString() << " / " << c.fecha.toString().toStdString();
-    EXPECT_EQ(numeroFallo([] { bMarcado(QStringLiteral("S")); }),
-              error_funciones::TiposNoCoinciden);
+    EXPECT_EQ(numeroFallo([] { bMarcado(QStringLiteral("S")); }), errores::TiposNoCoinciden);
 }
 
 TEST(ReglasDocumentos, ElRepresentanteEmpezadoPideLosCuatroCampos) {
@@ -186,7 +185,7 @@ TEST_F(RejillaDocumentosComprobada, UnFalloSeInformaYNuncaDejaPasar) {
     guion->esperaError("Funciones ComprobarDocumentosObligatorios");
     EXPECT_FALSE(ComprobarDocumentosObligatorios(sinPresentado, datos, true, {}));
     EXPECT_EQ(numeroFallo([&] { bValidarDocumentosPresentados(sinPresentado, datos, 1); }),
-              error_rejilla::FueraDeIntervalo)
+              errores::FueraDeIntervalo)
         << "raised to the saver, which then does not save";
 }
 
@@ -309,7 +308,7 @@ TEST_F(FormularioSolicitud, ElRepresentanteColoreaYMarcaSusDocumentos) {
 
     delete campos[3];
     EXPECT_EQ(numeroFallo([&] { ActualizarDocumentosRepresentante(editor, datos, false); }),
-              error_funciones::ControlInexistente);
+              errores::ControlInexistente);
 }
 
 TEST_F(FormularioSolicitud, UnDocumentoQueFaltaTraeLaRejillaAlFrente) {

@@ -243,7 +243,7 @@ TEST_F(RejillaSeccion, LecturaDeCeldasPorClave) {
     EXPECT_FALSE(vDameValorCelda(r, QStringLiteral("NO_EXISTE")).isValid());  // silent
     guion->esperaError(QStringLiteral("vDameValorR"));
     EXPECT_EQ(vDameValorR(r, QStringLiteral("NO_EXISTE")), QVariant());
-    EXPECT_EQ(guion->errores().back().numero, error_rejilla::FueraDeIntervalo);
+    EXPECT_EQ(guion->errores().back().numero, errores::FueraDeIntervalo);
 }
 
 TEST_F(RejillaSeccion, UnaEscrituraRechazadaConservaElValorYElRechazoLlegaAlLlamador) {
@@ -367,10 +367,10 @@ TEST_F(RejillaSeccion, OperacionesNoPermitidasFallanConError5) {
         }
         return 0L;
     };
-    EXPECT_EQ(numero([&] { r.ponFilaActual(kLineaNueva); }), error_rejilla::ArgumentoNoValido);
-    EXPECT_EQ(numero([&] { r.ponFilaActual(4); }), error_rejilla::ArgumentoNoValido);
-    EXPECT_EQ(numero([&] { r.borrarFilaActual(); }), error_rejilla::ArgumentoNoValido);
-    EXPECT_EQ(numero([&] { r.refrescarFila(0); }), error_rejilla::ArgumentoNoValido);
+    EXPECT_EQ(numero([&] { r.ponFilaActual(kLineaNueva); }), errores::ArgumentoNoValido);
+    EXPECT_EQ(numero([&] { r.ponFilaActual(4); }), errores::ArgumentoNoValido);
+    EXPECT_EQ(numero([&] { r.borrarFilaActual(); }), errores::ArgumentoNoValido);
+    EXPECT_EQ(numero([&] { r.refrescarFila(0); }), errores::ArgumentoNoValido);
     EXPECT_EQ(r.filaActual(), 1);
     EXPECT_EQ(r.numFilas(), 3);
 }

@@ -31,7 +31,7 @@ TEST(BaseDatosPorDefecto, IsEncryptedAndOpensOnlyWithTheKeyOfPiIni) {
         db::Connection::open(rutaEnPrograma(QStringLiteral("PI.MDB")), claveBaseDatos()));
     EXPECT_EQ(test::numeroDeError(
                   [&] { db::Connection::open(carpeta.rutaBaseDatos(), QStringLiteral("otra")); }),
-              db::jet::FormatoNoReconocido);
+              errores::FormatoNoReconocido);
 }
 
 TEST(BaseDatosPorDefecto, HoldsTheTablesVersionAndRequestTypesButNoRequest) {
@@ -146,7 +146,7 @@ TEST(BaseDatosPorDefecto, ColumnsKeepValuesByTheirUse) {
                       "INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO) "
                       "VALUES (1, 10, 'ABC')"));
               }),
-              db::jet::ClaveDuplicada);
+              errores::ClaveDuplicada);
 }
 
 // ------------------------------------------------------------------ building and installing

@@ -39,14 +39,14 @@ TEST_F(BaseDatos, DuplicatePrimaryKeyAndUniqueIndexRaise3022) {
 TEST_F(BaseDatos, WrongKeyOrNonDatabaseFailsAtOpen) {
     conn.reset();
     EXPECT_EQ(test::numeroDeError([&] { Connection::open(ruta, QStringLiteral("otra")); }),
-              db::jet::FormatoNoReconocido);
+              errores::FormatoNoReconocido);
     const QString texto = carpeta.fichero(QStringLiteral("texto.mdb"));
     QFile f(texto);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
     EXPECT_EQ(test::numeroDeError([&] { Connection::open(texto, QStringLiteral("clave")); }),
-              db::jet::FormatoNoReconocido);
+              errores::FormatoNoReconocido);
     EXPECT_NO_THROW(Connection::open(ruta, QStringLiteral("clave")));
 }
 

@@ -1,4 +1,5 @@
 #include "common/Busqueda.h"
+#include "common/DatosRejilla.h"
 #include "common/ui/Validacion.h"
 #include "platform/widgets/CampoEntero.h"
 #include "platform/widgets/CampoFecha.h"

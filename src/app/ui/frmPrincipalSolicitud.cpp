@@ -7,7 +7,7 @@
 #include "app/Mensajes.h"
 #include "app/Shell.h"
 #include "platform/widgets/Estilo.h"
-#include "export/LongitudesRegistro.h"
+#include "app/LongitudesRegistro.h"
 #include "platform/shell/InstanciaUnica.h"
 
 #include <QApplication>
@@ -151,9 +151,7 @@ void frmPrincipalSolicitud::Form_Load() {
         CargarLongitudesRegistro(QStringLiteral("O"));
         ActualizarVersionBaseDatos();
     } catch (const std::exception& e) {
-        gErrorObjeto = QStringLiteral("frmPrincipalSolicitud");
-        gErrorProcedimiento = QStringLiteral("Form_Load");
-        MostrarError(e);
+        MostrarError(e, QStringLiteral("frmPrincipalSolicitud"), QStringLiteral("Form_Load"));
         return;
     }
     AnadirColumnaRecinto();

@@ -1,5 +1,6 @@
 #include "common/ui/Combo.h"
 
+#include "app/Errores.h"
 #include "common/Combos.h"
 #include "common/Comun.h"
 
@@ -14,7 +15,7 @@ void CargarCombo(QComboBox* combo, const QString& sql, const QString& campoCodig
             sql, valores, campoCodigo, campoTexto, blanco, [&] { combo->clear(); },
             [&](const QString& texto, int dato) { combo->addItem(texto, dato); });
     } catch (const std::exception& e) {
-        informarFallo(QStringLiteral("Funciones"), QStringLiteral("CargarCombo"), e);
+        MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("CargarCombo"));
     }
 }
 

@@ -18,7 +18,7 @@ T* control(QWidget& formulario, const char* nombre) {
     auto* c = formulario.findChild<T*>(QLatin1String(nombre));
     if (!c)
         fallar(
-            error_funciones::ControlInexistente,
+            errores::ControlInexistente,
             QStringLiteral("El formulario no tiene el control «%1».").arg(QLatin1String(nombre)));
     return c;
 }

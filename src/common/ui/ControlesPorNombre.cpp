@@ -16,7 +16,7 @@ namespace pi {
 namespace {
 
 [[noreturn]] void sinTexto(const QWidget* control) {
-    fallar(error_funciones::MiembroNoAdmitido,
+    fallar(errores::MiembroNoAdmitido,
            QStringLiteral("El control %1 no admite la propiedad Text.").arg(control->objectName()));
 }
 
@@ -39,8 +39,7 @@ void ponTextoControl(QWidget* control, const QString& texto) {
         if (texto.isEmpty()) return c->ponValor(QVariant());
         const QDate fecha = text::leerFecha(texto);
         if (!fecha.isValid())
-            fallar(error_funciones::TiposNoCoinciden,
-                   QStringLiteral("«%1» no es una fecha.").arg(texto));
+            fallar(errores::TiposNoCoinciden, QStringLiteral("«%1» no es una fecha.").arg(texto));
         return c->ponValor(fecha);
     }
     if (auto* c = qobject_cast<QPlainTextEdit*>(control)) return c->setPlainText(texto);
@@ -53,7 +52,7 @@ void ponTextoControl(QWidget* control, const QString& texto) {
 QWidget* ControlesDeFormulario::control(const QString& nombre) const {
     QWidget* c = nombre.isEmpty() ? nullptr : formulario_->findChild<QWidget*>(nombre);
     if (!c)
-        fallar(error_funciones::ControlInexistente,
+        fallar(errores::ControlInexistente,
                QStringLiteral("El formulario %1 no tiene el control «%2».")
                    .arg(formulario_->objectName(), nombre));
     return c;

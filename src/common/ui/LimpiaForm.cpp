@@ -1,5 +1,6 @@
 #include "common/ui/LimpiaForm.h"
 
+#include "app/Errores.h"
 #include "common/Comun.h"
 #include "common/LimpiarSolicitud.h"
 #include "common/ui/ControlesPorNombre.h"
@@ -23,7 +24,7 @@ void ponFecha(QWidget* control, const QDate& fecha) {
 void marcar(QWidget* control, bool marcado) {
     auto* boton = qobject_cast<QAbstractButton*>(control);
     if (!boton || !boton->isCheckable())
-        fallar(error_funciones::MiembroNoAdmitido,
+        fallar(errores::MiembroNoAdmitido,
                QStringLiteral("El control %1 no admite la propiedad Value.")
                    .arg(control->objectName()));
     // An option button of a group cannot be turned off on its own while it is the one on:
@@ -43,7 +44,7 @@ void marcar(QWidget* control, bool marcado) {
 void validar(QWidget* control) {
     auto* campo = qobject_cast<CampoTexto*>(control);
     if (!campo || !campo->alValidar())
-        fallar(error_funciones::MiembroNoAdmitido,
+        fallar(errores::MiembroNoAdmitido,
                QStringLiteral("El formulario no admite el método %1_Validate.")
                    .arg(control->objectName()));
     bool cancelar = false;
@@ -79,8 +80,8 @@ void LimpiaForm(int tipoSolicitud, QWidget* formulario) {
             aplicar(controles.control(paso.control), paso);
     } catch (const std::exception& e) {
         const QWidget* activa = QApplication::activeWindow();
-        informarFallo(activa ? activa->objectName() : formulario->window()->objectName(),
-                      QStringLiteral("LimpiaForm"), e);
+        MostrarError(e, activa ? activa->objectName() : formulario->window()->objectName(),
+                     QStringLiteral("LimpiaForm"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "common/ui/Validacion.h"
 
+#include "app/Errores.h"
 #include "app/Mensajes.h"
 #include "common/Busqueda.h"
 #include "common/Comun.h"
@@ -68,8 +69,8 @@ bool Validar(QWidget* contenedor) {
         }
         return true;
     } catch (const std::exception& e) {
-        informarFallo(formulario->objectName(),
-                      QStringLiteral("Validar ") + (actual ? actual->objectName() : QString()), e);
+        MostrarError(e, formulario->objectName(),
+                     QStringLiteral("Validar ") + (actual ? actual->objectName() : QString()));
         return false;
     }
 }
@@ -93,7 +94,7 @@ bool bValidarControles() {
 
 bool bValidarControl(QWidget* control, const QString& titulo) {
     try {
-        if (!control) fallar(error_funciones::ArgumentoNoValido, QStringLiteral("No hay control."));
+        if (!control) fallar(errores::ArgumentoNoValido, QStringLiteral("No hay control."));
         QString falta;
         if (auto* casilla = qobject_cast<QCheckBox*>(control))
             falta =
@@ -108,8 +109,8 @@ bool bValidarControl(QWidget* control, const QString& titulo) {
         return false;
     } catch (const std::exception& e) {
         const QWidget* activa = QApplication::activeWindow();
-        informarFallo(activa ? activa->objectName() : QString(), QStringLiteral("bValidarControl"),
-                      e);
+        MostrarError(e, activa ? activa->objectName() : QString(),
+                     QStringLiteral("bValidarControl"));
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "common/ui/frmLookUp.h"
 
+#include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Puntero.h"
 #include "app/Shell.h"
@@ -324,7 +325,7 @@ void frmBusqueda::paso(const char* procedimiento, F&& accion) {
         accion();
     } catch (const std::exception& e) {
         if (variante_ != Variante::LookUp)
-            informarFallo(objectName(), QString::fromLatin1(procedimiento), e);
+            MostrarError(e, objectName(), QString::fromLatin1(procedimiento));
     }
 }
 

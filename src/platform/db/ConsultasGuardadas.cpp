@@ -20,7 +20,7 @@ QString textoConsulta(Connection& conn, const QString& nombre) {
         conn.scalar(QStringLiteral("SELECT SQL FROM CONSULTAS_GUARDADAS WHERE NOMBRE = ?"),
                     {nombreConsulta(nombre)});
     if (!sql.isValid())
-        throw Error(3265,
+        throw Error(errores::ElementoNoEncontrado,
                     QStringLiteral("No se encontró el elemento en esta colección: consulta '%1'.")
                         .arg(nombreConsulta(nombre)));
     return sql.toString();

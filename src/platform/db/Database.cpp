@@ -145,13 +145,13 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
         sqlite3_close_v2(db);
         const QFileInfo fi(path);
         if (!fi.dir().exists())
-            throw Error(jet::RutaNoEncontrada,
+            throw Error(errores::RutaNoEncontrada,
                         QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
         if (!fi.exists())
-            throw Error(jet::FicheroNoEncontrado,
+            throw Error(errores::FicheroNoEncontrado,
                         QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
         if (!fi.isReadable() || !fi.isWritable())
-            throw Error(jet::SinPermiso,
+            throw Error(errores::SinPermiso,
                         QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
         throw Error(numeroDesdeSqlite(rc),
                     descripcionEs(numeroDesdeSqlite(rc), QString::fromUtf8(sqlite3_errstr(rc))), {},
@@ -167,11 +167,11 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
     sqlite3_free(msg);
     if (prc != SQLITE_OK) {
         if ((prc & 0xff) == SQLITE_BUSY || (prc & 0xff) == SQLITE_LOCKED)
-            throw Error(jet::AbiertaExclusiva,
+            throw Error(errores::AbiertaExclusiva,
                         QStringLiteral("La base de datos está abierta exclusivamente"), {}, prc);
         if ((prc & 0xff) == SQLITE_NOTADB)
             throw Error(
-                jet::FormatoNoReconocido,
+                errores::FormatoNoReconocido,
                 QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(path), {},
                 prc);
         c->raise(prc);
@@ -183,19 +183,21 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
 std::unique_ptr<Connection> Connection::open(const QString& path, const QString& key) {
     const QFileInfo fi(path);
     if (!fi.dir().exists())
-        throw Error(jet::RutaNoEncontrada,
+        throw Error(errores::RutaNoEncontrada,
                     QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
     if (!fi.exists() || !fi.isFile())
-        throw Error(jet::FicheroNoEncontrado,
+        throw Error(errores::FicheroNoEncontrado,
                     QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
     if (!fi.isReadable() || !fi.isWritable())
-        throw Error(jet::SinPermiso, QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
+        throw Error(errores::SinPermiso,
+                    QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 std::unique_ptr<Connection> Connection::create(const QString& path, const QString& key) {
     if (QFileInfo::exists(path))
-        throw Error(jet::ClaveDuplicada, QStringLiteral("El archivo '%1' ya existe.").arg(path));
+        throw Error(errores::ClaveDuplicada,
+                    QStringLiteral("El archivo '%1' ya existe.").arg(path));
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }
 
@@ -216,9 +218,9 @@ Statement Connection::prepare(const QString& sql) {
         sqlite3_finalize(st);
         const int base = rc & 0xff;
         if (base == SQLITE_ERROR) {
-            throw Error(jet::SintaxisSql,
-                        descripcionEs(jet::SintaxisSql, QString::fromUtf8(sqlite3_errmsg(db_))), {},
-                        rc);
+            throw Error(errores::SintaxisSql,
+                        descripcionEs(errores::SintaxisSql, QString::fromUtf8(sqlite3_errmsg(db_))),
+                        {}, rc);
         }
         raise(rc);
     }
@@ -286,13 +288,14 @@ void Connection::setBusyTimeout(int ms) {
 
 void Connection::exportTo(const QString& target, const QString& key) {
     if (QFileInfo::exists(target))
-        throw Error(jet::ClaveDuplicada, QStringLiteral("El archivo '%1' ya existe.").arg(target));
+        throw Error(errores::ClaveDuplicada,
+                    QStringLiteral("El archivo '%1' ya existe.").arg(target));
     // ATTACH cannot create a file on a connection opened without SQLITE_OPEN_CREATE (every
     // open() one): the target is made as an empty file first (an empty file is an empty
     // database), and removed again on failure.
     QFile vacio(target);
     if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw Error(jet::SinPermiso, QStringLiteral("No se puede crear '%1'.").arg(target));
+        throw Error(errores::SinPermiso, QStringLiteral("No se puede crear '%1'.").arg(target));
     vacio.close();
     try {
         // sqlcipher_export writes a fresh, compact copy with the same key.
@@ -389,13 +392,13 @@ Statement& Statement::bind(const QString& name, const QVariant& value) {
         if (limpio(parameterName(pos)).compare(buscado, Qt::CaseInsensitive) == 0)
             return bind(pos, value);
     }
-    throw Error(jet::Generico, QStringLiteral("Parámetro desconocido: %1").arg(name));
+    throw Error(errores::Generico, QStringLiteral("Parámetro desconocido: %1").arg(name));
 }
 
 Statement& Statement::bindAll(const QVariantList& values) {
     // A parameter left without a value would silently match nothing.
     if (values.size() < parameterCount())
-        throw Error(3061,
+        throw Error(errores::PocosParametros,
                     QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(parameterCount()));
     for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
     return *this;
@@ -458,7 +461,7 @@ QVariant Statement::value(int c) const {
 QVariant Statement::value(const QString& column) const {
     for (int i = 0; i < columnCount(); ++i)
         if (columnName(i).compare(column, Qt::CaseInsensitive) == 0) return value(i);
-    throw Error(jet::Generico, QStringLiteral("Columna desconocida: %1").arg(column));
+    throw Error(errores::Generico, QStringLiteral("Columna desconocida: %1").arg(column));
 }
 
 bool Statement::isNull(int c) const {

@@ -95,6 +95,10 @@ class Rejilla {
     virtual QString nombreFormularioActivo() const { return {}; }
 };
 
+// Position of the grid column with the key; a key the grid lacks fails with ErrorRejilla
+// FueraDeIntervalo.
+int posicionColumnaObligada(const Rejilla& rejilla, const QString& clave);
+
 // A toolbar seen from the shared procedures: tools by "ID_" key. A key the toolbar does not
 // have is ignored.
 class Barra {

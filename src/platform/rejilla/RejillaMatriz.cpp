@@ -5,10 +5,18 @@ namespace pi {
 namespace {
 
 [[noreturn]] void noValido(const QString& texto) {
-    throw ErrorRejilla(error_rejilla::ArgumentoNoValido, texto);
+    throw ErrorRejilla(errores::ArgumentoNoValido, texto);
 }
 
 }  // namespace
+
+int posicionColumnaObligada(const Rejilla& rejilla, const QString& clave) {
+    const int p = rejilla.posicionColumna(clave);
+    if (p == 0)
+        throw ErrorRejilla(errores::FueraDeIntervalo,
+                           QStringLiteral("La rejilla no tiene la columna %1.").arg(clave));
+    return p;
+}
 
 // ---------------------------------------------------------------- matrix and columns
 
@@ -50,7 +58,7 @@ QStringList RejillaMatriz::claves() const {
 
 int RejillaMatriz::comprobarColumna(int columna) const {
     if (columna < 1 || columna > numColumnas())
-        throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
+        throw ErrorRejilla(errores::FueraDeIntervalo,
                            QStringLiteral("La rejilla no tiene la columna %1.").arg(columna));
     return columna;
 }
@@ -202,7 +210,7 @@ void RejillaMatriz::borrarFilaActual() {
         });
     } else {
         if (!datos_ || fila > datos_->lNumFilas || fila > datos_->matriz.filas())
-            throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
+            throw ErrorRejilla(errores::FueraDeIntervalo,
                                QStringLiteral("No existe la fila %1.").arg(fila));
         antesDeCambiar(Cambio::Borrado, fila - 1);
         descartarPendientes();
@@ -286,7 +294,7 @@ void RejillaMatriz::actualizar() {
     if (filaActual_ > 0) {
         const int fila = filaActual_;
         if (!datos_ || fila > datos_->lNumFilas || fila > datos_->matriz.filas())
-            throw ErrorRejilla(error_rejilla::FueraDeIntervalo,
+            throw ErrorRejilla(errores::FueraDeIntervalo,
                                QStringLiteral("No existe la fila %1.").arg(fila));
         // Converted first: a failing conversion stores nothing and keeps the values pending.
         const int columnas = std::min<int>(datos_->matriz.columnas(), int(pendientes_->size()));

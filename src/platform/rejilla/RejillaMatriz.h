@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DatosRejilla.h"
+#include "platform/rejilla/MatrizRejilla.h"
 #include "platform/rejilla/Rejilla.h"
 
 #include <optional>

@@ -1,7 +1,6 @@
 #include "platform/widgets/Controles.h"
-#include "common/Comun.h"
 
-#include "common/DatosRejilla.h"
+#include "platform/core/Fallo.h"
 #include "platform/core/Interaccion.h"
 
 #include <QFocusEvent>
@@ -34,8 +33,42 @@ int pixelesDeTwips(const QWidget* widget, int twips) {
     return int(twips * widget->logicalDpiX() / 1440.0 + 0.5);
 }
 
+namespace {
+// The window's report, kept as a child of the window so it goes with it.
+class ReceptorFallos : public QObject {
+  public:
+    ReceptorFallos(QWidget* ventana, InformeFallos informe)
+        : QObject(ventana), informe_(std::move(informe)) {}
+    const InformeFallos& informe() const { return informe_; }
+
+  private:
+    InformeFallos informe_;
+};
+
+const ReceptorFallos* receptorDe(const QWidget* control) {
+    for (const QWidget* w = control; w; w = w->parentWidget())
+        for (const QObject* hijo : w->children())
+            if (auto* r = dynamic_cast<const ReceptorFallos*>(hijo)) return r;
+    return nullptr;
+}
+}  // namespace
+
+void ponInformeFallos(QWidget* ventana, InformeFallos informe) {
+    const QObjectList hijos = ventana->children();
+    for (QObject* hijo : hijos)
+        if (auto* r = dynamic_cast<ReceptorFallos*>(hijo)) delete r;
+    if (informe) new ReceptorFallos(ventana, std::move(informe));
+}
+
 void informarFalloControl(const QWidget* control, const QString& evento, const std::exception& e) {
-    informarFallo(control->window()->objectName(), control->objectName() + evento, e);
+    const QString objeto = control->window()->objectName();
+    const QString procedimiento = control->objectName() + evento;
+    if (const ReceptorFallos* r = receptorDe(control)) {
+        r->informe()(objeto, procedimiento, e);
+        return;
+    }
+    const DatosFallo fallo = datosFallo(e);
+    interaccion().informeError({objeto, procedimiento, fallo.numero, fallo.descripcion, true});
 }
 
 namespace {

@@ -23,8 +23,15 @@ int codigoCaracter(const QKeyEvent* evento);
 // Pixels for a width in twips (1/1440 inch) on that widget's screen.
 int pixelesDeTwips(const QWidget* widget, int twips);
 
-// Reports a failure that escaped an event handler of a control (procedure: the control's
-// name followed by the event, as "jgrUHC_DblClick").
+// What a window does with a failure that escaped an event handler of one of its controls:
+// the program's error report (object: the window's name; procedure: the control's name
+// followed by the event, as "jgrUHC_DblClick"). A form gives it once for all its controls.
+using InformeFallos = std::function<void(const QString& objeto, const QString& procedimiento,
+                                         const std::exception& fallo)>;
+void ponInformeFallos(QWidget* ventana, InformeFallos informe);
+
+// Hands such a failure to the nearest window around the control that takes them; with none,
+// it is shown through the interaction service's error report, never dropped.
 void informarFalloControl(const QWidget* control, const QString& evento, const std::exception& e);
 
 // Runs a handler of the form from a control's event; what escapes it is reported, not

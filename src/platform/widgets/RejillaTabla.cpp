@@ -192,7 +192,7 @@ void RejillaTabla::ponColoresCabecera(const QColor& texto, const QColor& fondo) 
 void RejillaTabla::ponPosicionVisual(const QString& clave, int posicion) {
     const int logica = posicionColumnaObligada(*this, clave) - 1;
     if (posicion < 1 || posicion > numColumnas())
-        throw ErrorRejilla(error_rejilla::ArgumentoNoValido,
+        throw ErrorRejilla(errores::ArgumentoNoValido,
                            QStringLiteral("Posición de columna no válida."));
     horizontalHeader()->moveSection(horizontalHeader()->visualIndex(logica), posicion - 1);
 }

@@ -1,4 +1,4 @@
-#include "export/LongitudesRegistro.h"
+#include "app/LongitudesRegistro.h"
 
 namespace pi {
 
