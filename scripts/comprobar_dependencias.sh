@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Checks that every #include "..." under a source tree points the one allowed way:
+#   platform <- app <- common <- subsystems (operator, detail, export, reports, templates, api)
+# that no core file includes a widget file (a ui/ folder, platform/widgets or platform/shell),
+# and that a folder's ui/ is included only from that folder (shared widgets go to platform). Names each file that breaks it and
+# fails. Usage: comprobar_dependencias.sh <src folder>
+set -uo pipefail
+raiz=${1:?usage: comprobar_dependencias.sh <src folder>}
+cd "$raiz" || exit 2
+
+# Rank of a top folder: a file may include folders of its own rank or lower.
+rango() {
+  case "$1" in
+    platform) echo 0 ;;
+    app) echo 1 ;;
+    common) echo 2 ;;
+    operator | detail | export | reports | templates | api) echo 3 ;;
+    *) echo "" ;;
+  esac
+}
+# Widget code: any ui/ folder, the platform's widgets and shell.
+es_ui() {
+  case "$1" in
+    */ui/* | platform/widgets/* | platform/shell/*) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+fallos=0
+while IFS= read -r fichero; do
+  fichero=${fichero#./}
+  origen=${fichero%%/*}
+  rOrigen=$(rango "$origen")
+  [ -z "$rOrigen" ] && continue  # main.cpp and other files above the layers
+  while IFS= read -r incluido; do
+    destino=${incluido%%/*}
+    rDestino=$(rango "$destino")
+    [ -z "$rDestino" ] && continue  # not one of the program's folders
+    motivo=""
+    if [ "$rDestino" -gt "$rOrigen" ]; then
+      motivo="$origen may not include $destino"
+    elif [ "$destino" != "$origen" ] && [[ "$incluido" == */ui/* ]]; then
+      motivo="only $destino's own files may include its ui"
+    elif ! es_ui "$fichero" && es_ui "$incluido"; then
+      motivo="a core file may not include a widget file"
+    fi
+    if [ -n "$motivo" ]; then
+      echo "$fichero: #include \"$incluido\": $motivo"
+      fallos=$((fallos + 1))
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$fichero")
+done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+if [ "$fallos" -gt 0 ]; then
+  echo "$fallos include(s) point the wrong way"
+  exit 1
+fi
+echo "includes point one way"

@@ -1,0 +1,2 @@
+#include "app/Globales.h"
+#include "common/Comun.h"

@@ -1,0 +1,2 @@
+#include "common/Comun.h"
+#include "platform/widgets/Campo.h"

@@ -1,0 +1,2 @@
+#include "common/Comun.h"
+#include "operator/Guardar.h"

@@ -1,0 +1,3 @@
+#include "operator/Guardar.h"
+#include "common/Comun.h"
+#include "platform/widgets/Campo.h"

@@ -1,0 +1,2 @@
+#include "platform/db/Base.h"
+#include "app/Globales.h"
