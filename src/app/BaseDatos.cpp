@@ -6,6 +6,7 @@
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/Ficheros.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -16,7 +17,6 @@
 #include <QUuid>
 
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
 namespace pi {
@@ -174,15 +174,11 @@ PasosCompactacion pasosCompactacionPorDefecto() {
                             QStringLiteral("La copia compactada está dañada: ") + resultado);
     };
     pasos.reemplazar = [](const QString& copia, const QString& origen) {
-        // rename(2) swaps the directory entry at once: the original is there until then.
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(copia).toStdString(),
-                                QFile::encodeName(origen).toStdString(), ec);
-        if (ec)
+        QString motivo;
+        if (!reemplazarFichero(copia, origen, &motivo))
             throw db::Error(errores::AccesoRuta,
                             QStringLiteral("No se pudo sustituir '%1': %2")
-                                .arg(QDir::toNativeSeparators(origen),
-                                     QString::fromLocal8Bit(ec.message().c_str())));
+                                .arg(QDir::toNativeSeparators(origen), motivo));
     };
     return pasos;
 }

@@ -4,9 +4,6 @@
 
 namespace pi {
 
-// The caption of every message and question of the program's own forms.
-inline constexpr const char* kTituloMensajes = "Dudozazera Varovodaz de Brenovia";
-
 // Shows `Mensaje` in the program's message box frmMsg and returns the answer once it closes.
 // Kinds (TipoMensaje) and answers:
 //   "M"  information, "Aceptar"                          -> ""

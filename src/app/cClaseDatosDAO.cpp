@@ -3,6 +3,7 @@
 #include "platform/core/Interaccion.h"
 #include "platform/db/ConsultasGuardadas.h"
 #include "platform/db/Identificador.h"
+#include "platform/db/TiposColumna.h"
 
 #include <QDir>
 #include <QFile>
@@ -578,37 +579,13 @@ bool cClaseDatosDAO::NecesitaComillas(const QString& Tabla, const QString& Nombr
 }
 
 bool cClaseDatosDAO::bComillasPorTipo(int tipo, const QString& tabla, const QString& columna) {
-    switch (tipo) {
-        case 10:
-        case 12:
-        case 18:
-        case 22:
-            return true;
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 11:
-        case 15:
-        case 16:
-        case 17:
-        case 19:
-        case 20:
-        case 21:
-        case 23:
-            return false;
-        default:
-            throw ErrorAccesoDatos(errores::TipoNoControlado,
-                                   QStringLiteral("El tipo de datos de la columna ") + columna +
-                                       QStringLiteral(" de la tabla ") + tabla +
-                                       QStringLiteral(" no está controlado"),
-                                   kFuenteTipo);
-    }
+    if (!db::esTipoConocido(tipo))
+        throw ErrorAccesoDatos(errores::TipoNoControlado,
+                               QStringLiteral("El tipo de datos de la columna ") + columna +
+                                   QStringLiteral(" de la tabla ") + tabla +
+                                   QStringLiteral(" no está controlado"),
+                               kFuenteTipo);
+    return db::vaEntreComillas(tipo);
 }
 
 QVariant cClaseDatosDAO::vNuloACero(const QVariant& valor) {

@@ -5,6 +5,7 @@
 #include "app/Mensajes.h"
 #include "app/Trabajando.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/Ficheros.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
 #include "platform/db/Identificador.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -39,11 +39,7 @@ bool OperacionesFichero::copiar(const QString& origen, const QString& destino, Q
 
 bool OperacionesFichero::reemplazar(const QString& origen, const QString& destino,
                                     QString* motivo) {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(origen).toStdString(),
-                            QFile::encodeName(destino).toStdString(), ec);
-    if (ec && motivo) *motivo = QString::fromLocal8Bit(ec.message());
-    return !ec;
+    return reemplazarFichero(origen, destino, motivo);
 }
 
 bool OperacionesFichero::borrar(const QString& ruta, QString* motivo) {

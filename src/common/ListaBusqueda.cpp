@@ -2,17 +2,13 @@
 
 #include "platform/db/ConsultasGuardadas.h"
 #include "platform/db/Database.h"
+#include "platform/db/TiposColumna.h"
 
 #include <sqlcipher/sqlite3.h>
 
 namespace pi {
 
 namespace {
-
-// Field type numbers of the engine that the pickers tell apart.
-constexpr int kTipoLong = 4;
-constexpr int kTipoDouble = 7;
-constexpr int kTipoTexto = 10;
 
 // The type of a column from its declared type, by the engine's affinity rules; 0 when the
 // column is computed and has none.
@@ -25,11 +21,11 @@ int tipoDeclarado(const char* declarado) {
 int tipoDeValor(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::LongLong:
-            return kTipoLong;
+            return int(db::TipoColumna::Largo);
         case QMetaType::Double:
-            return kTipoDouble;
+            return int(db::TipoColumna::Doble);
         default:
-            return kTipoTexto;
+            return int(db::TipoColumna::Texto);
     }
 }
 
@@ -60,24 +56,7 @@ QString InicialesBoton(const QString& rotulo) {
 }
 
 bool bCampoNumerico(int tipo) {
-    switch (tipo) {
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 9:
-        case 11:
-        case 16:
-        case 17:
-        case 19:
-        case 20:
-        case 21:
-            return true;
-        default:
-            return false;
-    }
+    return db::esTipoNumerico(tipo);
 }
 
 void ListaBusqueda::abrir(db::Connection& bd, const QString& consulta, const QStringList& valores) {

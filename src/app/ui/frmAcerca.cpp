@@ -44,7 +44,7 @@ frmAcerca::frmAcerca(QWidget* parent) : QDialog(parent, estilo::kVentanaFija) {
     Picture1->setPixmap(logotipo(Picture1->size()));
 
     const QString tahoma = QStringLiteral("Tahoma");
-    etiqueta(this, "lblDescription", QStringLiteral("Dudozazera Varovodaz de Brenovia"),
+    etiqueta(this, "lblDescription", QString::fromUtf8(kTituloVentanas),
              rectTwips(2385, 135, 4080, 255), estilo::fuente(QStringLiteral("Arial"), 9, true))
         ->setAlignment(Qt::AlignCenter);
     etiqueta(this, "Label1", QStringLiteral("Gobierno de Brenovia"),

@@ -1,4 +1,5 @@
 #include "app/ui/frmMsg.h"
+#include "platform/core/Contexto.h"
 
 #include "app/Mensajes.h"
 #include "platform/widgets/Estilo.h"
@@ -166,7 +167,7 @@ void frmMsg::keyPressEvent(QKeyEvent* e) {
 QString MostrarFrmMsg(const QString& texto, const QString& tipo) {
     frmMsg f(QApplication::activeWindow());
     f.Tipo = tipo;
-    f.Titulo = QString::fromUtf8(kTituloMensajes);
+    f.Titulo = QString::fromUtf8(kTituloVentanas);
     f.Mensaje = texto;
     f.exec();
     return f.Respuesta;

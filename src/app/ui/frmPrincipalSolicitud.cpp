@@ -1,4 +1,5 @@
 #include "app/ui/frmPrincipalSolicitud.h"
+#include "platform/core/Contexto.h"
 
 #include "app/Arranque.h"
 #include "app/BaseDatos.h"
@@ -27,8 +28,6 @@ using estilo::rectTwips;
 
 namespace {
 
-const char* const kTitulo = "Dudozazera Varovodaz de Brenovia";
-
 AbridorEditorOperador& abridorEditor() {
     static AbridorEditorOperador abridor;
     return abridor;
@@ -43,7 +42,8 @@ QPixmap banner(const QSize& tam) {
     pintor.setPen(estilo::colorFondo());
     pintor.drawLine(0, tam.height() - 3, tam.width(), tam.height() - 3);
     pintor.setFont(estilo::fuente(QStringLiteral("Liberation Sans"), 16, true));
-    pintor.drawText(p.rect().adjusted(0, 0, 0, -4), Qt::AlignCenter, QString::fromUtf8(kTitulo));
+    pintor.drawText(p.rect().adjusted(0, 0, 0, -4), Qt::AlignCenter,
+                    QString::fromUtf8(kTituloVentanas));
     return p;
 }
 
@@ -87,7 +87,7 @@ frmPrincipalSolicitud::frmPrincipalSolicitud(const QString& nombreInstancia, QWi
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       guardia_(new InstanciaUnica(nombreInstancia, this)) {
     estilo::prepararVentana(this, "frmPrincipalSolicitud", 7500, 4080);
-    setWindowTitle(QString::fromUtf8(kTitulo));
+    setWindowTitle(QString::fromUtf8(kTituloVentanas));
 
     auto* picBanner = new QLabel(this);
     picBanner->setObjectName(QStringLiteral("picBanner"));

@@ -22,5 +22,7 @@ void escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
 QString versionPrograma();
 // The program's name for the window system and the title of untitled system messages.
 inline constexpr const char* kTituloAplicacion = "ZERVA_REDIR";
+// The program's title: the start-up window's caption and that of every message and question.
+inline constexpr const char* kTituloVentanas = "Dudozazera Varovodaz de Brenovia";
 
 }  // namespace pi

@@ -70,27 +70,6 @@ void aplicarClave(sqlite3* db, const QString& key) {
 
 }  // namespace
 
-int tipoMotor(const QString& declarado) {
-    const QString t = declarado.toUpper();
-    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return 11;  // long binary
-    if (t.contains(QLatin1String("BOOL")) || t == QLatin1String("BIT") ||
-        t == QLatin1String("YESNO"))
-        return 1;
-    if (t.contains(QLatin1String("BIGINT"))) return 16;
-    if (t.contains(QLatin1String("INT"))) return 4;
-    if (t.contains(QLatin1String("MEMO")) || t.contains(QLatin1String("CLOB"))) return 12;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))) return 10;
-    if (t.contains(QLatin1String("TIMESTAMP")) || t.contains(QLatin1String("DATETIME"))) return 23;
-    if (t.contains(QLatin1String("DATE"))) return 8;
-    if (t.contains(QLatin1String("TIME"))) return 22;
-    if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))) return 5;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB"))) return 7;
-    if (t.contains(QLatin1String("FLOA"))) return 21;
-    if (t.contains(QLatin1String("DECIMAL"))) return 20;
-    if (t.contains(QLatin1String("NUMERIC"))) return 19;
-    return 0;
-}
-
 bool esEntero(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::Int:

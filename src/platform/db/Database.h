@@ -119,11 +119,6 @@ class Transaction {
     bool done_ = false;
 };
 
-// The engine data type number (the numbering the program's type checks use: 4 long,
-// 7 double, 8 date, 10 text, 20 decimal …) for a declared column type, by the rules SQLite
-// uses to give a column its affinity; 11 (long binary) for none.
-int tipoMotor(const QString& declarado);
-
 // Whole numbers of any width (bool excluded), and whole or decimal numbers.
 bool esEntero(const QVariant& v);
 bool esNumerico(const QVariant& v);

@@ -1,4 +1,5 @@
 #include "platform/shell/InteraccionQt.h"
+#include "platform/core/Contexto.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,7 +90,7 @@ Respuesta InteraccionQt::mensajeSistema(const QString& titulo, const QString& te
 QString InteraccionQt::mensaje(const QString& texto, const QString& tipo) {
     if (mensaje_) return mensaje_(texto, tipo);
     const bool pregunta = tipo == QLatin1String("P");
-    const Respuesta r = mensajeSistema(QStringLiteral("Dudozazera Varovodaz de Brenovia"), texto,
+    const Respuesta r = mensajeSistema(QString::fromUtf8(kTituloVentanas), texto,
                                        pregunta ? Botones::SiNo : Botones::Aceptar,
                                        pregunta ? Icono::Pregunta : Icono::Informacion);
     if (!pregunta) return QString();

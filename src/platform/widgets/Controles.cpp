@@ -4,6 +4,8 @@
 #include "platform/core/Interaccion.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -30,7 +32,12 @@ int codigoCaracter(const QKeyEvent* evento) {
 }
 
 int pixelesDeTwips(const QWidget* widget, int twips) {
-    return int(twips * widget->logicalDpiX() / 1440.0 + 0.5);
+    double dpi = 96;
+    if (widget)
+        dpi = widget->logicalDpiX();
+    else if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        dpi = pantalla->logicalDotsPerInchX();
+    return int(twips * dpi / 1440.0 + 0.5);
 }
 
 namespace {

@@ -20,7 +20,8 @@ QColor colorBgr(unsigned bgr);
 // 27 Escape, otherwise the typed character; 0 when the key types nothing.
 int codigoCaracter(const QKeyEvent* evento);
 
-// Pixels for a width in twips (1/1440 inch) on that widget's screen.
+// Pixels for a width in twips (1/1440 inch) on that widget's screen; with no widget, on the
+// primary screen (96 dpi when there is none).
 int pixelesDeTwips(const QWidget* widget, int twips);
 
 // What a window does with a failure that escaped an event handler of one of its controls:

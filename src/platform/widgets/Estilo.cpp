@@ -1,5 +1,7 @@
 #include "platform/widgets/Estilo.h"
 
+#include "platform/widgets/Controles.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -7,6 +9,14 @@
 #include <QWidget>
 
 namespace pi::estilo {
+
+int twips(int t) {
+    return pixelesDeTwips(nullptr, t);
+}
+
+QRect rectTwips(int izquierda, int arriba, int ancho, int alto) {
+    return QRect(twips(izquierda), twips(arriba), twips(ancho), twips(alto));
+}
 
 QFont fuente(const QString& familia, qreal puntos, bool negrita) {
     QFont f(familia);

@@ -9,13 +9,10 @@ class QWidget;
 
 namespace pi::estilo {
 
-// Window layouts are given in twips: 15 to a pixel on a 96-dpi screen.
-constexpr int twips(int t) {
-    return (t + 7) / 15;
-}
-constexpr QRect rectTwips(int izquierda, int arriba, int ancho, int alto) {
-    return QRect(twips(izquierda), twips(arriba), twips(ancho), twips(alto));
-}
+// Window layouts are given in twips (1/1440 inch), turned into pixels of the screen's
+// resolution (15 twips to a pixel at 96 dpi).
+int twips(int t);
+QRect rectTwips(int izquierda, int arriba, int ancho, int alto);
 
 // The shell's colours: light background &H00DCEBEF&, dark green titles &H00004000&.
 inline QColor colorFondo() {
