@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(pi::kTituloAplicacion));
     pi::fijarInteraccion(
         std::make_unique<pi::InteraccionQt>(pi::MostrarFrmMsg, pi::MostrarFrmError));
-    pi::fijarFabricaTrabajando(pi::CargarFrmTrabajando);
     pi::InstalarTeclaAyuda();
-    pi::fijarPasoMigracion([] { return pi::cMigracion().EjecutarMigracion(); });
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;
+    principal.ponPasoMigracion(
+        [] { return pi::cMigracion(nullptr, pi::CargarFrmTrabajando).EjecutarMigracion(); });
     principal.Form_Load();
     principal.show();
     const int resultado = app.exec();

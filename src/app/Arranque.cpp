@@ -13,25 +13,6 @@
 
 namespace pi {
 
-namespace {
-
-PasoMigracion& pasoMigracion() {
-    static PasoMigracion paso;
-    return paso;
-}
-
-}  // namespace
-
-PasoMigracion fijarPasoMigracion(PasoMigracion paso) {
-    PasoMigracion anterior = std::move(pasoMigracion());
-    pasoMigracion() = std::move(paso);
-    return anterior;
-}
-
-bool EjecutarPasoMigracion() {
-    return !pasoMigracion() || pasoMigracion()();
-}
-
 bool bComprobarVersion() {
     QString almacenada;
     try {

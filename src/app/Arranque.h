@@ -8,10 +8,8 @@ namespace pi {
 
 // The migration of a previous database into the installed one, as the start-up runs it:
 // true to go on, false when the program must end (the migration has shown its own
-// messages). None (the default, or null) means nothing to migrate. Returns the previous one.
+// messages). None means nothing to migrate.
 using PasoMigracion = std::function<bool()>;
-PasoMigracion fijarPasoMigracion(PasoMigracion paso);
-bool EjecutarPasoMigracion();
 
 // True when VERSIONES holds the running program's version. An empty VERSIONES gives false
 // and nothing else; a different version (an empty one included) shows "Error Crítico:

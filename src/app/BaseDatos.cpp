@@ -30,11 +30,6 @@ FinPrograma& finPrograma() {
     return fin;
 }
 
-PasosCompactacion& pasosCompactacion() {
-    static PasosCompactacion pasos = pasosCompactacionPorDefecto();
-    return pasos;
-}
-
 QString titulo() {
     return QString::fromUtf8(kTituloAplicacion);
 }
@@ -183,13 +178,7 @@ PasosCompactacion pasosCompactacionPorDefecto() {
     return pasos;
 }
 
-PasosCompactacion fijarPasosCompactacion(PasosCompactacion pasos) {
-    PasosCompactacion anteriores = std::move(pasosCompactacion());
-    pasosCompactacion() = std::move(pasos);
-    return anteriores;
-}
-
-void CompactarBaseDatos(bool bSinPreguntar) {
+void CompactarBaseDatos(bool bSinPreguntar, const PasosCompactacion& pasos) {
     if (!bSinPreguntar &&
         sMostrarMensaje(QStringLiteral("¿Está seguro de que quiere compactar la base de datos?"),
                         QStringLiteral("P")) != QLatin1String("S"))
@@ -200,7 +189,6 @@ void CompactarBaseDatos(bool bSinPreguntar) {
     const QString origen = rutaEnPrograma(QStringLiteral("PI.mdb"));
     const QString copia = sFicheroTrabajo(origen);
     const QString clave = claveBaseDatos();
-    const PasosCompactacion& pasos = pasosCompactacion();
     bool compactada = false;
     try {
         pasos.copiar(origen, copia, clave);

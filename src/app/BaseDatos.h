@@ -22,12 +22,25 @@ void CerrarBaseDatos();
 // The one abrupt end: closes the database and ends the program at once, with no exit
 // question and no compaction.
 [[noreturn]] void TerminarAplicacion();
+// The file steps of the compaction; each raises on failure. A test passes its own to make any
+// of them fail.
+struct PasosCompactacion {
+    // Writes a compacted copy of `origen` into the new file `copia`, with the same key.
+    std::function<void(const QString& origen, const QString& copia, const QString& clave)> copiar;
+    // Raises unless `copia` opens with the key.
+    std::function<void(const QString& copia, const QString& clave)> verificar;
+    // Puts `copia` in the place of `origen` in one step (the original is never missing).
+    std::function<void(const QString& copia, const QString& origen)> reemplazar;
+};
+PasosCompactacion pasosCompactacionPorDefecto();
+
 // Compacts pi.mdb into a new file beside it and puts that in its place; the file in use is
 // replaced only by a copy that opens with the key, so a failure leaves it as it was.
 // bSinPreguntar false (the toolbar command): asks first, reports success or the failure.
 // True (the exit): no question, no message; a failure only goes to Errores.log.
 // Reopens with AbreBD either way.
-void CompactarBaseDatos(bool bSinPreguntar);
+void CompactarBaseDatos(bool bSinPreguntar,
+                        const PasosCompactacion& pasos = pasosCompactacionPorDefecto());
 
 // Ends the program at once and closes nothing (a second copy handing over at start-up,
 // before it has opened anything).
@@ -38,19 +51,5 @@ void CompactarBaseDatos(bool bSinPreguntar);
 // Returns the previous one.
 using FinPrograma = std::function<void()>;
 FinPrograma fijarFinPrograma(FinPrograma fin);
-
-// The file steps of the compaction; each raises on failure. Replaceable so that a test can
-// make any of them fail.
-struct PasosCompactacion {
-    // Writes a compacted copy of `origen` into the new file `copia`, with the same key.
-    std::function<void(const QString& origen, const QString& copia, const QString& clave)> copiar;
-    // Raises unless `copia` opens with the key.
-    std::function<void(const QString& copia, const QString& clave)> verificar;
-    // Puts `copia` in the place of `origen` in one step (the original is never missing).
-    std::function<void(const QString& copia, const QString& origen)> reemplazar;
-};
-PasosCompactacion pasosCompactacionPorDefecto();
-// Returns the previous steps.
-PasosCompactacion fijarPasosCompactacion(PasosCompactacion pasos);
 
 }  // namespace pi

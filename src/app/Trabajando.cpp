@@ -6,13 +6,6 @@
 
 namespace pi {
 
-namespace {
-FabricaTrabajando& fabricaActual() {
-    static FabricaTrabajando fabrica;
-    return fabrica;
-}
-}  // namespace
-
 void Trabajando::fijarLimites(int minimo, int maximo) {
     minimo_ = minimo;
     maximo_ = std::max(minimo, maximo);
@@ -45,14 +38,9 @@ void Trabajando::barTrabajando_Click() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-std::unique_ptr<Trabajando> CargarTrabajando() {
-    if (fabricaActual()) return fabricaActual()();
+std::unique_ptr<Trabajando> CargarTrabajando(const FabricaTrabajando& fabrica) {
+    if (fabrica) return fabrica();
     return std::make_unique<Trabajando>();
-}
-
-FabricaTrabajando fijarFabricaTrabajando(FabricaTrabajando fabrica) {
-    std::swap(fabricaActual(), fabrica);
-    return fabrica;
 }
 
 }  // namespace pi

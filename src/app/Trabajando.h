@@ -52,12 +52,12 @@ class Trabajando {
     bool mostrado_ = false;
 };
 
-// Loads the progress window: a fresh one, starting from the caller's settings.
-std::unique_ptr<Trabajando> CargarTrabajando();
-
-// What CargarTrabajando makes. The program installs frmTrabajando; without one (tools, core
-// tests) the progress is kept without a window. Returns the previous factory.
+// What makes the progress window: the program gives frmTrabajando's loader to the object
+// that shows progress; without one (tools, core tests) the progress is kept without a window.
 using FabricaTrabajando = std::function<std::unique_ptr<Trabajando>()>;
-FabricaTrabajando fijarFabricaTrabajando(FabricaTrabajando fabrica);
+
+// Loads the progress window: a fresh one from the factory, starting from the caller's
+// settings.
+std::unique_ptr<Trabajando> CargarTrabajando(const FabricaTrabajando& fabrica = {});
 
 }  // namespace pi

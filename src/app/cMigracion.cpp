@@ -373,8 +373,9 @@ class CopiaTablas {
 
 // ---------------------------------------------------------------- cMigracion
 
-cMigracion::cMigracion(std::unique_ptr<OperacionesFichero> ficheros)
-    : ficheros_(ficheros ? std::move(ficheros) : std::make_unique<OperacionesFichero>()) {}
+cMigracion::cMigracion(std::unique_ptr<OperacionesFichero> ficheros, FabricaTrabajando fabrica)
+    : ficheros_(ficheros ? std::move(ficheros) : std::make_unique<OperacionesFichero>()),
+      fabrica_(std::move(fabrica)) {}
 
 cMigracion::~cMigracion() = default;
 
@@ -423,7 +424,7 @@ bool cMigracion::EjecutarMigracion() {
 }
 
 bool cMigracion::migrar() {
-    trabajando_ = CargarTrabajando();
+    trabajando_ = CargarTrabajando(fabrica_);
     trabajando_->fijarLimites(0, 200);
     trabajando_->fijarValor(0);
     trabajando_->fijarTexto(QStringLiteral("Iniciando migración..."));

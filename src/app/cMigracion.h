@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Trabajando.h"
+
 #include <QString>
 
 #include <memory>
@@ -10,7 +12,6 @@ namespace pi {
 namespace db {
 class Connection;
 }
-class Trabajando;
 
 // The file operations of the migration. Tests replace them to make any step fail.
 class OperacionesFichero {
@@ -51,8 +52,9 @@ std::optional<qint16> numeroVersion(const QString& versionExe);
 // without replacing an older one kept before.
 class cMigracion {
   public:
-    // Without `ficheros`, the real file system.
-    explicit cMigracion(std::unique_ptr<OperacionesFichero> ficheros = nullptr);
+    // Without `ficheros`, the real file system; without `fabrica`, progress without a window.
+    explicit cMigracion(std::unique_ptr<OperacionesFichero> ficheros = nullptr,
+                        FabricaTrabajando fabrica = nullptr);
     ~cMigracion();
     cMigracion(const cMigracion&) = delete;
     cMigracion& operator=(const cMigracion&) = delete;
@@ -72,6 +74,7 @@ class cMigracion {
     bool fallo(const QString& texto);
 
     std::unique_ptr<OperacionesFichero> ficheros_;
+    FabricaTrabajando fabrica_;
     std::unique_ptr<Trabajando> trabajando_;
     std::unique_ptr<db::Connection> conexionTrabajo_;
     std::unique_ptr<db::Connection> conexionAnterior_;

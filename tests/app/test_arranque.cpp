@@ -31,8 +31,6 @@ class Arranque : public ::testing::Test {
   protected:
     ~Arranque() override {
         CerrarBaseDatos();
-        fijarPasoMigracion(nullptr);
-        fijarAbridorEditorOperador(nullptr);
         gTipoSolicitud = 0;
     }
     void ejecutar(const QString& sql) const { carpeta.abrir()->exec(sql); }
@@ -116,7 +114,7 @@ TEST_F(Arranque, TheTypeListShowsTheHighestCodeFirstAndAceptarHandsOverTheChosen
 
     QString actividad, nombre;
     QWidget* inicio = nullptr;
-    fijarAbridorEditorOperador([&](const QString& a, const QString& n, QWidget& w) {
+    f.ponAbridorEditorOperador([&](const QString& a, const QString& n, QWidget& w) {
         actividad = a;
         nombre = n;
         inicio = &w;
@@ -172,9 +170,9 @@ TEST_F(Arranque, TheLockFileGoesWhateverTheMigrationDecidesAndTheEngineFilesStay
                                QStringLiteral("pi.mdb-shm")};
     for (const QString& f : motor) crear(f);
     crear(QStringLiteral("Pi.ldb"));
-    fijarPasoMigracion([] { return false; });
     {
         frmPrincipalSolicitud f(nombreGuardia());
+        f.ponPasoMigracion([] { return false; });
         EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
     }
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("Pi.ldb"))));
@@ -185,9 +183,9 @@ TEST_F(Arranque, TheLockFileGoesWhateverTheMigrationDecidesAndTheEngineFilesStay
 
     // A failure the migration does not handle is reported; the database stays closed and
     // the form opens all the same.
-    fijarPasoMigracion([]() -> bool { throw db::Error(3051, QStringLiteral("No se pudo abrir")); });
     guion->esperaError(QStringLiteral("frmPrincipalSolicitud Form_Load 3051"));
     frmPrincipalSolicitud f(nombreGuardia());
+    f.ponPasoMigracion([]() -> bool { throw db::Error(3051, QStringLiteral("No se pudo abrir")); });
     f.Form_Load();
     EXPECT_FALSE(gBaseDatos);
     EXPECT_EQ(f.cboTipoSolicitud->count(), 0);

@@ -244,9 +244,7 @@ TEST_F(BaseDatos, ACompactionFailingAtAnyFileStepLeavesTheDatabaseAsItWas) {
                 guion->esperaMensaje(kPreguntaCompactar, QStringLiteral("S"))
                     .esperaError(QStringLiteral("No se pudo compactar la base de datos"));
             AbreBD();
-            const PasosCompactacion anteriores = fijarPasosCompactacion(caso.pasos);
-            CompactarBaseDatos(alSalir);
-            fijarPasosCompactacion(anteriores);
+            CompactarBaseDatos(alSalir, caso.pasos);
 
             EXPECT_TRUE(gBaseDatos && gAccesoDatos);  // reopened all the same
             CerrarBaseDatos();

@@ -186,14 +186,9 @@ class Migracion : public ::testing::Test {
     test::CarpetaTemporal carpeta;
     test::GuionInstalado guion;
     Progreso progreso;
-    FabricaTrabajando fabricaAnterior;
+    FabricaTrabajando fabrica{[this] { return std::make_unique<TrabajandoRegistrado>(progreso); }};
 
-    void SetUp() override {
-        fabricaAnterior = fijarFabricaTrabajando(
-            [this] { return std::make_unique<TrabajandoRegistrado>(progreso); });
-    }
     void TearDown() override {
-        fijarFabricaTrabajando(fabricaAnterior);
         EXPECT_EQ(gBaseDatos, nullptr) << "the migration left the database open";
     }
 
@@ -219,7 +214,7 @@ class Migracion : public ::testing::Test {
     }
 
     bool migrar(std::unique_ptr<OperacionesFichero> ops = nullptr) {
-        return cMigracion(std::move(ops)).EjecutarMigracion();
+        return cMigracion(std::move(ops), fabrica).EjecutarMigracion();
     }
 
     qint64 tamanoIndicador() const { return QFileInfo(fichero("VPIFLAG.TXT")).size(); }
@@ -522,7 +517,7 @@ TEST_F(Migracion, AFailedFileStepStopsWithThePreviousDatabaseInPlace) {
         guion->esperaMensaje(c.mensaje);
         auto ops = std::make_unique<FicherosConFallo>(c.operacion, c.fichero);
         auto* visto = ops.get();
-        cMigracion migracion(std::move(ops));
+        cMigracion migracion(std::move(ops), fabrica);
         EXPECT_FALSE(migracion.EjecutarMigracion());
         EXPECT_TRUE(visto->fallado);
         guion->verificar();
@@ -563,7 +558,9 @@ struct Municipios {
 };
 
 // Keeps pointers out of the test's name in listings.
-[[maybe_unused]] void PrintTo(const Municipios& m, std::ostream* os) { *os << m.version; }
+[[maybe_unused]] void PrintTo(const Municipios& m, std::ostream* os) {
+    *os << m.version;
+}
 
 class CopiaPorVersion : public Migracion, public ::testing::WithParamInterface<Municipios> {};
 

@@ -17,16 +17,6 @@ using namespace pi;
 
 namespace {
 
-// Installs the real progress window for the scope.
-class ConFrmTrabajando {
-  public:
-    ConFrmTrabajando() : anterior_(fijarFabricaTrabajando(CargarFrmTrabajando)) {}
-    ~ConFrmTrabajando() { fijarFabricaTrabajando(anterior_); }
-
-  private:
-    FabricaTrabajando anterior_;
-};
-
 QWidget* ventanaVisible(const char* nombre) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(nombre) && w->isVisible()) return w;
@@ -36,8 +26,7 @@ QWidget* ventanaVisible(const char* nombre) {
 }  // namespace
 
 TEST(FrmTrabajando, ShownWithoutBlockingDisabledAndAdvancedByItsCaller) {
-    ConFrmTrabajando real;
-    auto progreso = CargarTrabajando();
+    auto progreso = CargarTrabajando(CargarFrmTrabajando);
     progreso->fijarLimites(0, 200);
     progreso->fijarValor(0);
     progreso->fijarTexto(QStringLiteral("Iniciando migración..."));
@@ -71,7 +60,7 @@ TEST(FrmTrabajando, ShownWithoutBlockingDisabledAndAdvancedByItsCaller) {
     EXPECT_FALSE(ventana);
 
     // A fresh load starts from the new caller's settings, not from the last value.
-    progreso = CargarTrabajando();
+    progreso = CargarTrabajando(CargarFrmTrabajando);
     progreso->fijarLimites(0, 100);
     progreso->fijarTexto(QStringLiteral("Generando fichero ..."));
     progreso->mostrar();
@@ -82,8 +71,7 @@ TEST(FrmTrabajando, ShownWithoutBlockingDisabledAndAdvancedByItsCaller) {
 }
 
 TEST(FrmTrabajando, ThePanelAnimatesAtItsPaceOrHoldsStill) {
-    ConFrmTrabajando real;
-    auto progreso = CargarTrabajando();
+    auto progreso = CargarTrabajando(CargarFrmTrabajando);
     progreso->mostrar();
     auto* panel = ventanaVisible("frmTrabajando")->findChild<QLabel*>(QStringLiteral("SSPanel1"));
     const auto imagen = [panel] { return panel->pixmap().toImage(); };

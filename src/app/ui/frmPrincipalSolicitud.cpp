@@ -28,11 +28,6 @@ using estilo::rectTwips;
 
 namespace {
 
-AbridorEditorOperador& abridorEditor() {
-    static AbridorEditorOperador abridor;
-    return abridor;
-}
-
 // The banner: the program's title on the shell's dark green.
 QPixmap banner(const QSize& tam) {
     QPixmap p(tam);
@@ -75,12 +70,6 @@ QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, con
 }
 
 }  // namespace
-
-AbridorEditorOperador fijarAbridorEditorOperador(AbridorEditorOperador abridor) {
-    AbridorEditorOperador anterior = std::move(abridorEditor());
-    abridorEditor() = std::move(abridor);
-    return anterior;
-}
 
 frmPrincipalSolicitud::frmPrincipalSolicitud(const QString& nombreInstancia, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -136,7 +125,7 @@ void frmPrincipalSolicitud::Form_Load() {
         ActivatePrevInstance();
         guardia_->escuchar();
 
-        const bool bMigrada = EjecutarPasoMigracion();
+        const bool bMigrada = !pasoMigracion_ || pasoMigracion_();
         // Whatever the migration decided: an old lock file goes.
         BorrarFicheroBloqueo();
         if (!bMigrada) TerminarAplicacion();
@@ -176,7 +165,7 @@ void frmPrincipalSolicitud::TraerAlFrente() {
 
 void frmPrincipalSolicitud::cmdOK_Click() {
     gTipoSolicitud = 1;
-    const AbridorEditorOperador& abrir = abridorEditor();
+    const AbridorEditorOperador& abrir = abridorEditor_;
     if (!abrir) return;
     const QString nombre = cboTipoSolicitud->currentText();
     hide();

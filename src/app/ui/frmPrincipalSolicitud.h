@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Arranque.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -19,8 +21,6 @@ class InstanciaUnica;
 // the start-up form, which the editor shows again when it closes.
 using AbridorEditorOperador = std::function<void(
     const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio)>;
-// Returns the previous one. Until one is put in, "&Aceptar" keeps the start-up form shown.
-AbridorEditorOperador fijarAbridorEditorOperador(AbridorEditorOperador abridor);
 
 // The start-up form: the program's first window and its last. Form_Load runs the start-up;
 // closing it (its close box or "&Salir") asks, compacts and closes the database.
@@ -39,6 +39,14 @@ class frmPrincipalSolicitud : public QWidget {
     // one; returns when there is none.
     void ActivatePrevInstance();
 
+    // What the program gives the form before Form_Load (tests give their own): the migration
+    // step (none: nothing to migrate) and the opener of the operator request editor (none:
+    // "&Aceptar" keeps the start-up form shown).
+    void ponPasoMigracion(PasoMigracion paso) { pasoMigracion_ = std::move(paso); }
+    void ponAbridorEditorOperador(AbridorEditorOperador abridor) {
+        abridorEditor_ = std::move(abridor);
+    }
+
     QGroupBox* SSFrame1 = nullptr;
     QComboBox* cboTipoSolicitud = nullptr;
     QPushButton* cmdOK = nullptr;
@@ -55,6 +63,8 @@ class frmPrincipalSolicitud : public QWidget {
     void TraerAlFrente();
 
     InstanciaUnica* guardia_;
+    PasoMigracion pasoMigracion_;
+    AbridorEditorOperador abridorEditor_;
 };
 
 }  // namespace pi

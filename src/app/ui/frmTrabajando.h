@@ -34,7 +34,7 @@ class frmTrabajando : public QDialog, public Trabajando {
     int fotograma_ = 0;
 };
 
-// The factory the program installs with fijarFabricaTrabajando.
+// The factory the program gives the objects that show progress.
 std::unique_ptr<Trabajando> CargarFrmTrabajando();
 
 }  // namespace pi
