@@ -1,7 +1,9 @@
-// Filling a grid's matrix from a query of 20,000 agricultural parcels, against a bare
+// Filling a grid's matrix from a query of the 20,000 agricultural parcels of the large request
+// (SolicitudGrande.h), against a bare
 // sqlite3_step loop over the same query; and the grid widget shown over those rows, scrolled
 // from top to bottom, with the rows it had to read and the process's peak memory.
 #include "PasoCrudo.h"
+#include "SolicitudGrande.h"
 #include "common/DatosRejilla.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/RejillaTabla.h"
@@ -9,7 +11,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -20,89 +21,44 @@ using namespace pi;
 
 namespace {
 
-constexpr int kParcelas = 20000;
-constexpr qint64 kSolicitud = 41;
+using bench::kParcelas;
+constexpr qint64 kSolicitud = 1;
+constexpr int kReglamento = 10;
 const QString kConsulta = QStringLiteral(
     "SELECT * FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ? AND C_REGLAMENTO = ? "
     "ORDER BY CI_EXPLOTACION");
 
-// A scratch keyed database holding one request with 20,000 parcels (and another request's
-// parcels beside them, so the query has something to leave out).
-class Base {
-  public:
-    Base() {
-        con_ = db::Connection::create(dir_.filePath(QStringLiteral("bench.mdb")),
-                                      QStringLiteral("clave-de-prueba"));
-        con_->exec(QStringLiteral(
-            "CREATE TABLE SOL_EXPLOTACIONES_AGRARIAS (Id INTEGER PRIMARY KEY, "
-            "CI_SOLICITUD INTEGER, C_REGLAMENTO INTEGER, C_PRODUCTO TEXT, "
-            "CI_EXPLOTACION INTEGER, CI_PRODUCTOR INTEGER, CI_UHC INTEGER, D_UHC TEXT, "
-            "C_PROVINCIA INTEGER, C_MUNICIPIO INTEGER, C_AGREGADO INTEGER, C_ZONA INTEGER, "
-            "C_POLIGONO INTEGER, C_PARCELA INTEGER, C_RECINTO INTEGER, D_PARAJE TEXT, "
-            "N_SUPERFICIE REAL, C_UNIDAD TEXT, TIPO_SUPERFICIE TEXT, C_VARIEDAD TEXT, "
-            "F_ALTA TEXT, T_OBSERVACIONES TEXT, Modificada INTEGER, RECINTO TEXT);"
-            "CREATE INDEX ix_explot ON SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO);"));
-        db::Transaction t(*con_);
-        auto ins = con_->prepare(QStringLiteral(
-            "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
-            "CI_EXPLOTACION, CI_PRODUCTOR, CI_UHC, D_UHC, C_PROVINCIA, C_MUNICIPIO, C_AGREGADO, "
-            "C_ZONA, C_POLIGONO, C_PARCELA, C_RECINTO, D_PARAJE, N_SUPERFICIE, C_UNIDAD, "
-            "TIPO_SUPERFICIE, C_VARIEDAD, F_ALTA, T_OBSERVACIONES, Modificada, RECINTO) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        for (qint64 solicitud : {kSolicitud, kSolicitud + 1}) {
-            const int n = solicitud == kSolicitud ? kParcelas : kParcelas / 4;
-            for (int i = 1; i <= n; ++i) {
-                ins.reset();
-                ins.bindAll({solicitud,
-                             7,
-                             QStringLiteral("0701"),
-                             i,
-                             1 + i % 300,
-                             1 + i % 40,
-                             QStringLiteral("UHC DEL VALLE %1").arg(i % 40),
-                             11 + i % 2,
-                             20 + i % 90,
-                             0,
-                             0,
-                             1 + i % 60,
-                             1 + i % 500,
-                             1 + i % 9,
-                             QStringLiteral("PARAJE DE LAS ENCINAS %1").arg(i % 700),
-                             0.25 + (i % 1000) / 100.0,
-                             QStringLiteral("HAS."),
-                             i % 3 ? QStringLiteral("S") : QStringLiteral("R"),
-                             QStringLiteral("VAR%1").arg(i % 25),
-                             QStringLiteral("2024-03-05"),
-                             i % 5 ? QVariant() : QVariant(QStringLiteral("Revisada en campo")),
-                             0,
-                             QString::number(i)});
-                ins.run();
-            }
-        }
-        t.commit();
-    }
-    db::Connection& con() { return *con_; }
-
-  private:
-    QTemporaryDir dir_;
-    std::unique_ptr<db::Connection> con_;
-};
-
-Base& base() {
-    static Base b;
-    return b;
+// The large request of the default database, with a quarter as many parcels of another
+// request beside them, so the query has something to leave out.
+db::Connection& base() {
+    static db::Connection& conexion = []() -> db::Connection& {
+        db::Connection& c = *bench::solicitudGrande().conn;
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, "
+                "C_PRODUCTO, CI_EXPLOTACION, C_PROVINCIA, C_MUNICIPIO, C_POLIGONO, C_PARCELA, "
+                "RECINTO, C_DIGOPC, C_PARCELAAG, TIPO_SUPERFICIE, CI_PRODUCTOR, N_SUPERFICIE, "
+                "C_UNIDAD, CI_SERTEC, CI_UHC) "
+                "SELECT ?, C_REGLAMENTO, C_PRODUCTO, CI_EXPLOTACION, C_PROVINCIA, "
+                "C_MUNICIPIO, C_POLIGONO, C_PARCELA, RECINTO, C_DIGOPC, C_PARCELAAG, "
+                "TIPO_SUPERFICIE, CI_PRODUCTOR, N_SUPERFICIE, C_UNIDAD, CI_SERTEC, CI_UHC "
+                "FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ? AND CI_EXPLOTACION <= ?"),
+            {kSolicitud + 1, kSolicitud, kParcelas / 4});
+        return c;
+    }();
+    return conexion;
 }
 
 DatosRejilla llenar() {
     DatosRejilla d;
-    auto st = base().con().prepare(kConsulta);
-    st.bindAll({kSolicitud, 7});
+    auto st = base().prepare(kConsulta);
+    st.bindAll({kSolicitud, kReglamento});
     LlenarDatosRejilla(st, d, {});
     return d;
 }
 
 qint64 pasoCrudo() {
-    return bench::pasoCrudo(base().con().handle(), kConsulta, {kSolicitud, 7});
+    return bench::pasoCrudo(base().handle(), kConsulta, {kSolicitud, kReglamento});
 }
 
 void BM_LlenarDatosRejilla(benchmark::State& state) {

@@ -39,7 +39,6 @@ QString sLocalizarBaseDatos() {
     DialogoAbrirFichero dlgApp;
     dlgApp.DefaultExt = QStringLiteral("mdb");
     dlgApp.Filter = QStringLiteral("Bases de datos (*.mdb)|*.mdb");
-    dlgApp.Flags = kFlagsAbrirExistente;
     dlgApp.DialogTitle =
         QStringLiteral("Localizar ubicación de Base de Datos de Dudozazera Varovodaz");
     dlgApp.InitDir = carpetaPrograma();

@@ -4,9 +4,6 @@
 
 namespace pi {
 
-// Open-file flags as callers give them (explorer style, file and path must exist, no
-// read-only box): the dialog always behaves so.
-inline constexpr long kFlagsAbrirExistente = 530436;
 // Added to Flags after the dialog when the chosen file's extension is not DefaultExt.
 inline constexpr long kFlagExtensionDistinta = 1024;
 
@@ -15,7 +12,9 @@ inline constexpr long kFlagExtensionDistinta = 1024;
 struct DialogoAbrirFichero {
     QString DefaultExt;  // "mdb"
     QString Filter;      // "Bases de datos (*.mdb)|*.mdb": caption and pattern pairs
-    long Flags = kFlagsAbrirExistente;
+    // Explorer style, file and path must exist, no read-only box: the dialog always behaves
+    // so, whatever a caller puts here.
+    long Flags = 530436;
     QString DialogTitle;
     QString InitDir;
     QString FileName;  // after ShowOpen: the chosen full path, "" when cancelled

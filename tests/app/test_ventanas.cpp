@@ -123,7 +123,6 @@ TEST(DialogoAbrir, EachUseStartsAfreshAndFlagsTellAnotherExtension) {
         DialogoAbrirFichero dlgApp;
         dlgApp.DefaultExt = QStringLiteral("mdb");
         dlgApp.Filter = QStringLiteral("Bases de datos (*.mdb)|*.mdb");
-        dlgApp.Flags = kFlagsAbrirExistente;
         dlgApp.DialogTitle =
             QStringLiteral("Localizar ubicación de Base de Datos de Dudozazera Varovodaz");
         dlgApp.InitDir = carpeta;

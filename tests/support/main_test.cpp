@@ -1,5 +1,6 @@
 #include "platform/core/Interaccion.h"
 #include "support/FinPrograma.h"
+#include "support/Limpieza.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "the program would have ended here";
         throw pi::test::ProgramaTerminado{};
     });
+    pi::test::instalarLimpieza();
     return RUN_ALL_TESTS();
 }

@@ -418,6 +418,11 @@ bool frmBusqueda::eventFilter(QObject* objeto, QEvent* evento) {
 
 // ---------------------------------------------------------------- frmLookUp
 
+bool BuscadorCargado() {
+    return registro<frmLookUp>() || registro<frmLookupRejilla>() ||
+           registro<frmLookupRejillaWidth>();
+}
+
 frmLookUp::frmLookUp() : frmBusqueda(Variante::LookUp, "frmLookUp") {}
 
 std::shared_ptr<frmLookUp> frmLookUp::instancia() {

@@ -16,6 +16,9 @@ class QTableView;
 
 namespace pi {
 
+// Whether any of the three pickers is loaded.
+bool BuscadorCargado();
+
 // The search pickers: a modal window over a saved query (sTabla, its parameter values in
 // sWhere) whose rows the user chooses by the initials of the first column ("&Alfabético") or
 // by a text it contains ("Avan&zado"). Column 0 is the description, column 1 the code,
