@@ -8,14 +8,14 @@ set -uo pipefail
 raiz=${1:?usage: comprobar_dependencias.sh <src folder>}
 cd "$raiz" || exit 2
 
-# Rank of a top folder: a file may include folders of its own rank or lower.
+# Rank of a top folder, in $rango: a file may include folders of its own rank or lower.
 rango() {
   case "$1" in
-    platform) echo 0 ;;
-    app) echo 1 ;;
-    common) echo 2 ;;
-    operator | detail | export | reports | templates | api) echo 3 ;;
-    *) echo "" ;;
+    platform) rango=0 ;;
+    app) rango=1 ;;
+    common) rango=2 ;;
+    operator | detail | export | reports | templates | api) rango=3 ;;
+    *) rango="" ;;
   esac
 }
 # Widget code: any ui/ folder, the platform's widgets and shell.
@@ -30,11 +30,13 @@ fallos=0
 while IFS= read -r fichero; do
   fichero=${fichero#./}
   origen=${fichero%%/*}
-  rOrigen=$(rango "$origen")
+  rango "$origen"
+  rOrigen=$rango
   [ -z "$rOrigen" ] && continue  # main.cpp and other files above the layers
   while IFS= read -r incluido; do
     destino=${incluido%%/*}
-    rDestino=$(rango "$destino")
+    rango "$destino"
+    rDestino=$rango
     [ -z "$rDestino" ] && continue  # not one of the program's folders
     motivo=""
     if [ "$rDestino" -gt "$rOrigen" ]; then

@@ -225,3 +225,28 @@ TEST(RejillaEnFormulario, LosFallosNombranElFormularioActivo) {
 }
 
 }  // namespace
+
+// A failure escaping a form's handler goes to the window's report, named after the control
+// and the event; a window without one still shows it through the interaction service.
+TEST(RejillaEnFormulario, UnFalloDeUnManejadorVaAlInformeDeSuVentana) {
+    test::GuionInstalado guion;
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmRegistroOperador"));
+    auto* g = new RejillaTabla(&form, QStringLiteral("jgrUHC"));
+    g->eventos().teclaPulsada = [](int&) {
+        throw ErrorRejilla(errores::FueraDeIntervalo, QStringLiteral("Sin columna"));
+    };
+    QStringList informados;
+    ponInformeFallos(
+        &form, [&](const QString& objeto, const QString& procedimiento, const std::exception& e) {
+            informados << objeto + QLatin1Char(' ') + procedimiento + QLatin1Char(' ') +
+                              QString::number(datosFallo(e).numero);
+        });
+    QTest::keyClick(g, Qt::Key_A);
+    EXPECT_EQ(informados, QStringList{QStringLiteral("frmRegistroOperador jgrUHC_KeyPress 9")});
+
+    ponInformeFallos(&form, nullptr);
+    guion->esperaError(QStringLiteral("frmRegistroOperador jgrUHC_KeyPress 9"));
+    QTest::keyClick(g, Qt::Key_A);
+    EXPECT_EQ(informados.size(), 1);
+}

@@ -29,33 +29,9 @@ int tipoMotor(const QString& declarado) {
 }
 
 bool esTipoConocido(int tipo) {
-    switch (TipoColumna(tipo)) {
-        case TipoColumna::Booleano:
-        case TipoColumna::Byte:
-        case TipoColumna::Entero:
-        case TipoColumna::Largo:
-        case TipoColumna::Moneda:
-        case TipoColumna::Simple:
-        case TipoColumna::Doble:
-        case TipoColumna::Fecha:
-        case TipoColumna::Binario:
-        case TipoColumna::Texto:
-        case TipoColumna::BinarioLargo:
-        case TipoColumna::Memo:
-        case TipoColumna::Guid:
-        case TipoColumna::EnteroGrande:
-        case TipoColumna::VarBinario:
-        case TipoColumna::Caracter:
-        case TipoColumna::Numerico:
-        case TipoColumna::Decimal:
-        case TipoColumna::Flotante:
-        case TipoColumna::Hora:
-        case TipoColumna::MarcaTiempo:
-            return true;
-        case TipoColumna::Ninguno:
-            break;
-    }
-    return false;
+    // 1 to 23, but for the two numbers the engine leaves unused.
+    return tipo >= int(TipoColumna::Booleano) && tipo <= int(TipoColumna::MarcaTiempo) &&
+           tipo != 13 && tipo != 14;
 }
 
 bool vaEntreComillas(int tipo) {
