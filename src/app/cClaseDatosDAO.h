@@ -20,19 +20,12 @@
 
 namespace pi {
 
-// The errors the data-access object raises itself, as opposed to the engine's own.
+// The errors the data-access object raises itself, as opposed to the engine's own (numbers
+// FilaBorrada to TipoNoControlado in NumerosError.h).
 class ErrorAccesoDatos : public db::Error {
   public:
     using db::Error::Error;
 };
-
-namespace dao {
-constexpr long FilaBorrada = 9000;             // the row is gone (another user deleted it)
-constexpr long ActualizacionRechazada = 9003;  // row locked by a connected user
-constexpr long BorradoRechazado = 9004;        // row locked by a connected user
-constexpr long CampoInexistente = 9005;        // column not in the row buffer or the catalogue
-constexpr long TipoNoControlado = 9011;        // column type with no quoting rule
-}  // namespace dao
 
 // The data-access object: one buffered row per table (filled by LeerFila, read and written
 // through campo, stored by Actualizar or Nuevo), lists and saved queries as in-memory
