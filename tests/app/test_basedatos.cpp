@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,38 @@ TEST_F(BaseDatos, TheToolbarCompactionAsksCompactsAndReopensWithANewObject) {
     // At exit: no question and no message.
     CompactarBaseDatos(true);
     EXPECT_TRUE(gBaseDatos && gAccesoDatos);
+    intacta();
+}
+
+// The whole schema (tables, indexes, views, with their SQL) and every saved query.
+static QStringList esquema(db::Connection& c) {
+    QStringList r;
+    db::Statement st = c.prepare(
+        QStringLiteral("SELECT type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, '') "
+                       "FROM sqlite_master ORDER BY type, name"));
+    while (st.step()) r << st.text(0);
+    db::Statement consultas =
+        c.prepare(QStringLiteral("SELECT NOMBRE || ': ' || SQL FROM CONSULTAS_GUARDADAS "
+                                 "ORDER BY NOMBRE"));
+    while (consultas.step()) r << consultas.text(0);
+    return r;
+}
+
+TEST_F(BaseDatos, ACompactionKeepsTheWholeSchemaAndEverySavedQuery) {
+    const QStringList antes = esquema(*carpeta.abrir());
+    ASSERT_GT(antes.filter(QRegularExpression(QStringLiteral("^index "))).size(), 20);
+    ASSERT_FALSE(antes.filter(QRegularExpression(QStringLiteral("^view "))).isEmpty());
+    ASSERT_EQ(
+        carpeta.abrir()->scalar(QStringLiteral("SELECT count(*) FROM CONSULTAS_GUARDADAS")).toInt(),
+        36);
+    CompactarBaseDatos(true);
+    ASSERT_TRUE(gBaseDatos);
+    const QStringList despues = esquema(*gBaseDatos);
+    for (const QString& linea : antes)
+        EXPECT_TRUE(despues.contains(linea)) << "lost: " << qPrintable(linea);
+    for (const QString& linea : despues)
+        EXPECT_TRUE(antes.contains(linea)) << "new: " << qPrintable(linea);
+    EXPECT_EQ(paginasLibres(), 0);
     intacta();
 }
 

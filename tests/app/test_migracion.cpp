@@ -554,6 +554,48 @@ TEST_F(Migracion, AFlagThatCannotBeEmptiedLeavesTheMigrationPending) {
         anteriores["SOLICITUDES"]);
 }
 
+TEST_F(Migracion, ADatabaseOfAnOlderSchemaIsCarriedOverWithWhatItLacked) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), fichero("PI_NEW.MDB")));
+    escribirIndicador("instalado\r\n");
+    ASSERT_TRUE(QFile::remove(carpeta.rutaBaseDatos()));
+    {
+        QFile guionAntiguo(QStringLiteral(PI_TEST_DATA "/db/esquema_2_0_2.sql"));
+        ASSERT_TRUE(guionAntiguo.open(QIODevice::ReadOnly));
+        db::Connection::create(carpeta.rutaBaseDatos(), carpeta.clave())
+            ->exec(QString::fromUtf8(guionAntiguo.readAll()));
+    }
+    guion->esperaSistema(kPregunta, Respuesta::Si);
+    guion->esperaSistema("Finalizada migración", Respuesta::Aceptar);
+    ASSERT_TRUE(migrar());
+    EXPECT_TRUE(QFileInfo::exists(fichero("PI_OLD202.MDB")));
+
+    auto c = carpeta.abrir();
+    const auto texto = [&](const char* sql) {
+        return c->scalar(QString::fromUtf8(sql)).toString();
+    };
+    EXPECT_EQ(texto("SELECT group_concat(CI_SOLICITUD || T_CIFNIF_TIT || C_MUNICIPIO, ',') "
+                    "FROM (SELECT * FROM SOLICITUDES ORDER BY Id)"),
+              QStringLiteral("1B111111115,2G222222225"));
+    // The declaration gets every check and document column it lacked.
+    EXPECT_EQ(texto("SELECT Id || ':' || T_CHECKESTATUTOS || T_CHECKOTRAS || T_DOCESTATUTOS || "
+                    "T_DOCENTIDADCERT || T_DOCOTRAS || '[' || T_OTRAS || T_MODIFICACIONES || "
+                    "T_OTRAS2 || ']' FROM SOL_PARAMETROS_DOC_MODIFICACION"),
+              QStringLiteral("6101:NNNNN[]"));
+    // A yes/no that held Null holds No.
+    EXPECT_EQ(texto("SELECT group_concat(T_NOMBRE_ST || DIRECTOR || T_PLANESTUDIOS, ',') "
+                    "FROM (SELECT * FROM SOL_SERVICIOS_TECNICOS ORDER BY Id)"),
+              QStringLiteral("Ana10,Luis00"));
+    EXPECT_EQ(texto("SELECT group_concat(T_NOMBRE || C_MUNICIPIO || L_ROTACION, ',') "
+                    "FROM (SELECT * FROM SOL_PRODUCTORES_API ORDER BY Id)"),
+              QStringLiteral("Eva9051,Paco9050"));
+    // The parcels without the enclosure they did not record; the sub-enclosure as a code.
+    EXPECT_EQ(texto("SELECT ifnull(RECINTO, 'sin recinto') || ' ' || C_DIGOPC || ' ' || "
+                    "typeof(C_DIGOPC) FROM SOL_EXPLOTACIONES_AGRARIAS"),
+              QStringLiteral("sin recinto 1 text"));
+    EXPECT_EQ(texto("SELECT count(*) FROM SOL_PARCELAS_API WHERE RECINTO IS NULL"),
+              QStringLiteral("1"));
+}
+
 // ---------------------------------------------------------------- what the copy brings up to date
 
 struct Municipios {
@@ -563,7 +605,9 @@ struct Municipios {
 };
 
 // Keeps pointers out of the test's name in listings.
-[[maybe_unused]] void PrintTo(const Municipios& m, std::ostream* os) { *os << m.version; }
+[[maybe_unused]] void PrintTo(const Municipios& m, std::ostream* os) {
+    *os << m.version;
+}
 
 class CopiaPorVersion : public Migracion, public ::testing::WithParamInterface<Municipios> {};
 

@@ -1,5 +1,6 @@
 // The default database file: its tables and rows, its encryption and its installation.
 #include "app/BaseDatosPorDefecto.h"
+#include "app/cClaseDatosDAO.h"
 #include "platform/core/Contexto.h"
 #include "support/Soporte.h"
 
@@ -147,6 +148,69 @@ TEST(BaseDatosPorDefecto, ColumnsKeepValuesByTheirUse) {
                       "VALUES (1, 10, 'ABC')"));
               }),
               db::jet::ClaveDuplicada);
+}
+
+// What a save through the data-access object and a load give back, column by column: codes
+// typed with leading zeros or letters as typed, province and municipality codes as the numbers
+// the forms show with their zeros, and yes/no columns never Null.
+TEST(BaseDatosPorDefecto, ASaveAndALoadGiveBackCodesAsTypedAndYesNoNeverNull) {
+    test::CarpetaTemporal carpeta;
+    auto conn = carpeta.abrir();
+    cClaseDatosDAO dao;
+    dao.Conexion(conn.get());
+    const QVariant nulo;
+    const struct {
+        const char* tabla;
+        const char* columna;
+        QVariant escrito;
+        QVariant leido;
+    } casos[] = {
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_DIGOPC", "01", "01"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_DIGOPC", "A", "A"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_DIGOPC", 0, "0"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_PARCELAAG", "04013001000010000101",
+         "04013001000010000101"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_NORDENCE", "0000000007", "0000000007"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_IDPARCELA", "007B", "007B"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "RECINTO", "05", "05"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_PROVINCIA", "04", 4LL},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_MUNICIPIO", "013", 13LL},
+        {"SOL_PARCELAS_API", "RECINTO", "05", "05"},
+        {"SOL_SERVICIOS_TECNICOS", "C_TITULACION", "01", "01"},
+        {"SOL_TITULOS_SSTT", "C_CURSO", "0101", "0101"},
+        {"SOL_APIS_UNION", "C_REGISTRO_API", "01/02-00003", "01/02-00003"},
+        {"SOL_SERVICIOS_TECNICOS", "DIRECTOR", true, 1LL},
+        {"SOL_SERVICIOS_TECNICOS", "DIRECTOR", nulo, 0LL},
+        {"SOL_SERVICIOS_TECNICOS", "T_PLANESTUDIOS", nulo, 0LL},
+        {"SOL_PRODUCTORES_API", "L_ROTACION", nulo, 0LL},
+        {"SOL_PRODUCTORES_API", "L_ROTACION", "", 0LL},
+        {"PRODUCTOS", "L_PERTENECE_HORTICOLA", nulo, 0LL},
+        {"PRODUCTOS", "especifica_rs", nulo, 0LL},
+    };
+    for (const auto& c : casos) {
+        const QString tabla = QString::fromLatin1(c.tabla);
+        const QString columna = QString::fromLatin1(c.columna);
+        SCOPED_TRACE(columna.toStdString() + " " + c.escrito.toString().toStdString());
+        dao.LeerFila(tabla, QStringLiteral("0 = 1"), {});  // no buffered row
+        dao.campo(tabla, columna, c.escrito);
+        ASSERT_TRUE(dao.Nuevo(tabla, false));
+        const QVariant id = dao.campo(tabla, QStringLiteral("Id"));
+        ASSERT_TRUE(dao.LeerFila(tabla, QStringLiteral("Id = ?"), {id}));
+        // By type as well: QVariant would take the number 1 for the text "01".
+        const auto comoTexto = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("Null")
+                              : QString::fromLatin1(v.typeName()) + QLatin1Char(' ') + v.toString();
+        };
+        EXPECT_EQ(comoTexto(dao.campo(tabla, columna)), comoTexto(c.leido));
+        // A Null written later by a statement of its own reads as No as well.
+        if (c.leido.typeId() == QMetaType::LongLong && c.escrito.isNull()) {
+            conn->execute(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(tabla, columna));
+            EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NULL")
+                                       .arg(tabla, columna))
+                          .toInt(),
+                      0);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ building and installing
