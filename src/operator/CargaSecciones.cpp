@@ -74,8 +74,12 @@ const ClavesRejilla kClaves[] = {
 std::vector<CargaSeccion> construirTabla() {
     const auto fila = [](const char* rejilla, const char* tipo, int numero, const char* consulta,
                          P parametros, bool recreada = false, std::vector<int> refrescar = {}) {
-        return CargaSeccion{QString::fromLatin1(rejilla), QString::fromLatin1(tipo), numero,
-                            QString::fromLatin1(consulta), parametros, recreada,
+        return CargaSeccion{QString::fromLatin1(rejilla),
+                            QString::fromLatin1(tipo),
+                            numero,
+                            QString::fromLatin1(consulta),
+                            parametros,
+                            recreada,
                             std::move(refrescar)};
     };
     return {
@@ -93,8 +97,7 @@ std::vector<CargaSeccion> construirTabla() {
              P::Solicitud),
         fila("jgrUHC", "", RejillaUHC, "[UHC por solicitud]", P::Solicitud),
         fila("jgrMarcas", "", RejillaMarcas, "[Marcas por solicitud M]", P::CodigoActividadM),
-        fila("jgrGarantias", "", RejillaGarantias, "[Garantias por solicitud]",
-             P::CodigoProducto),
+        fila("jgrGarantias", "", RejillaGarantias, "[Garantias por solicitud]", P::CodigoProducto),
         fila("jgrManipuladores", "O", RejillaManipuladores, "[Manipuladores por actividad]",
              P::CodigoProducto),
         fila("jgrManipuladores", "M", RejillaManipuladores, "[Manipuladores por actividad M]",
@@ -121,8 +124,9 @@ void llenar(const QString& consulta, const QVariantList& parametros, Rejilla& re
     if (rejilla.estadoEdicion() == 1) rejilla.actualizar();
     db::Statement sentencia = db::prepararConsulta(baseDatosAbierta(), consulta);
     if (parametros.size() < sentencia.parameterCount())
-        throw db::Error(kPocosParametros, QStringLiteral("Pocos parámetros. Se esperaba %1.")
-                                              .arg(sentencia.parameterCount()));
+        throw db::Error(
+            kPocosParametros,
+            QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sentencia.parameterCount()));
     sentencia.bindAll(parametros);
     QStringList claves;
     for (int c = 1; c <= rejilla.numColumnas(); ++c) claves << rejilla.claveColumna(c);
@@ -171,11 +175,15 @@ QVariantList parametrosCarga(const EstadoEditor& e, const VistaEditor& vista, P 
         case P::CodigoActividadO:
             return {codigo, e.lblCodReg, e.lblCodProd};
         case P::CodigoActividadM:
-            return {codigo,         e.lblCodReg_M,      e.lblCodProd_M,
-                    e.lblCodTipoActiv_M, e.lblCodGarantia_M, e.lblCodSerTec_M};
+            return {codigo,
+                    e.lblCodReg_M,
+                    e.lblCodProd_M,
+                    e.lblCodTipoActiv_M,
+                    e.lblCodGarantia_M,
+                    e.lblCodSerTec_M};
         case P::CodigoProveedores:
-            return {codigo,         e.lblCodTipoActiv_M, e.lblCodProd_M,
-                    e.lblCodReg_M,  e.lblCodGarantia_M,  e.lblCodSerTec_M};
+            return {codigo,        e.lblCodTipoActiv_M, e.lblCodProd_M,
+                    e.lblCodReg_M, e.lblCodGarantia_M,  e.lblCodSerTec_M};
     }
     return {};
 }
@@ -257,6 +265,8 @@ void CargarListaSolicitudes(EstadoEditor& estado, VistaEditor& vista) {
     bool bCambioLista = false;
     CargajgrRejilla(estado, vista, *lista->jgr, lista->estado->datos, RejillaSolicitud,
                     bCambioLista);
+    // The list starts on its first request, so the request shown is one of the list's kind.
+    if (lista->jgr->numFilas() > 0 && lista->jgr->filaActual() <= 0) lista->jgr->ponFilaActual(1);
     HabilitarBotonesNavegacion(estado);
     if (lista->jgr->numFilas() > 0) {
         estado.bAltaSolicitud() = false;

@@ -18,16 +18,16 @@ struct DatosRejilla;
 // toolbars refreshed after it.
 struct CargaSeccion {
     enum class Parametros {
-        Ninguno,          // documents: built by their own loader
-        TipoActividad,    // sTipoActividad
-        Solicitud,        // "0" while the request is new, else its code
-        Codigo,           // the code, new or not
-        CodigoProducto,   // code, lblCodProd
-        CodigoActividadO, // code, lblCodReg, lblCodProd
-        CodigoActividadM, // code, lblCodReg_M, lblCodProd_M, lblCodTipoActiv_M,
-                          // lblCodGarantia_M, lblCodSerTec_M
-        CodigoProveedores // code, lblCodTipoActiv_M, lblCodProd_M, lblCodReg_M,
-                          // lblCodGarantia_M, lblCodSerTec_M
+        Ninguno,           // documents: built by their own loader
+        TipoActividad,     // sTipoActividad
+        Solicitud,         // "0" while the request is new, else its code
+        Codigo,            // the code, new or not
+        CodigoProducto,    // code, lblCodProd
+        CodigoActividadO,  // code, lblCodReg, lblCodProd
+        CodigoActividadM,  // code, lblCodReg_M, lblCodProd_M, lblCodTipoActiv_M,
+                           // lblCodGarantia_M, lblCodSerTec_M
+        CodigoProveedores  // code, lblCodTipoActiv_M, lblCodProd_M, lblCodReg_M,
+                           // lblCodGarantia_M, lblCodSerTec_M
     };
     QString rejilla;
     QString tipoActividad;  // "" any kind

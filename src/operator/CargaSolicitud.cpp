@@ -52,8 +52,8 @@ void ponDescripcion(VistaEditor& vista, const char* control, const QString& sql,
 
 const QString kProvincia =
     QStringLiteral("SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = ?");
-const QString kMunicipio = QStringLiteral(
-    "SELECT D_MUNICIPIO FROM MUNICIPIOS WHERE C_PROVINCIA = ? AND C_MUNICIPIO = ?");
+const QString kMunicipio =
+    QStringLiteral("SELECT D_MUNICIPIO FROM MUNICIPIOS WHERE C_PROVINCIA = ? AND C_MUNICIPIO = ?");
 
 bool marcaSN(const db::Statement& fila, const char* columna) {
     return texto(fila, columna) != QLatin1String("N");
@@ -185,7 +185,9 @@ void llenarModificaciones(VistaEditor& vista, qint64 codigo) {
 }  // namespace
 
 void ActualizarMinProductores(EstadoEditor& estado, const VistaEditor& vista) {
-    estado.lMinProductores = lTraerMinProductores(vista.texto(QStringLiteral("dtpFecha")));
+    // A request without a date has no minimum yet: unknown, not 0, and nothing to report.
+    const QString fecha = vista.texto(QStringLiteral("dtpFecha")).trimmed();
+    estado.lMinProductores = fecha.isEmpty() ? std::nullopt : lTraerMinProductores(fecha);
 }
 
 void CargaDatos(EstadoEditor& estado, VistaEditor& vista) {
@@ -195,15 +197,17 @@ void CargaDatos(EstadoEditor& estado, VistaEditor& vista) {
         QString sql = QStringLiteral("SELECT * FROM SOLICITUDES WHERE C_TIPO_SOLICITUD = ?");
         QVariantList valores{tipo};
         const QString codigoMostrado = vista.texto(QStringLiteral("fpCodigo")).trimmed();
+        // The list's current row names the request; without one, the code shown does.
+        const Seccion* lista = estado.seccion(RejillaSolicitud);
+        QString c;
+        if (lista->jgr)
+            c = vQuitarNulo(vDameValorCelda(*lista->jgr, QStringLiteral("codigo"))).toString();
         if (codigoMostrado.isEmpty()) {
             const QString hoy = text::formatoFecha(QDate::currentDate());
-            for (const char* c : {"dtpFecha", "fpFecha", "dtpAuditoria", "fpAuditoria"})
-                vista.ponTexto(QString::fromLatin1(c), hoy);
-        } else {
-            const Seccion* lista = estado.seccion(RejillaSolicitud);
-            QString c;
-            if (lista->jgr)
-                c = vQuitarNulo(vDameValorCelda(*lista->jgr, QStringLiteral("codigo"))).toString();
+            for (const char* campo : {"dtpFecha", "fpFecha", "dtpAuditoria", "fpAuditoria"})
+                vista.ponTexto(QString::fromLatin1(campo), hoy);
+        }
+        if (!c.isEmpty() || !codigoMostrado.isEmpty()) {
             sql += QStringLiteral(" AND CI_SOLICITUD = ?");
             valores << (c.isEmpty() ? codigoMostrado : c).toLongLong();
         }

@@ -102,9 +102,9 @@ void EstadoEditor::ponControles(int numero, Rejilla* rejilla, Barra* barra) {
 }
 
 void EstadoEditor::limpiarActividadSeleccionada() {
-    for (QString* etiqueta : {&lblCodReg, &lblCodProd, &lblCodTipoActiv, &lblCodReg_M,
-                              &lblCodProd_M, &lblCodTipoActiv_M, &lblCodGarantia_M,
-                              &lblCodSerTec_M})
+    for (QString* etiqueta :
+         {&lblCodReg, &lblCodProd, &lblCodTipoActiv, &lblCodReg_M, &lblCodProd_M,
+          &lblCodTipoActiv_M, &lblCodGarantia_M, &lblCodSerTec_M})
         *etiqueta = QStringLiteral("0");
 }
 
@@ -144,8 +144,10 @@ void EstadoEditor::PonerEstadoBarra(ModoBarra modo, Seccion& s) {
 
     if (s.numero == RejillaSolicitud) {
         const auto paveza = [&] {
-            if (sTipoActividad == QLatin1String("O")) pon(kPaveza, !alta);
-            else if (sTipoActividad == QLatin1String("M")) pon(kPaveza, false);
+            if (sTipoActividad == QLatin1String("O"))
+                pon(kPaveza, !alta);
+            else if (sTipoActividad == QLatin1String("M"))
+                pon(kPaveza, false);
         };
         if (edicion) {
             for (const QString& clave : {kInsertar, kBorrar, kExportar, kPaveza}) pon(clave, false);
@@ -163,8 +165,10 @@ void EstadoEditor::PonerEstadoBarra(ModoBarra modo, Seccion& s) {
         }
     } else if (s.numero == RejillaDocumentos) {
         const std::optional<bool> cero = esqueletoEsCero(rejilla);
-        if (edicion || refrescar) pon(kBorrar, cero.value_or(false));
-        else if (navegacion && cero) pon(kBorrar, *cero);
+        if (edicion || refrescar)
+            pon(kBorrar, cero.value_or(false));
+        else if (navegacion && cero)
+            pon(kBorrar, *cero);
         if (refrescar) {
             pon(kInsertar, true);
             pon(kActualizar, true);

@@ -20,9 +20,9 @@ namespace {
 class BarraPrueba : public Barra {
   public:
     explicit BarraPrueba(bool conGuardar = true) {
-        for (const char* c : {"ID_Insertarnuevo", "ID_Modificar", "ID_Borrar", "ID_Verdetalle",
-                              "ID_Actualizar", "ID_Deshacer", "ID_Exportardatos",
-                              "ID_ExportardatosPAVEZA"})
+        for (const char* c :
+             {"ID_Insertarnuevo", "ID_Modificar", "ID_Borrar", "ID_Verdetalle", "ID_Actualizar",
+              "ID_Deshacer", "ID_Exportardatos", "ID_ExportardatosPAVEZA"})
             tools[QString::fromLatin1(c)] = true;
         if (conGuardar) tools[QStringLiteral("ID_Guardar")] = true;
     }
@@ -40,10 +40,10 @@ class BarraPrueba : public Barra {
     bool redibujar = true;
 };
 
-const int kNumeros[] = {RejillaSolicitud,     RejillaProductores,   RejillaDocumentos,
-                        RejillaMarcas,        RejillaActividades,   RejillaServTecnicos,
-                        RejillaUHC,           RejillaExplotaciones, RejillaManipuladores,
-                        RejillaObtentores,    RejillaGarantias,     RejillaActividadesM};
+const int kNumeros[] = {RejillaSolicitud,  RejillaProductores,   RejillaDocumentos,
+                        RejillaMarcas,     RejillaActividades,   RejillaServTecnicos,
+                        RejillaUHC,        RejillaExplotaciones, RejillaManipuladores,
+                        RejillaObtentores, RejillaGarantias,     RejillaActividadesM};
 
 // The twelve sections over matrices and remembering toolbars, kind "O", no API mark.
 class Banco {
@@ -97,7 +97,8 @@ TEST(EstadoEditor, NumbersWithoutASectionChangeNothing) {
         for (ModoBarra modo : {BarraRefrescar, BarraEdicion, BarraNavegacion}) {
             e.PonerEstadoRejilla(modo, n);
             for (int i = 0; i < 12; ++i) {
-                for (const auto& [clave, on] : barras[i]->tools) EXPECT_TRUE(on) << n << clave.toStdString();
+                for (const auto& [clave, on] : barras[i]->tools)
+                    EXPECT_TRUE(on) << n << clave.toStdString();
                 EXPECT_FALSE(e.datos(kNumeros[i]).bCambio);
             }
         }
@@ -110,7 +111,7 @@ struct CasoBarra {
     std::function<void(Banco&)> preparar;
     int numero;
     ModoBarra modo;
-    std::map<const char*, bool> herramientas;  // tools expected
+    std::map<const char*, bool> herramientas;   // tools expected
     std::optional<bool> cambio = std::nullopt;  // section flag expected after
 };
 
@@ -119,48 +120,102 @@ TEST(EstadoEditor, ToolRulesByModeAndSection) {
     const auto nueva = [](Banco& s) { s.e.bAltaSolicitud() = true; };
     const auto manipulacion = [](Banco& s) { s.e.sTipoActividad = QStringLiteral("M"); };
     const CasoBarra casos[] = {
-        {"refresh keeps a changed section changed", cambiada(RejillaUHC), RejillaUHC,
-         BarraRefrescar, {{"ID_Deshacer", true}}, true},
-        {"refresh keeps an unchanged section unchanged", nullptr, RejillaUHC, BarraRefrescar,
-         {{"ID_Deshacer", false}, {"ID_Borrar", false}, {"ID_Insertarnuevo", true}}, false},
-        {"editing marks the section", nullptr, RejillaUHC, BarraEdicion,
-         {{"ID_Deshacer", true}, {"ID_Guardar", true}}, true},
-        {"navigation clears it", cambiada(RejillaUHC), RejillaUHC, BarraNavegacion,
-         {{"ID_Deshacer", false}, {"ID_Guardar", false}}, false},
-        {"a new request offers no new request while editing", nueva, RejillaSolicitud,
-         BarraEdicion, {{"ID_Insertarnuevo", false}, {"ID_Actualizar", true}}},
-        {"a new request: navigation offers no delete or export", nueva, RejillaSolicitud,
+        {"refresh keeps a changed section changed",
+         cambiada(RejillaUHC),
+         RejillaUHC,
+         BarraRefrescar,
+         {{"ID_Deshacer", true}},
+         true},
+        {"refresh keeps an unchanged section unchanged",
+         nullptr,
+         RejillaUHC,
+         BarraRefrescar,
+         {{"ID_Deshacer", false}, {"ID_Borrar", false}, {"ID_Insertarnuevo", true}},
+         false},
+        {"editing marks the section",
+         nullptr,
+         RejillaUHC,
+         BarraEdicion,
+         {{"ID_Deshacer", true}, {"ID_Guardar", true}},
+         true},
+        {"navigation clears it",
+         cambiada(RejillaUHC),
+         RejillaUHC,
          BarraNavegacion,
-         {{"ID_Insertarnuevo", false}, {"ID_Borrar", false}, {"ID_Exportardatos", false},
+         {{"ID_Deshacer", false}, {"ID_Guardar", false}},
+         false},
+        {"a new request offers no new request while editing",
+         nueva,
+         RejillaSolicitud,
+         BarraEdicion,
+         {{"ID_Insertarnuevo", false}, {"ID_Actualizar", true}}},
+        {"a new request: navigation offers no delete or export",
+         nueva,
+         RejillaSolicitud,
+         BarraNavegacion,
+         {{"ID_Insertarnuevo", false},
+          {"ID_Borrar", false},
+          {"ID_Exportardatos", false},
           {"ID_ExportardatosPAVEZA", false}}},
-        {"a new request on refresh", nueva, RejillaSolicitud, BarraRefrescar,
+        {"a new request on refresh",
+         nueva,
+         RejillaSolicitud,
+         BarraRefrescar,
          {{"ID_Insertarnuevo", false}, {"ID_Exportardatos", false}, {"ID_Guardar", false}}},
-        {"a stored kind O request exports to PAVEZA", nullptr, RejillaSolicitud,
-         BarraNavegacion, {{"ID_ExportardatosPAVEZA", true}, {"ID_Borrar", true}}},
-        {"kind M never exports to PAVEZA (navigation)", manipulacion, RejillaSolicitud,
-         BarraNavegacion, {{"ID_ExportardatosPAVEZA", false}, {"ID_Exportardatos", true}}},
-        {"kind M never exports to PAVEZA (refresh)", manipulacion, RejillaSolicitud,
-         BarraRefrescar, {{"ID_ExportardatosPAVEZA", false}}},
+        {"a stored kind O request exports to PAVEZA",
+         nullptr,
+         RejillaSolicitud,
+         BarraNavegacion,
+         {{"ID_ExportardatosPAVEZA", true}, {"ID_Borrar", true}}},
+        {"kind M never exports to PAVEZA (navigation)",
+         manipulacion,
+         RejillaSolicitud,
+         BarraNavegacion,
+         {{"ID_ExportardatosPAVEZA", false}, {"ID_Exportardatos", true}}},
+        {"kind M never exports to PAVEZA (refresh)",
+         manipulacion,
+         RejillaSolicitud,
+         BarraRefrescar,
+         {{"ID_ExportardatosPAVEZA", false}}},
         {"a skeleton document cannot be deleted (editing)",
-         [](Banco& s) { s.filas(RejillaDocumentos, 1, "DeEsqueleto", 1); }, RejillaDocumentos,
-         BarraEdicion, {{"ID_Borrar", false}}},
+         [](Banco& s) { s.filas(RejillaDocumentos, 1, "DeEsqueleto", 1); },
+         RejillaDocumentos,
+         BarraEdicion,
+         {{"ID_Borrar", false}}},
         {"a skeleton document cannot be deleted (navigation)",
-         [](Banco& s) { s.filas(RejillaDocumentos, 1, "DeEsqueleto", 1); }, RejillaDocumentos,
-         BarraNavegacion, {{"ID_Borrar", false}}},
+         [](Banco& s) { s.filas(RejillaDocumentos, 1, "DeEsqueleto", 1); },
+         RejillaDocumentos,
+         BarraNavegacion,
+         {{"ID_Borrar", false}}},
         {"a skeleton document cannot be deleted (refresh)",
-         [](Banco& s) { s.filas(RejillaDocumentos, 1, "DeEsqueleto", 1); }, RejillaDocumentos,
-         BarraRefrescar, {{"ID_Borrar", false}, {"ID_Insertarnuevo", true}}},
+         [](Banco& s) { s.filas(RejillaDocumentos, 1, "DeEsqueleto", 1); },
+         RejillaDocumentos,
+         BarraRefrescar,
+         {{"ID_Borrar", false}, {"ID_Insertarnuevo", true}}},
         {"a document of the request's own can be deleted",
-         [](Banco& s) { s.filas(RejillaDocumentos, 1, "DeEsqueleto", 0); }, RejillaDocumentos,
-         BarraEdicion, {{"ID_Borrar", true}}},
-        {"an empty DeEsqueleto leaves delete alone in navigation", nullptr, RejillaDocumentos,
-         BarraNavegacion, {{"ID_Borrar", true}}},
-        {"an empty DeEsqueleto switches delete off in editing", nullptr, RejillaDocumentos,
-         BarraEdicion, {{"ID_Borrar", false}}},
-        {"dependent toolbars without an activity offer nothing new", nullptr, RejillaGarantias,
-         BarraRefrescar, {{"ID_Insertarnuevo", false}, {"ID_Actualizar", false}}},
-        {"dependent toolbars with an activity", [](Banco& s) { s.filas(RejillaActividades, 1); },
-         RejillaExplotaciones, BarraRefrescar,
+         [](Banco& s) { s.filas(RejillaDocumentos, 1, "DeEsqueleto", 0); },
+         RejillaDocumentos,
+         BarraEdicion,
+         {{"ID_Borrar", true}}},
+        {"an empty DeEsqueleto leaves delete alone in navigation",
+         nullptr,
+         RejillaDocumentos,
+         BarraNavegacion,
+         {{"ID_Borrar", true}}},
+        {"an empty DeEsqueleto switches delete off in editing",
+         nullptr,
+         RejillaDocumentos,
+         BarraEdicion,
+         {{"ID_Borrar", false}}},
+        {"dependent toolbars without an activity offer nothing new",
+         nullptr,
+         RejillaGarantias,
+         BarraRefrescar,
+         {{"ID_Insertarnuevo", false}, {"ID_Actualizar", false}}},
+        {"dependent toolbars with an activity",
+         [](Banco& s) { s.filas(RejillaActividades, 1); },
+         RejillaExplotaciones,
+         BarraRefrescar,
          {{"ID_Insertarnuevo", true}, {"ID_Actualizar", true}}},
         {"kind M follows its own activity grid",
          [](Banco& s) {
@@ -168,23 +223,35 @@ TEST(EstadoEditor, ToolRulesByModeAndSection) {
              s.filas(RejillaActividades, 1);  // the production grid's rows do not count
              s.rejilla(RejillaActividadesM).ponNumFilas(0);
          },
-         RejillaMarcas, BarraRefrescar, {{"ID_Insertarnuevo", false}}},
+         RejillaMarcas,
+         BarraRefrescar,
+         {{"ID_Insertarnuevo", false}}},
         {"an API with activities may always add one",
          [](Banco& s) {
              s.api = true;
              s.filas(RejillaActividades, 1);
              s.barra(RejillaActividades).tools[QStringLiteral("ID_Insertarnuevo")] = false;
          },
-         RejillaActividades, BarraEdicion, {{"ID_Insertarnuevo", true}}},
+         RejillaActividades,
+         BarraEdicion,
+         {{"ID_Insertarnuevo", true}}},
         {"without the API mark editing leaves adding as it was",
          [](Banco& s) {
              s.filas(RejillaActividades, 1);
              s.barra(RejillaActividades).tools[QStringLiteral("ID_Insertarnuevo")] = false;
          },
-         RejillaActividades, BarraEdicion, {{"ID_Insertarnuevo", false}}},
-        {"technical services have no save tool and still get the rest", nullptr,
-         RejillaServTecnicos, BarraEdicion, {{"ID_Deshacer", true}, {"ID_Borrar", false}}},
-        {"another mode value applies only the final rules", nueva, RejillaSolicitud, 3.5f,
+         RejillaActividades,
+         BarraEdicion,
+         {{"ID_Insertarnuevo", false}}},
+        {"technical services have no save tool and still get the rest",
+         nullptr,
+         RejillaServTecnicos,
+         BarraEdicion,
+         {{"ID_Deshacer", true}, {"ID_Borrar", false}}},
+        {"another mode value applies only the final rules",
+         nueva,
+         RejillaSolicitud,
+         3.5f,
          {{"ID_Insertarnuevo", false}, {"ID_Borrar", true}, {"ID_Deshacer", true}}},
     };
     for (const CasoBarra& c : casos) {
@@ -219,8 +286,8 @@ TEST(EstadoEditor, MarcarCambioFilaSetsTheRowState) {
         QVariant antes;
         QVariant despues;
     };
-    for (const Caso& c : {Caso{0, 2}, Caso{QVariant(), 1}, Caso{QString(), 1}, Caso{1, 1},
-                          Caso{2, 2}}) {
+    for (const Caso& c :
+         {Caso{0, 2}, Caso{QVariant(), 1}, Caso{QString(), 1}, Caso{1, 1}, Caso{2, 2}}) {
         Banco s;
         s.filas(RejillaUHC, 1, "Modificada", c.antes);
         s.barra(RejillaUHC).tools[QStringLiteral("ID_Deshacer")] = false;

@@ -20,9 +20,8 @@ SeccionActividades::SeccionActividades(EstadoEditor& estado, QWidget* padre)
 }
 
 SeccionActividadesM::SeccionActividadesM(EstadoEditor& estado, QWidget* padre)
-    : SeccionRejilla(estado,
-                     {RejillaActividadesM, "fraActividades_M", QStringLiteral("Actividades")},
-                     padre) {
+    : SeccionRejilla(
+          estado, {RejillaActividadesM, "fraActividades_M", QStringLiteral("Actividades")}, padre) {
     columna(QStringLiteral("D_REGLAMENTO"), QStringLiteral("Reglamento"), 3000);
     columna(QStringLiteral("D_PRODUCTO"), QStringLiteral("Producto"), 3195);
     columna(QStringLiteral("N_CANTIDAD"), QStringLiteral("Cantidad Estimada"), 1455);

@@ -25,8 +25,7 @@ SeccionRejilla::SeccionRejilla(EstadoEditor& estado, const Definicion& d, QWidge
     const Seccion* s = estado.seccion(d.numero);
     tlb_ = new BarraHerramientas(this, s->barra);
     const auto herramienta = [&](const char* clave, const char* titulo, bool visible = true) {
-        tlb_->anadirHerramienta(QString::fromLatin1(clave), QString::fromUtf8(titulo), {},
-                                visible);
+        tlb_->anadirHerramienta(QString::fromLatin1(clave), QString::fromUtf8(titulo), {}, visible);
     };
     herramienta("ID_Insertarnuevo", "Insertar nue&vo");
     herramienta("ID_Modificar", "&Modificar");

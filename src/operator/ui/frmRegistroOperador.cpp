@@ -47,15 +47,15 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
     setObjectName(QStringLiteral("frmRegistroOperador"));
     estado_->apiMarcada = [this] { return chkSRAPI && chkSRAPI->isChecked(); };
     crearControles();
-    resize(estilo::twips(12000), estilo::twips(9600));
+    resize(estilo::twips(16500), estilo::twips(10500));
 
-    connect(vsSolicitudes, &QTabWidget::currentChanged, this,
-            [this](int p) { sinFallos(vsSolicitudes, QStringLiteral("_Click"), [&] {
-                                vsSolicitudes_Click(p);
-                            }); });
+    connect(vsSolicitudes, &QTabWidget::currentChanged, this, [this](int p) {
+        sinFallos(vsSolicitudes, QStringLiteral("_Click"), [&] { vsSolicitudes_Click(p); });
+    });
     connect(reloj1, &QTimer::timeout, this, &frmRegistroOperador::reloj1_Timer);
     // A user's click runs the same handling as a change from code.
-    for (const char* nombre : {"chkSRAPI", "Option1", "Option2", "optPerFisica", "optPerJuridica"}) {
+    for (const char* nombre :
+         {"chkSRAPI", "Option1", "Option2", "optPerFisica", "optPerJuridica"}) {
         auto* boton = control<QAbstractButton>(nombre);
         connect(boton, &QAbstractButton::clicked, this, [this, boton] { clicDe(boton); });
     }
@@ -80,11 +80,16 @@ SeccionRejilla* frmRegistroOperador::seccion(int numero) const {
 void frmRegistroOperador::clicDe(QAbstractButton* boton) {
     sinFallos(boton, QStringLiteral("_Click"), [&] {
         const QString n = boton->objectName();
-        if (n == QLatin1String("chkSRAPI")) chkSRAPI_Click();
-        else if (n == QLatin1String("Option1")) Option1_Click();
-        else if (n == QLatin1String("Option2")) Option2_Click();
-        else if (n == QLatin1String("optPerFisica")) optPerFisica_Click();
-        else if (n == QLatin1String("optPerJuridica")) optPerJuridica_Click();
+        if (n == QLatin1String("chkSRAPI"))
+            chkSRAPI_Click();
+        else if (n == QLatin1String("Option1"))
+            Option1_Click();
+        else if (n == QLatin1String("Option2"))
+            Option2_Click();
+        else if (n == QLatin1String("optPerFisica"))
+            optPerFisica_Click();
+        else if (n == QLatin1String("optPerJuridica"))
+            optPerJuridica_Click();
     });
 }
 
@@ -105,12 +110,13 @@ void frmRegistroOperador::Form_Load() {
         etiqueta("fpCodPrv", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia");
         etiqueta("fpCodMun",
                  "Municipio:|MUNICIPIOS|fpCodPrv|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|fpMunicipio");
-        etiqueta("fpCodPrv_Not",
-                 "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Not");
-        etiqueta("fpCodMun_Not", "Municipio:|MUNICIPIOS|fpCodPrv_Not|C_PROVINCIA,C_MUNICIPIO|"
-                                 "D_MUNICIPIO|fpMunicipio_Not");
-        etiqueta("fpEntCert_NC", "Entidad de certificación:|ENTIDADES_CERT||C_ENTIDAD_CERT|"
-                                 "D_ENTIDAD_CERT|fpDesEntCer");
+        etiqueta("fpCodPrv_Not", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Not");
+        etiqueta("fpCodMun_Not",
+                 "Municipio:|MUNICIPIOS|fpCodPrv_Not|C_PROVINCIA,C_MUNICIPIO|"
+                 "D_MUNICIPIO|fpMunicipio_Not");
+        etiqueta("fpEntCert_NC",
+                 "Entidad de certificación:|ENTIDADES_CERT||C_ENTIDAD_CERT|"
+                 "D_ENTIDAD_CERT|fpDesEntCer");
         ColorPestanaPorTipo();
         PintarObligatorios();
         CargarListaSolicitudes(*estado_, *this);
@@ -129,8 +135,8 @@ void frmRegistroOperador::Form_Load() {
 void frmRegistroOperador::LayoutPorTipo() {
     const bool m = estado_->sTipoActividad == QLatin1String("M");
     if (m)
-        for (const char* t :
-             {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD", "ID_ExportardatosPAVEZA", "ID_Explotaciones"})
+        for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD", "ID_ExportardatosPAVEZA",
+                              "ID_Explotaciones"})
             tlbSolicitantes->habilitarHerramienta(QString::fromLatin1(t), false);
     for (const char* n : {"OptUHC", "OptParcela", "OptSuperficie"}) {
         control(n)->setEnabled(!m);
@@ -168,8 +174,9 @@ void frmRegistroOperador::reloj1_Timer() {
     if (!estado_->bAltaSolicitud()) return;
     sinFallos(this, QStringLiteral("reloj1_Timer"), [&] {
         const bool api =
-            sMostrarMensaje(QStringLiteral("IMPORTANTE: El operador que desea dar de alta, ¿es una API?"),
-                            QStringLiteral("P")) == QLatin1String("S");
+            sMostrarMensaje(
+                QStringLiteral("IMPORTANTE: El operador que desea dar de alta, ¿es una API?"),
+                QStringLiteral("P")) == QLatin1String("S");
         ponMarcado(QStringLiteral("chkSRAPI"), api);
         const bool inscripcion = sMostrarMensaje(QStringLiteral("La Solicitud es de"),
                                                  QStringLiteral("IM")) == QLatin1String("I");
@@ -197,8 +204,8 @@ void frmRegistroOperador::vsSolicitudes_Click(int pestana) {
         pon("ID_ID_INFORMEEXP", true);
         pon("ID_ID_INFORMEEXPOLD", true);
     } else if (m) {
-        for (const char* t :
-             {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD", "ID_ExportardatosPAVEZA", "ID_Explotaciones"})
+        for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD", "ID_ExportardatosPAVEZA",
+                              "ID_Explotaciones"})
             pon(t, false);
     }
 }
@@ -210,7 +217,8 @@ void frmRegistroOperador::PintarObligatorios() {
     const bool o = estado_->sTipoActividad == QLatin1String("O");
     const bool juridica = marcado(QStringLiteral("optPerJuridica"));
     pintar({"dtpFecha", "fpFecha", "fpCodPrv_Pre", "fpCifNif", "fpNombre"}, kColorObligatorio);
-    if (marcado(QStringLiteral("optPerFisica"))) pintar({"fpApell1", "fpApell2"}, kColorObligatorio);
+    if (marcado(QStringLiteral("optPerFisica")))
+        pintar({"fpApell1", "fpApell2"}, kColorObligatorio);
     pintar({"fpDomicilio", "fpCodPrv", "fpCodMun", "fpCP", "fpEntCert_NC", "fpDomicilio_Not",
             "fpCodPrv_Not", "fpCodMun_Not", "fpCP_Not", "fpTfno_Not", "fpTfno", "fpEMail"},
            kColorObligatorio);
@@ -248,12 +256,10 @@ void frmRegistroOperador::ConfigurarPestanasActividad() {
         marco("fraMarcas", true);
         marco("fraActividades", false);
         marco("fraGarantias", false);
-        vstPestActiv->ponTitulos(QStringLiteral(
-            "Productores|Parcelas Agrícolas|Declaración de operadores|Marcas|UHCs"));
+        vstPestActiv->ponTitulos(
+            QStringLiteral("Productores|Parcelas Agrícolas|Declaración de operadores|Marcas|UHCs"));
     }
-    vstPestActiv->setCurrentIndex(estado_->sTipoActividad == QLatin1String("M") ? 2
-                                  : api                                          ? 0
-                                                                                 : 1);
+    vstPestActiv->setCurrentIndex(estado_->sTipoActividad == QLatin1String("M") ? 2 : api ? 0 : 1);
 }
 
 void frmRegistroOperador::TratarCheck() {
@@ -370,9 +376,8 @@ void frmRegistroOperador::darFoco(const QString& c) {
 }
 
 bool frmRegistroOperador::marcado(const QString& c) const {
-    auto* boton = qobject_cast<QAbstractButton*>(ControlesDeFormulario(
-                                                     const_cast<frmRegistroOperador*>(this))
-                                                     .control(c));
+    auto* boton = qobject_cast<QAbstractButton*>(
+        ControlesDeFormulario(const_cast<frmRegistroOperador*>(this)).control(c));
     return boton && boton->isChecked();
 }
 

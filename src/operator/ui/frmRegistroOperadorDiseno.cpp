@@ -42,21 +42,20 @@ class Filas {
     // A field of `ancho` characters (0: stretches).
     CampoTexto* campo(const char* nombre, int ancho = 0, bool boton = false) {
         auto* c = new CampoTexto(padre_, QString::fromLatin1(nombre));
-        if (ancho > 0) c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
-                                              (ancho + 2) +
-                                          (boton ? 28 : 12));
+        if (ancho > 0)
+            c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (ancho + 2) +
+                               (boton ? 28 : 12));
         if (boton) c->ponBoton(true);
         return c;
     }
     // Label at column 0 or 2, the widgets in a row beside it.
-    void fila(const QString& texto, std::initializer_list<QWidget*> campos, const char* nombre = nullptr,
-              bool segunda = false) {
+    void fila(const QString& texto, std::initializer_list<QWidget*> campos,
+              const char* nombre = nullptr, bool segunda = false) {
         auto* caja = new QHBoxLayout;
         caja->setSpacing(4);
-        for (QWidget* w : campos) caja->addWidget(w, qobject_cast<CampoTexto*>(w) &&
-                                                             w->maximumWidth() == QWIDGETSIZE_MAX
-                                                         ? 1
-                                                         : 0);
+        for (QWidget* w : campos)
+            caja->addWidget(
+                w, qobject_cast<CampoTexto*>(w) && w->maximumWidth() == QWIDGETSIZE_MAX ? 1 : 0);
         caja->addStretch(0);
         const int c = segunda ? 2 : 0;
         rejilla_->addWidget(etiqueta(nombre, texto), fila_, c);
@@ -265,9 +264,9 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
            "lblAuditoria", true);
     f.fila(QStringLiteral("Provincia de presentación:"),
            {f.campo("fpCodPrv_Pre", 2, true), f.campo("fpProvincia_Pre")});
-    f.fila(QStringLiteral("Campaña:"), {f.campo("fpCampanya", 4), new QLabel(QStringLiteral(
-                                                                      "Año SIGPAC:"), datos),
-                                         f.campo("fpAnyoSIGPAC", 4)},
+    f.fila(QStringLiteral("Campaña:"),
+           {f.campo("fpCampanya", 4), new QLabel(QStringLiteral("Año SIGPAC:"), datos),
+            f.campo("fpAnyoSIGPAC", 4)},
            nullptr, true);
     f.fila(QStringLiteral("La solicitud es de:"),
            {opcion(datos, "Option1", QStringLiteral("Inscripción")),
@@ -325,8 +324,8 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     columna->addWidget(titular);
 
     auto* servicios = new SeccionRejilla(
-        *estado_, {RejillaServTecnicos, "fraServTecnicos", QStringLiteral("Servicios técnicos"),
-                   false},
+        *estado_,
+        {RejillaServTecnicos, "fraServTecnicos", QStringLiteral("Servicios técnicos"), false},
         pagina);
     columna->addWidget(servicios, 1);
     lblNomDirector = new QLabel(pagina);
@@ -353,17 +352,16 @@ QWidget* frmRegistroOperador::crearPestanaActividades() {
     vstPestActiv->addTab(
         pestana({{RejillaProductores, "fraProductores", QStringLiteral("Productores")}}),
         QStringLiteral("Productores"));
-    vstPestActiv->addTab(pestana({{RejillaExplotaciones, "fraExplotaciones",
-                                   QStringLiteral("Parcelas agrícolas")}}),
-                         QStringLiteral("Parcelas Agrícolas"));
+    vstPestActiv->addTab(
+        pestana({{RejillaExplotaciones, "fraExplotaciones", QStringLiteral("Parcelas agrícolas")}}),
+        QStringLiteral("Parcelas Agrícolas"));
     vstPestActiv->addTab(
         pestana({{RejillaManipuladores, "fraManipuladores", QStringLiteral("Manipuladores")},
                  {RejillaObtentores, "fraObtentores", QStringLiteral("Proveedores")}}),
         QStringLiteral("Declaración de operadores"));
-    vstPestActiv->addTab(
-        pestana({{RejillaGarantias, "fraGarantias", QStringLiteral("Garantías")},
-                 {RejillaMarcas, "fraMarcas", QStringLiteral("Marcas")}}),
-        QStringLiteral("Garantías"));
+    vstPestActiv->addTab(pestana({{RejillaGarantias, "fraGarantias", QStringLiteral("Garantías")},
+                                  {RejillaMarcas, "fraMarcas", QStringLiteral("Marcas")}}),
+                         QStringLiteral("Garantías"));
     vstPestActiv->addTab(pestana({{RejillaUHC, "fraUHC", QStringLiteral("UHCs")}}),
                          QStringLiteral("UHCs"));
     columna->addWidget(vstPestActiv, 3);
@@ -382,8 +380,7 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
     auto* m = new QGridLayout(modificaciones);
     const char* const kIzquierda[][2] = {
         {"SSCheckESTATUTOS", "Los Estatutos"},
-        {"SSCheckCONSEJO",
-         "La modificación o renovación del Consejo Rector u Órgano de Gobierno"},
+        {"SSCheckCONSEJO", "La modificación o renovación del Consejo Rector u Órgano de Gobierno"},
         {"SSCheckREPRESENTANTE", "El cambio del representante legal o de algunos de sus datos"},
         {"SSCheckSOCIALES", "Los datos sociales (domicilio, teléfono, fax, etc.)"},
         {"SSCheckPRODUCTORES", "Los productores (altas o bajas)"}};
@@ -401,9 +398,9 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
     }
     auto* otras = new CampoTexto(modificaciones, QStringLiteral("txtOtras"));
     m->addWidget(otras, 5, 1);
-    m->addWidget(new QLabel(
-                     QStringLiteral("Las modificaciones y los motivos se desarrollan a continuación:"),
-                     modificaciones),
+    m->addWidget(new QLabel(QStringLiteral(
+                                "Las modificaciones y los motivos se desarrollan a continuación:"),
+                            modificaciones),
                  6, 0, 1, 2);
     auto* texto = new QPlainTextEdit(modificaciones);
     texto->setObjectName(QStringLiteral("txtModificaciones"));
@@ -416,11 +413,13 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
     auto* a = new QGridLayout(adjuntos);
     const char* const kAdjuntos[][2] = {
         {"SSDOCESTATUTOS", "Estatutos del operador"},
-        {"SSDOCCONSEJO", "Documentación acreditativa de las modificaciones ocasionadas en el "
-                         "Consejo Rector o Junta de Gobierno"},
+        {"SSDOCCONSEJO",
+         "Documentación acreditativa de las modificaciones ocasionadas en el "
+         "Consejo Rector o Junta de Gobierno"},
         {"SSDOCREPRESENTANTE", "Documentación del representante legal"},
-        {"SSDOCCONTRATO", "Documentación acreditativa de la relación contractual con los SS.TT. o "
-                          "con la EC"},
+        {"SSDOCCONTRATO",
+         "Documentación acreditativa de la relación contractual con los SS.TT. o "
+         "con la EC"},
         {"SSDOCZERVAMOVIL", "ZERVA móvil"},
         {"SSDOCAUDITORIA", "Auditoría de la Entidad de Certificación, en su caso"},
         {"SSDOCSSTT", "Documentación acreditativa de los Servicios Técnicos"},
