@@ -59,63 +59,67 @@ bool marcaSN(const db::Statement& fila, const char* columna) {
     return texto(fila, columna) != QLatin1String("N");
 }
 
+// A field of the editor by name.
+void pon(VistaEditor& vista, const char* control, const QString& valor) {
+    vista.ponTexto(QString::fromLatin1(control), valor);
+}
+void marca(VistaEditor& vista, const char* control, bool valor) {
+    vista.ponMarcado(QString::fromLatin1(control), valor);
+}
+QString t(const VistaEditor& vista, const char* control) {
+    return vista.texto(QString::fromLatin1(control));
+}
+
 void llenarCabecera(VistaEditor& vista, const db::Statement& f) {
-    const auto pon = [&](const char* control, const QString& valor) {
-        vista.ponTexto(QString::fromLatin1(control), valor);
-    };
-    const auto marca = [&](const char* control, bool valor) {
-        vista.ponMarcado(QString::fromLatin1(control), valor);
-    };
-    const auto t = [&](const char* control) { return vista.texto(QString::fromLatin1(control)); };
-    pon("fpCodigo", texto(f, "CI_SOLICITUD"));
-    pon("dtpFecha", fecha(f, "F_SOLICITUD"));
-    pon("fpFecha", fecha(f, "F_SOLICITUD"));
-    pon("dtpAuditoria", fecha(f, "F_AUDITORIA"));
-    pon("fpAuditoria", fecha(f, "F_AUDITORIA"));
-    pon("fpCodPrv_Pre", conCeros(f, "C_PROVINCIA_PRE", 2));
-    ponDescripcion(vista, "fpProvincia_Pre", kProvincia, {t("fpCodPrv_Pre")});
-    pon("fpCampanya", texto(f, "N_CAMPANYA"));
-    pon("fpAnyoSIGPAC", texto(f, "N_COMPARACION_SIGPAC"));
+    pon(vista, "fpCodigo", texto(f, "CI_SOLICITUD"));
+    pon(vista, "dtpFecha", fecha(f, "F_SOLICITUD"));
+    pon(vista, "fpFecha", fecha(f, "F_SOLICITUD"));
+    pon(vista, "dtpAuditoria", fecha(f, "F_AUDITORIA"));
+    pon(vista, "fpAuditoria", fecha(f, "F_AUDITORIA"));
+    pon(vista, "fpCodPrv_Pre", conCeros(f, "C_PROVINCIA_PRE", 2));
+    ponDescripcion(vista, "fpProvincia_Pre", kProvincia, {t(vista, "fpCodPrv_Pre")});
+    pon(vista, "fpCampanya", texto(f, "N_CAMPANYA"));
+    pon(vista, "fpAnyoSIGPAC", texto(f, "N_COMPARACION_SIGPAC"));
     const QString criterio = texto(f, "C_CRITERIO_CONSTITUCION");
-    marca("OptUHC", criterio == QLatin1String("1"));
-    marca("OptParcela", criterio == QLatin1String("2"));
-    marca("OptSuperficie", criterio == QLatin1String("3"));
-    pon("fpCifNif", texto(f, "T_CIFNIF_TIT"));
+    marca(vista, "OptUHC", criterio == QLatin1String("1"));
+    marca(vista, "OptParcela", criterio == QLatin1String("2"));
+    marca(vista, "OptSuperficie", criterio == QLatin1String("3"));
+    pon(vista, "fpCifNif", texto(f, "T_CIFNIF_TIT"));
     const QString persona = texto(f, "C_TIPO_PERSONA");
-    marca("optPerFisica", persona == QLatin1String("F"));
-    marca("optPerJuridica", persona == QLatin1String("J"));
-    marca("chkSRAPI", marcaSN(f, "T_API"));
-    pon("fpNRegistro", texto(f, "C_REGISTRO_API"));
+    marca(vista, "optPerFisica", persona == QLatin1String("F"));
+    marca(vista, "optPerJuridica", persona == QLatin1String("J"));
+    marca(vista, "chkSRAPI", marcaSN(f, "T_API"));
+    pon(vista, "fpNRegistro", texto(f, "C_REGISTRO_API"));
     if (vista.marcado(QStringLiteral("chkSRAPI"))) {
-        pon("fpFechaRes", fecha(f, "F_RES_API"));
-        pon("dtpFechaRes", fecha(f, "F_RES_API"));
+        pon(vista, "fpFechaRes", fecha(f, "F_RES_API"));
+        pon(vista, "dtpFechaRes", fecha(f, "F_RES_API"));
     }
-    pon("fpApell1", texto(f, "T_APE1_TIT"));
-    pon("fpApell2", texto(f, "T_APE2_TIT"));
-    pon("fpNombre", texto(f, "T_NOMBRE_TIT"));
-    pon("fpDomicilio", texto(f, "T_DOMICILIO_TIT"));
-    pon("fpCodPrv", conCeros(f, "C_PROVINCIA", 2));
-    ponDescripcion(vista, "fpProvincia", kProvincia, {t("fpCodPrv")});
-    pon("fpCP", texto(f, "T_CODPOS_TIT"));
-    pon("fpTfno", texto(f, "T_TELEFONO_TIT"));
-    pon("fpFAX", texto(f, "T_FAX_TIT"));
-    pon("fpCodMun", conCeros(f, "C_MUNICIPIO", 3));
-    ponDescripcion(vista, "fpMunicipio", kMunicipio, {t("fpCodPrv"), t("fpCodMun")});
-    pon("fpEMail", texto(f, "T_EMAIL_TIT"));
-    pon("fpEntCert_NC", texto(f, "C_ENTIDAD_CERT"));
+    pon(vista, "fpApell1", texto(f, "T_APE1_TIT"));
+    pon(vista, "fpApell2", texto(f, "T_APE2_TIT"));
+    pon(vista, "fpNombre", texto(f, "T_NOMBRE_TIT"));
+    pon(vista, "fpDomicilio", texto(f, "T_DOMICILIO_TIT"));
+    pon(vista, "fpCodPrv", conCeros(f, "C_PROVINCIA", 2));
+    ponDescripcion(vista, "fpProvincia", kProvincia, {t(vista, "fpCodPrv")});
+    pon(vista, "fpCP", texto(f, "T_CODPOS_TIT"));
+    pon(vista, "fpTfno", texto(f, "T_TELEFONO_TIT"));
+    pon(vista, "fpFAX", texto(f, "T_FAX_TIT"));
+    pon(vista, "fpCodMun", conCeros(f, "C_MUNICIPIO", 3));
+    ponDescripcion(vista, "fpMunicipio", kMunicipio, {t(vista, "fpCodPrv"), t(vista, "fpCodMun")});
+    pon(vista, "fpEMail", texto(f, "T_EMAIL_TIT"));
+    pon(vista, "fpEntCert_NC", texto(f, "C_ENTIDAD_CERT"));
     ponDescripcion(vista, "fpDesEntCer",
                    QStringLiteral("SELECT D_ENTIDAD_CERT FROM ENTIDADES_CERT WHERE "
                                   "C_ENTIDAD_CERT = ?"),
-                   {t("fpEntCert_NC")});
-    pon("fpAp1Rep", texto(f, "T_APE1_REP"));
-    pon("fpAp2Rep", texto(f, "T_APE2_REP"));
-    pon("fpNombreRep", texto(f, "T_NOMBRE_REP"));
-    pon("fpCargoRep", texto(f, "T_CARGO_REP"));
-    pon("fpCifRep", texto(f, "T_CIFNIF_REP"));
+                   {t(vista, "fpEntCert_NC")});
+    pon(vista, "fpAp1Rep", texto(f, "T_APE1_REP"));
+    pon(vista, "fpAp2Rep", texto(f, "T_APE2_REP"));
+    pon(vista, "fpNombreRep", texto(f, "T_NOMBRE_REP"));
+    pon(vista, "fpCargoRep", texto(f, "T_CARGO_REP"));
+    pon(vista, "fpCifRep", texto(f, "T_CIFNIF_REP"));
     if (texto(f, "INSCRIPCION_O_MODIFICACION") == QLatin1String("M"))
-        marca("Option2", true);
+        marca(vista, "Option2", true);
     else
-        marca("Option1", true);
+        marca(vista, "Option1", true);
 }
 
 void llenarNotificacion(VistaEditor& vista, qint64 codigo) {
@@ -123,19 +127,16 @@ void llenarNotificacion(VistaEditor& vista, qint64 codigo) {
         QStringLiteral("SELECT * FROM SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = ?"));
     f.bind(1, codigo);
     if (!f.step()) return;
-    const auto pon = [&](const char* control, const QString& valor) {
-        vista.ponTexto(QString::fromLatin1(control), valor);
-    };
-    const auto t = [&](const char* control) { return vista.texto(QString::fromLatin1(control)); };
-    pon("fpDomicilio_Not", texto(f, "T_DOMICILIO_NOT"));
-    pon("fpCodPrv_Not", conCeros(f, "C_PROVINCIA", 2));
-    ponDescripcion(vista, "fpProvincia_Not", kProvincia, {t("fpCodPrv_Not")});
-    pon("fpCodMun_Not", conCeros(f, "C_MUNICIPIO", 3));
-    ponDescripcion(vista, "fpMunicipio_Not", kMunicipio, {t("fpCodPrv_Not"), t("fpCodMun_Not")});
-    pon("fpCP_Not", texto(f, "T_CODPOS_NOT"));
-    pon("fpTfno_Not", texto(f, "T_TELEFONO_NOT"));
-    pon("fpFAX_Not", texto(f, "T_FAX_NOT"));
-    pon("fpEMail_Not", texto(f, "T_EMAIL_NOT"));
+    pon(vista, "fpDomicilio_Not", texto(f, "T_DOMICILIO_NOT"));
+    pon(vista, "fpCodPrv_Not", conCeros(f, "C_PROVINCIA", 2));
+    ponDescripcion(vista, "fpProvincia_Not", kProvincia, {t(vista, "fpCodPrv_Not")});
+    pon(vista, "fpCodMun_Not", conCeros(f, "C_MUNICIPIO", 3));
+    ponDescripcion(vista, "fpMunicipio_Not", kMunicipio,
+                   {t(vista, "fpCodPrv_Not"), t(vista, "fpCodMun_Not")});
+    pon(vista, "fpCP_Not", texto(f, "T_CODPOS_NOT"));
+    pon(vista, "fpTfno_Not", texto(f, "T_TELEFONO_NOT"));
+    pon(vista, "fpFAX_Not", texto(f, "T_FAX_NOT"));
+    pon(vista, "fpEMail_Not", texto(f, "T_EMAIL_NOT"));
 }
 
 // The declared modifications, box by box with its column, in the order they are set.

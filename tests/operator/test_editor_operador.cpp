@@ -81,7 +81,6 @@ class EditorVacio : public Editor {
     EditorVacio() : Editor(nullptr) {}
 };
 
-
 }  // namespace
 
 TEST_F(EditorVacio, AnEmptyListStartsANewRequestAndAsksTheTwoStartQuestions) {

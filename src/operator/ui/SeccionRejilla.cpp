@@ -6,7 +6,10 @@
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/RejillaTabla.h"
 
+#include <QHeaderView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pi {
 
@@ -64,7 +67,10 @@ void SeccionRejilla::alPulsarHerramienta(const QString&) {}
 
 void SeccionRejilla::columna(const QString& clave, const QString& titulo, int anchoTwips) {
     jgr_->ponTitulo(clave, titulo);
-    if (anchoTwips > 0) jgr_->ponAncho(clave, anchoTwips);
+    // Never narrower than its caption in the font this screen draws it with.
+    const int titulosTwips =
+        (jgr_->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 16) * 15;
+    if (anchoTwips > 0) jgr_->ponAncho(clave, std::max(anchoTwips, titulosTwips));
     jgr_->ponVisible(clave, true);
 }
 

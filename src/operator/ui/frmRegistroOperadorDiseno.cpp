@@ -44,7 +44,7 @@ class Filas {
         auto* c = new CampoTexto(padre_, QString::fromLatin1(nombre));
         if (ancho > 0)
             c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (ancho + 2) +
-                               (boton ? 28 : 12));
+                               (boton ? 40 : 12));
         if (boton) c->ponBoton(true);
         return c;
     }
