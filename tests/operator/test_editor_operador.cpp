@@ -428,3 +428,71 @@ TEST_F(Editor, AFailureOnClosingStillShowsTheStartUpForm) {
     EXPECT_TRUE(f->close());
     EXPECT_TRUE(inicio.isVisible());
 }
+
+TEST_F(Editor, TheMinimumProducersFollowTheDateOfTheRequestShown) {
+    base.bd().exec(QStringLiteral(
+        "DELETE FROM PARAMETROS;"
+        "INSERT INTO PARAMETROS VALUES (5, '2020-01-01', '2024-12-31'), (9, '2025-01-01', "
+        "'2030-12-31'), (NULL, '2031-01-01', '2031-12-31');"
+        "UPDATE SOLICITUDES SET F_SOLICITUD = '2024-03-05' WHERE CI_SOLICITUD = 1;"));
+    auto f = abrir("O");
+    EXPECT_EQ(f->estado().lMinProductores, std::optional<qint32>(5));
+    f->ponTexto(QStringLiteral("dtpFecha"), QStringLiteral("01/06/2026"));
+    EXPECT_EQ(f->estado().lMinProductores, std::optional<qint32>(9));
+    // A minimum that cannot be read is reported and stays unknown, never 0.
+    guion->esperaError(QStringLiteral("lTraerMinProductores"));
+    f->ponTexto(QStringLiteral("dtpFecha"), QStringLiteral("01/06/2031"));
+    EXPECT_EQ(f->estado().lMinProductores, std::nullopt);
+    // The next request shown brings its own date's minimum.
+    f->jgrSolicitudes->ponFilaActual(2);
+    CargaDatos(f->estado(), *f);
+    EXPECT_EQ(texto(*f, "fpCodigo"), QStringLiteral("5"));
+    EXPECT_EQ(f->estado().lMinProductores, std::nullopt);  // request 5 has no date
+}
+
+namespace {
+
+// Records what the titled operator's removal asks of the deletion.
+class EditorBorrado : public frmRegistroOperador {
+  public:
+    void Borrar(int numero, qint64 codigo, qint64 clave, bool guardado,
+                bool sinPreguntar) override {
+        llamadas.push_back({numero, codigo, clave, guardado, sinPreguntar});
+    }
+    struct Llamada {
+        int numero;
+        qint64 codigo, clave;
+        bool guardado, sinPreguntar;
+    };
+    std::vector<Llamada> llamadas;
+};
+
+}  // namespace
+
+TEST_F(Editor, TheAPIMarkDropsTheFirstTitledOperatorOnly) {
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOL_SERVICIOS_TECNICOS SET T_TIPO = 'OPERADOR TITULADO' WHERE CI_SERTEC = 8;"));
+    EditorBorrado f;
+    f.tipoActividad(QStringLiteral("O"));
+    f.Form_Load();
+    ASSERT_EQ(filas(f, RejillaServTecnicos), 2);
+    f.llamadas.clear();
+    f.chkSRAPI->setChecked(true);
+    f.TratarCheck();
+    ASSERT_EQ(f.llamadas.size(), 1u);
+    EXPECT_EQ(f.llamadas[0].numero, RejillaServTecnicos);
+    EXPECT_EQ(f.llamadas[0].codigo, 1);
+    EXPECT_EQ(f.llamadas[0].clave, 7);  // "P" comes first
+    EXPECT_TRUE(f.llamadas[0].guardado);
+    EXPECT_TRUE(f.llamadas[0].sinPreguntar);
+    EXPECT_EQ(f.vstPestActiv->currentIndex(), 0);
+    EXPECT_TRUE(f.vstPestActiv->isTabEnabled(0));
+    // Without the mark nothing is dropped and the API fields are emptied.
+    f.llamadas.clear();
+    f.ponTexto(QStringLiteral("fpResto"), QStringLiteral("123"));
+    f.chkSRAPI->setChecked(false);
+    f.TratarCheck();
+    EXPECT_TRUE(f.llamadas.empty());
+    EXPECT_EQ(texto(f, "fpResto"), QString());
+    EXPECT_EQ(f.vstPestActiv->currentIndex(), 1);
+}

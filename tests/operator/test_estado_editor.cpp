@@ -22,7 +22,8 @@ class BarraPrueba : public Barra {
     explicit BarraPrueba(bool conGuardar = true) {
         for (const char* c :
              {"ID_Insertarnuevo", "ID_Modificar", "ID_Borrar", "ID_Verdetalle", "ID_Actualizar",
-              "ID_Deshacer", "ID_Exportardatos", "ID_ExportardatosPAVEZA"})
+              "ID_Deshacer", "ID_Exportardatos", "ID_ExportardatosPAVEZA", "ID_Primerregistro",
+              "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"})
             tools[QString::fromLatin1(c)] = true;
         if (conGuardar) tools[QStringLiteral("ID_Guardar")] = true;
     }
@@ -337,3 +338,24 @@ TEST(EstadoEditor, TheActivitiesOfBothKindsShareDataAndFlags) {
 }
 
 }  // namespace
+
+TEST(EstadoEditor, NavigationToolsFollowTheListsRowCountAndCurrentRow) {
+    struct Caso {
+        int filas, actual;
+        bool primero, anterior, siguiente, ultimo;
+    };
+    for (const Caso& c :
+         {Caso{0, 0, false, false, false, false}, Caso{1, 1, false, false, false, false},
+          Caso{2, 1, false, false, true, true}, Caso{3, 2, true, true, true, true},
+          Caso{3, 3, true, true, false, false}}) {
+        Banco s;
+        s.filas(RejillaSolicitud, c.filas);
+        if (c.filas > 0) s.rejilla(RejillaSolicitud).ponFilaActual(c.actual);
+        HabilitarBotonesNavegacion(s.e);
+        const BarraPrueba& b = s.barra(RejillaSolicitud);
+        EXPECT_EQ(b.on("ID_Primerregistro"), c.primero) << c.filas << c.actual;
+        EXPECT_EQ(b.on("ID_Fila_Anterior"), c.anterior) << c.filas << c.actual;
+        EXPECT_EQ(b.on("ID_Fila_Siguiente"), c.siguiente) << c.filas << c.actual;
+        EXPECT_EQ(b.on("ID_Ultimo"), c.ultimo) << c.filas << c.actual;
+    }
+}
