@@ -285,7 +285,10 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     auto* cajaPersona = new QHBoxLayout(personas);
     cajaPersona->setContentsMargins(0, 0, 0, 0);
     cajaPersona->addWidget(opcion(personas, "optPerFisica", QStringLiteral("Persona Física")));
-    cajaPersona->addWidget(opcion(personas, "optPerJuridica", QStringLiteral("Persona Jurídica")));
+    // The design selects a legal person; the request shown sets it afterwards.
+    auto* juridica = opcion(personas, "optPerJuridica", QStringLiteral("Persona Jurídica"));
+    juridica->setChecked(true);
+    cajaPersona->addWidget(juridica);
     t.fila(QStringLiteral("Tipo de persona:"), {personas});
     t.fila(QStringLiteral("CIF/NIF:"), {t.campo("fpCifNif", 12)}, nullptr, true);
     t.fila(QStringLiteral("Nombre o razón social:"), {t.campo("fpNombre")});
