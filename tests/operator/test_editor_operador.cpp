@@ -496,3 +496,19 @@ TEST_F(Editor, TheAPIMarkDropsTheFirstTitledOperatorOnly) {
     EXPECT_EQ(texto(f, "fpResto"), QString());
     EXPECT_EQ(f.vstPestActiv->currentIndex(), 1);
 }
+
+TEST_F(Editor, AFailingSectionLoadIsReportedAndLeavesFlagAndToolbarAlone) {
+    auto f = abrir("O");
+    base.bd().execute(QStringLiteral("DELETE FROM CONSULTAS_GUARDADAS WHERE NOMBRE = ?"),
+                      {QStringLiteral("UHC por solicitud")});
+    DatosSeccion& uhc = f->estado().datos(RejillaUHC);
+    f->estado().PonerEstadoRejilla(BarraEdicion, RejillaUHC);
+    ASSERT_TRUE(uhc.bCambio);
+    guion->esperaError(QStringLiteral("frmRegistroOperador CargajgrRejilla"));
+    CargajgrRejilla(f->estado(), *f, *f->seccion(RejillaUHC)->rejilla(), uhc.datos, RejillaUHC,
+                    uhc.bCambio);
+    EXPECT_TRUE(uhc.bCambio);
+    EXPECT_EQ(uhc.datos.lNumFilas, 2);  // what it had
+    EXPECT_TRUE(
+        f->seccion(RejillaUHC)->barra()->herramientaHabilitada(QStringLiteral("ID_Deshacer")));
+}
