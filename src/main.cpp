@@ -7,6 +7,7 @@
 #include "app/ui/frmMsg.h"
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
+#include "operator/ui/AbrirEditorOperador.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     pi::fijarFabricaTrabajando(pi::CargarFrmTrabajando);
     pi::InstalarTeclaAyuda();
     pi::fijarPasoMigracion([] { return pi::cMigracion().EjecutarMigracion(); });
+    pi::fijarAbridorEditorOperador(pi::AbrirEditorOperador);
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;
