@@ -141,8 +141,10 @@ TEST(CampoFechaEscrita, MascaraTextoYCalendario) {
     f.ponValor(QVariant());
     EXPECT_EQ(f.texto(), QString());
 
-    ASSERT_TRUE(f.calendario());
-    f.calendario()->activated(QDate(2023, 12, 31));
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_TRUE(f.calendario()->isVisible());
+    emit f.calendario()->activated(QDate(2023, 12, 31));
+    EXPECT_FALSE(f.calendario()->isVisible());
     EXPECT_EQ(f.texto(), QStringLiteral("31/12/2023"));
 }
 

@@ -19,18 +19,24 @@ const QString kTextoVacio = QStringLiteral(" ");
 
 // ---------------------------------------------------------------- typed date field
 
-CampoFecha::CampoFecha(QWidget* padre, const QString& nombre)
-    : CampoTexto(padre, nombre), calendario_(new QCalendarWidget(this)) {
+CampoFecha::CampoFecha(QWidget* padre, const QString& nombre) : CampoTexto(padre, nombre) {
     setInputMask(QStringLiteral("99/99/9999;_"));
     ponBoton(true);
     connect(this, &CampoTexto::botonPulsado, this, &CampoFecha::abrirCalendario);
-    calendario_->setWindowFlags(Qt::Popup);
-    calendario_->hide();
-    connect(calendario_, &QCalendarWidget::activated, this, [this](QDate fecha) {
-        calendario_->hide();
-        ponValor(fecha);
-        setFocus(Qt::PopupFocusReason);
-    });
+}
+
+QCalendarWidget* CampoFecha::calendario() {
+    // Made when first opened: a form has many date fields and most are typed into.
+    if (!calendario_) {
+        calendario_ = new QCalendarWidget(this);
+        calendario_->setWindowFlags(Qt::Popup);
+        connect(calendario_, &QCalendarWidget::activated, this, [this](QDate fecha) {
+            calendario_->hide();
+            ponValor(fecha);
+            setFocus(Qt::PopupFocusReason);
+        });
+    }
+    return calendario_;
 }
 
 QString CampoFecha::texto() const {
@@ -58,10 +64,11 @@ void CampoFecha::ponValor(const QVariant& fecha) {
 void CampoFecha::abrirCalendario() {
     if (isReadOnly() || !isEnabled()) return;
     const QDate actual = valor().toDate();
-    calendario_->setSelectedDate(actual.isValid() ? actual : QDate::currentDate());
-    calendario_->move(mapToGlobal(QPoint(0, height())));
-    calendario_->show();
-    calendario_->setFocus(Qt::PopupFocusReason);
+    QCalendarWidget* c = calendario();
+    c->setSelectedDate(actual.isValid() ? actual : QDate::currentDate());
+    c->move(mapToGlobal(QPoint(0, height())));
+    c->show();
+    c->setFocus(Qt::PopupFocusReason);
 }
 
 // ---------------------------------------------------------------- date picker

@@ -28,11 +28,12 @@ class CampoFecha : public CampoTexto {
     QVariant valor() const;
     void ponValor(const QVariant& fecha);
 
-    QCalendarWidget* calendario() const { return calendario_; }
+    // The calendar the button opens (a popup of this field).
+    QCalendarWidget* calendario();
 
   private:
     void abrirCalendario();
-    QCalendarWidget* calendario_;
+    QCalendarWidget* calendario_ = nullptr;
 };
 
 // The date picker: a date or no date at all. Whether the user may leave it empty is a
