@@ -328,7 +328,7 @@ TEST_F(FormularioSolicitud, ElRepresentanteColoreaYMarcaSusDocumentos) {
     guion->esperaMensaje(kPregunta, "N");
     EXPECT_FALSE(ComprobarDocumentosObligatoriosMOD(*jgr, datos));
 
-    // A document ticked by the user and not yet stored is seen by the check before a save.
+    // A document unticked in the grid and not yet stored is seen by the check before a save.
     jgr->ponFilaActual(1);
     ASSERT_TRUE(MeteValorR(*jgr, QStringLiteral("Presentado"), 0));
     guion->esperaMensaje(kFaltaPresentado);

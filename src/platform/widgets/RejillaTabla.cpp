@@ -312,7 +312,8 @@ void RejillaTabla::focusOutEvent(QFocusEvent* evento) {
         return;
     QWidget* nuevo = QApplication::focusWidget();
     if (!nuevo || isAncestorOf(nuevo) || nuevo->window() != window()) return;
-    sinFallos(this, QStringLiteral("_Validate"), [this] { ConfirmarFilaPendiente(*this); });
+    // The same store as ConfirmarFilaPendiente: the grid's own.
+    sinFallos(this, QStringLiteral("_Validate"), [this] { actualizar(); });
 }
 
 void RejillaTabla::keyPressEvent(QKeyEvent* evento) {
