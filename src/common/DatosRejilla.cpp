@@ -5,8 +5,8 @@
 #include "common/Rejilla.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
+#include "platform/text/FormatoEs.h"
 
-#include <cmath>
 #include <functional>
 
 namespace pi {
@@ -91,6 +91,13 @@ int DatosRejilla::columna(const QString& clave) const {
 
 void PonerMatrizLeida(DatosRejilla& datos, MatrizRejilla matriz, const QStringList& campos,
                       const QStringList& clavesRejilla) {
+    // Cells are found by the grid's keys at the fields' places: with another number of fields
+    // every later cell would be read under the wrong key.
+    if (!clavesRejilla.isEmpty() && campos.size() != clavesRejilla.size())
+        throw ErrorRejilla(error_rejilla::ArgumentoNoValido,
+                           QStringLiteral("La consulta devuelve %1 columnas y la rejilla tiene %2.")
+                               .arg(campos.size())
+                               .arg(clavesRejilla.size()));
     if (matriz.vacia()) {
         datos.matriz.vaciar();
         datos.lNumFilas = 0;
@@ -101,7 +108,7 @@ void PonerMatrizLeida(DatosRejilla& datos, MatrizRejilla matriz, const QStringLi
     datos.matriz = std::move(matriz);
     datos.lNumFilas = datos.matriz.filas();
     datos.lNumColumnas = int(campos.size());
-    datos.claves = campos;
+    datos.claves = clavesRejilla.isEmpty() ? campos : clavesRejilla;
 }
 
 void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
@@ -159,11 +166,8 @@ bool esTexto(const QVariant& v) {
 // decimal comma, null as "".
 QString comoTexto(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qlonglong(d));
-        return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return text::formatoPorDefecto(v).toString();
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
     return v.toString();
@@ -266,6 +270,10 @@ bool bUsandoEnRejilla(Rejilla& rejilla, const QString& clave, const QString& val
         informarFalloRejilla(rejilla, QStringLiteral("bUsandoEnRejilla"), e);
     }
     return false;
+}
+
+void ConfirmarFilaPendiente(Rejilla& rejilla) {
+    rejilla.actualizar();  // ends the typing in a cell, then stores the row if it changed
 }
 
 void PseudoRebind(Rejilla& rejilla, int ultimo) {

@@ -92,7 +92,8 @@ struct DatosRejilla {
     // Field count of the query that filled it, or the grid's own column count when the query
     // returned no row, so that a row added later has one cell per grid column.
     int lNumColumnas = 0;
-    // Name of each matrix column: the query's field names, or the grid's keys when empty.
+    // Name of each matrix column: the grid's keys, or the query's field names for data that
+    // no grid with columns shows.
     QStringList claves;
 
     // Matrix column of a key (without regard to case), or -1.
@@ -100,7 +101,9 @@ struct DatosRejilla {
 };
 
 // Puts a matrix just read from a query with those field names into the data. No row: the
-// empty matrix, 0 rows, and the grid's keys as columns.
+// empty matrix, 0 rows, and the grid's keys as columns. With grid keys the data answers to
+// them (a field is the grid column at its place); a query with another number of fields
+// than the grid has columns fails with ArgumentoNoValido and leaves the data as it was.
 void PonerMatrizLeida(DatosRejilla& datos, MatrizRejilla matriz, const QStringList& campos,
                       const QStringList& clavesRejilla);
 // Fills the data from a prepared (bound, not yet stepped) statement, reading every row in
@@ -132,6 +135,11 @@ bool bPonteEnFilaR(Rejilla& rejilla, const DatosRejilla& datos, const QString& c
 // Whether some row holds the text in that column; the grid stays on that row, otherwise goes
 // back to the row it was on.
 bool bUsandoEnRejilla(Rejilla& rejilla, const QString& clave, const QString& valor);
+// Stores the grid's pending row (a cell being typed included) in its matrix, so that what is
+// read from the matrix next is what the grid shows: the grid's own store (Rejilla::actualizar),
+// which it also runs when the focus leaves it. Every check and saver calls it before reading a
+// grid's matrix. A row the grid refuses to store raises to the caller.
+void ConfirmarFilaPendiente(Rejilla& rejilla);
 // Has the grid re-read rows 1 .. ultimo + 1 from its matrix; -1 does nothing.
 void PseudoRebind(Rejilla& rejilla, int ultimo);
 // The after-update step of a section grid: switches adding off and, when a new row is
