@@ -121,7 +121,7 @@ void asegurarConsultaRecreada(const QString& consulta) {
 
 void llenar(const QString& consulta, const QVariantList& parametros, Rejilla& rejilla,
             DatosRejilla& datos) {
-    if (rejilla.estadoEdicion() == 1) rejilla.actualizar();
+    ConfirmarFilaPendiente(rejilla);
     db::Statement sentencia = db::prepararConsulta(baseDatosAbierta(), consulta);
     if (parametros.size() < sentencia.parameterCount())
         throw db::Error(

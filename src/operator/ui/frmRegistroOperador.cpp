@@ -62,7 +62,7 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
     // The lookup of the certification body is checked when it is left.
     control<CampoTexto>("fpEntCert_NC")->alValidar() = [](bool&) {};
     // The minimum producers follow the date of the request shown.
-    connect(control<CampoFecha>("dtpFecha"), &CampoFecha::valorCambiado, this,
+    connect(control<SelectorFecha>("dtpFecha"), &SelectorFecha::valorCambiado, this,
             [this] { ActualizarMinProductores(*estado_, *this); });
 }
 
@@ -275,7 +275,7 @@ void frmRegistroOperador::TratarCheck() {
         for (const char* n : {"fpCodProv", "fpCodComu", "fpResto", "lblBarra", "lblGuion",
                               "lblCodigoAPI", "fpFechaRes", "dtpFechaRes", "lblFechaResol"})
             control(n)->setEnabled(api);
-        auto* fechaRes = control<CampoFecha>("dtpFechaRes");
+        auto* fechaRes = control<SelectorFecha>("dtpFechaRes");
         fechaRes->ponPermiteVacio(!api);
         if (api) {
             if (estado_->bAltaSolicitud()) {

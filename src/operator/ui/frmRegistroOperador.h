@@ -16,7 +16,7 @@ class QTimer;
 namespace pi {
 
 class BarraHerramientas;
-class CampoFecha;
+class SelectorFecha;
 class CampoTexto;
 class Pestanas;
 class RejillaTabla;

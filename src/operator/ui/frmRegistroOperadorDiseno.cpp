@@ -77,8 +77,8 @@ class Filas {
     bool doble_ = false;
 };
 
-CampoFecha* fechaDe(QWidget* padre, const char* nombre) {
-    return new CampoFecha(padre, QString::fromLatin1(nombre));
+SelectorFecha* fechaDe(QWidget* padre, const char* nombre) {
+    return new SelectorFecha(padre, QString::fromLatin1(nombre));
 }
 
 QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto) {
