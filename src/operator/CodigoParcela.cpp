@@ -10,9 +10,8 @@
 #include "templates/ErroresCodParcela.h"
 #include "templates/ResultadoDescarga.h"
 
-#include <QtMath>
-
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace pi {
@@ -89,22 +88,22 @@ class Fase {
         editor_.habilitar(false);
         progreso_->mostrar();
     }
-    ~Fase() { terminar(); }
+    ~Fase() {
+        editor_.habilitar(true);
+        progreso_.reset();
+    }
     Fase(const Fase&) = delete;
     Fase& operator=(const Fase&) = delete;
 
     Trabajando& progreso() { return *progreso_; }
-    // Step k of n done: the bar moves, and the window system gets its turn when it did.
+    // Step k of n done: the bar moves (rounded half to even), and the window system gets its
+    // turn when it did.
     void avance(qsizetype k, qsizetype n) {
-        const int valor = n > 0 ? std::min(100, qRound(100.0 * double(k) / double(n))) : 100;
+        const int valor =
+            n > 0 ? std::min(100, int(std::nearbyint(100.0 * double(k) / double(n)))) : 100;
         if (valor == progreso_->valor()) return;
         progreso_->fijarValor(valor);
         progreso_->barTrabajando_Click();
-    }
-    void terminar() {
-        if (!progreso_) return;
-        editor_.habilitar(true);
-        progreso_.reset();
     }
 
   private:
