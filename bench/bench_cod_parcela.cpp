@@ -2,8 +2,9 @@
 // (n = 2,000; 500 producers; two enclosures per agricultural parcel; 5 % of the codes shared
 // by two producers). Each phase is timed from the loading of its progress window to its
 // unloading: the computation (read, rank, write in one transaction) and the duplicate check.
-// The counters "ratio_calculo" and "ratio_validacion" are the 10 n time over the n time; the
-// target is about 11 or less.
+// The counters "ratio_calculo" and "ratio_validacion" are the 10 n time over the n time, from
+// the fastest pass of each (the least disturbed by other work on the machine); the "cpu_"
+// ones the same for the thread's processor time. The target is about 11 or less.
 
 #include "app/Trabajando.h"
 #include "app/cClaseDatosDAO.h"
@@ -16,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -67,21 +71,31 @@ struct Agrupacion {
     }
 };
 
-// Each progress window's lifetime, in load order.
+double segundosCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Each progress window's lifetime, in load order: elapsed and processor seconds.
 struct Fases {
     std::vector<double> segundos;
+    std::vector<double> cpu;
 };
 
 class TrabajandoCronometrado : public Trabajando {
   public:
-    explicit TrabajandoCronometrado(Fases& f) : f_(f), desde_(Reloj::now()) {}
+    explicit TrabajandoCronometrado(Fases& f)
+        : f_(f), desde_(Reloj::now()), desdeCpu_(segundosCpu()) {}
     ~TrabajandoCronometrado() override {
         f_.segundos.push_back(std::chrono::duration<double>(Reloj::now() - desde_).count());
+        f_.cpu.push_back(segundosCpu() - desdeCpu_);
     }
 
   private:
     Fases& f_;
     Reloj::time_point desde_;
+    double desdeCpu_;
 };
 
 struct EditorQuieto : EditorCodParcela {
@@ -118,11 +132,21 @@ Fases pasada(Agrupacion& a) {
     return fases;
 }
 
+// The fastest time seen of each phase (calculo, validacion) at each size (n, 10 n).
+struct Minimos {
+    double t[2][2] = {{kInf, kInf}, {kInf, kInf}};
+    static constexpr double kInf = std::numeric_limits<double>::infinity();
+    void anotar(int tamano, const std::vector<double>& fases) {
+        for (int f = 0; f < 2; ++f) t[f][tamano] = std::min(t[f][tamano], fases[size_t(f)]);
+    }
+    double ratio(int fase) const { return t[fase][1] / t[fase][0]; }
+};
+
 void BM_CodigosParcelaAgrupacion(benchmark::State& state) {
     auto interaccionAnterior = fijarInteraccion(std::make_unique<InteraccionQuieta>());
     Agrupacion pequena(kN);
     Agrupacion grande(10 * kN);
-    double calculo[2] = {0, 0}, validacion[2] = {0, 0};
+    Minimos reloj, cpu;
     for (auto _ : state) {
         const Fases p = pasada(pequena);
         const Fases g = pasada(grande);
@@ -130,20 +154,22 @@ void BM_CodigosParcelaAgrupacion(benchmark::State& state) {
             state.SkipWithError("the shared codes were not found");
             break;
         }
-        calculo[0] += p.segundos[0];
-        validacion[0] += p.segundos[1];
-        calculo[1] += g.segundos[0];
-        validacion[1] += g.segundos[1];
+        reloj.anotar(0, p.segundos);
+        reloj.anotar(1, g.segundos);
+        cpu.anotar(0, p.cpu);
+        cpu.anotar(1, g.cpu);
         state.SetIterationTime(p.segundos[0] + p.segundos[1] + g.segundos[0] + g.segundos[1]);
     }
     fijarInteraccion(std::move(interaccionAnterior));
-    const double n = std::max<double>(1, double(state.iterations()));
-    state.counters["calculo_n_ms"] = 1000 * calculo[0] / n;
-    state.counters["calculo_10n_ms"] = 1000 * calculo[1] / n;
-    state.counters["validacion_n_ms"] = 1000 * validacion[0] / n;
-    state.counters["validacion_10n_ms"] = 1000 * validacion[1] / n;
-    if (calculo[0] > 0) state.counters["ratio_calculo"] = calculo[1] / calculo[0];
-    if (validacion[0] > 0) state.counters["ratio_validacion"] = validacion[1] / validacion[0];
+    if (state.iterations() == 0) return;
+    state.counters["calculo_n_ms"] = 1000 * reloj.t[0][0];
+    state.counters["calculo_10n_ms"] = 1000 * reloj.t[0][1];
+    state.counters["validacion_n_ms"] = 1000 * reloj.t[1][0];
+    state.counters["validacion_10n_ms"] = 1000 * reloj.t[1][1];
+    state.counters["ratio_calculo"] = reloj.ratio(0);
+    state.counters["ratio_validacion"] = reloj.ratio(1);
+    state.counters["cpu_ratio_calculo"] = cpu.ratio(0);
+    state.counters["cpu_ratio_validacion"] = cpu.ratio(1);
 }
 BENCHMARK(BM_CodigosParcelaAgrupacion)->UseManualTime()->Unit(benchmark::kMillisecond);
 
