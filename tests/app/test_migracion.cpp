@@ -480,10 +480,18 @@ TEST_F(Migracion, APreviousDatabaseThatDoesNotOpenIsNeverRemoved) {
     EXPECT_EQ(leer(carpeta.rutaBaseDatos()), ilegible);
     EXPECT_GT(tamanoIndicador(), 0);
 
-    // Starting without its data keeps it, as it is, beside the new database.
+    // Starting without its data keeps it, as it is, beside the new database; the engine's file
+    // beside it never reaches the new database.
+    {
+        QFile f(carpeta.rutaBaseDatos() + QStringLiteral("-journal"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("diario ajeno");
+    }
     guion->esperaSistema(kPregunta, Respuesta::No);
     EXPECT_TRUE(migrar());
     EXPECT_EQ(leer(fichero("PI_OLD0.MDB")), ilegible);
+    EXPECT_FALSE(QFileInfo::exists(carpeta.rutaBaseDatos() + QStringLiteral("-journal")));
+    EXPECT_EQ(integridad(carpeta.rutaBaseDatos(), carpeta.clave()), QStringLiteral("ok"));
     EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
 }
 
