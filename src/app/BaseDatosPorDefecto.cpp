@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <filesystem>
@@ -177,6 +178,33 @@ void crearBaseDatosPorDefecto(const QString& carpetaScripts, const QString& sali
         throw;
     }
     sustituir(trabajo, salida);
+}
+
+QString claveCarpetaPrograma(const QString& carpeta, const QString& ficheroClave) {
+    const QString actual = claveBaseDatosEn(carpeta);
+    if (!actual.isEmpty()) return actual;
+    QString clave;
+    if (!ficheroClave.isEmpty()) {
+        QFile f(ficheroClave);
+        if (!f.open(QIODevice::ReadOnly))
+            falloFichero(QStringLiteral("No se puede leer %1."), ficheroClave);
+        clave = QString::fromUtf8(f.readLine()).trimmed();
+        if (clave.isEmpty())
+            falloFichero(QStringLiteral("%1 no tiene ninguna clave."), ficheroClave);
+    } else {
+        // 256 bits from the system's random source.
+        QByteArray bytes(32, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                              bytes.size() / sizeof(quint32));
+        clave = QString::fromLatin1(bytes.toHex());
+    }
+    if (!QDir().mkpath(carpeta))
+        falloFichero(QStringLiteral("No se puede crear la carpeta %1."), carpeta);
+    escribirClaveBaseDatos(carpeta, clave);
+    if (claveBaseDatosEn(carpeta) != clave)
+        falloFichero(QStringLiteral("No se puede escribir %1."),
+                     rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")));
+    return clave;
 }
 
 bool tieneSolicitudes(db::Connection& conn) {

@@ -294,6 +294,34 @@ TEST_F(BaseDatos, ACompactionFailingAtAnyFileStepLeavesTheDatabaseAsItWas) {
     }
 }
 
+// Killed compactions leave their work copy and its journal; the next compaction removes those,
+// and only those.
+TEST_F(BaseDatos, ACompactionRemovesTheWorkFilesOfKilledOnesAndNothingElse) {
+    const QString resto = QStringLiteral("PI_COMPACTA_0123456789abcdef0123456789abcdef.tmp");
+    const QStringList restos = {resto, resto + QStringLiteral("-journal"),
+                                resto + QStringLiteral("-wal"), resto + QStringLiteral("-shm")};
+    const QStringList ajenos = {QStringLiteral("PI_OLD202.MDB"),
+                                QStringLiteral("PI_OLD202.MDB-journal"),
+                                QStringLiteral("PI_COMPACTA_notas.tmp"),
+                                QStringLiteral("PI_COMPACTA_0123456789abcdef0123456789abcdef.txt"),
+                                QStringLiteral("x") + resto,
+                                QStringLiteral("otro.tmp")};
+    for (const QString& nombre : restos + ajenos) {
+        QFile f(carpeta.fichero(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    test::GuionInstalado guion;
+    AbreBD();
+    CompactarBaseDatos(true);
+    EXPECT_TRUE(gBaseDatos);
+    QStringList quedan = QDir(carpeta.ruta()).entryList(QDir::Files, QDir::Name);
+    for (const QString& f : {"Errores.log", "pi.ini", "pi.mdb"}) quedan.removeAll(f);
+    QStringList esperados = ajenos;
+    esperados.sort();
+    EXPECT_EQ(quedan, esperados);
+}
+
 TEST_F(BaseDatos, ADatabaseLocatedElsewhereIsNotCompactedAndIsLocatedAgain) {
     const QString elegida = moverBaseDatos(QStringLiteral("copia.mdb"));
     const qint64 antes = QFileInfo(elegida).size();

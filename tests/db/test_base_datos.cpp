@@ -269,6 +269,74 @@ TEST_F(Instalacion, ADatabaseThatDoesNotOpenWithTheKeyIsLeftUntouched) {
     EXPECT_EQ(huella(piMdb), antes);
 }
 
+// ------------------------------------------------------------------ the program folder's key
+
+// One minimal schema script, enough for a default database that can hold a request.
+QString guionMinimo(const QTemporaryDir& dir) {
+    const QString scripts = dir.filePath(QStringLiteral("db_minima"));
+    QDir().mkpath(scripts);
+    QFile f(QDir(scripts).filePath(QStringLiteral("000_tablas.sql")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "CREATE TABLE CONSULTAS_GUARDADAS (NOMBRE TEXT PRIMARY KEY, SQL TEXT);"
+        "CREATE TABLE SOLICITUDES (CI_SOLICITUD INTEGER);");
+    return scripts;
+}
+
+TEST_F(Instalacion, AFolderGetsARandomKeyOnceAndEveryLaterBuildKeepsIt) {
+    const QString clave1 = claveCarpetaPrograma(carpeta);
+    EXPECT_EQ(clave1.size(), 64);
+    EXPECT_EQ(QByteArray::fromHex(clave1.toLatin1()).size(), 32);
+    EXPECT_EQ(claveBaseDatosEn(carpeta), clave1);
+    EXPECT_EQ(QFile::permissions(QDir(carpeta).filePath(QStringLiteral("pi.ini"))) & 0x0077, 0)
+        << "pi.ini is readable by others";
+    EXPECT_NE(claveCarpetaPrograma(dir.filePath(QStringLiteral("otra"))), clave1);
+
+    // First build: its default database keyed with the folder's key, and a request stored.
+    const QString scripts = guionMinimo(dir);
+    const QString primera = dir.filePath(QStringLiteral("primera.mdb"));
+    crearBaseDatosPorDefecto(scripts, primera, claveCarpetaPrograma(carpeta));
+    ASSERT_EQ(instalarBaseDatosPorDefecto(primera, carpeta, claveCarpetaPrograma(carpeta)),
+              ResultadoInstalacion::Instalada);
+    db::Connection::open(piMdb, clave1)
+        ->execute(QStringLiteral("INSERT INTO SOLICITUDES VALUES (7)"));
+
+    // A later build, even one given another key, keeps the folder's: the user's database and
+    // the new default database (from which a PI_NEW.MDB is made) open with it.
+    const QString otraClave = dir.filePath(QStringLiteral("otra.clave"));
+    {
+        QFile f(otraClave);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("otra-clave\n");
+    }
+    const QString segunda = dir.filePath(QStringLiteral("segunda.mdb"));
+    EXPECT_EQ(claveCarpetaPrograma(carpeta, otraClave), clave1);
+    crearBaseDatosPorDefecto(scripts, segunda, claveCarpetaPrograma(carpeta, otraClave));
+    EXPECT_EQ(instalarBaseDatosPorDefecto(segunda, carpeta, claveCarpetaPrograma(carpeta)),
+              ResultadoInstalacion::ConservadaConSolicitudes);
+    EXPECT_EQ(db::Connection::open(piMdb, claveBaseDatosEn(carpeta))
+                  ->scalar(QStringLiteral("SELECT CI_SOLICITUD FROM SOLICITUDES")),
+              QVariant(qlonglong(7)));
+    EXPECT_NO_THROW(db::Connection::open(segunda, claveBaseDatosEn(carpeta)));
+
+    // A new folder given a key file takes its first line.
+    EXPECT_EQ(claveCarpetaPrograma(dir.filePath(QStringLiteral("nueva")), otraClave),
+              QStringLiteral("otra-clave"));
+}
+
+// The build's key is its program folder's alone: no build file holds it.
+TEST(ClaveBaseDatos, IsInThePiIniOfTheProgramFolderAndInNoBuildFile) {
+    const QString clave = claveBaseDatosEn(QStringLiteral(PI_PROGRAM_DIR));
+    ASSERT_FALSE(clave.isEmpty());
+    EXPECT_EQ(test::CarpetaTemporal::clave(), clave);
+    for (const char* nombre : {"CMakeCache.txt", "build.ninja", "Makefile", "compile_commands.json",
+                               "CTestTestfile.cmake", "tests/CTestTestfile.cmake"}) {
+        QFile f(QDir(QStringLiteral(PI_BUILD_DIR)).filePath(QString::fromLatin1(nombre)));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        EXPECT_FALSE(f.readAll().contains(clave.toUtf8())) << nombre;
+    }
+}
+
 TEST_F(Instalacion, AFailingScriptLeavesThePreviousBuildInPlace) {
     const QString scripts = dir.filePath(QStringLiteral("db"));
     QDir().mkpath(scripts);

@@ -137,8 +137,10 @@ void frmPrincipalSolicitud::Form_Load() {
         guardia_->escuchar();
 
         const bool bMigrada = EjecutarPasoMigracion();
-        // Whatever the migration decided: an old lock file goes.
+        // Whatever the migration decided: an old lock file goes, and with no other copy
+        // running, what interrupted compactions left.
         BorrarFicheroBloqueo();
+        BorrarRestosCompactacion();
         if (!bMigrada) TerminarAplicacion();
 
         AbreBD();
