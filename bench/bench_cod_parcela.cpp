@@ -11,6 +11,7 @@
 #include "operator/CodigoParcela.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
+#include "support/Soporte.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,7 +43,7 @@ struct Agrupacion {
         const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
         QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        conn = db::Connection::open(ruta, QStringLiteral(PI_DB_KEY_FOR_TESTS));
+        conn = db::Connection::open(ruta, test::CarpetaTemporal::clave());
         db::Transaction t(*conn);
         conn->exec(
             QStringLiteral("INSERT INTO SOLICITUDES (CI_SOLICITUD, T_TIPO_ACTIVIDAD, "

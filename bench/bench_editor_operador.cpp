@@ -3,6 +3,7 @@
 // bare sqlite3_step loops over the same statements with the same values.
 #include "PasoCrudo.h"
 #include "app/Globales.h"
+#include "support/Soporte.h"
 #include "common/RejillaMatriz.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
@@ -66,7 +67,7 @@ struct Apertura {
         const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
         QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        gBaseDatos = db::Connection::open(ruta, QStringLiteral(PI_DB_KEY_FOR_TESTS));
+        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
         gAccesoDatos = std::make_unique<cClaseDatosDAO>();
         gAccesoDatos->Conexion(gBaseDatos.get());
         llenar(*gBaseDatos);
