@@ -4,6 +4,7 @@
 // agricultural parcels of the olive activity (regulation 10, product "300"), over 100
 // municipalities and 500 producers, for the benchmarks of the parcel grids.
 #include "platform/db/Database.h"
+#include "support/Soporte.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +23,7 @@ struct SolicitudGrande {
         const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
         QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        conn = db::Connection::open(ruta, QStringLiteral(PI_DB_KEY_FOR_TESTS));
+        conn = db::Connection::open(ruta, test::CarpetaTemporal::clave());
         db::Transaction t(*conn);
         // Code rows of its own in place of the sample the build loads.
         conn->exec(QStringLiteral(

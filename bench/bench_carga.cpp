@@ -29,7 +29,7 @@ struct Carga {
     Carga() {
         auto& s = bench::solicitudGrande();
         gBaseDatos = db::Connection::open(s.dir.filePath(QStringLiteral("pi.mdb")),
-                                          QStringLiteral(PI_DB_KEY_FOR_TESTS));
+                                          test::CarpetaTemporal::clave());
         gAccesoDatos = std::make_unique<cClaseDatosDAO>();
         gAccesoDatos->Conexion(gBaseDatos.get());
         sql = db::textoConsulta(*gBaseDatos, kConsulta);

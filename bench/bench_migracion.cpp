@@ -7,6 +7,7 @@
 #include "platform/core/Contexto.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
+#include "support/Soporte.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,10 @@ constexpr int kSolicitudes = 10;
 constexpr int kProductores = 10000;
 constexpr int kParcelas = 100000;
 constexpr int kMunicipios = 200;
-const QString kClave = QStringLiteral(PI_DB_KEY_FOR_TESTS);
+// The key of the build's program folder, which the default database is keyed with.
+QString clave() {
+    return test::CarpetaTemporal::clave();
+}
 
 // Says yes to the question and accepts the final report.
 class InteraccionSi : public Interaccion {
@@ -43,7 +47,7 @@ class InteraccionSi : public Interaccion {
 };
 
 void llenar(const QString& ruta) {
-    auto c = db::Connection::open(ruta, kClave);
+    auto c = db::Connection::open(ruta, clave());
     db::Transaction t(*c);
     c->execute(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = '2.0.2'"));
     c->execute(QStringLiteral("DELETE FROM MUNICIPIOS"));  // the bench's own, not the sample set
@@ -106,7 +110,7 @@ void BM_Migracion(benchmark::State& state) {
     llenar(anterior);
     QDir().mkpath(dir.filePath(QStringLiteral("programa")));
     const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    escribirClaveBaseDatos(carpeta, kClave);
+    escribirClaveBaseDatos(carpeta, clave());
     QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta + QStringLiteral("/PI_NEW.MDB"));
     fijarCarpetaPrograma(carpeta);
     auto previa = fijarInteraccion(std::make_unique<InteraccionSi>());

@@ -2,7 +2,9 @@
 --
 -- Types by use: keys, row ids and codes compared as numbers are INTEGER (64-bit); quantities and
 -- surfaces REAL; dates ISO text "yyyy-MM-dd" so that they sort and compare; 'S'/'N' flags
--- one-character TEXT; yes/no columns 0/1 INTEGER. Text is compared the way the program compares
+-- one-character TEXT; yes/no columns 0/1 INTEGER that are never Null: a row written without one,
+-- or with a Null, holds 0 (No). Codes typed with leading zeros or letters (sub-enclosure, order
+-- number, parcel codes) are TEXT, kept as typed. Text is compared the way the program compares
 -- codes and names (COLLATE ES: no regard to case or accents, ñ a letter of its own).
 -- Every request table has the row id Id, unique; the business keys are unique as well, so a
 -- repeated key is refused by the engine ("Ese registro ya existe") instead of being stored twice.
@@ -116,8 +118,8 @@ CREATE TABLE SOL_SERVICIOS_TECNICOS (
     T_APELLIDO2_ST TEXT COLLATE ES,
     T_CIFNIF       TEXT COLLATE ES,
     T_RAZONSOCIAL  TEXT COLLATE ES,
-    DIRECTOR       INTEGER,
-    T_PLANESTUDIOS INTEGER
+    DIRECTOR       INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0,
+    T_PLANESTUDIOS INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE UNIQUE INDEX SOL_SERVICIOS_TECNICOS_CLAVE ON SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC);
 CREATE INDEX SOL_SERVICIOS_TECNICOS_CI_SERTEC ON SOL_SERVICIOS_TECNICOS (CI_SERTEC);
@@ -167,7 +169,7 @@ CREATE TABLE SOL_PRODUCTORES_API (
     T_CODPOS       TEXT COLLATE ES,
     T_TELEFONO     TEXT COLLATE ES,
     T_FAX          TEXT COLLATE ES,
-    L_ROTACION     INTEGER
+    L_ROTACION     INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE UNIQUE INDEX SOL_PRODUCTORES_API_CLAVE ON SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR);
 CREATE INDEX SOL_PRODUCTORES_API_CI_PRODUCTOR ON SOL_PRODUCTORES_API (CI_PRODUCTOR);
@@ -294,7 +296,7 @@ CREATE TABLE SOL_EXPLOTACIONES_AGRARIAS (
     C_POLIGONO      INTEGER,
     C_PARCELA       INTEGER,
     RECINTO         TEXT COLLATE ES,
-    C_DIGOPC        INTEGER,
+    C_DIGOPC        TEXT COLLATE ES,
     C_NORDENCE      TEXT COLLATE ES,
     C_IDPARCELA     TEXT COLLATE ES,
     C_PARCELAAG     TEXT COLLATE ES,
@@ -373,8 +375,8 @@ CREATE TABLE PRODUCTOS (
     D_UNIDAD_PROD         TEXT COLLATE ES,
     C_REGLAMENTO          INTEGER,
     T_REGLAMENTO          TEXT COLLATE ES,
-    L_PERTENECE_HORTICOLA INTEGER,
-    especifica_rs         INTEGER
+    L_PERTENECE_HORTICOLA INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0,
+    especifica_rs         INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE INDEX PRODUCTOS_PRODUCTO ON PRODUCTOS (C_PRODUCTO, C_REGLAMENTO);
 CREATE INDEX PRODUCTOS_REGLAMENTO ON PRODUCTOS (C_REGLAMENTO);

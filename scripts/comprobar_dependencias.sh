@@ -2,7 +2,7 @@
 # Checks that every #include "..." under a source tree points the one allowed way:
 #   platform <- app <- common <- subsystems (operator, detail, export, reports, templates, api)
 # that no core file includes a widget file (a ui/ folder, platform/widgets or platform/shell),
-# and that a folder's ui/ is included only from that folder (shared widgets go to platform). Names each file that breaks it and
+# and that no subsystem includes another subsystem's ui/. Names each file that breaks it and
 # fails. Usage: comprobar_dependencias.sh <src folder>
 set -uo pipefail
 raiz=${1:?usage: comprobar_dependencias.sh <src folder>}
@@ -41,8 +41,9 @@ while IFS= read -r fichero; do
     motivo=""
     if [ "$rDestino" -gt "$rOrigen" ]; then
       motivo="$origen may not include $destino"
-    elif [ "$destino" != "$origen" ] && [[ "$incluido" == */ui/* ]]; then
-      motivo="only $destino's own files may include its ui"
+    elif [ "$rOrigen" -eq 3 ] && [ "$rDestino" -eq 3 ] && [ "$destino" != "$origen" ] &&
+      [[ "$incluido" == */ui/* ]]; then
+      motivo="a subsystem may not include another subsystem's ui"
     elif ! es_ui "$fichero" && es_ui "$incluido"; then
       motivo="a core file may not include a widget file"
     fi

@@ -7,6 +7,7 @@
 #include "app/ui/frmMsg.h"
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
+#include "operator/ui/AbrirEditorOperador.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;
     principal.ponPasoMigracion(
-        [] { return pi::cMigracion(nullptr, pi::CargarFrmTrabajando).EjecutarMigracion(); });
+        [] { return pi::cMigracion(nullptr, {}, pi::CargarFrmTrabajando).EjecutarMigracion(); });
+    principal.ponAbridorEditorOperador(pi::AbrirEditorOperador);
     principal.Form_Load();
     principal.show();
     const int resultado = app.exec();

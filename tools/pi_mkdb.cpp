@@ -1,7 +1,10 @@
 // Builds the default database from the scripts in db/ and installs it in the program folder.
-//   pi_mkdb crear <db folder> <output file> <key>
-//   pi_mkdb instalar <default database> <program folder> <key>
+// The key is never an argument: it lives in the program folder's pi.ini.
+//   pi_mkdb clave <program folder> [<key file>]   the folder's key, made when it has none
+//   pi_mkdb crear <db folder> <output file> <program folder>
+//   pi_mkdb instalar <default database> <program folder>
 #include "app/BaseDatosPorDefecto.h"
+#include "platform/core/Contexto.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,18 +18,38 @@ int fallo(const QString& texto) {
     return 1;
 }
 
+// The key of a folder that already has one.
+QString claveDe(const QString& carpeta) {
+    const QString clave = pi::claveBaseDatosEn(carpeta);
+    if (clave.isEmpty())
+        throw pi::db::Error(pi::errores::Generico,
+                            QStringLiteral("%1 no tiene clave en pi.ini (pi_mkdb clave).")
+                                .arg(QDir::toNativeSeparators(carpeta)));
+    return clave;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     try {
-        if (a.size() == 5 && a[1] == QLatin1String("crear")) {
-            pi::crearBaseDatosPorDefecto(a[2], a[3], a[4]);
+        if ((a.size() == 3 || a.size() == 4) && a[1] == QLatin1String("clave")) {
+            const QString dada = a.size() == 4 ? a[3] : QString();
+            const bool tenia = !pi::claveBaseDatosEn(a[2]).isEmpty();
+            pi::claveCarpetaPrograma(a[2], dada);
+            if (tenia && !dada.isEmpty())
+                std::fprintf(
+                    stderr, "pi_mkdb: %s ya tiene clave; se conserva la suya, no la de %s\n",
+                    qPrintable(QDir(a[2]).filePath(QStringLiteral("pi.ini"))), qPrintable(dada));
             return 0;
         }
-        if (a.size() == 5 && a[1] == QLatin1String("instalar")) {
-            const auto r = pi::instalarBaseDatosPorDefecto(a[2], a[3], a[4]);
+        if (a.size() == 5 && a[1] == QLatin1String("crear")) {
+            pi::crearBaseDatosPorDefecto(a[2], a[3], claveDe(a[4]));
+            return 0;
+        }
+        if (a.size() == 4 && a[1] == QLatin1String("instalar")) {
+            const auto r = pi::instalarBaseDatosPorDefecto(a[2], a[3], claveDe(a[3]));
             if (r == pi::ResultadoInstalacion::ConservadaConSolicitudes)
                 std::fprintf(stderr, "pi_mkdb: %s tiene solicitudes; se deja como está\n",
                              qPrintable(QDir(a[3]).filePath(QStringLiteral("pi.mdb"))));
@@ -40,5 +63,5 @@ int main(int argc, char** argv) {
         return fallo(e.fuente().isEmpty() ? e.descripcion()
                                           : e.fuente() + QStringLiteral(": ") + e.descripcion());
     }
-    return fallo(QStringLiteral("uso: pi_mkdb crear|instalar ..."));
+    return fallo(QStringLiteral("uso: pi_mkdb clave|crear|instalar ..."));
 }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <cstdlib>
@@ -94,6 +95,13 @@ QString sFicheroTrabajo(const QString& origen) {
                                             QStringLiteral(".tmp"));
 }
 
+// The names sFicheroTrabajo gives, with the engine's files beside them.
+bool esRestoCompactacion(const QString& nombre) {
+    static const QRegularExpression patron(
+        QStringLiteral("^PI_COMPACTA_[0-9a-f]{32}\\.tmp(-journal|-wal|-shm)?$"));
+    return patron.match(nombre).hasMatch();
+}
+
 void informarFalloCompactacion(bool bSinPreguntar, long numero, const QString& motivo) {
     const QString texto =
         QStringLiteral("No se pudo compactar la base de datos; no ha cambiado. ") + motivo;
@@ -153,6 +161,12 @@ void TerminarAplicacion() {
     TerminarProceso();
 }
 
+void BorrarRestosCompactacion() {
+    const QDir carpeta(carpetaPrograma());
+    for (const QString& nombre : carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (esRestoCompactacion(nombre)) QFile::remove(carpeta.filePath(nombre));
+}
+
 PasosCompactacion pasosCompactacionPorDefecto() {
     PasosCompactacion pasos;
     pasos.copiar = [](const QString& origen, const QString& copia, const QString& clave) {
@@ -184,6 +198,8 @@ void CompactarBaseDatos(bool bSinPreguntar, const PasosCompactacion& pasos) {
         return;
     PunteroEspera();
     CerrarBaseDatos();
+    // What killed compactions left would otherwise stay for ever, each up to the database's size.
+    BorrarRestosCompactacion();
 
     const QString origen = rutaEnPrograma(QStringLiteral("PI.mdb"));
     const QString copia = sFicheroTrabajo(origen);
@@ -196,10 +212,10 @@ void CompactarBaseDatos(bool bSinPreguntar, const PasosCompactacion& pasos) {
         pasos.reemplazar(copia, origen);
         compactada = true;
     } catch (const db::Error& e) {
-        QFile::remove(copia);
+        BorrarRestosCompactacion();
         informarFalloCompactacion(bSinPreguntar, e.numero(), e.descripcion());
     } catch (const std::exception& e) {
-        QFile::remove(copia);
+        BorrarRestosCompactacion();
         informarFalloCompactacion(bSinPreguntar, 0, QString::fromLocal8Bit(e.what()));
     }
 

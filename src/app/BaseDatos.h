@@ -42,6 +42,12 @@ PasosCompactacion pasosCompactacionPorDefecto();
 void CompactarBaseDatos(bool bSinPreguntar,
                         const PasosCompactacion& pasos = pasosCompactacionPorDefecto());
 
+// Deletes what interrupted compactions left in the program folder: only the compaction's own
+// work files ("PI_COMPACTA_" + 32 hex digits + ".tmp") and the engine's files beside them,
+// never pi.mdb, a kept PI_OLD database or anything else. Failures are ignored. Called only
+// while no other copy of the program can be compacting there.
+void BorrarRestosCompactacion();
+
 // Ends the program at once and closes nothing (a second copy handing over at start-up,
 // before it has opened anything).
 [[noreturn]] void TerminarProceso();

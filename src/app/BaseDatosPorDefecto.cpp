@@ -2,13 +2,14 @@
 
 #include "app/ConsultasRecreadas.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/Ficheros.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 namespace pi {
@@ -144,10 +145,7 @@ void cargarFicheroDatos(db::Connection& conn, const QString& ruta) {
 
 // Puts the complete file `nuevo` in place of `destino` in one step.
 void sustituir(const QString& nuevo, const QString& destino) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(nuevo.toStdU16String()),
-                            std::filesystem::path(destino.toStdU16String()), ec);
-    if (ec) {
+    if (!reemplazarFichero(nuevo, destino, nullptr)) {
         QFile::remove(nuevo);
         falloFichero(QStringLiteral("No se puede escribir %1."), destino);
     }
@@ -177,6 +175,33 @@ void crearBaseDatosPorDefecto(const QString& carpetaScripts, const QString& sali
         throw;
     }
     sustituir(trabajo, salida);
+}
+
+QString claveCarpetaPrograma(const QString& carpeta, const QString& ficheroClave) {
+    const QString actual = claveBaseDatosEn(carpeta);
+    if (!actual.isEmpty()) return actual;
+    QString clave;
+    if (!ficheroClave.isEmpty()) {
+        QFile f(ficheroClave);
+        if (!f.open(QIODevice::ReadOnly))
+            falloFichero(QStringLiteral("No se puede leer %1."), ficheroClave);
+        clave = QString::fromUtf8(f.readLine()).trimmed();
+        if (clave.isEmpty())
+            falloFichero(QStringLiteral("%1 no tiene ninguna clave."), ficheroClave);
+    } else {
+        // 256 bits from the system's random source.
+        QByteArray bytes(32, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                              bytes.size() / sizeof(quint32));
+        clave = QString::fromLatin1(bytes.toHex());
+    }
+    if (!QDir().mkpath(carpeta))
+        falloFichero(QStringLiteral("No se puede crear la carpeta %1."), carpeta);
+    escribirClaveBaseDatos(carpeta, clave);
+    if (claveBaseDatosEn(carpeta) != clave)
+        falloFichero(QStringLiteral("No se puede escribir %1."),
+                     rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")));
+    return clave;
 }
 
 bool tieneSolicitudes(db::Connection& conn) {

@@ -16,6 +16,13 @@ void crearBaseDatosPorDefecto(const QString& carpetaScripts, const QString& sali
 // True when the database holds at least one row in a request table (SOLICITUDES or SOL_...).
 bool tieneSolicitudes(db::Connection& conn);
 
+// The key of the program folder `carpeta`: the one its pi.ini holds; when it holds none, the
+// first line of `ficheroClave` when one is named, else a new random key from the system's
+// random source, written to pi.ini before it is returned. A folder keeps its key for ever, so
+// every later build keys its databases with the key of the data already there. Raises
+// db::Error when pi.ini cannot be written or `ficheroClave` read.
+QString claveCarpetaPrograma(const QString& carpeta, const QString& ficheroClave = {});
+
 enum class ResultadoInstalacion {
     Instalada,  // pi.mdb copied from the default database, pi.ini and VPIFLAG.TXT written
     ConservadaConSolicitudes,  // the pi.mdb there holds requests: left untouched

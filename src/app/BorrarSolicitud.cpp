@@ -72,12 +72,14 @@ qint64 codigoNumerico(const QString& texto) {
     return codigo;
 }
 
-void borrarFilas(const QString& tabla, const QString& columna, qint64 codigo) {
+QString sentenciaBorrado(const QString& tabla, const QString& columna) {
+    return QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + columna +
+           QStringLiteral(" = ?");
+}
+
+void comprobarBaseAbierta() {
     if (!gAccesoDatos || !gBaseDatos)
         throw db::Error(errores::Generico, QStringLiteral("No hay ninguna base de datos abierta."));
-    gAccesoDatos->Ejecutar(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") +
-                               columna + QStringLiteral(" = ?"),
-                           false, {codigo});
 }
 
 void informar(const QString& formulario, const QString& procedimiento, const std::exception& e,
@@ -122,7 +124,9 @@ QString columnaSolicitud(const QString& tabla) {
 bool BorrarTabla(const QString& tabla, const QString& columnaClave, const QString& valorClave,
                  const QString& formulario) {
     try {
-        borrarFilas(tabla, columnaClave, codigoNumerico(valorClave));
+        const qint64 codigo = codigoNumerico(valorClave);
+        comprobarBaseAbierta();
+        gAccesoDatos->Ejecutar(sentenciaBorrado(tabla, columnaClave), false, {codigo});
         return true;
     } catch (const std::exception& e) {
         informar(formulario, kProcBorrarTabla, e);
@@ -134,16 +138,16 @@ bool BorrarSolicitud(int tipoSolicitud, const QString& codigoSolicitud, const QS
     QString procedimiento = kProcBorrarSolicitud;
     try {
         const qint64 codigo = codigoNumerico(codigoSolicitud);
-        if (!gBaseDatos)
-            throw db::Error(errores::Generico,
-                            QStringLiteral("No hay ninguna base de datos abierta."));
-        db::Transaction transaccion(*gBaseDatos);
-        for (const QString& tabla : tablasSolicitud(tipoSolicitud)) {
-            procedimiento = kProcBorrarTabla;
-            borrarFilas(tabla, columnaSolicitud(tabla), codigo);
-            procedimiento = kProcBorrarSolicitud;
-        }
-        transaccion.commit();
+        comprobarBaseAbierta();
+        // One transaction under the data-access object's lock retry: a conflict, at its start
+        // or at any table, undoes what was deleted and the whole deletion waits and runs again.
+        gAccesoDatos->EnTransaccion([&] {
+            for (const QString& tabla : tablasSolicitud(tipoSolicitud)) {
+                procedimiento = kProcBorrarTabla;
+                gBaseDatos->execute(sentenciaBorrado(tabla, columnaSolicitud(tabla)), {codigo});
+                procedimiento = kProcBorrarSolicitud;
+            }
+        });
         return true;
     } catch (const std::exception& e) {
         // The transaction is undone by now: nothing of the request was deleted.

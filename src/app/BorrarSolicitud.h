@@ -7,10 +7,11 @@ namespace pi {
 
 // Deletes a stored request with every row that belongs to it: its rows in every child table
 // (SOL_...), then its header in SOLICITUDES, all in one transaction, so a failure leaves the
-// whole request in place. `tipoSolicitud` is the request type (1, 2 or 3; it only orders the
-// statements), `codigoSolicitud` the CI_SOLICITUD as text, `formulario` the name of the form
-// that deletes, for the error report. A failure is reported (error dialog and Errores.log) and
-// gives false; a code that no row holds deletes nothing and is no failure.
+// whole request in place. A lock held by another program is waited out (and asked about) as
+// for every write of the data-access object. `tipoSolicitud` is the request type (1, 2 or 3; it
+// only orders the statements), `codigoSolicitud` the CI_SOLICITUD as text, `formulario` the name of
+// the form that deletes, for the error report. A failure is reported (error dialog and Errores.log)
+// and gives false; a code that no row holds deletes nothing and is no failure.
 bool BorrarSolicitud(int tipoSolicitud, const QString& codigoSolicitud, const QString& formulario);
 
 // Deletes the rows of one table whose key column holds the value (a whole number). The

@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace pi {
 
@@ -102,6 +103,30 @@ bool iguales(const QVariant& almacenado, const QVariant& buffer) {
     if (almacenado.typeId() == QMetaType::QString && buffer.typeId() == QMetaType::QString)
         return almacenado.toString() == buffer.toString();
     return false;
+}
+
+// Engine data type numbers of number, date and yes/no columns.
+bool esNumeroOFecha(int tipo) {
+    return (tipo >= 1 && tipo <= 9) || tipo == 15 || tipo == 16 || tipo == 17 ||
+           (tipo >= 19 && tipo <= 21) || tipo == 23;
+}
+
+// The value as a column of that type stores it: an empty or blank text is no number or date,
+// and would escape every test for Null or 0.
+QVariant paraColumna(const QVariant& v, int tipo) {
+    if (v.typeId() == QMetaType::QString && esNumeroOFecha(tipo) &&
+        sinBlancos(v.toString()).isEmpty())
+        return QVariant();
+    return v;
+}
+
+// A parameter's name as both sides are matched: without brackets, prefix or letter case.
+QString nombreParametro(const QString& nombre) {
+    QString n = nombre.trimmed();
+    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+        n = n.mid(1, n.size() - 2).trimmed();
+    if (!n.isEmpty() && QStringLiteral(":@$").contains(n[0])) n.remove(0, 1);
+    return n.toUpper();
 }
 
 bool estaVacio(const QVariant& v) {
@@ -351,7 +376,8 @@ bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
             if (t.columnas[i] == QLatin1String("Id")) continue;
             const QVariant* v = fila.buscarMayusculas(t.mayusculas[i]);
             if (!v) continue;
-            const QVariant nuevo = db::paraAlmacenar(*v);
+            const QVariant nuevo =
+                paraColumna(db::paraAlmacenar(*v), t.tipos[static_cast<size_t>(i)]);
             const QVariant& viejo = almacenada[i];
             if (nuevo.isNull() || viejo.isNull() || !iguales(viejo, nuevo)) {
                 asignaciones << db::identificadorSql(t.columnas[i]) + QStringLiteral(" = ?");
@@ -423,8 +449,10 @@ bool cClaseDatosDAO::Nuevo(const QString& Tabla, bool Transaccion,
         for (int i = 0; i < n; ++i) {
             const QVariant* v = valores[static_cast<size_t>(i)];
             if (!v) continue;
-            st->bind(pos++,
-                     v->typeId() == QMetaType::QString ? QVariant(sinBlancos(v->toString())) : *v);
+            st->bind(pos++, paraColumna(v->typeId() == QMetaType::QString
+                                            ? QVariant(sinBlancos(v->toString()))
+                                            : *v,
+                                        t.tipos[static_cast<size_t>(i)]));
         }
         for (;;) {
             try {
@@ -502,23 +530,34 @@ Instantanea cClaseDatosDAO::LeerLista(const QString& Sentencia_SQL, const QVaria
 }
 
 Instantanea cClaseDatosDAO::EjecutaQuery(const QString& Nombre_Consulta) {
+    // Checked for this query only, whatever its outcome.
+    const QSet<QString> nuevos = std::exchange(parametrosNuevos_, {});
     return conReintento(kFuenteConsulta, [&] {
         db::Statement st = db::prepararConsulta(bd(), Nombre_Consulta);
+        QSet<QString> propios;
         for (int p = 1; p <= st.parameterCount(); ++p) {
-            QString nombre = st.parameterName(p);
-            if (!nombre.isEmpty() && QStringLiteral(":@$").contains(nombre[0])) nombre.remove(0, 1);
-            st.bind(p, ParamQuery(nombre));
+            const QString nombre = nombreParametro(st.parameterName(p));
+            propios.insert(nombre);
+            st.bind(p, parametros_.value(nombre));
         }
+        for (const QString& nombre : nuevos)
+            if (!propios.contains(nombre))
+                throw ErrorAccesoDatos(
+                    3265, QStringLiteral("No se encontró el elemento en esta colección: la "
+                                         "consulta '%1' no tiene el parámetro [%2].")
+                              .arg(db::nombreConsulta(Nombre_Consulta), nombre));
         return leerTodo(st);
     });
 }
 
 void cClaseDatosDAO::ParamQuery(const QString& Nom_Parametro, const QVariant& valor) {
-    parametros_.insert(Nom_Parametro.toUpper(), valor);
+    const QString nombre = nombreParametro(Nom_Parametro);
+    parametros_.insert(nombre, valor);
+    parametrosNuevos_.insert(nombre);
 }
 
 QVariant cClaseDatosDAO::ParamQuery(const QString& Nom_Parametro) const {
-    return parametros_.value(Nom_Parametro.toUpper());
+    return parametros_.value(nombreParametro(Nom_Parametro));
 }
 
 bool cClaseDatosDAO::Ejecutar(const QString& Sentencia_SQL, bool Transaccion,
@@ -528,6 +567,15 @@ bool cClaseDatosDAO::Ejecutar(const QString& Sentencia_SQL, bool Transaccion,
         if (Transaccion) tr.emplace(bd());
         bd().execute(Sentencia_SQL, valores);
         if (tr) tr->commit();
+        return true;
+    });
+}
+
+void cClaseDatosDAO::EnTransaccion(const std::function<void()>& trabajo) {
+    conReintento(kFuenteEjecutar, [&] {
+        db::Transaction tr(bd());
+        trabajo();
+        tr.commit();
         return true;
     });
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -62,6 +63,8 @@ class cClaseDatosDAO {
     // Inserts the buffered row with a new Id (rowId when given), which is also put into the
     // buffer. Texts are stored without leading and trailing blanks; columns the buffer lacks
     // take the table's defaults. Campo_Contador is accepted and not used.
+    // Actualizar and Nuevo store an empty (or blank) text given to a number or date column as
+    // Null, so that it meets the tests for Null and 0 like any missing value.
     bool Nuevo(const QString& Tabla, bool Transaccion, const QString& Campo_Contador = {},
                std::optional<bool> Bloquear = std::nullopt,
                std::optional<qint64> rowId = std::nullopt);
@@ -70,9 +73,13 @@ class cClaseDatosDAO {
     bool LeerFila(const QString& Tabla, const QString& Clausula_Where, const QVariantList& valores);
     // The result of a query, at its first row, with an exact row count.
     Instantanea LeerLista(const QString& Sentencia_SQL, const QVariantList& valores = {});
-    // The result of a saved query; each parameter takes ParamQuery of its name.
+    // The result of a saved query; each parameter takes ParamQuery of its name. A parameter
+    // written since the previous query that this query does not have is refused (3265): a
+    // misspelt name would otherwise run the query with its own parameter Null.
     Instantanea EjecutaQuery(const QString& Nombre_Consulta);
-    // Saved-query parameter values by name, without regard to letter case; Null when unset.
+    // Saved-query parameter values by name; names match without regard to letter case,
+    // square brackets or a ":", "@" or "$" prefix ("[CODIGO_SOL]" is :CODIGO_SOL). Null when
+    // unset.
     void ParamQuery(const QString& Nom_Parametro, const QVariant& valor);
     QVariant ParamQuery(const QString& Nom_Parametro) const;
     // One column of a table's buffered row. The write creates the buffer when there is none;
@@ -89,6 +96,10 @@ class cClaseDatosDAO {
     long NumeroError() const { return numeroError_; }
     // Runs an action statement with its values bound; true, or the failure raised.
     bool Ejecutar(const QString& Sentencia_SQL, bool Transaccion, const QVariantList& valores = {});
+    // Runs `trabajo` (statements on the open connection) as one transaction, with the lock
+    // conflicts waited out as for Ejecutar: a conflict undoes the attempt and runs it again
+    // from its start. Failures are raised with Ejecutar's source.
+    void EnTransaccion(const std::function<void()>& trabajo);
     // Whether the named user's copy holds its presence file in Directorio.
     bool UsuarioConectado(const QString& sUsuario);
     void Directorio(const QString& DirectorioBD) { directorio_ = DirectorioBD; }
@@ -133,7 +144,8 @@ class cClaseDatosDAO {
     QString usuario_;
     QHash<QString, std::shared_ptr<Fila>> buffers_;      // BufferFila, by upper-case table
     QHash<QString, std::shared_ptr<Metadatos>> tablas_;  // catalogue and statements per table
-    QHash<QString, QVariant> parametros_;                // by upper-case name
+    QHash<QString, QVariant> parametros_;                // by plain upper-case name
+    QSet<QString> parametrosNuevos_;                     // written since the last query
     std::unique_ptr<ContadorDiario> contador_;
     QDate fechaContador_;
     std::optional<qint64> ultimoId_;

@@ -193,12 +193,13 @@ QString sentenciaInsercion(const QString& tabla, const QStringList& columnas) {
 class CopiaTablas {
   public:
     CopiaTablas(db::Connection& origen, db::Connection& destino, int anterior, int nueva,
-                Trabajando& trabajando)
+                Trabajando& trabajando, std::function<void()> tablaCopiada)
         : origen_(origen),
           destino_(destino),
           anterior_(anterior),
           nueva_(nueva),
-          trabajando_(trabajando) {}
+          trabajando_(trabajando),
+          tablaCopiada_(std::move(tablaCopiada)) {}
 
     void copiarTodas() {
         for (const PasoCopia& paso : kPasosCopia) {
@@ -217,6 +218,7 @@ class CopiaTablas {
                                 kFuenteMigracion);
             }
             trabajando_.fijarValor(paso.barra);
+            tablaCopiada_();
         }
     }
 
@@ -367,14 +369,28 @@ class CopiaTablas {
     int anterior_;
     int nueva_;
     Trabajando& trabajando_;
+    std::function<void()> tablaCopiada_;
 };
+
+// "ok" when the engine finds every page and index of the file sound; otherwise what it found.
+QString comprobarBase(const QString& ruta, const QString& clave) {
+    try {
+        return db::Connection::open(ruta, clave)
+            ->scalar(QStringLiteral("PRAGMA quick_check(1)"))
+            .toString();
+    } catch (const db::Error& e) {
+        return e.descripcion();
+    }
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------- cMigracion
 
-cMigracion::cMigracion(std::unique_ptr<OperacionesFichero> ficheros, FabricaTrabajando fabrica)
+cMigracion::cMigracion(std::unique_ptr<OperacionesFichero> ficheros, AvisoMigracion aviso,
+                       FabricaTrabajando fabrica)
     : ficheros_(ficheros ? std::move(ficheros) : std::make_unique<OperacionesFichero>()),
+      aviso_(std::move(aviso)),
       fabrica_(std::move(fabrica)) {}
 
 cMigracion::~cMigracion() = default;
@@ -412,10 +428,12 @@ bool cMigracion::EjecutarMigracion() {
             QStringLiteral("Se ha detectado una nueva versión de la aplicación y se va a "
                            "proceder a la actualización del programa. \n¿Desea mantener los "
                            "datos de la versión anterior?"),
-            Botones::SiNo, Icono::Ninguno);
+            Botones::SiNoSinEscape, Icono::Ninguno);
         // Without the data the new database starts empty; the previous one is kept as number 0.
-        if (respuesta != Respuesta::Si)
+        if (respuesta == Respuesta::No)
             return prepararTrabajo() && ponerEnUso(0) && vaciarIndicador();
+        // Only "Sí" carries the data over; no other answer may give it away.
+        if (respuesta != Respuesta::Si) return false;
         return migrar();
     } catch (const std::exception& e) {
         const auto* bd = dynamic_cast<const db::Error*>(&e);
@@ -442,7 +460,7 @@ bool cMigracion::migrar() {
                            "versión 2.0.2 y posteriores."));
 
     CopiaTablas(*conexionAnterior_, *conexionTrabajo_, versionAnterior_, versionNueva_,
-                *trabajando_)
+                *trabajando_, [this] { avisar(PuntoMigracion::TablaCopiada); })
         .copiarTodas();
     conexionTrabajo_.reset();
     conexionAnterior_.reset();
@@ -458,14 +476,16 @@ bool cMigracion::migrar() {
     return vaciarIndicador();
 }
 
-// A fresh work copy of the new database: an earlier one is deleted first.
+// A fresh work copy of the new database: an earlier one is deleted first, with the engine's
+// files an interrupted run left beside it, which would otherwise be played into the copy.
 bool cMigracion::prepararTrabajo() {
     const QString nueva = ruta(kFicheroBaseNueva);
     const QString trabajo = ruta(kFicheroBaseTrabajo);
     QString motivo;
-    if ((!ficheros_->existe(trabajo) || ficheros_->borrar(trabajo, &motivo)) &&
-        ficheros_->copiar(nueva, trabajo, &motivo))
+    if (borrarConFicherosDelMotor(trabajo, &motivo) && ficheros_->copiar(nueva, trabajo, &motivo)) {
+        avisar(PuntoMigracion::CopiaTrabajo);
         return true;
+    }
     return fallo(QStringLiteral("No se ha podido copiar %1 en %2: %3.")
                      .arg(QString::fromLatin1(kFicheroBaseNueva),
                           QString::fromLatin1(kFicheroBaseTrabajo), motivo) +
@@ -477,8 +497,14 @@ bool cMigracion::prepararTrabajo() {
 // step, so it is always either the previous database or the new one.
 bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
     const QString actual = ruta(kFicheroBaseActual);
+    const QString trabajo = ruta(kFicheroBaseTrabajo);
     QString conservada;
     QString motivo;
+    const QString comprobacion = comprobarBase(trabajo, claveBaseDatos());
+    if (comprobacion != QLatin1String("ok"))
+        return fallo(QStringLiteral("La base de datos nueva (%1) está dañada: %2.")
+                         .arg(QString::fromLatin1(kFicheroBaseTrabajo), comprobacion) +
+                     seConserva());
     if (numeroAnterior) {
         // A crash may have left pi.mdb half written beside the journal that undoes it: opening
         // it plays that journal back, so the copy is the database as committed and no journal
@@ -494,8 +520,22 @@ bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
                                         "anterior como %1: %2.")
                              .arg(QFileInfo(conservada).fileName(), motivo) +
                          seConserva());
+        avisar(PuntoMigracion::AnteriorConservada);
     }
-    if (!ficheros_->reemplazar(ruta(kFicheroBaseTrabajo), actual, &motivo)) {
+    // What the engine still keeps beside pi.mdb belongs to the previous file (a journal of one
+    // that did not open): it goes with the kept copy, never into the new database.
+    for (const QString& delMotor : db::ficherosDelMotor(actual)) {
+        if (!ficheros_->existe(delMotor)) continue;
+        const bool apartado =
+            conservada.isEmpty() ? ficheros_->borrar(delMotor, &motivo)
+                                 : ficheros_->reemplazar(
+                                       delMotor, conservada + delMotor.mid(actual.size()), &motivo);
+        if (!apartado)
+            return fallo(QStringLiteral("No se ha podido apartar el fichero %1: %2.")
+                             .arg(QFileInfo(delMotor).fileName(), motivo) +
+                         seConserva());
+    }
+    if (!ficheros_->reemplazar(trabajo, actual, &motivo)) {
         // pi.mdb is still the previous database: the copy just made is not needed.
         if (!conservada.isEmpty()) ficheros_->borrar(conservada, nullptr);
         return fallo(QStringLiteral("No se ha podido poner la base de datos nueva en lugar de "
@@ -503,17 +543,33 @@ bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
                          .arg(motivo) +
                      seConserva());
     }
+    avisar(PuntoMigracion::BaseEnUso);
     return true;
 }
 
-// "PI_OLD" + number + ".MDB", taking the next number while a kept database has that name.
+bool cMigracion::borrarConFicherosDelMotor(const QString& ruta, QString* motivo) {
+    QStringList ficheros = db::ficherosDelMotor(ruta);
+    ficheros << ruta;
+    for (const QString& f : ficheros)
+        if (ficheros_->existe(f) && !ficheros_->borrar(f, motivo)) return false;
+    return true;
+}
+
+// "PI_OLD" + number + ".MDB"; when a kept database has that name, "_1", "_2"... after the
+// number, which always stays the version's.
 QString cMigracion::rutaConservada(int numero) {
-    for (;; ++numero) {
-        const QString nombre = QString::fromLatin1(kPrefijoBaseAnterior) + QString::number(numero) +
+    const QString base = QString::fromLatin1(kPrefijoBaseAnterior) + QString::number(numero);
+    for (int sufijo = 0;; ++sufijo) {
+        const QString nombre = base +
+                               (sufijo ? QLatin1Char('_') + QString::number(sufijo) : QString()) +
                                QStringLiteral(".MDB");
         const QString ruta = rutaEnPrograma(nombre);
         if (!ficheros_->existe(ruta)) return ruta;
     }
+}
+
+void cMigracion::avisar(PuntoMigracion punto) {
+    if (aviso_) aviso_(punto);
 }
 
 bool cMigracion::vaciarIndicador() {

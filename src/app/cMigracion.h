@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,16 +46,23 @@ inline constexpr int kVersionMinimaMigrable = 202;
 // 100 or does not fit in 16 bits.
 std::optional<qint16> numeroVersion(const QString& versionExe);
 
+// The points a migration passes, in this order (TablaCopiada once after each request table).
+enum class PuntoMigracion { CopiaTrabajo, TablaCopiada, AnteriorConservada, BaseEnUso };
+// Told each point as it is passed; a crash test ends the process there.
+using AvisoMigracion = std::function<void(PuntoMigracion)>;
+
 // Carries the requests of the previous database into the one a new installation brings
 // (PI_NEW.MDB), when the flag VPIFLAG.TXT says an installation has just taken place. The
 // previous database is never lost: every file step that fails stops the migration with
 // pi.mdb as it was, and the previous database is kept under "PI_OLD" + number + ".MDB"
-// without replacing an older one kept before.
+// (with "_1", "_2"... after the number when that name is taken) without replacing an older
+// one kept before. A database takes the place of pi.mdb only after it passes the engine's
+// quick check, so no path reports success on a damaged file.
 class cMigracion {
   public:
     // Without `ficheros`, the real file system; without `fabrica`, progress without a window.
     explicit cMigracion(std::unique_ptr<OperacionesFichero> ficheros = nullptr,
-                        FabricaTrabajando fabrica = nullptr);
+                        AvisoMigracion aviso = {}, FabricaTrabajando fabrica = nullptr);
     ~cMigracion();
     cMigracion(const cMigracion&) = delete;
     cMigracion& operator=(const cMigracion&) = delete;
@@ -67,13 +75,16 @@ class cMigracion {
     bool migrar();
     bool prepararTrabajo();
     bool ponerEnUso(std::optional<int> numeroAnterior);
+    bool borrarConFicherosDelMotor(const QString& ruta, QString* motivo);
     QString rutaConservada(int numero);
+    void avisar(PuntoMigracion punto);
     bool vaciarIndicador();
     QString seConserva();
     static QString ruta(const char* fichero);
     bool fallo(const QString& texto);
 
     std::unique_ptr<OperacionesFichero> ficheros_;
+    AvisoMigracion aviso_;
     FabricaTrabajando fabrica_;
     std::unique_ptr<Trabajando> trabajando_;
     std::unique_ptr<db::Connection> conexionTrabajo_;

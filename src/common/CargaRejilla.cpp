@@ -8,6 +8,8 @@
 #include "platform/rejilla/Rejilla.h"
 #include "platform/db/ConsultasGuardadas.h"
 
+#include <algorithm>
+
 namespace pi {
 
 namespace {
@@ -18,9 +20,25 @@ QStringList clavesDe(const Rejilla& rejilla) {
     return claves;
 }
 
+// A grid with columns shows the query's fields by place: a field whose name is not the key of
+// the grid column at its place (letter case aside) would show under another heading, and be
+// read and saved as another column.
+void comprobarCampos(const QStringList& campos, const QStringList& clavesRejilla) {
+    if (clavesRejilla.isEmpty()) return;
+    for (int c = 0; c < std::min(campos.size(), clavesRejilla.size()); ++c)
+        if (!clavesRejilla[c].isEmpty() &&
+            campos[c].compare(clavesRejilla[c], Qt::CaseInsensitive) != 0)
+            throw ErrorRejilla(
+                errores::ArgumentoNoValido,
+                QStringLiteral("La columna %1 de la consulta es %2 y la rejilla espera %3.")
+                    .arg(c + 1)
+                    .arg(campos[c], clavesRejilla[c]));
+}
+
 // The same fill as LlenarDatosRejilla, from a list already read.
 void llenarDesdeLista(const Instantanea& lista, DatosRejilla& datos,
                       const QStringList& clavesRejilla) {
+    comprobarCampos(lista.columnas(), clavesRejilla);
     MatrizRejilla matriz;
     for (const QVariantList& fila : lista.filas()) matriz.anadirFila(fila);
     PonerMatrizLeida(datos, std::move(matriz), lista.columnas(), clavesRejilla);
@@ -31,7 +49,7 @@ void llenarDesdeLista(const Instantanea& lista, DatosRejilla& datos,
 void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& datos,
                       bool esConsulta, const QVariantList& parametros) {
     try {
-        if (rejilla.estadoEdicion() == 1) rejilla.actualizar();
+        ConfirmarFilaPendiente(rejilla);
         const QStringList claves = clavesDe(rejilla);
         if (esConsulta) {
             db::Statement sentencia = db::prepararConsulta(baseDatosAbierta(), consulta);
@@ -42,6 +60,9 @@ void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& d
                                 QStringLiteral("Pocos parámetros. Se esperaba %1.")
                                     .arg(sentencia.parameterCount()));
             for (int i = 0; i < parametros.size(); ++i) sentencia.bind(i + 1, parametros[i]);
+            QStringList campos;
+            for (int c = 0; c < sentencia.columnCount(); ++c) campos << sentencia.columnName(c);
+            comprobarCampos(campos, claves);
             LlenarDatosRejilla(sentencia, datos, claves);
         } else {
             llenarDesdeLista(accesoDatosAbierto().LeerLista(consulta, parametros), datos, claves);

@@ -13,8 +13,9 @@ struct DatosRejilla;
 // or else from the statement `consulta` with `parametros` bound to its placeholders, read
 // through the data-access object. A row edit pending in the grid is stored first. Then the grid
 // takes the row count and reads its rows again. With no row the matrix is empty and has the grid's
-// columns. Failures are reported (the active form, "CargaDatosGridEx"); the matrix and the
-// grid then keep what they had.
+// columns. A grid with columns takes only a query whose fields are its column keys, in its
+// order (letter case aside). Failures are reported (the active form, "CargaDatosGridEx"); the
+// matrix and the grid then keep what they had.
 void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& datos,
                       bool esConsulta, const QVariantList& parametros = {});
 

@@ -26,8 +26,10 @@ int columnaDe(const Rejilla& rejilla, const char* clave) {
     return posicionColumnaObligada(rejilla, QLatin1String(clave)) - 1;
 }
 
-// The columns both mandatory-document checks read, and the first row missing a document.
-int pendiente(const Rejilla& rejilla, const DatosRejilla& datos) {
+// The columns both mandatory-document checks read, and the first row missing a document. A
+// mark written into the grid and not yet stored counts: the row is stored first.
+int pendiente(Rejilla& rejilla, const DatosRejilla& datos) {
+    ConfirmarFilaPendiente(rejilla);
     return iDocumentoObligatorioPendiente(datos, columnaDe(rejilla, "Obligatorio"),
                                           columnaDe(rejilla, "Presentado"), rejilla.numFilas());
 }
@@ -68,20 +70,14 @@ QDate leerFecha(const QString& texto) {
 bool bMarcado(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return false;
     if (db::esNumerico(valor)) return valor.toDouble() != 0;
-    switch (valor.typeId()) {
-        case QMetaType::Bool:
-            return valor.toBool();
-        case QMetaType::QString: {
-            const QString t = valor.toString().trimmed();
-            if (t.isEmpty()) return false;
-            if (const auto n = text::leerNumero(t)) return *n != 0;
-            break;
-        }
-        default:
-            break;
+    if (valor.typeId() == QMetaType::Bool) return valor.toBool();
+    if (valor.typeId() == QMetaType::QString) {
+        // A blank mark is no mark, as the grid's check boxes show it.
+        const QString t = valor.toString().trimmed();
+        if (t.isEmpty() || t == QLatin1String("N")) return false;
+        if (const auto n = text::leerNumero(t)) return *n != 0;
     }
-    fallar(errores::TiposNoCoinciden,
-           QStringLiteral("No coinciden los tipos: «%1» no es una marca.").arg(valor.toString()));
+    return true;
 }
 
 bool bFechaVacia(const QVariant& fecha) {
@@ -164,6 +160,7 @@ bool ComprobarDocumentosObligatoriosMOD(Rejilla& rejilla, const DatosRejilla& da
 }
 
 bool bValidarDocumentosPresentados(Rejilla& rejilla, const DatosRejilla& datos, int filas) {
+    ConfirmarFilaPendiente(rejilla);
     const int presentado = columnaDe(rejilla, "Presentado");
     const int fecha = columnaDe(rejilla, "Fecha");
     for (int r = 0; r < filas; ++r) {

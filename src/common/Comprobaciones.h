@@ -20,9 +20,9 @@ struct DatosRejilla;
 
 // ---- Rules on values
 
-// A 0/1 cell as the checks read it: true when it is not 0. A number or a boolean by its value,
-// a numeric text by its number; null and the empty text are 0 (a document with no mark is not
-// presented). Any other value cannot be compared and raises TiposNoCoinciden.
+// A mark cell as the checks read it: 0 (a number, a numeric text or false), "N", null and the
+// empty text are unmarked (a document with no mark is not presented); any other value is
+// marked.
 bool bMarcado(const QVariant& valor);
 
 // Whether a Fecha cell holds no date: null, the empty text or blanks, an invalid date.
@@ -33,7 +33,7 @@ bool bFechaVacia(const QVariant& fecha);
 QString sFalloDocumentoPresentado(const QVariant& presentado, const QVariant& fecha);
 
 // The first of the first `filas` rows (from 0) holding a mandatory document not presented,
-// or -1. Raises on a row the matrix lacks or a cell that cannot be compared.
+// or -1. Raises on a row the matrix lacks.
 int iDocumentoObligatorioPendiente(const DatosRejilla& datos, int columnaObligatorio,
                                    int columnaPresentado, int filas);
 
@@ -55,9 +55,9 @@ inline constexpr int kDocumentosRepresentante[] = {8, 9};
 
 // Before an export (`exportar`) or a print: refuses at the first mandatory document not
 // presented, after `darFoco` brings the grid forward (its current row does not move) and a
-// message says what is missing. True when none is missing. A failure (a key the grid lacks, a
-// grid with more rows than its matrix, a cell that cannot be compared) is reported ("Funciones",
-// "ComprobarDocumentosObligatorios") and refuses.
+// message says what is missing. True when none is missing. The grid's pending row is stored
+// first. A failure (a key the grid lacks, a grid with more rows than its matrix, a row the grid
+// cannot store) is reported ("Funciones", "ComprobarDocumentosObligatorios") and refuses.
 bool ComprobarDocumentosObligatorios(Rejilla& rejilla, const DatosRejilla& datos, bool exportar,
                                      const std::function<void()>& darFoco);
 
@@ -66,8 +66,8 @@ bool ComprobarDocumentosObligatorios(Rejilla& rejilla, const DatosRejilla& datos
 bool ComprobarDocumentosObligatoriosMOD(Rejilla& rejilla, const DatosRejilla& datos);
 
 // Before the documents are saved: every one of the first `filas` rows consistent between
-// Presentado and Fecha; the first row that is not gives its message and false. A failure is
-// raised to the caller, which then does not save.
+// Presentado and Fecha (the grid's pending row stored first); the first row that is not gives
+// its message and false. A failure is raised to the caller, which then does not save.
 bool bValidarDocumentosPresentados(Rejilla& rejilla, const DatosRejilla& datos, int filas);
 
 // Makes the representative's documents (8 and 9) mandatory or not in the grid: each one found

@@ -4,8 +4,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Nulos.h"
 #include "platform/rejilla/Rejilla.h"
+#include "platform/text/FormatoEs.h"
 
-#include <cmath>
 #include <functional>
 
 namespace pi {
@@ -26,11 +26,8 @@ bool esTexto(const QVariant& v) {
 // decimal comma, null as "".
 QString comoTexto(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qlonglong(d));
-        return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return text::formatoPorDefecto(v).toString();
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
     return v.toString();
@@ -112,6 +109,10 @@ bool bUsandoEnRejilla(Rejilla& rejilla, const QString& clave, const QString& val
         informar(rejilla, "bUsandoEnRejilla", e);
     }
     return false;
+}
+
+void ConfirmarFilaPendiente(Rejilla& rejilla) {
+    rejilla.actualizar();  // ends the typing in a cell, then stores the row if it changed
 }
 
 void PseudoRebind(Rejilla& rejilla, int ultimo) {

@@ -24,6 +24,11 @@ bool bPonteEnFilaR(Rejilla& rejilla, const DatosRejilla& datos, const QString& c
 // Whether some row holds the text in that column; the grid stays on that row, otherwise goes
 // back to the row it was on.
 bool bUsandoEnRejilla(Rejilla& rejilla, const QString& clave, const QString& valor);
+// Stores the grid's pending row (a cell being typed included) in its matrix, so that what is
+// read from the matrix next is what the grid shows: the grid's own store (Rejilla::actualizar),
+// which it also runs when the focus leaves it. Every check and saver calls it before reading a
+// grid's matrix. A row the grid refuses to store raises to the caller.
+void ConfirmarFilaPendiente(Rejilla& rejilla);
 // Has the grid re-read rows 1 .. ultimo + 1 from its matrix; -1 does nothing.
 void PseudoRebind(Rejilla& rejilla, int ultimo);
 // The after-update step of a section grid: switches adding off and, when a new row is

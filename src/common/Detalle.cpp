@@ -64,8 +64,8 @@ void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bC
         editor.LetFilas(numCursos);
         editor.LetCambio(bCambio);
         editor.LetCodSolicitud(codSolicitud.toString());
-        editor.ci_solicitud_dir = qint32(iEnteroEnIntervalo(
-            codSolicitud, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+        editor.ci_solicitud_dir = iEnteroEnIntervalo(
+            codSolicitud, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
         editor.LetMatrizCursos(cursos);
         editor.LetTTipoActividad(tipoActividad);
         editor.LetCIF(titular.cif);

@@ -80,7 +80,7 @@ class EditorServiciosTecnicos : public EditorDetalle {
     virtual void LetApe2(const QString& apellido) = 0;
 
     // The request code, for the technical director's sentence and column.
-    qint32 ci_solicitud_dir = 0;
+    qint64 ci_solicitud_dir = 0;
 };
 
 // The optional values of VerDetalle: each one is set on the editor only when given.

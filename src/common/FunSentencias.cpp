@@ -149,17 +149,9 @@ void LlenarDocumentosSolicitud(const Instantanea& lista, DatosRejilla& datos,
             filas[*visto] = fila;
         }
     }
-    datos.matriz.vaciar();
-    if (filas.empty()) {
-        datos.lNumFilas = 0;
-        datos.lNumColumnas = int(clavesRejilla.size());
-        datos.claves = clavesRejilla;
-        return;
-    }
-    for (const QVariantList& fila : filas) datos.matriz.anadirFila(fila);
-    datos.lNumFilas = datos.matriz.filas();
-    datos.lNumColumnas = lista.numColumnas();
-    datos.claves = lista.columnas();
+    MatrizRejilla matriz;
+    for (const QVariantList& fila : filas) matriz.anadirFila(fila);
+    PonerMatrizLeida(datos, std::move(matriz), lista.columnas(), clavesRejilla);
 }
 
 }  // namespace pi

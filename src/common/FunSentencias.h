@@ -43,7 +43,8 @@ SentenciaSql sSqlDocumentosUnion(qint64 codigoSolicitud, const QString& tipoSoli
 
 // Fills a documents grid's data from the rows of the union, one row per document code in the
 // order of the list: where a code comes twice the stored row (Existe 1) is kept. No row
-// gives the empty matrix with the grid's columns.
+// gives the empty matrix with the grid's columns. Cells answer to the grid's keys; a list with
+// another number of columns than the grid fails as PonerMatrizLeida does.
 void LlenarDocumentosSolicitud(const Instantanea& lista, DatosRejilla& datos,
                                const QStringList& clavesRejilla);
 

@@ -11,13 +11,13 @@
 
 namespace pi {
 
-qint32 lSiguienteCodigoSolicitud() {
+qint64 lSiguienteCodigoSolicitud() {
     const Instantanea maximo =
         accesoDatosAbierto().LeerLista(QStringLiteral("SELECT MAX(CI_SOLICITUD) FROM SOLICITUDES"));
     if (maximo.numFilas() == 0) return 1;
     const QVariant valor = maximo.valor(0, 0);
     if (vQuitarNulo(valor).toString().isEmpty() || valor.toLongLong() == 0) return 1;
-    return qint32(valor.toLongLong() + 1);
+    return valor.toLongLong() + 1;
 }
 
 namespace {
@@ -75,7 +75,7 @@ const QStringList kDocumentosAdjuntos = {"SSDOCESTATUTOS", "SSDOCCONSEJO",    "S
 
 }  // namespace
 
-std::vector<PasoLimpieza> pasosLimpiaForm(int tipoSolicitud, qint32 codigo) {
+std::vector<PasoLimpieza> pasosLimpiaForm(int tipoSolicitud, qint64 codigo) {
     const bool reconocimiento = tipoSolicitud == 2 || tipoSolicitud == 3;
     std::vector<PasoLimpieza> pasos;
     const auto paso = [&](const QString& control, Accion accion) {
@@ -124,7 +124,7 @@ std::vector<PasoLimpieza> pasosLimpiaForm(int tipoSolicitud, qint32 codigo) {
 namespace {
 
 // The director's row of the request, at its first column; none when it has no director.
-std::optional<db::Statement> filaDirector(qint32 codigo) {
+std::optional<db::Statement> filaDirector(qint64 codigo) {
     db::Statement fila = baseDatosAbierta().prepare(QStringLiteral(
         "SELECT * FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = ? AND DIRECTOR <> 0 "
         "ORDER BY Id"));
@@ -139,7 +139,7 @@ QString texto(const db::Statement& fila, const char* columna) {
 
 }  // namespace
 
-QString sDatosDirectorTecnico(qint32 codigo) {
+QString sDatosDirectorTecnico(qint64 codigo) {
     const auto fila = filaDirector(codigo);
     if (!fila) return {};
     if (fila->value(QStringLiteral("T_NOMBRE_ST")).isNull())
@@ -150,7 +150,7 @@ QString sDatosDirectorTecnico(qint32 codigo) {
            QStringLiteral(" - ");
 }
 
-QString sCampoDirectorTecnico(qint32 codigo, const QString& columna) {
+QString sCampoDirectorTecnico(qint64 codigo, const QString& columna) {
     const auto fila = filaDirector(codigo);
     if (!fila) return QStringLiteral("0");
     return vQuitarNulo(fila->value(columna)).toString();

@@ -191,8 +191,12 @@ int iValidarDecimal(int posicionCursor, int& codigoTecla, bool negativos) {
 
 QString sFormatearDecimal(const QString& texto, int enteros, int decimales, bool miles) {
     if (texto.isEmpty()) return {};
-    const int n = std::max(enteros, 0);
-    const int m = std::max(decimales, 0);
+    // No field has more digits than a decimal number holds; other widths format nothing.
+    constexpr int kMaxCifras = 28;
+    if (enteros < 0 || enteros > kMaxCifras || decimales < 0 || decimales > kMaxCifras)
+        return texto;
+    const int n = enteros;
+    const int m = decimales;
 
     QString t = texto;
     t.remove(QLatin1Char('.'));

@@ -32,7 +32,8 @@ int iValidarDecimal(int posicionCursor, int& codigoTecla, bool negativos);
 // Normalises a typed decimal to `enteros` integer and `decimales` decimal digits (surplus
 // integer digits become the first decimals; extra decimals are cut, not rounded) and, with
 // `miles`, formats it with "." grouping and "," before exactly `decimales` digits. Works on
-// the digit text, so all 16 integer digits of a quantity are kept.
+// the digit text, so all 16 integer digits of a quantity are kept. A width below 0 or above
+// 28 digits is refused: the text comes back as it is.
 QString sFormatearDecimal(const QString& texto, int enteros, int decimales, bool miles);
 
 // Register number between its stored form (nine digits) and the mask "0#/##-#####".

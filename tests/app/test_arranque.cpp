@@ -165,17 +165,23 @@ TEST_F(Arranque, AStartStoresTheProgramVersionAndAddsRecintoOnlyWhereMissing) {
               QString());
 }
 
-TEST_F(Arranque, TheLockFileGoesWhateverTheMigrationDecidesAndTheEngineFilesStay) {
+TEST_F(Arranque, TheLockFileAndCompactionLeftoversGoWhateverTheMigrationDecides) {
     const QStringList motor = {QStringLiteral("pi.mdb-journal"), QStringLiteral("pi.mdb-wal"),
                                QStringLiteral("pi.mdb-shm")};
     for (const QString& f : motor) crear(f);
     crear(QStringLiteral("Pi.ldb"));
+    // So do the work files of a compaction killed in an earlier run.
+    const QString resto = QStringLiteral("PI_COMPACTA_00000000000000000000000000000abc.tmp");
+    crear(resto);
+    crear(resto + QStringLiteral("-journal"));
     {
         frmPrincipalSolicitud f(nombreGuardia());
         f.ponPasoMigracion([] { return false; });
         EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
     }
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("Pi.ldb"))));
+    EXPECT_FALSE(QFile::exists(carpeta.fichero(resto)));
+    EXPECT_FALSE(QFile::exists(carpeta.fichero(resto + QStringLiteral("-journal"))));
     for (const QString& f : motor)
         EXPECT_TRUE(QFile::exists(carpeta.fichero(f))) << f.toStdString();
     EXPECT_FALSE(gBaseDatos);

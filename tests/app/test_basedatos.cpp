@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,38 @@ TEST_F(BaseDatos, TheToolbarCompactionAsksCompactsAndReopensWithANewObject) {
     intacta();
 }
 
+// The whole schema (tables, indexes, views, with their SQL) and every saved query.
+static QStringList esquema(db::Connection& c) {
+    QStringList r;
+    db::Statement st = c.prepare(
+        QStringLiteral("SELECT type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, '') "
+                       "FROM sqlite_master ORDER BY type, name"));
+    while (st.step()) r << st.text(0);
+    db::Statement consultas =
+        c.prepare(QStringLiteral("SELECT NOMBRE || ': ' || SQL FROM CONSULTAS_GUARDADAS "
+                                 "ORDER BY NOMBRE"));
+    while (consultas.step()) r << consultas.text(0);
+    return r;
+}
+
+TEST_F(BaseDatos, ACompactionKeepsTheWholeSchemaAndEverySavedQuery) {
+    const QStringList antes = esquema(*carpeta.abrir());
+    ASSERT_GT(antes.filter(QRegularExpression(QStringLiteral("^index "))).size(), 20);
+    ASSERT_FALSE(antes.filter(QRegularExpression(QStringLiteral("^view "))).isEmpty());
+    ASSERT_EQ(
+        carpeta.abrir()->scalar(QStringLiteral("SELECT count(*) FROM CONSULTAS_GUARDADAS")).toInt(),
+        36);
+    CompactarBaseDatos(true);
+    ASSERT_TRUE(gBaseDatos);
+    const QStringList despues = esquema(*gBaseDatos);
+    for (const QString& linea : antes)
+        EXPECT_TRUE(despues.contains(linea)) << "lost: " << qPrintable(linea);
+    for (const QString& linea : despues)
+        EXPECT_TRUE(antes.contains(linea)) << "new: " << qPrintable(linea);
+    EXPECT_EQ(paginasLibres(), 0);
+    intacta();
+}
+
 TEST_F(BaseDatos, ACompactionFailingAtAnyFileStepLeavesTheDatabaseAsItWas) {
     const qint64 antes = QFileInfo(carpeta.rutaBaseDatos()).size();
     const PasosCompactacion reales = pasosCompactacionPorDefecto();
@@ -257,6 +290,34 @@ TEST_F(BaseDatos, ACompactionFailingAtAnyFileStepLeavesTheDatabaseAsItWas) {
                 log.contains(QStringLiteral("Procedimiento o función: CompactarBaseDatos")));
         }
     }
+}
+
+// Killed compactions leave their work copy and its journal; the next compaction removes those,
+// and only those.
+TEST_F(BaseDatos, ACompactionRemovesTheWorkFilesOfKilledOnesAndNothingElse) {
+    const QString resto = QStringLiteral("PI_COMPACTA_0123456789abcdef0123456789abcdef.tmp");
+    const QStringList restos = {resto, resto + QStringLiteral("-journal"),
+                                resto + QStringLiteral("-wal"), resto + QStringLiteral("-shm")};
+    const QStringList ajenos = {QStringLiteral("PI_OLD202.MDB"),
+                                QStringLiteral("PI_OLD202.MDB-journal"),
+                                QStringLiteral("PI_COMPACTA_notas.tmp"),
+                                QStringLiteral("PI_COMPACTA_0123456789abcdef0123456789abcdef.txt"),
+                                QStringLiteral("x") + resto,
+                                QStringLiteral("otro.tmp")};
+    for (const QString& nombre : restos + ajenos) {
+        QFile f(carpeta.fichero(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    test::GuionInstalado guion;
+    AbreBD();
+    CompactarBaseDatos(true);
+    EXPECT_TRUE(gBaseDatos);
+    QStringList quedan = QDir(carpeta.ruta()).entryList(QDir::Files, QDir::Name);
+    for (const QString& f : {"Errores.log", "pi.ini", "pi.mdb"}) quedan.removeAll(f);
+    QStringList esperados = ajenos;
+    esperados.sort();
+    EXPECT_EQ(quedan, esperados);
 }
 
 TEST_F(BaseDatos, ADatabaseLocatedElsewhereIsNotCompactedAndIsLocatedAgain) {

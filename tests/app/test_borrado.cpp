@@ -141,4 +141,31 @@ TEST_F(Borrado, AFailureMidwayLeavesTheWholeRequestInPlace) {
     EXPECT_EQ(contenido(), esperado);
 }
 
+TEST_F(Borrado, ALockHeldByAnotherProgramIsWaitedOutAndTheRequestStillGoesWhole) {
+    auto otra = base.carpeta().abrir();
+    gBaseDatos->setBusyTimeout(0);
+    otra->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    int esperas = 0;
+    gAccesoDatos->fijarEspera([&](std::chrono::milliseconds) {
+        if (++esperas == 3) otra->exec(QStringLiteral("ROLLBACK"));
+    });
+    EXPECT_TRUE(BorrarSolicitud(1, QStringLiteral("4"), kFormulario));
+    EXPECT_EQ(esperas, 3);
+    EXPECT_EQ(contenido(), sin(4));
+
+    // Given up at the retry question: reported, and no row of the request is gone.
+    antes = contenido();
+    otra->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    int preguntas = 0;
+    gAccesoDatos->fijarPreguntaReintentar([&](const db::Error&) {
+        ++preguntas;
+        return false;
+    });
+    guion->esperaError(QStringLiteral("frmSolicitudes BorrarSolicitud"));
+    EXPECT_FALSE(BorrarSolicitud(2, QStringLiteral("5"), QStringLiteral("frmSolicitudes")));
+    EXPECT_EQ(preguntas, 1);
+    otra->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(contenido(), antes);
+}
+
 }  // namespace

@@ -359,6 +359,64 @@ TEST_F(DAO, EjecutaQueryBindsParametersByNameFromParamQuery) {
     EXPECT_ERROR(dao.EjecutaQuery(QStringLiteral("No existe")), 3265, "EjecutaQuery");
 }
 
+TEST_F(DAO, AParameterSetByItsBracketedNameReachesTheQueryAndOneItLacksIsRefused) {
+    // A technical person of request 7 without a course.
+    conn->exec(
+        QStringLiteral("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_NOMBRE_ST) "
+                       "VALUES (7, 1, 'Ana')"));
+    const QString sinCursos = QStringLiteral("CUANTOS SERVICIOS SIN CURSOS");
+    dao.ParamQuery(QStringLiteral("[CODIGO_SOL]"), 7);
+    EXPECT_EQ(dao.ParamQuery(QStringLiteral("codigo_sol")).toInt(), 7);
+    EXPECT_EQ(dao.ParamQuery(QStringLiteral(":Codigo_Sol")).toInt(), 7);
+    EXPECT_EQ(dao.EjecutaQuery(sinCursos).numFilas(), 1);
+
+    // A name the query does not have would run it with its own parameter unset.
+    dao.ParamQuery(QStringLiteral("[CODIGO_SOLICITUD]"), 8);
+    const auto e = errorDe([&] { dao.EjecutaQuery(sinCursos); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->numero(), 3265);
+    EXPECT_EQ(e->fuente(), QStringLiteral("EjecutaQuery"));
+    EXPECT_TRUE(e->descripcion().contains(QStringLiteral("CODIGO_SOLICITUD")))
+        << qPrintable(e->descripcion());
+    // The refusal is for that call: the values set stay for the next one.
+    EXPECT_EQ(dao.EjecutaQuery(sinCursos).numFilas(), 1);
+}
+
+TEST_F(DAO, AnEmptyTextInANumberOrDateColumnIsStoredAsNull) {
+    const auto tipos = [&](qint64 id) {
+        return conn
+            ->scalar(QStringLiteral("SELECT typeof(CI_SOLICITUD) || typeof(N_SUPERFICIE) || "
+                                    "typeof(F_ALTA) || '|' || D_UHC FROM PRUEBA_UHCS WHERE Id = ?"),
+                     {id})
+            .toString();
+    };
+    for (const char* vacio : {"", "   "}) {
+        SCOPED_TRACE(vacio);
+        const QString texto = QString::fromLatin1(vacio);
+        ASSERT_TRUE(dao.LeerFila(QStringLiteral("PRUEBA_UHCS"), QStringLiteral("Id = ?"), {1}));
+        for (const char* columna : {"CI_SOLICITUD", "N_SUPERFICIE", "F_ALTA", "D_UHC"})
+            dao.campo(QStringLiteral("PRUEBA_UHCS"), QString::fromLatin1(columna), texto);
+        EXPECT_TRUE(dao.Actualizar(QStringLiteral("PRUEBA_UHCS"), false));
+        EXPECT_EQ(tipos(1), QStringLiteral("nullnullnull|") + texto);
+
+        dao.campo(QStringLiteral("PRUEBA_UHCS"), QStringLiteral("CI_UHC"), QVariant());
+        EXPECT_TRUE(dao.Nuevo(QStringLiteral("PRUEBA_UHCS"), false));
+        const qint64 id =
+            dao.campo(QStringLiteral("PRUEBA_UHCS"), QStringLiteral("Id")).toLongLong();
+        EXPECT_EQ(tipos(id), QStringLiteral("nullnullnull|"));  // Nuevo trims the text
+    }
+    // Numbers and dates given as text are kept.
+    ASSERT_TRUE(dao.LeerFila(QStringLiteral("PRUEBA_UHCS"), QStringLiteral("Id = ?"), {2}));
+    dao.campo(QStringLiteral("PRUEBA_UHCS"), QStringLiteral("N_SUPERFICIE"), QStringLiteral("0"));
+    dao.campo(QStringLiteral("PRUEBA_UHCS"), QStringLiteral("F_ALTA"),
+              QStringLiteral("2024-05-06"));
+    EXPECT_TRUE(dao.Actualizar(QStringLiteral("PRUEBA_UHCS"), false));
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT N_SUPERFICIE || F_ALTA FROM PRUEBA_UHCS "
+                                          "WHERE Id = 2 AND N_SUPERFICIE = 0"))
+                  .toString(),
+              QStringLiteral("0.02024-05-06"));
+}
+
 // ---------------------------------------------------------------- quoting catalogue
 
 TEST_F(DAO, NecesitaComillasTellsTextColumnsFromTheirDeclaredType) {

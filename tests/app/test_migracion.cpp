@@ -1,11 +1,15 @@
 #include "app/Globales.h"
 #include "app/Trabajando.h"
 #include "app/cMigracion.h"
+#include "platform/shell/InteraccionQt.h"
 #include "support/Soporte.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,34 @@ QByteArray leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se puede leer>");
 }
 
+// Leaves the database at `ruta` as a crash in the middle of a write would: pages of an
+// uncommitted change spilled into the file, and beside it the journal that undoes them.
+void dejarAMedioEscribir(const QString& ruta, const QString& clave, const QString& cambio) {
+    QByteArray diario, base;
+    {
+        auto c = db::Connection::open(ruta, clave);
+        c->exec(QStringLiteral("PRAGMA cache_size = 2"));
+        c->exec(QStringLiteral("BEGIN"));
+        c->exec(cambio);
+        diario = leer(ruta + QStringLiteral("-journal"));
+        base = leer(ruta);
+        c->exec(QStringLiteral("ROLLBACK"));
+    }
+    ASSERT_FALSE(diario.isEmpty());
+    for (const auto& [destino, bytes] :
+         {std::pair{ruta, base}, {ruta + QStringLiteral("-journal"), diario}}) {
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+}
+
+QString integridad(const QString& ruta, const QString& clave) {
+    return db::Connection::open(ruta, clave)
+        ->scalar(QStringLiteral("PRAGMA integrity_check"))
+        .toString();
+}
+
 // Records what the progress window is told.
 struct Progreso {
     QStringList textos;
@@ -214,7 +246,7 @@ class Migracion : public ::testing::Test {
     }
 
     bool migrar(std::unique_ptr<OperacionesFichero> ops = nullptr) {
-        return cMigracion(std::move(ops), fabrica).EjecutarMigracion();
+        return cMigracion(std::move(ops), {}, fabrica).EjecutarMigracion();
     }
 
     qint64 tamanoIndicador() const { return QFileInfo(fichero("VPIFLAG.TXT")).size(); }
@@ -316,13 +348,14 @@ TEST_F(Migracion, AnsweringNoKeepsThePreviousDatabaseAndStartsEmpty) {
     EXPECT_EQ(tamanoIndicador(), 0);
     EXPECT_EQ(ficheros(), (QStringList{"PI_NEW.MDB", "PI_OLD0.MDB", "VPIFLAG.TXT", "pi.mdb"}));
 
-    // A later No keeps that database under the next free number and leaves PI_OLD0 alone.
+    // A later No keeps that database under the same number with a suffix, PI_OLD0 untouched.
     const QByteArray primera = leer(fichero("PI_OLD0.MDB"));
     escribirIndicador("otra instalación");
     guion->esperaSistema(kPregunta, Respuesta::No);
     EXPECT_TRUE(migrar());
     EXPECT_EQ(leer(fichero("PI_OLD0.MDB")), primera);
-    EXPECT_TRUE(QFileInfo::exists(fichero("PI_OLD1.MDB")));
+    EXPECT_TRUE(QFileInfo::exists(fichero("PI_OLD0_1.MDB")));
+    EXPECT_FALSE(QFileInfo::exists(fichero("PI_OLD1.MDB")));
 }
 
 TEST_F(Migracion, AnsweringYesCarriesEveryRequestOverAndKeepsThePreviousDatabase) {
@@ -339,11 +372,12 @@ TEST_F(Migracion, AnsweringYesCarriesEveryRequestOverAndKeepsThePreviousDatabase
 
     EXPECT_TRUE(migrar());
     EXPECT_EQ(guion->llamadas().front().extra, QStringLiteral("ZERVA"));
-    EXPECT_EQ(ficheros(), (QStringList{"PI_NEW.MDB", "PI_OLD202.MDB", "PI_OLD203.MDB",
+    // The kept name always shows the version: a suffix, never the next number.
+    EXPECT_EQ(ficheros(), (QStringList{"PI_NEW.MDB", "PI_OLD202.MDB", "PI_OLD202_1.MDB",
                                        "VPIFLAG.TXT", "pi.mdb"}));
     EXPECT_EQ(leer(fichero("PI_OLD202.MDB")), QByteArray("guardada antes"));
-    conservaLasSolicitudes(fichero("PI_OLD203.MDB"));
-    EXPECT_EQ(version(fichero("PI_OLD203.MDB")), QStringLiteral("2.0.2"));
+    conservaLasSolicitudes(fichero("PI_OLD202_1.MDB"));
+    EXPECT_EQ(version(fichero("PI_OLD202_1.MDB")), QStringLiteral("2.0.2"));
     EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
     EXPECT_EQ(tamanoIndicador(), 0);
 
@@ -441,10 +475,18 @@ TEST_F(Migracion, APreviousDatabaseThatDoesNotOpenIsNeverRemoved) {
     EXPECT_EQ(leer(carpeta.rutaBaseDatos()), ilegible);
     EXPECT_GT(tamanoIndicador(), 0);
 
-    // Starting without its data keeps it, as it is, beside the new database.
+    // Starting without its data keeps it, as it is, beside the new database; the engine's file
+    // beside it never reaches the new database.
+    {
+        QFile f(carpeta.rutaBaseDatos() + QStringLiteral("-journal"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("diario ajeno");
+    }
     guion->esperaSistema(kPregunta, Respuesta::No);
     EXPECT_TRUE(migrar());
     EXPECT_EQ(leer(fichero("PI_OLD0.MDB")), ilegible);
+    EXPECT_FALSE(QFileInfo::exists(carpeta.rutaBaseDatos() + QStringLiteral("-journal")));
+    EXPECT_EQ(integridad(carpeta.rutaBaseDatos(), carpeta.clave()), QStringLiteral("ok"));
     EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
 }
 
@@ -462,32 +504,87 @@ TEST_F(Migracion, APreviousDatabaseLeftMidWriteIsKeptAsCommitted) {
                        {i + 100, QString(900, QLatin1Char('a'))});
         tr.commit();
         anteriores = contenido(*c);
-
-        // The write that the crash interrupts: pages spilled into pi.mdb, the journal beside.
-        c->exec(QStringLiteral("PRAGMA cache_size = 2"));
-        c->exec(QStringLiteral("BEGIN"));
-        c->exec(QStringLiteral("UPDATE SOL_UHCS SET D_UHC = replace(D_UHC, 'a', 'b')"));
-        const QByteArray diario = leer(carpeta.rutaBaseDatos() + QStringLiteral("-journal"));
-        const QByteArray base = leer(carpeta.rutaBaseDatos());
-        c->exec(QStringLiteral("ROLLBACK"));
-        c.reset();
-        ASSERT_FALSE(diario.isEmpty());
-        for (const auto& [ruta, bytes] : {std::pair{carpeta.rutaBaseDatos(), base},
-                                          {carpeta.rutaBaseDatos() + "-journal", diario}}) {
-            QFile f(ruta);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(bytes);
-        }
     }
+    dejarAMedioEscribir(carpeta.rutaBaseDatos(), carpeta.clave(),
+                        QStringLiteral("UPDATE SOL_UHCS SET D_UHC = replace(D_UHC, 'a', 'b')"));
     guion->esperaSistema(kPregunta, Respuesta::No);
     EXPECT_TRUE(migrar());
 
     conservaLasSolicitudes(fichero("PI_OLD0.MDB"));
-    auto nueva = carpeta.abrir();
-    EXPECT_EQ(nueva->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
-              QStringLiteral("ok"));
-    EXPECT_EQ(nueva->scalar(QStringLiteral("SELECT count(*) FROM SOL_UHCS")).toInt(), 0);
+    EXPECT_EQ(integridad(carpeta.rutaBaseDatos(), carpeta.clave()), QStringLiteral("ok"));
+    EXPECT_EQ(carpeta.abrir()->scalar(QStringLiteral("SELECT count(*) FROM SOL_UHCS")).toInt(), 0);
     EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
+}
+
+// A killed migration leaves its work copy half filled with the journal beside it. The next run
+// makes a fresh copy: the journal must go with the old one, not be played into the new.
+TEST_F(Migracion, AWorkCopyJournalLeftByAKilledRunIsNotPlayedIntoTheFreshCopy) {
+    instalar();
+    const QString trabajo = fichero("PI_TMP.MDB");
+    ASSERT_TRUE(QFile::copy(fichero("PI_NEW.MDB"), trabajo));
+    {
+        auto c = db::Connection::open(trabajo, carpeta.clave());
+        db::Transaction tr(*c);
+        for (int i = 0; i < 300; ++i)
+            c->execute(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
+                                      "VALUES (9, ?, ?)"),
+                       {i, QString(900, QLatin1Char('u'))});
+        tr.commit();
+    }
+    dejarAMedioEscribir(trabajo, carpeta.clave(), QStringLiteral("DELETE FROM SOL_UHCS"));
+
+    guion->esperaSistema(kPregunta, Respuesta::Si);
+    guion->esperaSistema("Finalizada migración de datos con éxito.", Respuesta::Aceptar);
+    EXPECT_TRUE(migrar());
+    EXPECT_EQ(integridad(carpeta.rutaBaseDatos(), carpeta.clave()), QStringLiteral("ok"));
+    EXPECT_EQ(filas(*carpeta.abrir(), "SOL_UHCS"), anteriores["SOL_UHCS"]);
+    EXPECT_EQ(ficheros(), (QStringList{"PI_NEW.MDB", "PI_OLD202.MDB", "VPIFLAG.TXT", "pi.mdb"}));
+}
+
+// A work copy that fails the engine's check never takes the place of pi.mdb.
+TEST_F(Migracion, AWorkCopyThatFailsTheCheckLeavesThePreviousDatabaseInPlace) {
+    instalar();
+    // The damage: a few bytes of the new database's last page overwritten.
+    {
+        QFile f(fichero("PI_NEW.MDB"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() - 100));
+        f.write(QByteArray(16, '\x5a'));
+    }
+    guion->esperaSistema(kPregunta, Respuesta::No);
+    guion->esperaMensaje("(PI_TMP.MDB) está dañada");
+    EXPECT_FALSE(migrar());
+    EXPECT_TRUE(guion->llamadas().back().texto.contains("se conserva sin cambios"));
+    conservaLasSolicitudes(carpeta.rutaBaseDatos());
+    EXPECT_GT(tamanoIndicador(), 0);
+    EXPECT_FALSE(QFileInfo::exists(fichero("PI_OLD0.MDB")));
+}
+
+// The question has no escape answer: Esc and the close box leave it open, and only "Sí" or
+// "No" end it. An answer that is neither (none at all) changes nothing.
+TEST_F(Migracion, TheQuestionEndsOnlyWithYesOrNo) {
+    instalar();
+    guion->esperaSistema(kPregunta, Respuesta::Ninguna);
+    EXPECT_FALSE(migrar());
+    EXPECT_EQ(guion->llamadas().back().botones, static_cast<int>(Botones::SiNoSinEscape));
+    conservaLasSolicitudes(carpeta.rutaBaseDatos());
+    EXPECT_GT(tamanoIndicador(), 0);
+    EXPECT_EQ(ficheros(), (QStringList{"PI_NEW.MDB", "VPIFLAG.TXT", "pi.mdb"}));
+
+    auto anterior = fijarInteraccion(std::make_unique<InteraccionQt>());
+    bool migrada = false;
+    test::conModal([&] { migrada = migrar(); },
+                   [](QWidget* w) {
+                       QTest::keyClick(w, Qt::Key_Escape);
+                       w->close();
+                       QApplication::processEvents();
+                       EXPECT_TRUE(w->isVisible()) << "Esc or the close box ended the question";
+                       for (auto* b : w->findChildren<QAbstractButton*>())
+                           if (b->text() == QStringLiteral("No")) b->click();
+                   });
+    fijarInteraccion(std::move(anterior));
+    EXPECT_TRUE(migrada);
+    conservaLasSolicitudes(fichero("PI_OLD0.MDB"));
 }
 
 // Every file step that can fail, for both answers: the migration stops with False, says so,
@@ -517,7 +614,7 @@ TEST_F(Migracion, AFailedFileStepStopsWithThePreviousDatabaseInPlace) {
         guion->esperaMensaje(c.mensaje);
         auto ops = std::make_unique<FicherosConFallo>(c.operacion, c.fichero);
         auto* visto = ops.get();
-        cMigracion migracion(std::move(ops), fabrica);
+        cMigracion migracion(std::move(ops), {}, fabrica);
         EXPECT_FALSE(migracion.EjecutarMigracion());
         EXPECT_TRUE(visto->fallado);
         guion->verificar();
@@ -547,6 +644,48 @@ TEST_F(Migracion, AFlagThatCannotBeEmptiedLeavesTheMigrationPending) {
     EXPECT_EQ(
         contenido(*db::Connection::open(fichero("PI_OLD0.MDB"), carpeta.clave()))["SOLICITUDES"],
         anteriores["SOLICITUDES"]);
+}
+
+TEST_F(Migracion, ADatabaseOfAnOlderSchemaIsCarriedOverWithWhatItLacked) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), fichero("PI_NEW.MDB")));
+    escribirIndicador("instalado\r\n");
+    ASSERT_TRUE(QFile::remove(carpeta.rutaBaseDatos()));
+    {
+        QFile guionAntiguo(QStringLiteral(PI_TEST_DATA "/db/esquema_2_0_2.sql"));
+        ASSERT_TRUE(guionAntiguo.open(QIODevice::ReadOnly));
+        db::Connection::create(carpeta.rutaBaseDatos(), carpeta.clave())
+            ->exec(QString::fromUtf8(guionAntiguo.readAll()));
+    }
+    guion->esperaSistema(kPregunta, Respuesta::Si);
+    guion->esperaSistema("Finalizada migración", Respuesta::Aceptar);
+    ASSERT_TRUE(migrar());
+    EXPECT_TRUE(QFileInfo::exists(fichero("PI_OLD202.MDB")));
+
+    auto c = carpeta.abrir();
+    const auto texto = [&](const char* sql) {
+        return c->scalar(QString::fromUtf8(sql)).toString();
+    };
+    EXPECT_EQ(texto("SELECT group_concat(CI_SOLICITUD || T_CIFNIF_TIT || C_MUNICIPIO, ',') "
+                    "FROM (SELECT * FROM SOLICITUDES ORDER BY Id)"),
+              QStringLiteral("1B111111115,2G222222225"));
+    // The declaration gets every check and document column it lacked.
+    EXPECT_EQ(texto("SELECT Id || ':' || T_CHECKESTATUTOS || T_CHECKOTRAS || T_DOCESTATUTOS || "
+                    "T_DOCENTIDADCERT || T_DOCOTRAS || '[' || T_OTRAS || T_MODIFICACIONES || "
+                    "T_OTRAS2 || ']' FROM SOL_PARAMETROS_DOC_MODIFICACION"),
+              QStringLiteral("6101:NNNNN[]"));
+    // A yes/no that held Null holds No.
+    EXPECT_EQ(texto("SELECT group_concat(T_NOMBRE_ST || DIRECTOR || T_PLANESTUDIOS, ',') "
+                    "FROM (SELECT * FROM SOL_SERVICIOS_TECNICOS ORDER BY Id)"),
+              QStringLiteral("Ana10,Luis00"));
+    EXPECT_EQ(texto("SELECT group_concat(T_NOMBRE || C_MUNICIPIO || L_ROTACION, ',') "
+                    "FROM (SELECT * FROM SOL_PRODUCTORES_API ORDER BY Id)"),
+              QStringLiteral("Eva9051,Paco9050"));
+    // The parcels without the enclosure they did not record; the sub-enclosure as a code.
+    EXPECT_EQ(texto("SELECT ifnull(RECINTO, 'sin recinto') || ' ' || C_DIGOPC || ' ' || "
+                    "typeof(C_DIGOPC) FROM SOL_EXPLOTACIONES_AGRARIAS"),
+              QStringLiteral("sin recinto 1 text"));
+    EXPECT_EQ(texto("SELECT count(*) FROM SOL_PARCELAS_API WHERE RECINTO IS NULL"),
+              QStringLiteral("1"));
 }
 
 // ---------------------------------------------------------------- what the copy brings up to date

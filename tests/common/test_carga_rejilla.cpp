@@ -57,6 +57,15 @@ TEST_F(CargaRejilla, DesdeUnaSentenciaConValoresEnlazados) {
     CargaDatosGridEx(rejilla, sql, datos, false, {QStringLiteral("x' OR '1'='1")});
     EXPECT_EQ(datos.lNumFilas, 0);
     EXPECT_EQ(rejilla.numFilas(), 0);
+
+    // Field names are matched without regard to case; the data then answers to the grid's keys.
+    CargaDatosGridEx(rejilla,
+                     QStringLiteral("SELECT ci_uhc, CI_SOLICITUD, d_uhc, T_OBSERVACIONES, "
+                                    "0 AS modificada FROM SOL_UHCS WHERE CI_SOLICITUD = ? "
+                                    "ORDER BY CI_UHC"),
+                     datos, false, {1});
+    EXPECT_EQ(datos.lNumFilas, 2);
+    EXPECT_EQ(datos.claves, rejilla.claves());
 }
 
 TEST_F(CargaRejilla, UnaEdicionPendienteSeGuardaAntesDeCargar) {
@@ -84,6 +93,21 @@ TEST_F(CargaRejilla, UnFalloSeInformaYNoTocaLaMatriz) {
         {"parametros de mas", QStringLiteral("UHC por solicitud"), true, {1, 2}},
         {"parametros de menos", QStringLiteral("UHC por solicitud"), true, {}},
         {"sentencia erronea", QStringLiteral("SELECT * FROM NO_EXISTE"), false, {}},
+        // Columns that are not the grid's would put every value under another heading.
+        {"columnas en otro orden",
+         QStringLiteral("SELECT CI_SOLICITUD, CI_UHC, D_UHC, T_OBSERVACIONES, 0 AS Modificada "
+                        "FROM SOL_UHCS"),
+         false,
+         {}},
+        {"una columna de menos",
+         QStringLiteral("SELECT CI_UHC, CI_SOLICITUD, D_UHC, T_OBSERVACIONES FROM SOL_UHCS"),
+         false,
+         {}},
+        {"sin filas y con otro nombre",
+         QStringLiteral("SELECT CI_UHC, CI_SOLICITUD, D_UHC AS Descripcion, T_OBSERVACIONES, "
+                        "0 AS Modificada FROM SOL_UHCS WHERE 0"),
+         false,
+         {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -78,7 +78,33 @@ TEST(ReglasDocumentos, PresentadoYFechaVanJuntos) {
     for (const auto& c : casos)
         EXPECT_EQ(sFalloDocumentoPresentado(c.presentado, c.fecha), c.fallo)
             << c.presentado.toString().toStdString() << " / " << c.fecha.toString().toStdString();
-    EXPECT_EQ(numeroFallo([] { bMarcado(QStringLiteral("S")); }), errores::TiposNoCoinciden);
+}
+
+TEST(ReglasDocumentos, SoloNCeroFalsoYNuloSonSinMarca) {
+    const QVariant nulo;
+    struct {
+        QVariant valor;
+        bool marcado;
+    } casos[] = {
+        {QStringLiteral("N"), false},
+        {0, false},
+        {0.0, false},
+        {false, false},
+        {nulo, false},
+        {"0", false},
+        {"", false},
+        {QStringLiteral("S"), true},
+        {1, true},
+        {-1, true},
+        {true, true},
+        {QStringLiteral("X"), true},
+        {"2", true},
+        {QDate(2024, 3, 1), true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(bMarcado(c.valor), c.marcado) << c.valor.toString().toStdString();
+    EXPECT_EQ(sFalloDocumentoPresentado(QStringLiteral("S"), "2024-03-01"), QString());
+    EXPECT_EQ(sFalloDocumentoPresentado(QStringLiteral("N"), ""), QString());
 }
 
 TEST(ReglasDocumentos, ElRepresentanteEmpezadoPideLosCuatroCampos) {
@@ -174,10 +200,12 @@ TEST_F(RejillaDocumentosComprobada, UnFalloSeInformaYNuncaDejaPasar) {
     EXPECT_FALSE(ComprobarDocumentosObligatorios(g, datos, true, {}));
     EXPECT_FALSE(ComprobarDocumentosObligatoriosMOD(g, datos));
 
-    // A mark that cannot be compared.
-    cargar({documento(1, 1, "S", "")});
-    guion->esperaError("Funciones ComprobarDocumentosObligatorios 13");
+    // Marks written as letters are read, not refused as errors.
+    cargar({documento(1, "S", "N", ""), documento(2, "N", "N", "")});
+    guion->esperaMensaje(kImprimir);
     EXPECT_FALSE(ComprobarDocumentosObligatorios(g, datos, false, {}));
+    cargar({documento(1, "S", "S", "2024-01-01"), documento(2, "N", 0, "")});
+    EXPECT_TRUE(ComprobarDocumentosObligatorios(g, datos, false, {}));
 
     // A grid without one of the keys.
     RejillaMatriz sinPresentado;
@@ -294,9 +322,17 @@ TEST_F(FormularioSolicitud, ElRepresentanteColoreaYMarcaSusDocumentos) {
     EXPECT_TRUE(ComprobarDocumentosObligatorios(*jgr, datos, true));
     rellenar({"12345678Z", "Ana", "Ruiz", "Gómez"});
     ActualizarDocumentosRepresentante(editor, datos, false);
-    jgr->actualizar();
     guion->esperaMensaje(kImprimir);
     EXPECT_FALSE(ComprobarDocumentosObligatorios(*jgr, datos, false));
+    EXPECT_EQ(jgr->estadoEdicion(), 0) << "the check stored the row before reading";
+    guion->esperaMensaje(kPregunta, "N");
+    EXPECT_FALSE(ComprobarDocumentosObligatoriosMOD(*jgr, datos));
+
+    // A document unticked in the grid and not yet stored is seen by the check before a save.
+    jgr->ponFilaActual(1);
+    ASSERT_TRUE(MeteValorR(*jgr, QStringLiteral("Presentado"), 0));
+    guion->esperaMensaje(kFaltaPresentado);
+    EXPECT_FALSE(bValidarDocumentosPresentados(*jgr, datos, datos.lNumFilas));
 
     // A grid without them: only the colours change.
     cargar({documento(1, 1, 0, "")});

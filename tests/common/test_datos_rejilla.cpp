@@ -72,14 +72,18 @@ TEST_F(BaseRejilla, CasosDeLaMatriz) {
     };
     const std::vector<Caso> casos = {
         {"consulta sin filas: la matriz vacia con las columnas de la rejilla",
-         [&] { return cargar(QStringLiteral("SELECT * FROM P WHERE 0"), kClavesRejilla); },
+         [&] {
+             return cargar(QStringLiteral("SELECT *, 0 AS Modificada FROM P WHERE 0"),
+                           kClavesRejilla);
+         },
          true,
          0,
          5,
          {}},
         {"primera fila en una matriz vacia: una celda por columna de la rejilla",
          [&] {
-             DatosRejilla d = cargar(QStringLiteral("SELECT * FROM P WHERE 0"), kClavesRejilla);
+             DatosRejilla d =
+                 cargar(QStringLiteral("SELECT *, 0 AS Modificada FROM P WHERE 0"), kClavesRejilla);
              EXPECT_EQ(AgregarFilaMatriz({9, "x", 1.0, "07", 1}, d), 1);
              return d;
          },
@@ -169,12 +173,12 @@ TEST_F(BaseRejilla, CasosDeLaMatriz) {
 }
 
 TEST_F(BaseRejilla, LaCargaSigueElOrdenYLosTiposDeLaConsulta) {
-    const DatosRejilla d =
-        cargar(QStringLiteral("SELECT C_PRODUCTO, N_SUPERFICIE, D_PARAJE, CI_EXPLOTACION FROM P "
-                              "ORDER BY CI_EXPLOTACION"),
-               kClavesRejilla);
+    const QString sql = QStringLiteral(
+        "SELECT C_PRODUCTO, N_SUPERFICIE, D_PARAJE, CI_EXPLOTACION FROM P ORDER BY "
+        "CI_EXPLOTACION");
+    const DatosRejilla d = cargar(sql, {});  // no grid columns: the query's fields
     ASSERT_EQ(d.lNumFilas, 2);
-    EXPECT_EQ(d.lNumColumnas, 4);            // the query's fields, not the grid's five columns
+    EXPECT_EQ(d.lNumColumnas, 4);
     EXPECT_FALSE(d.matriz(0, 0).isValid());  // NULL
     EXPECT_EQ(d.matriz(1, 0).typeId(), QMetaType::Double);
     EXPECT_EQ(d.matriz(2, 1), QVariant(QStringLiteral("El Cerro")));
@@ -182,6 +186,20 @@ TEST_F(BaseRejilla, LaCargaSigueElOrdenYLosTiposDeLaConsulta) {
     EXPECT_EQ(d.columna(QStringLiteral("d_paraje")), 2);
     EXPECT_EQ(d.columna(QStringLiteral("Modificada")), -1);
     EXPECT_THROW(d.matriz(4, 0), ErrorRejilla);
+
+    // A grid whose columns the query does not return in its order is refused, data untouched.
+    DatosRejilla conRejilla = datosCon({{7}}, 1);
+    auto st = con_->prepare(sql);
+    EXPECT_THROW(LlenarDatosRejilla(st, conRejilla, kClavesRejilla), ErrorRejilla);
+    EXPECT_EQ(filasDe(conRejilla), (Filas{{7}}));
+
+    // Names that differ only in case load, and the data answers to the grid's keys.
+    const DatosRejilla deRejilla =
+        cargar(QStringLiteral("SELECT ci_explotacion, d_paraje AS D_Paraje, N_SUPERFICIE, "
+                              "C_PRODUCTO, 0 AS MODIFICADA FROM P"),
+               kClavesRejilla);
+    EXPECT_EQ(deRejilla.lNumFilas, 2);
+    EXPECT_EQ(deRejilla.claves, kClavesRejilla);
 }
 
 // ---------------------------------------------------------------- through the grid

@@ -221,13 +221,14 @@ TEST_F(Detalle, ServiciosTecnicosDevuelveLosCursosSoloConCambio) {
         bool cambio = false;
         EditorServiciosPrueba editor;
         editor.acepta = acepta;
-        VerDetalleServT(rejilla, editor, cambio, ModoDetalle::Cambiar, 41, cursos, provisional,
-                        numCursos, QStringLiteral("O"), titular, QStringLiteral("S"));
-        EXPECT_EQ(editor.llamadas,
-                  (QStringList{"LetProvisional=-3", "LetFilas=1", "LetCambio=0",
-                               "LetCodSolicitud=41", "LetMatrizCursos", "LetTTipoActividad=O",
-                               "LetCIF=B11111111", "LetNombre=Ana", "LetApe1=Ruiz",
-                               "LetApe2=", "LetAPI=S", "Mostrar ci_solicitud_dir=41"}));
+        VerDetalleServT(rejilla, editor, cambio, ModoDetalle::Cambiar, 4294967337LL, cursos,
+                        provisional, numCursos, QStringLiteral("O"), titular, QStringLiteral("S"));
+        EXPECT_EQ(
+            editor.llamadas,
+            (QStringList{"LetProvisional=-3", "LetFilas=1", "LetCambio=0",
+                         "LetCodSolicitud=4294967337", "LetMatrizCursos", "LetTTipoActividad=O",
+                         "LetCIF=B11111111", "LetNombre=Ana", "LetApe1=Ruiz",
+                         "LetApe2=", "LetAPI=S", "Mostrar ci_solicitud_dir=4294967337"}));
         EXPECT_EQ(rejilla.filaActual(), 0);  // no row chosen for it
         EXPECT_EQ(cambio, acepta);
         EXPECT_EQ(numCursos, acepta ? 2 : 1);

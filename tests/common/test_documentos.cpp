@@ -139,6 +139,9 @@ TEST_F(Documentos, LaRejillaSeQuedaConLaFilaAlmacenadaEnCualquierOrden) {
     ASSERT_EQ(datos.lNumFilas, 2);
     EXPECT_EQ(datos.matriz(5, 0).toInt(), 1);
     EXPECT_EQ(datos.matriz(0, 1).toInt(), 2);
+    // Cells are found by the grid's keys, whatever the statement calls its fields.
+    EXPECT_EQ(datos.columna(QStringLiteral("Documento")), 1);
+    EXPECT_EQ(datos.columna(QStringLiteral("D_DOCUMENTO")), -1);
 
     LlenarDocumentosSolicitud(Instantanea(cols, {}), datos, kClaves);
     EXPECT_TRUE(datos.matriz.vacia());

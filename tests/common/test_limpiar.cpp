@@ -19,9 +19,11 @@ TEST_F(Limpiar, CodigoDeUnaSolicitudNueva) {
     const struct {
         const char* caso;
         const char* sentencias;
-        qint32 esperado;
+        qint64 esperado;
     } casos[] = {
         {"la mayor es 41", "UPDATE SOLICITUDES SET CI_SOLICITUD = 41 WHERE CI_SOLICITUD = 5", 42},
+        {"la mayor no cabe en 32 bits",
+         "UPDATE SOLICITUDES SET CI_SOLICITUD = 4294967296 WHERE CI_SOLICITUD = 41", 4294967297},
         {"la mayor es 0",
          "DELETE FROM SOLICITUDES WHERE CI_SOLICITUD > 0;"
          "INSERT INTO SOLICITUDES (CI_SOLICITUD) VALUES (0)",
@@ -67,9 +69,10 @@ TEST_F(Limpiar, PasosSegunElTipo) {
 TEST_F(Limpiar, DirectorTecnico) {
     base.bd().exec(QStringLiteral(
         "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_NOMBRE_ST, T_DNINIF_ST, "
-        "DIRECTOR) VALUES (5, 1, NULL, NULL, 1), (4, 2, 'Luis', NULL, 1), (3, 3, 'Eva', '1X', 0)"));
+        "DIRECTOR) VALUES (5, 1, NULL, NULL, 1), (4, 2, 'Luis', NULL, 1), (3, 3, 'Eva', '1X', 0),"
+        " (4294967301, 4, 'Rosa', '5Y', 1)"));
     const struct {
-        qint32 solicitud;
+        qint64 solicitud;
         const char* frase;
         const char* dni;
     } casos[] = {
@@ -79,6 +82,7 @@ TEST_F(Limpiar, DirectorTecnico) {
         {4, "El director/a técnico es: Sr/Sra. Luis   -  - ", ""},
         {3, "", "0"},  // a service that is not the director
         {99, "", "0"},
+        {4294967301, "El director/a técnico es: Sr/Sra. Rosa   - 5Y - ", "5Y"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.solicitud);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace pi {
 namespace {
 
@@ -140,6 +142,19 @@ TEST(sFormatearDecimal, NormalizaYAgrupa) {
                   QString::fromUtf8(c.esperado))
             << c.texto << " (" << c.enteros << ", " << c.decimales << ")";
     }
+}
+
+TEST(sFormatearDecimal, AnchosImposiblesSeRechazan) {
+    // Near INT_MAX the padding width overflowed; such widths leave the text as it is.
+    for (const auto& [enteros, decimales] :
+         {std::pair{16, INT_MAX}, {INT_MAX, 2}, {16, INT_MAX - 1}, {-1, 2}, {16, -3}, {29, 2}}) {
+        for (bool miles : {true, false}) {
+            EXPECT_EQ(sFormatearDecimal(QStringLiteral("12,"), enteros, decimales, miles),
+                      QStringLiteral("12,"))
+                << enteros << ", " << decimales;
+        }
+    }
+    EXPECT_EQ(sFormatearDecimal(QStringLiteral("1,5"), 28, 28, false), QStringLiteral("1,5"));
 }
 
 TEST(sFormatearDecimal, SinMilesSoloNormaliza) {

@@ -1,5 +1,6 @@
 // The default database file: its tables and rows, its encryption and its installation.
 #include "app/BaseDatosPorDefecto.h"
+#include "app/cClaseDatosDAO.h"
 #include "platform/core/Contexto.h"
 #include "support/Soporte.h"
 
@@ -149,6 +150,69 @@ TEST(BaseDatosPorDefecto, ColumnsKeepValuesByTheirUse) {
               errores::ClaveDuplicada);
 }
 
+// What a save through the data-access object and a load give back, column by column: codes
+// typed with leading zeros or letters as typed, province and municipality codes as the numbers
+// the forms show with their zeros, and yes/no columns never Null.
+TEST(BaseDatosPorDefecto, ASaveAndALoadGiveBackCodesAsTypedAndYesNoNeverNull) {
+    test::CarpetaTemporal carpeta;
+    auto conn = carpeta.abrir();
+    cClaseDatosDAO dao;
+    dao.Conexion(conn.get());
+    const QVariant nulo;
+    const struct {
+        const char* tabla;
+        const char* columna;
+        QVariant escrito;
+        QVariant leido;
+    } casos[] = {
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_DIGOPC", "01", "01"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_DIGOPC", "A", "A"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_DIGOPC", 0, "0"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_PARCELAAG", "04013001000010000101",
+         "04013001000010000101"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_NORDENCE", "0000000007", "0000000007"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_IDPARCELA", "007B", "007B"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "RECINTO", "05", "05"},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_PROVINCIA", "04", 4LL},
+        {"SOL_EXPLOTACIONES_AGRARIAS", "C_MUNICIPIO", "013", 13LL},
+        {"SOL_PARCELAS_API", "RECINTO", "05", "05"},
+        {"SOL_SERVICIOS_TECNICOS", "C_TITULACION", "01", "01"},
+        {"SOL_TITULOS_SSTT", "C_CURSO", "0101", "0101"},
+        {"SOL_APIS_UNION", "C_REGISTRO_API", "01/02-00003", "01/02-00003"},
+        {"SOL_SERVICIOS_TECNICOS", "DIRECTOR", true, 1LL},
+        {"SOL_SERVICIOS_TECNICOS", "DIRECTOR", nulo, 0LL},
+        {"SOL_SERVICIOS_TECNICOS", "T_PLANESTUDIOS", nulo, 0LL},
+        {"SOL_PRODUCTORES_API", "L_ROTACION", nulo, 0LL},
+        {"SOL_PRODUCTORES_API", "L_ROTACION", "", 0LL},
+        {"PRODUCTOS", "L_PERTENECE_HORTICOLA", nulo, 0LL},
+        {"PRODUCTOS", "especifica_rs", nulo, 0LL},
+    };
+    for (const auto& c : casos) {
+        const QString tabla = QString::fromLatin1(c.tabla);
+        const QString columna = QString::fromLatin1(c.columna);
+        SCOPED_TRACE(columna.toStdString() + " " + c.escrito.toString().toStdString());
+        dao.LeerFila(tabla, QStringLiteral("0 = 1"), {});  // no buffered row
+        dao.campo(tabla, columna, c.escrito);
+        ASSERT_TRUE(dao.Nuevo(tabla, false));
+        const QVariant id = dao.campo(tabla, QStringLiteral("Id"));
+        ASSERT_TRUE(dao.LeerFila(tabla, QStringLiteral("Id = ?"), {id}));
+        // By type as well: QVariant would take the number 1 for the text "01".
+        const auto comoTexto = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("Null")
+                              : QString::fromLatin1(v.typeName()) + QLatin1Char(' ') + v.toString();
+        };
+        EXPECT_EQ(comoTexto(dao.campo(tabla, columna)), comoTexto(c.leido));
+        // A Null written later by a statement of its own reads as No as well.
+        if (c.leido.typeId() == QMetaType::LongLong && c.escrito.isNull()) {
+            conn->execute(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(tabla, columna));
+            EXPECT_EQ(conn->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NULL")
+                                       .arg(tabla, columna))
+                          .toInt(),
+                      0);
+        }
+    }
+}
+
 // ------------------------------------------------------------------ building and installing
 
 class Instalacion : public ::testing::Test {
@@ -203,6 +267,74 @@ TEST_F(Instalacion, ADatabaseThatDoesNotOpenWithTheKeyIsLeftUntouched) {
     const QByteArray antes = huella(piMdb);
     EXPECT_EQ(instalar(), ResultadoInstalacion::ConservadaIlegible);
     EXPECT_EQ(huella(piMdb), antes);
+}
+
+// ------------------------------------------------------------------ the program folder's key
+
+// One minimal schema script, enough for a default database that can hold a request.
+QString guionMinimo(const QTemporaryDir& dir) {
+    const QString scripts = dir.filePath(QStringLiteral("db_minima"));
+    QDir().mkpath(scripts);
+    QFile f(QDir(scripts).filePath(QStringLiteral("000_tablas.sql")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "CREATE TABLE CONSULTAS_GUARDADAS (NOMBRE TEXT PRIMARY KEY, SQL TEXT);"
+        "CREATE TABLE SOLICITUDES (CI_SOLICITUD INTEGER);");
+    return scripts;
+}
+
+TEST_F(Instalacion, AFolderGetsARandomKeyOnceAndEveryLaterBuildKeepsIt) {
+    const QString clave1 = claveCarpetaPrograma(carpeta);
+    EXPECT_EQ(clave1.size(), 64);
+    EXPECT_EQ(QByteArray::fromHex(clave1.toLatin1()).size(), 32);
+    EXPECT_EQ(claveBaseDatosEn(carpeta), clave1);
+    EXPECT_EQ(QFile::permissions(QDir(carpeta).filePath(QStringLiteral("pi.ini"))) & 0x0077, 0)
+        << "pi.ini is readable by others";
+    EXPECT_NE(claveCarpetaPrograma(dir.filePath(QStringLiteral("otra"))), clave1);
+
+    // First build: its default database keyed with the folder's key, and a request stored.
+    const QString scripts = guionMinimo(dir);
+    const QString primera = dir.filePath(QStringLiteral("primera.mdb"));
+    crearBaseDatosPorDefecto(scripts, primera, claveCarpetaPrograma(carpeta));
+    ASSERT_EQ(instalarBaseDatosPorDefecto(primera, carpeta, claveCarpetaPrograma(carpeta)),
+              ResultadoInstalacion::Instalada);
+    db::Connection::open(piMdb, clave1)
+        ->execute(QStringLiteral("INSERT INTO SOLICITUDES VALUES (7)"));
+
+    // A later build, even one given another key, keeps the folder's: the user's database and
+    // the new default database (from which a PI_NEW.MDB is made) open with it.
+    const QString otraClave = dir.filePath(QStringLiteral("otra.clave"));
+    {
+        QFile f(otraClave);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("otra-clave\n");
+    }
+    const QString segunda = dir.filePath(QStringLiteral("segunda.mdb"));
+    EXPECT_EQ(claveCarpetaPrograma(carpeta, otraClave), clave1);
+    crearBaseDatosPorDefecto(scripts, segunda, claveCarpetaPrograma(carpeta, otraClave));
+    EXPECT_EQ(instalarBaseDatosPorDefecto(segunda, carpeta, claveCarpetaPrograma(carpeta)),
+              ResultadoInstalacion::ConservadaConSolicitudes);
+    EXPECT_EQ(db::Connection::open(piMdb, claveBaseDatosEn(carpeta))
+                  ->scalar(QStringLiteral("SELECT CI_SOLICITUD FROM SOLICITUDES")),
+              QVariant(qlonglong(7)));
+    EXPECT_NO_THROW(db::Connection::open(segunda, claveBaseDatosEn(carpeta)));
+
+    // A new folder given a key file takes its first line.
+    EXPECT_EQ(claveCarpetaPrograma(dir.filePath(QStringLiteral("nueva")), otraClave),
+              QStringLiteral("otra-clave"));
+}
+
+// The build's key is its program folder's alone: no build file holds it.
+TEST(ClaveBaseDatos, IsInThePiIniOfTheProgramFolderAndInNoBuildFile) {
+    const QString clave = claveBaseDatosEn(QStringLiteral(PI_PROGRAM_DIR));
+    ASSERT_FALSE(clave.isEmpty());
+    EXPECT_EQ(test::CarpetaTemporal::clave(), clave);
+    for (const char* nombre : {"CMakeCache.txt", "build.ninja", "Makefile", "compile_commands.json",
+                               "CTestTestfile.cmake", "tests/CTestTestfile.cmake"}) {
+        QFile f(QDir(QStringLiteral(PI_BUILD_DIR)).filePath(QString::fromLatin1(nombre)));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        EXPECT_FALSE(f.readAll().contains(clave.toUtf8())) << nombre;
+    }
 }
 
 TEST_F(Instalacion, AFailingScriptLeavesThePreviousBuildInPlace) {

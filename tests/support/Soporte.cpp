@@ -29,7 +29,7 @@ CarpetaTemporal::~CarpetaTemporal() {
 }
 
 QString CarpetaTemporal::clave() {
-    return QStringLiteral(PI_DB_KEY_FOR_TESTS);
+    return claveBaseDatosEn(QStringLiteral(PI_PROGRAM_DIR));
 }
 
 std::unique_ptr<db::Connection> CarpetaTemporal::abrir() const {

@@ -28,6 +28,7 @@ class CarpetaTemporal {
     QString ruta() const { return dir_.path(); }
     QString fichero(const QString& nombre) const { return dir_.filePath(nombre); }
     QString rutaBaseDatos() const { return fichero(QStringLiteral("pi.mdb")); }
+    // The key of the build's program folder, which the default database is keyed with.
     static QString clave();
     // A connection of the test's own to the folder's pi.mdb.
     std::unique_ptr<db::Connection> abrir() const;

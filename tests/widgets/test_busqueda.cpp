@@ -162,7 +162,33 @@ TEST_F(Cabecera, CamposObligatorios) {
     EXPECT_FALSE(bValidarControl(casilla, QStringLiteral("Declaración")));
     casilla->setChecked(true);
     EXPECT_TRUE(bValidarControl(casilla, QStringLiteral("Declaración")));
-    EXPECT_TRUE(bValidarControl(fecha, QStringLiteral("Fecha")));  // a date picker always passes
+
+    // A typed date field is required like any text; its picker always passes.
+    guion->esperaMensaje(QStringLiteral("El campo Fecha es obligatorio."));
+    EXPECT_FALSE(bValidarControl(fecha, QStringLiteral("Fecha")));
+    EXPECT_TRUE(fecha->hasFocus());
+    fecha->ponValor(QDate(2024, 3, 5));
+    EXPECT_TRUE(bValidarControl(fecha, QStringLiteral("Fecha")));
+    SelectorFecha selector(marco, QStringLiteral("dtpFecha"));
+    EXPECT_TRUE(bValidarControl(&selector, QStringLiteral("Fecha")));
+}
+
+TEST_F(Cabecera, UnaFechaEscritaQueNoEsFechaDetieneValidar) {
+    for (const char* escrita : {"31/02/2024", "12/03/20", "1/1/1"}) {
+        SCOPED_TRACE(escrita);
+        fecha->setText(QString::fromLatin1(escrita));
+        EXPECT_FALSE(fecha->fechaValida());
+        guion->esperaMensaje(QStringLiteral("Fecha incorrecta."));
+        EXPECT_FALSE(Validar(&form));
+        EXPECT_TRUE(fecha->hasFocus());
+        EXPECT_EQ(pestanas->currentIndex(), 1);
+    }
+    fecha->setText({});
+    EXPECT_EQ(fecha->texto(), QString());
+    EXPECT_TRUE(Validar(&form)) << "an empty date passes";
+    fecha->setText(QStringLiteral("29/02/2024"));
+    EXPECT_TRUE(Validar(&form));
+    EXPECT_EQ(fecha->valor(), QVariant(QDate(2024, 2, 29)));
 }
 
 TEST_F(Cabecera, UnCampoRechazadoAlGuardarDetieneSoloEseGuardado) {

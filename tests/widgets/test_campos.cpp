@@ -5,6 +5,7 @@
 #include "platform/widgets/Pestanas.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ class Formulario : public ::testing::Test {
     QWidget form;
     CampoTexto* codigo = new CampoTexto(&form, QStringLiteral("fpCodPrv"));
     CampoTexto* nombre = new CampoTexto(&form, QStringLiteral("fpNombre"));
-    CampoFecha* fecha = new CampoFecha(&form, QStringLiteral("dtpFecha"));
+    SelectorFecha* fecha = new SelectorFecha(&form, QStringLiteral("dtpFecha"));
 };
 
 TEST_F(Formulario, F4AbreLaBusquedaPeroNoConAlt) {
@@ -102,7 +103,7 @@ TEST_F(Formulario, LongitudDigitosSoloLecturaYTeclas) {
 }
 
 TEST_F(Formulario, FechaQuePuedeQuedarVacia) {
-    QSignalSpy cambios(fecha, &CampoFecha::valorCambiado);
+    QSignalSpy cambios(fecha, &SelectorFecha::valorCambiado);
     EXPECT_FALSE(fecha->valor().isValid());
     fecha->ponValor(QDate(2024, 3, 5));
     EXPECT_EQ(fecha->valor(), QVariant(QDate(2024, 3, 5)));
@@ -119,6 +120,32 @@ TEST_F(Formulario, FechaQuePuedeQuedarVacia) {
     EXPECT_TRUE(fecha->valor().isValid());
     fecha->ponValor(QVariant());
     EXPECT_TRUE(fecha->vacio());
+}
+
+// The typed date field: digits into a dd/mm/yyyy mask, empty allowed, checked as text; its
+// calendar writes the chosen date.
+TEST(CampoFechaEscrita, MascaraTextoYCalendario) {
+    CampoFecha f(nullptr, QStringLiteral("fpFecha"));
+    EXPECT_EQ(f.texto(), QString());
+    EXPECT_TRUE(f.fechaValida());
+    EXPECT_FALSE(f.valor().isValid());
+    QTest::keyClicks(&f, QStringLiteral("05a032024"));
+    EXPECT_EQ(f.texto(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(f.valor(), QVariant(QDate(2024, 3, 5)));
+
+    f.setText(QStringLiteral("30/02/2024"));
+    EXPECT_FALSE(f.fechaValida());
+    EXPECT_FALSE(f.valor().isValid());
+    f.setText(QStringLiteral("12/0"));
+    EXPECT_FALSE(f.fechaValida()) << "a date begun and not finished";
+    f.ponValor(QVariant());
+    EXPECT_EQ(f.texto(), QString());
+
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_TRUE(f.calendario()->isVisible());
+    emit f.calendario()->activated(QDate(2023, 12, 31));
+    EXPECT_FALSE(f.calendario()->isVisible());
+    EXPECT_EQ(f.texto(), QStringLiteral("31/12/2023"));
 }
 
 TEST(BarraHerramientas, HerramientasPorClave) {

@@ -122,7 +122,7 @@ TEST(ColorearCampo, LosTresEstadosTomanElColorDelPapel) {
     EXPECT_FALSE(campo.colorNulo().isValid());
     EXPECT_EQ(campo.palette().color(QPalette::Base), QPalette().color(QPalette::Base));
 
-    CampoFecha fecha;
+    SelectorFecha fecha;
     ColorearCampo(&fecha, kColorObligatorio);
     EXPECT_EQ(fecha.palette().color(QPalette::Base), QColor(255, 255, 192));
 }

@@ -76,6 +76,12 @@ class Editor : public QWidget {
     T* hijo(const QString& nombre) {
         return findChild<T*>(nombre);
     }
+    // The date of a typed field or of a picker.
+    QVariant fechaDe(const char* n) {
+        const QString nombre = QString::fromUtf8(n);
+        if (auto* s = hijo<SelectorFecha>(nombre)) return s->valor();
+        return hijo<CampoFecha>(nombre)->valor();
+    }
 
   private:
     void texto(const char* n) {
@@ -84,7 +90,11 @@ class Editor : public QWidget {
         layout()->addWidget(c);
     }
     void fecha(const char* n) {
-        (new CampoFecha(this, QString::fromUtf8(n)))->ponValor(QDate(2001, 2, 3));
+        const QString nombre = QString::fromUtf8(n);
+        if (nombre.startsWith(QLatin1String("dtp")))
+            (new SelectorFecha(this, nombre))->ponValor(QDate(2001, 2, 3));
+        else
+            (new CampoFecha(this, nombre))->ponValor(QDate(2001, 2, 3));
     }
     QRadioButton* opcion(const char* n) {
         auto* o = new QRadioButton(this);
@@ -139,15 +149,13 @@ TEST_F(LimpiarFormulario, EditorDeOperador) {
         LimpiaForm(1, &e);
         EXPECT_EQ(e.hijo<CampoEntero>(QStringLiteral("fpCodigo"))->text(), QStringLiteral("6"));
         for (const char* n : {"fpFecha", "dtpFecha", "fpAuditoria", "dtpAuditoria"})
-            EXPECT_EQ(e.hijo<CampoFecha>(QString::fromUtf8(n))->valor(),
-                      QVariant(QDate::currentDate()))
-                << n;
+            EXPECT_EQ(e.fechaDe(n), QVariant(QDate::currentDate())) << n;
         for (const char* n : {"fpFechaRes", "dtpFechaRes"})
-            EXPECT_TRUE(e.hijo<CampoFecha>(QString::fromUtf8(n))->vacio()) << n;
+            EXPECT_FALSE(e.fechaDe(n).isValid()) << n;
         QStringList nombres;
         for (QObject* o : e.children())
-            if (!qobject_cast<CampoFecha*>(o) && o->objectName() != QLatin1String("fpCodigo") &&
-                qobject_cast<QWidget*>(o))
+            if (!qobject_cast<CampoFecha*>(o) && !qobject_cast<SelectorFecha*>(o) &&
+                o->objectName() != QLatin1String("fpCodigo") && qobject_cast<QWidget*>(o))
                 nombres << o->objectName();
         vacios(e, nombres);  // every text, option and check box, the descriptions included
     }
@@ -159,8 +167,7 @@ TEST_F(LimpiarFormulario, EditorDeReconocimiento) {
         Editor e(tipo);
         LimpiaForm(tipo, &e);
         EXPECT_EQ(e.hijo<CampoEntero>(QStringLiteral("fpCodigo"))->text(), QStringLiteral("6"));
-        EXPECT_EQ(e.hijo<CampoFecha>(QStringLiteral("dtpFecha"))->valor(),
-                  QVariant(QDate::currentDate()));
+        EXPECT_EQ(e.fechaDe("dtpFecha"), QVariant(QDate::currentDate()));
         vacios(e, {"fpCifNif", "fpNombre", "fpCP_Not", "fpCultivo_NC", "fpDesCultivo"});
         EXPECT_EQ(e.hijo<QAbstractButton>(QStringLiteral("optPerJuridica"))->isChecked(),
                   tipo == 2);

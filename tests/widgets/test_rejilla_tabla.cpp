@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -222,6 +223,128 @@ TEST(RejillaEnFormulario, LosFallosNombranElFormularioActivo) {
                        EXPECT_EQ(guion->errores().back().objeto, QStringLiteral("frmMostrarUHC"));
                        static_cast<QDialog*>(w)->reject();
                    });
+}
+
+}  // namespace
+
+namespace {
+
+// A form that owns its grid's data as a member, as the editors do: the data goes before the
+// grid, which the form's children outlive.
+class FormularioConRejilla : public QWidget {
+  public:
+    explicit FormularioConRejilla(std::vector<QString>& sucesos) {
+        g = new RejillaTabla(this, QStringLiteral("jgrUHC"));
+        g->anadirColumna(QStringLiteral("CI_UHC"));
+        g->anadirColumna(QStringLiteral("D_UHC"));
+        datos.lNumColumnas = 2;
+        AgregarFilaMatriz({1, QStringLiteral("Norte")}, datos);
+        AgregarFilaMatriz({2, QStringLiteral("Sur")}, datos);
+        g->ponDatos(&datos);
+        g->ponNumFilas(datos.lNumFilas);
+        EventosRejilla& e = g->eventos();
+        e.cambioFila = [&sucesos](int) { sucesos.push_back(QStringLiteral("cambioFila")); };
+        e.despuesActualizar = [&sucesos] {
+            sucesos.push_back(QStringLiteral("despuesActualizar"));
+        };
+        e.escritura = [&sucesos](int, int, const QVariant& v) {
+            sucesos.push_back(QStringLiteral("escritura"));
+            return v;
+        };
+    }
+    DatosRejilla datos;
+    RejillaTabla* g;
+};
+
+TEST(RejillaDestruida, NoLanzaEventosNiEscribeEnLosDatos) {
+    for (bool pendiente : {false, true}) {
+        SCOPED_TRACE(pendiente);
+        std::vector<QString> sucesos;
+        auto* form = new FormularioConRejilla(sucesos);
+        form->show();
+        form->g->ponFilaActual(2);
+        if (pendiente) {
+            ASSERT_TRUE(MeteValorR(*form->g, QStringLiteral("D_UHC"), QStringLiteral("Cambiada")));
+            ASSERT_EQ(form->g->estadoEdicion(), 1);
+        }
+        sucesos.clear();
+        delete form;
+        EXPECT_TRUE(sucesos.empty()) << sucesos.front().toStdString();
+    }
+
+    // Data that outlives its grid keeps what was stored: a pending row is not written.
+    DatosRejilla datos;
+    datos.lNumColumnas = 1;
+    AgregarFilaMatriz({QStringLiteral("guardado")}, datos);
+    {
+        RejillaTabla g;
+        g.anadirColumna(QStringLiteral("D_UHC"));
+        g.ponDatos(&datos);
+        g.ponNumFilas(1);
+        g.ponFilaActual(1);
+        ASSERT_TRUE(MeteValorR(g, QStringLiteral("D_UHC"), QStringLiteral("pendiente")));
+    }
+    EXPECT_EQ(datos.matriz(0, 0).toString(), QStringLiteral("guardado"));
+}
+
+// Leaving the grid for another field stores its pending row, as a check or a save would.
+TEST(RejillaAlSalir, GuardaLaFilaPendiente) {
+    std::vector<QString> sucesos;
+    FormularioConRejilla form(sucesos);
+    auto* otro = new QLineEdit(&form);
+    auto* capa = new QVBoxLayout(&form);
+    capa->addWidget(form.g);
+    capa->addWidget(otro);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.g->setFocus();
+    form.g->ponFilaActual(1);
+    ASSERT_TRUE(MeteValorR(*form.g, QStringLiteral("D_UHC"), QStringLiteral("Cambiada")));
+    EXPECT_EQ(form.datos.matriz(1, 0).toString(), QStringLiteral("Norte"));
+    otro->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(form.g->estadoEdicion(), 0);
+    EXPECT_EQ(form.datos.matriz(1, 0).toString(), QStringLiteral("Cambiada"));
+}
+
+// Without a format of their own, cells show numbers and dates as a Spanish user writes them,
+// whatever the machine's locale.
+TEST(RejillaFormatos, NumerosYFechasEnEspanol) {
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    RejillaTabla g;
+    for (const char* k : {"N_CANTIDAD", "F_PRESENTACION", "CI_SOLICITUD", "D_UHC", "F_HORA"})
+        g.anadirColumna(QString::fromLatin1(k));
+    DatosRejilla datos;
+    datos.lNumColumnas = g.numColumnas();
+    AgregarFilaMatriz({1.5, QStringLiteral("2024-03-01"), qlonglong(40000), QStringLiteral("1.5"),
+                       QDateTime(QDate(2024, 3, 1), QTime(0, 0))},
+                      datos);
+    AgregarFilaMatriz(
+        {-1234.25, QDate(2024, 12, 31), 3.0, QStringLiteral("2024-03-01 bis"), QVariant()}, datos);
+    g.ponDatos(&datos);
+    g.ponNumFilas(datos.lNumFilas);
+    const auto celda = [&](int fila, int col) {
+        return g.model()->index(fila, col).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(celda(0, 0), QStringLiteral("1,5"));
+    EXPECT_EQ(celda(0, 1), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(celda(0, 2), QStringLiteral("40000"));
+    EXPECT_EQ(celda(0, 3), QStringLiteral("1.5")) << "a text stays as it is";
+    EXPECT_EQ(celda(0, 4), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(celda(1, 0), QStringLiteral("-1234,25"));
+    EXPECT_EQ(celda(1, 1), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(celda(1, 2), QStringLiteral("3"));
+    EXPECT_EQ(celda(1, 3), QStringLiteral("2024-03-01 bis"));
+    EXPECT_EQ(celda(1, 4), QString());
+
+    // A section's own format wins.
+    g.eventos().lectura = [](int, int col, const QVariant& v) {
+        return col == 1 ? QVariant(QStringLiteral("%1 kg").arg(v.toString())) : v;
+    };
+    g.refrescar();
+    EXPECT_EQ(celda(0, 0), QStringLiteral("1.5 kg"));
+    QLocale::setDefault(anterior);
 }
 
 }  // namespace

@@ -126,8 +126,10 @@ void frmPrincipalSolicitud::Form_Load() {
         guardia_->escuchar();
 
         const bool bMigrada = !pasoMigracion_ || pasoMigracion_();
-        // Whatever the migration decided: an old lock file goes.
+        // Whatever the migration decided: an old lock file goes, and with no other copy
+        // running, what interrupted compactions left.
         BorrarFicheroBloqueo();
+        BorrarRestosCompactacion();
         if (!bMigrada) TerminarAplicacion();
 
         AbreBD();

@@ -23,8 +23,9 @@ namespace {
 }  // namespace
 
 QString textoControl(const QWidget* control) {
+    if (auto* c = qobject_cast<const CampoFecha*>(control)) return c->texto();
     if (auto* c = qobject_cast<const QLineEdit*>(control)) return c->text();
-    if (auto* c = qobject_cast<const CampoFecha*>(control))
+    if (auto* c = qobject_cast<const SelectorFecha*>(control))
         return c->vacio() ? QString() : text::formatoFecha(c->date());
     if (auto* c = qobject_cast<const QPlainTextEdit*>(control)) return c->toPlainText();
     if (auto* c = qobject_cast<const QTextEdit*>(control)) return c->toPlainText();
@@ -35,7 +36,7 @@ QString textoControl(const QWidget* control) {
 
 void ponTextoControl(QWidget* control, const QString& texto) {
     if (auto* c = qobject_cast<QLineEdit*>(control)) return c->setText(texto);
-    if (auto* c = qobject_cast<CampoFecha*>(control)) {
+    if (auto* c = qobject_cast<SelectorFecha*>(control)) {
         if (texto.isEmpty()) return c->ponValor(QVariant());
         const QDate fecha = text::leerFecha(texto);
         if (!fecha.isValid())

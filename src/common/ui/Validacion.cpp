@@ -4,6 +4,7 @@
 #include "app/Mensajes.h"
 #include "common/Busqueda.h"
 #include "common/Comun.h"
+#include "common/DatosRejilla.h"
 #include "platform/rejilla/Rejilla.h"
 #include "common/Validadores.h"
 #include "common/ui/ControlesPorNombre.h"
@@ -27,6 +28,12 @@ namespace {
 
 // One control's check within Validar; true when it passes or is not checked.
 bool comprobarControl(QWidget* formulario, QWidget* contenedor, QWidget* control) {
+    // A typed date field is checked anywhere on the form, never looked up as a code.
+    if (auto* fecha = qobject_cast<CampoFecha*>(control)) {
+        bool cancelar = false;
+        ValidarFecha(fecha->texto(), cancelar, fecha->fechaValida());
+        return !cancelar;
+    }
     if (auto* entero = qobject_cast<CampoEntero*>(control)) {
         if (bEnteroValido(entero->text())) return true;
         sMostrarMensaje(QStringLiteral("Número incorrecto"), QStringLiteral("M"));
@@ -40,14 +47,9 @@ bool comprobarControl(QWidget* formulario, QWidget* contenedor, QWidget* control
                                campo->objectName().endsWith(QLatin1String("_NC")),
                                sTituloDeEtiqueta(campo->etiqueta()));
     }
-    if (auto* fecha = qobject_cast<CampoFecha*>(control)) {
-        bool cancelar = false;
-        ValidarFecha(textoControl(fecha), cancelar);
-        return !cancelar;
-    }
     if (auto* rejilla = dynamic_cast<Rejilla*>(control)) {
         gValidacionCorrecta = true;
-        rejilla->actualizar();
+        ConfirmarFilaPendiente(*rejilla);
         return gValidacionCorrecta;
     }
     return true;
@@ -82,7 +84,7 @@ bool bValidarControles() {
         std::function<void(bool&)>* validar = nullptr;
         if (auto* campo = qobject_cast<CampoTexto*>(w))
             validar = &campo->alValidar();
-        else if (auto* fecha = qobject_cast<CampoFecha*>(w))
+        else if (auto* fecha = qobject_cast<SelectorFecha*>(w))
             validar = &fecha->alValidar();
         if (!validar) continue;
         bool cancelar = false;
@@ -99,7 +101,7 @@ bool bValidarControl(QWidget* control, const QString& titulo) {
         if (auto* casilla = qobject_cast<QCheckBox*>(control))
             falta =
                 sFaltaObligatorio(ClaseObligatorio::Casilla, int(casilla->checkState()), titulo);
-        else if (qobject_cast<CampoFecha*>(control))
+        else if (qobject_cast<SelectorFecha*>(control))
             falta = sFaltaObligatorio(ClaseObligatorio::SelectorFecha, {}, titulo);
         else
             falta = sFaltaObligatorio(ClaseObligatorio::Otro, textoControl(control), titulo);

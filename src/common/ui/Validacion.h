@@ -12,10 +12,10 @@ bool CompruebaCodigo(QWidget* formulario, QWidget* control, bool omitir, bool co
 
 // Checks the controls of the form that holds `contenedor`, in the form's order, and stops at
 // the first that fails, which gets the focus: code fields inside `contenedor` that carry a
-// lookup (CompruebaCodigo, captioned by their Tag up to ":"), and, anywhere on the form, date
-// fields, long-integer fields ("Número incorrecto") and grids (their pending row is stored
-// and gValidacionCorrecta must still be set afterwards). Failures are reported (the form,
-// "Validar " and the control) and give false.
+// lookup (CompruebaCodigo, captioned by their Tag up to ":"), and, anywhere on the form, typed
+// date fields ("Fecha incorrecta." for a text that is no date), long-integer fields ("Número
+// incorrecto") and grids (their pending row is stored and gValidacionCorrecta must still be set
+// afterwards). Failures are reported (the form, "Validar " and the control) and give false.
 bool Validar(QWidget* contenedor);
 
 // Sets gValidacionCorrecta and runs the Validate handler of the field that holds the focus.
@@ -23,8 +23,8 @@ bool Validar(QWidget* contenedor);
 bool bValidarControles();
 
 // Checks a required field: a check box must be ticked, a date picker always passes, any other
-// control must hold a text. A refused field gets the focus, then the message; false. Failures
-// are reported (the active form, "bValidarControl") and give false.
+// control (a typed date field too) must hold a text. A refused field gets the focus, then the
+// message; false. Failures are reported (the active form, "bValidarControl") and give false.
 bool bValidarControl(QWidget* control, const QString& titulo);
 
 // What the save commands of the request editors run before saving anything: the focused

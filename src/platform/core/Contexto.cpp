@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -38,14 +39,22 @@ QString rutaEnPrograma(const QString& nombre) {
 }
 
 QString claveBaseDatos() {
-    QSettings ini(rutaEnPrograma(QStringLiteral("pi.ini")), QSettings::IniFormat);
+    return claveBaseDatosEn(carpetaPrograma());
+}
+
+QString claveBaseDatosEn(const QString& carpeta) {
+    QSettings ini(rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")), QSettings::IniFormat);
     return ini.value(QStringLiteral("BaseDatos/Clave")).toString();
 }
 
 void escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
-    QSettings ini(rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("BaseDatos/Clave"), clave);
-    ini.sync();
+    const QString ruta = rutaSinMayusculas(carpeta, QStringLiteral("pi.ini"));
+    {
+        QSettings ini(ruta, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("BaseDatos/Clave"), clave);
+        ini.sync();
+    }
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QString versionPrograma() {

@@ -14,8 +14,12 @@ QString rutaEnPrograma(const QString& nombre);
 // Same, for any folder.
 QString rutaSinMayusculas(const QString& carpeta, const QString& nombre);
 
-// The database key, read from pi.ini in the program folder ([BaseDatos] Clave=…).
+// The database key, read from pi.ini in the program folder ([BaseDatos] Clave=…); empty when
+// there is none. The key lives only there: never in the code, a build file or a command line.
 QString claveBaseDatos();
+// The same, from pi.ini in any folder.
+QString claveBaseDatosEn(const QString& carpeta);
+// Writes the key into the folder's pi.ini, readable by its owner alone.
 void escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
 
 // "4.0.0": major, minor and revision joined by points.

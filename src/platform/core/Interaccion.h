@@ -9,7 +9,15 @@ namespace pi {
 // The one process-wide seam for every modal question, message, file or folder choice and
 // shell opening. The program shows Qt dialogs through it; tests answer from a script.
 
-enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar, ReintentarCancelar };
+// SiNoSinEscape: Yes and No with no escape answer; Esc and the close box do nothing.
+enum class Botones {
+    Aceptar,
+    AceptarCancelar,
+    SiNo,
+    SiNoCancelar,
+    ReintentarCancelar,
+    SiNoSinEscape
+};
 enum class Icono { Ninguno, Informacion, Pregunta, Exclamacion, Error };
 enum class Respuesta { Ninguna, Aceptar, Cancelar, Si, No, Reintentar };
 

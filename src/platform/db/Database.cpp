@@ -297,6 +297,11 @@ void Connection::exportTo(const QString& target, const QString& key) {
     }
 }
 
+QStringList ficherosDelMotor(const QString& path) {
+    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
+            path + QStringLiteral("-shm")};
+}
+
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Connection& conn, sqlite3_stmt* stmt) : conn_(&conn), stmt_(stmt) {}

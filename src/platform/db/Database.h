@@ -123,6 +123,11 @@ class Transaction {
 bool esEntero(const QVariant& v);
 bool esNumerico(const QVariant& v);
 
+// The engine's own files beside the database at `path` (rollback journal, write-ahead log and
+// its index). They belong to that one file: left beside another file of the same name, the
+// engine would play them into it.
+QStringList ficherosDelMotor(const QString& path);
+
 // The value as SQLite stores it: dates to ISO text, bool to 0/1, others unchanged.
 QVariant paraAlmacenar(const QVariant& value);
 

@@ -84,6 +84,13 @@ int DatosRejilla::columna(const QString& clave) const {
 
 void PonerMatrizLeida(DatosRejilla& datos, MatrizRejilla matriz, const QStringList& campos,
                       const QStringList& clavesRejilla) {
+    // Cells are found by the grid's keys at the fields' places: with another number of fields
+    // every later cell would be read under the wrong key.
+    if (!clavesRejilla.isEmpty() && campos.size() != clavesRejilla.size())
+        throw ErrorRejilla(errores::ArgumentoNoValido,
+                           QStringLiteral("La consulta devuelve %1 columnas y la rejilla tiene %2.")
+                               .arg(campos.size())
+                               .arg(clavesRejilla.size()));
     if (matriz.vacia()) {
         datos.matriz.vaciar();
         datos.lNumFilas = 0;
@@ -94,7 +101,7 @@ void PonerMatrizLeida(DatosRejilla& datos, MatrizRejilla matriz, const QStringLi
     datos.matriz = std::move(matriz);
     datos.lNumFilas = datos.matriz.filas();
     datos.lNumColumnas = int(campos.size());
-    datos.claves = campos;
+    datos.claves = clavesRejilla.isEmpty() ? campos : clavesRejilla;
 }
 
 void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,

@@ -77,7 +77,8 @@ struct DatosRejilla {
     // Field count of the query that filled it, or the grid's own column count when the query
     // returned no row, so that a row added later has one cell per grid column.
     int lNumColumnas = 0;
-    // Name of each matrix column: the query's field names, or the grid's keys when empty.
+    // Name of each matrix column: the grid's keys, or the query's field names for data that
+    // no grid with columns shows.
     QStringList claves;
 
     // Matrix column of a key (without regard to case), or -1.
@@ -85,7 +86,9 @@ struct DatosRejilla {
 };
 
 // Puts a matrix just read from a query with those field names into the data. No row: the
-// empty matrix, 0 rows, and the grid's keys as columns.
+// empty matrix, 0 rows, and the grid's keys as columns. With grid keys the data answers to
+// them (a field is the grid column at its place); a query with another number of fields
+// than the grid has columns fails with ArgumentoNoValido and leaves the data as it was.
 void PonerMatrizLeida(DatosRejilla& datos, MatrizRejilla matriz, const QStringList& campos,
                       const QStringList& clavesRejilla);
 // Fills the data from a prepared (bound, not yet stepped) statement, reading every row in

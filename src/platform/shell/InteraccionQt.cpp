@@ -6,8 +6,11 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <memory>
 
 namespace pi {
 
@@ -23,12 +26,38 @@ QString filtroQt(const QString& filtro) {
     return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// A box that only its buttons end: Esc and the window's close box are ignored.
+class CajaSinEscape : public QMessageBox {
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!clickedButton()) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+};
+
+}  // namespace
+
 InteraccionQt::InteraccionQt(MensajePropio mensaje, DialogoError error)
     : mensaje_(std::move(mensaje)), error_(std::move(error)) {}
 
 Respuesta InteraccionQt::mensajeSistema(const QString& titulo, const QString& texto,
                                         Botones botones, Icono icono) {
-    QMessageBox box;
+    std::unique_ptr<QMessageBox> caja = botones == Botones::SiNoSinEscape
+                                            ? std::make_unique<CajaSinEscape>()
+                                            : std::make_unique<QMessageBox>();
+    QMessageBox& box = *caja;
     box.setWindowTitle(titulo);
     box.setText(texto);
     switch (icono) {
@@ -56,6 +85,7 @@ Respuesta InteraccionQt::mensajeSistema(const QString& titulo, const QString& te
             b = QMessageBox::Ok | QMessageBox::Cancel;
             break;
         case Botones::SiNo:
+        case Botones::SiNoSinEscape:
             b = QMessageBox::Yes | QMessageBox::No;
             break;
         case Botones::SiNoCancelar:

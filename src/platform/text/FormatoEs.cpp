@@ -1,5 +1,6 @@
 #include "platform/text/FormatoEs.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QVariant>
 
@@ -59,6 +60,43 @@ QDate fechaDesdeAlmacen(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().date();
     const QString s = valor.toString();
     return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QVariant formatoPorDefecto(const QVariant& valor) {
+    const auto fechaYHora = [](const QDate& fecha, const QTime& hora) {
+        QString t = formatoFecha(fecha);
+        if (hora.isValid() && hora != QTime(0, 0)) t += hora.toString(QStringLiteral(" HH:mm:ss"));
+        return t;
+    };
+    switch (valor.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = valor.toDouble();
+            if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qlonglong(d));
+            return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+        case QMetaType::QDate:
+            return formatoFecha(valor.toDate());
+        case QMetaType::QDateTime: {
+            const QDateTime dt = valor.toDateTime();
+            return fechaYHora(dt.date(), dt.time());
+        }
+        case QMetaType::QString: {
+            // Dates are stored as ISO text: yyyy-mm-dd, perhaps with a time.
+            static const QRegularExpression iso(
+                QStringLiteral(R"(^(\d{4}-\d{2}-\d{2})(?:[ T](\d{2}:\d{2}:\d{2})(?:\.\d+)?)?$)"));
+            const auto m = iso.match(valor.toString());
+            if (!m.hasMatch()) return valor;
+            const QDate fecha = QDate::fromString(m.captured(1), Qt::ISODate);
+            const QTime hora = m.captured(2).isEmpty()
+                                   ? QTime(0, 0)
+                                   : QTime::fromString(m.captured(2), QStringLiteral("HH:mm:ss"));
+            if (!fecha.isValid() || !hora.isValid()) return valor;
+            return fechaYHora(fecha, hora);
+        }
+        default:
+            return valor;
+    }
 }
 
 }  // namespace pi::text

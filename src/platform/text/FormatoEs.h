@@ -22,4 +22,9 @@ QString formatoFecha(const QDate& fecha);  // "05/03/2024"; "" for an invalid da
 QDate leerFecha(const QString& texto);     // "5/3/2024" or "05/03/2024"; invalid if not a date
 QDate fechaDesdeAlmacen(const QVariant& valor);  // ISO text as stored, or a QDate
 
+// A value shown where nothing gives it a format: a number with the decimal comma and no
+// grouping ("1,5", "-1234,25", "3"), a date dd/mm/yyyy (also one stored as ISO text), with its
+// time when it has one; any other value unchanged.
+QVariant formatoPorDefecto(const QVariant& valor);
+
 }  // namespace pi::text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
 
 #include <QDateEdit>
@@ -7,15 +8,41 @@
 
 #include <functional>
 
+class QCalendarWidget;
+
 namespace pi {
+
+// The typed date field: a text field with the mask dd/mm/yyyy that may stay empty, and a
+// button (or F4) that opens a calendar whose choice is written into it. What is typed is kept
+// as typed, so a wrong or unfinished date can be checked and refused.
+class CampoFecha : public CampoTexto {
+    Q_OBJECT
+  public:
+    explicit CampoFecha(QWidget* padre = nullptr, const QString& nombre = {});
+
+    // The field's Text: what was typed, "" when no digit is.
+    QString texto() const;
+    // The validity indicator: true while the field is empty or holds a whole, real date.
+    bool fechaValida() const;
+    // The date, or a null value when there is none or it is not a date.
+    QVariant valor() const;
+    void ponValor(const QVariant& fecha);
+
+    // The calendar the button opens (a popup of this field).
+    QCalendarWidget* calendario();
+
+  private:
+    void abrirCalendario();
+    QCalendarWidget* calendario_ = nullptr;
+};
 
 // The date picker: a date or no date at all. Whether the user may leave it empty is a
 // setting; the program can always empty it. Leaving it runs Validate, then LostFocus, as
 // the edit fields do.
-class CampoFecha : public QDateEdit {
+class SelectorFecha : public QDateEdit {
     Q_OBJECT
   public:
-    explicit CampoFecha(QWidget* padre = nullptr, const QString& nombre = {});
+    explicit SelectorFecha(QWidget* padre = nullptr, const QString& nombre = {});
 
     // The date, or a null value when there is none.
     QVariant valor() const;

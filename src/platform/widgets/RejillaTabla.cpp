@@ -1,9 +1,11 @@
 #include "platform/widgets/RejillaTabla.h"
 
+#include "platform/text/FormatoEs.h"
 #include "platform/widgets/Controles.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
@@ -46,7 +48,9 @@ class RejillaTabla::Modelo : public QAbstractTableModel {
         try {
             switch (rol) {
                 case Qt::DisplayRole:
-                    return c.casilla ? QVariant() : r_.valorMostrado(fila, col);
+                    // A value the section left unformatted shows as a Spanish user writes it.
+                    return c.casilla ? QVariant()
+                                     : text::formatoPorDefecto(r_.valorMostrado(fila, col));
                 case Qt::EditRole:
                     return r_.valorMostrado(fila, col);
                 case Qt::CheckStateRole:
@@ -78,7 +82,7 @@ class RejillaTabla::Modelo : public QAbstractTableModel {
     }
 
     bool setData(const QModelIndex& indice, const QVariant& valor, int rol) override {
-        if (!checkIndex(indice, CheckIndexOption::IndexIsValid)) return false;
+        if (r_.cerrando_ || !checkIndex(indice, CheckIndexOption::IndexIsValid)) return false;
         const int col = indice.column() + 1;
         const bool casilla = r_.columna(col).casilla;
         if (casilla ? rol != Qt::CheckStateRole : rol != Qt::EditRole) return false;
@@ -172,6 +176,10 @@ RejillaTabla::RejillaTabla(QWidget* padre, const QString& nombre)
 }
 
 RejillaTabla::~RejillaTabla() {
+    // The form that owns the data and the handlers may be gone already: a grid being destroyed
+    // stores nothing and raises no event.
+    cerrando_ = true;
+    eventos() = {};
     // The model reads this object: it goes first.
     setModel(nullptr);
     delete modelo_;
@@ -283,7 +291,7 @@ void RejillaTabla::editarCelda(bool empezar) {
 
 void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior) {
     QTableView::currentChanged(actual, anterior);
-    if (sincronizando_ || cambiando_) return;
+    if (sincronizando_ || cambiando_ || cerrando_) return;
     try {
         const int fila = actual.isValid() ? filaDeVista(actual.row()) : 0;
         if (fila != filaActual()) ponFilaActual(fila);
@@ -293,6 +301,19 @@ void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& 
         informarFalloControl(this, QStringLiteral("_RowColChange"), e);
         actualSincronizada();
     }
+}
+
+void RejillaTabla::focusOutEvent(QFocusEvent* evento) {
+    QTableView::focusOutEvent(evento);
+    // Leaving the grid for another control of its window stores the pending row (a cell's own
+    // editor, a popup or another window do not count as leaving).
+    if (cerrando_ || evento->reason() == Qt::PopupFocusReason ||
+        evento->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    QWidget* nuevo = QApplication::focusWidget();
+    if (!nuevo || isAncestorOf(nuevo) || nuevo->window() != window()) return;
+    // The same store as ConfirmarFilaPendiente: the grid's own.
+    sinFallos(this, QStringLiteral("_Validate"), [this] { actualizar(); });
 }
 
 void RejillaTabla::keyPressEvent(QKeyEvent* evento) {

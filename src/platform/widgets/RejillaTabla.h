@@ -37,6 +37,7 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     void editarCelda(bool empezar) override;
 
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void focusOutEvent(QFocusEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
@@ -51,6 +52,7 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     QColor pares_;
     bool sincronizando_ = false;  // the view is being moved to the grid's current row
     bool cambiando_ = false;      // rows are being inserted, removed or reset
+    bool cerrando_ = false;       // being destroyed: no event, no write
 };
 
 }  // namespace pi

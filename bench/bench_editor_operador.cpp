@@ -1,0 +1,208 @@
+// Opening a stored operator request (the request list, the header and every section that
+// hangs on the request) with 5,000 producers, 50 technical services and 500 courses, against
+// bare sqlite3_step loops over the same statements with the same values.
+#include "PasoCrudo.h"
+#include "app/Globales.h"
+#include "support/Soporte.h"
+#include "platform/rejilla/RejillaMatriz.h"
+#include "operator/CargaSecciones.h"
+#include "operator/EstadoEditor.h"
+#include "operator/VistaEditor.h"
+#include "platform/db/ConsultasGuardadas.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <map>
+
+using namespace pi;
+using namespace pi::numero_rejilla;
+
+namespace {
+
+constexpr int kProductores = 5000;
+constexpr int kServicios = 50;
+constexpr int kCursos = 500;
+
+// The editor's fields as a map: what the loaders write is kept, nothing is drawn.
+class VistaMemoria : public VistaEditor {
+  public:
+    QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
+    QString nombreControlActivo() const override { return {}; }
+    QString texto(const QString& c) const override {
+        auto i = textos.find(c);
+        return i == textos.end() ? QString() : i->second;
+    }
+    void ponTexto(const QString& c, const QString& t) override { textos[c] = t; }
+    QString etiqueta(const QString&) const override { return {}; }
+    bool esEntero(const QString&) const override { return false; }
+    void darFoco(const QString&) override {}
+    bool marcado(const QString& c) const override {
+        auto i = marcas.find(c);
+        return i != marcas.end() && i->second;
+    }
+    void ponMarcado(const QString& c, bool m) override { marcas[c] = m; }
+    void LimpiaForm(int) override {}
+    void ConfigurarPestanasActividad() override {}
+    void TratarCheck() override {}
+    void ponColorPestanaActividades(unsigned) override {}
+    void ponDirector(const QString& t) override { textos[QStringLiteral("lblNomDirector")] = t; }
+    void ponDocumentosVisibles(bool) override {}
+    std::map<QString, QString> textos;
+    std::map<QString, bool> marcas;
+};
+
+struct Apertura {
+    QTemporaryDir dir;
+    EstadoEditor estado;
+    std::array<RejillaMatriz, 12> rejillas;
+    VistaMemoria vista;
+
+    Apertura() {
+        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
+        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
+        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
+        gAccesoDatos->Conexion(gBaseDatos.get());
+        llenar(*gBaseDatos);
+        int i = 0;
+        for (const Seccion& s : estado.secciones()) {
+            for (const QString& k : clavesRejilla(s.rejilla)) rejillas[i].anadirColumna(k);
+            rejillas[i].ponDatos(&s.estado->datos);
+            estado.ponControles(s.numero, &rejillas[i], nullptr);
+            ++i;
+        }
+        estado.sTipoActividad = QStringLiteral("O");
+        gTipoSolicitud = 1;
+    }
+    ~Apertura() {
+        gAccesoDatos.reset();
+        gBaseDatos.reset();
+    }
+
+    static void llenar(db::Connection& c) {
+        db::Transaction t(c);
+        c.exec(QStringLiteral(
+            "INSERT INTO SOLICITUDES (CI_SOLICITUD, C_TIPO_SOLICITUD, T_TIPO_ACTIVIDAD, "
+            "T_CIFNIF_TIT, T_NOMBRE_TIT, C_PROVINCIA, C_MUNICIPIO, F_SOLICITUD, T_API) VALUES "
+            "(1, '1', 'O', 'G11111111', 'Agrupación', 41, 5, '2024-03-05', 'S');"
+            "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, T_DOMICILIO_NOT, C_PROVINCIA) "
+            "VALUES (1, 'Plaza 1', 41);"));
+        auto p = c.prepare(
+            QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF, "
+                           "T_NOMBRE, T_APE1, C_PROVINCIA, C_MUNICIPIO) VALUES (1, ?, ?, "
+                           "'Productor', ?, 41, 905)"));
+        for (int i = 1; i <= kProductores; ++i) {
+            p.bindAll(
+                {i, QStringLiteral("%1A").arg(i, 8, 10, QLatin1Char('0')), QString::number(i)});
+            p.run();
+            p.reset();
+        }
+        auto s = c.prepare(QStringLiteral(
+            "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, T_TITULACION, "
+            "T_NOMBRE_ST, T_APELLIDO1_ST, DIRECTOR) VALUES (1, ?, 'E', 'Ingeniero', 'Ana', ?, ?)"));
+        for (int i = 1; i <= kServicios; ++i) {
+            s.bindAll({i, QString::number(i), i == 1 ? 1 : 0});
+            s.run();
+            s.reset();
+        }
+        auto k = c.prepare(QStringLiteral(
+            "INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO) VALUES (1, ?, '01')"));
+        for (int i = 1; i <= kCursos; ++i) {
+            k.bindAll({i % kServicios + 1});
+            k.run();
+            k.reset();
+        }
+        t.commit();
+    }
+
+    int abrir() {
+        vista.textos.clear();
+        CargarListaSolicitudes(estado, vista);
+        return estado.datos(RejillaProductores).datos.lNumFilas;
+    }
+
+    // The same statements, each stepped once with the values the opening binds.
+    qint64 crudo() {
+        sqlite3* bd = gBaseDatos->handle();
+        const auto guardada = [&](const char* n, const QVariantList& v) {
+            return bench::pasoCrudo(bd, db::textoConsulta(*gBaseDatos, QString::fromUtf8(n)), v);
+        };
+        const QVariantList uno{qint64(1)};
+        qint64 suma = guardada("Mantenimiento de Solicitudes", {QStringLiteral("O")});
+        suma += bench::pasoCrudo(
+            bd,
+            QStringLiteral("SELECT * FROM SOLICITUDES WHERE C_TIPO_SOLICITUD = ? AND "
+                           "CI_SOLICITUD = ? ORDER BY Id"),
+            {QStringLiteral("1"), qint64(1)});
+        suma += bench::pasoCrudo(
+            bd, QStringLiteral("SELECT * FROM SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = ?"), uno);
+        suma += bench::pasoCrudo(
+            bd,
+            QStringLiteral("SELECT * FROM SOL_PARAMETROS_DOC_MODIFICACION WHERE CI_SOLICITUD = ?"),
+            uno);
+        suma += guardada("Servicios tecnicos por solicitud", uno);
+        suma += bench::pasoCrudo(bd,
+                                 QStringLiteral("SELECT * FROM SOL_SERVICIOS_TECNICOS WHERE "
+                                                "CI_SOLICITUD = ? AND DIRECTOR <> 0 ORDER BY Id"),
+                                 uno);
+        suma += guardada("UHC por solicitud", uno);
+        suma += guardada("Actividades por solicitud O", uno);
+        suma += guardada("lookProductores", uno);
+        return suma;
+    }
+};
+
+Apertura& apertura() {
+    static Apertura a;
+    return a;
+}
+
+void BM_AbrirSolicitud(benchmark::State& state) {
+    auto& a = apertura();
+    for (auto _ : state)
+        if (a.abrir() != kProductores) state.SkipWithError("productores de menos");
+}
+BENCHMARK(BM_AbrirSolicitud)->Unit(benchmark::kMillisecond);
+
+void BM_PasoCrudoMismasSentencias(benchmark::State& state) {
+    auto& a = apertura();
+    for (auto _ : state) benchmark::DoNotOptimize(a.crudo());
+}
+BENCHMARK(BM_PasoCrudoMismasSentencias)->Unit(benchmark::kMillisecond);
+
+// Both in turn, each timed on its own, so the ratio comes from the same conditions.
+void BM_ProporcionAperturaFrenteAPasoCrudo(benchmark::State& state) {
+    auto& a = apertura();
+    using reloj = std::chrono::steady_clock;
+    double aperturaS = 0, crudoS = 0;
+    for (auto _ : state) {
+        auto t0 = reloj::now();
+        benchmark::DoNotOptimize(a.abrir());
+        auto t1 = reloj::now();
+        benchmark::DoNotOptimize(a.crudo());
+        auto t2 = reloj::now();
+        aperturaS += std::chrono::duration<double>(t1 - t0).count();
+        crudoS += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["proporcion"] = aperturaS / crudoS;
+    state.counters["objetivo"] = 2.0;
+}
+BENCHMARK(BM_ProporcionAperturaFrenteAPasoCrudo)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+// The application lives on main's stack; the database goes before it at exit.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

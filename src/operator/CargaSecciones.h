@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+namespace pi {
+
+class EstadoEditor;
+class Rejilla;
+class VistaEditor;
+struct DatosRejilla;
+
+// How a section is loaded: the grid (and, for the handlers, the activity kind), the saved
+// query with the parameters it takes, whether the program writes that query itself, and the
+// toolbars refreshed after it.
+struct CargaSeccion {
+    enum class Parametros {
+        Ninguno,           // documents: built by their own loader
+        TipoActividad,     // sTipoActividad
+        Solicitud,         // "0" while the request is new, else its code
+        Codigo,            // the code, new or not
+        CodigoProducto,    // code, lblCodProd
+        CodigoActividadO,  // code, lblCodReg, lblCodProd
+        CodigoActividadM,  // code, lblCodReg_M, lblCodProd_M, lblCodTipoActiv_M,
+                           // lblCodGarantia_M, lblCodSerTec_M
+        CodigoProveedores  // code, lblCodTipoActiv_M, lblCodProd_M, lblCodReg_M,
+                           // lblCodGarantia_M, lblCodSerTec_M
+    };
+    QString rejilla;
+    QString tipoActividad;  // "" any kind
+    int numero = 0;
+    QString consulta;  // as passed, with its brackets
+    Parametros parametros = Parametros::Ninguno;
+    bool recreada = false;
+    std::vector<int> refrescar;
+};
+
+// One row per grid (two for the handlers, by kind).
+const std::vector<CargaSeccion>& tablaCargaSecciones();
+// The row for a grid and activity kind; null when the grid has none.
+const CargaSeccion* cargaDeRejilla(const QString& rejilla, const QString& tipoActividad);
+// The column keys of a section grid, in the order of the query that fills it.
+QStringList clavesRejilla(const QString& rejilla);
+// The parameter values of a row, in the query's order.
+QVariantList parametrosCarga(const EstadoEditor& estado, const VistaEditor& vista,
+                             CargaSeccion::Parametros parametros);
+// The request code shown, as a number (0 for an empty or unreadable text).
+qint64 codigoSolicitud(const VistaEditor& vista);
+
+// The one loader of the editor's sections and of the list of stored requests: chooses the
+// saved query by the grid, fills the data, refreshes the section's toolbar and clears the
+// change flag (the request list's flag is left). A load writes nothing to the database. A
+// failing fill is reported and leaves flag and toolbar as they were.
+void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
+                     DatosRejilla& datos, int numero, bool& bCambio);
+// Rereads the sections that hang on the whole request.
+void RecargarSecciones(EstadoEditor& estado, VistaEditor& vista);
+// Loads the list of stored requests of the activity kind and shows one of them, or starts a
+// new request when there is none.
+void CargarListaSolicitudes(EstadoEditor& estado, VistaEditor& vista);
+// The four navigation tools, from the list's row count and current row.
+void HabilitarBotonesNavegacion(EstadoEditor& estado);
+// Shows the stored request of the list's current row (or the code shown), or clears the
+// editor for a new request when it has no row.
+void CargaDatos(EstadoEditor& estado, VistaEditor& vista);
+// The minimum producers at the date of the request shown.
+void ActualizarMinProductores(EstadoEditor& estado, const VistaEditor& vista);
+
+}  // namespace pi

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "common/DatosRejilla.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace pi {
+
+class Rejilla;
+class Barra;
+
+// The sections of the operator request editor. 10 and 13 belong to another editor; 12 and
+// 14 to 19 name nothing.
+namespace numero_rejilla {
+inline constexpr int RejillaSolicitud = 0;
+inline constexpr int RejillaProductores = 1;
+inline constexpr int RejillaDocumentos = 2;
+inline constexpr int RejillaMarcas = 3;
+inline constexpr int RejillaActividades = 4;
+inline constexpr int RejillaServTecnicos = 5;
+inline constexpr int RejillaUHC = 6;
+inline constexpr int RejillaExplotaciones = 7;
+inline constexpr int RejillaManipuladores = 8;
+inline constexpr int RejillaObtentores = 9;
+inline constexpr int RejillaGarantias = 11;
+inline constexpr int RejillaActividadesM = 20;
+}  // namespace numero_rejilla
+
+// The toolbar mode, compared exactly: any other value applies only the final rules.
+using ModoBarra = float;
+inline constexpr ModoBarra BarraRefrescar = 0;
+inline constexpr ModoBarra BarraEdicion = 1;
+inline constexpr ModoBarra BarraNavegacion = 2;
+
+// The in-memory rows of a section and its two flags: unsaved changes, a row added since the
+// last save (for the request: the request shown has no stored header yet).
+struct DatosSeccion {
+    DatosRejilla datos;
+    bool bCambio = false;
+    bool bAlta = false;
+};
+
+// One row of the section table: its number, the names of its grid and toolbar, the controls
+// that show it (put in by the form; null until then) and its data. The production and the
+// handling activities share one data.
+struct Seccion {
+    int numero = 0;
+    QString rejilla;
+    QString barra;
+    Rejilla* jgr = nullptr;
+    Barra* tlb = nullptr;
+    DatosSeccion* estado = nullptr;
+};
+
+// The state the whole editor shares, and the procedures through which every part of it
+// changes a section's toolbar and change flags. Holds no widget: grids and toolbars are
+// reached through their core interfaces, so the rules run without a window.
+class EstadoEditor {
+  public:
+    EstadoEditor();
+    EstadoEditor(const EstadoEditor&) = delete;
+    EstadoEditor& operator=(const EstadoEditor&) = delete;
+
+    // The grid and toolbar that show a section (a number without a section is ignored).
+    void ponControles(int numero, Rejilla* rejilla, Barra* barra);
+    // The section of a number; null when the number names none.
+    Seccion* seccion(int numero);
+    // The section shown by that grid; null when none.
+    Seccion* seccionDe(const Rejilla* rejilla);
+    const std::vector<Seccion>& secciones() const { return secciones_; }
+    // A section's data and flags; raises for a number without a section.
+    DatosSeccion& datos(int numero);
+
+    bool& bCambioSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bCambio; }
+    bool& bAltaSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bAlta; }
+    bool altaSolicitud() const { return secciones_.front().estado->bAlta; }
+
+    // The request's activity kind ("O" production, "M" handling) and the request type's name.
+    QString sTipoActividad;
+    QString sNombreTipoSolicitud;
+    // Whether the API mark is ticked (the form's check box; unticked until it is put in).
+    std::function<bool()> apiMarcada;
+
+    // The selected activity's key, "0" when none.
+    QString lblCodReg = QStringLiteral("0");
+    QString lblCodProd = QStringLiteral("0");
+    QString lblCodTipoActiv = QStringLiteral("0");
+    QString lblCodReg_M = QStringLiteral("0");
+    QString lblCodProd_M = QStringLiteral("0");
+    QString lblCodTipoActiv_M = QStringLiteral("0");
+    QString lblCodGarantia_M = QStringLiteral("0");
+    QString lblCodSerTec_M = QStringLiteral("0");
+    // Sets every activity-key label to "0".
+    void limpiarActividadSeleccionada();
+
+    // Counter of provisional keys of technical services not yet stored.
+    int iProvisional = 0;
+    // The minimum number of producers of an API at the date of the request shown; none while
+    // it cannot be read (the check that uses it then refuses).
+    std::optional<qint32> lMinProductores;
+
+    bool bIgnorarSRAPI = false;
+    bool bGuardandoActividades = false;
+    bool bActualizando = false;
+    bool bDeshaciendo = false;
+    bool bPrimeraActivacion = false;
+    bool bBuscandoMunicipio = false;
+    bool bBuscandoMunicipioNot = false;
+    bool bValidandoCelda = false;
+    bool bActualizandoCelda = false;
+    QVariant vFilaNueva;
+
+    // Sets the section's toolbar for the mode (and its change flag in editing and
+    // navigation). A number without a section, or a section without controls, does nothing;
+    // a failure while the tools are set ends the call silently.
+    void PonerEstadoRejilla(ModoBarra modo, int numero);
+    // The request changed: the first change switches the main toolbar to editing.
+    void MarcarCambio();
+    // A cell or row of a section grid changed: the request and the section are marked, and
+    // the row's state becomes changed (a new row stays new).
+    void MarcarCambioFila(Rejilla& rejilla, Barra& barra, bool& bCambio);
+    // What a detail editor did to the section: `cambiado` is the section's own flag.
+    void ReflejarCambioDetalle(int numero, bool cambiado, bool bForzar);
+
+  private:
+    void PonerEstadoBarra(ModoBarra modo, Seccion& seccion);
+    bool api() const { return apiMarcada && apiMarcada(); }
+
+    std::map<int, DatosSeccion> datos_;
+    std::vector<Seccion> secciones_;
+};
+
+}  // namespace pi

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/Busqueda.h"
+
+#include <QString>
+
+namespace pi {
+
+// What the loaders of the operator request editor need of its window: its fields by name
+// (texts, dates as "dd/MM/yyyy", check boxes and options) and the few layout steps they call.
+// The form is one; a test gives another. The members named after procedures of later parts
+// of the editor do nothing until those parts fill them.
+class VistaEditor : public ControlesFormulario {
+  public:
+    // A check box or option button; setting it runs its click handling, as a user's click.
+    virtual bool marcado(const QString& control) const = 0;
+    virtual void ponMarcado(const QString& control, bool marcado) = 0;
+    // Clears the header for a new request of the type (next code, today's dates).
+    virtual void LimpiaForm(int tipoSolicitud) = 0;
+    virtual void ConfigurarPestanasActividad() = 0;
+    virtual void TratarCheck() = 0;
+    // The colour of the "&Actividades" tab (blue in the high byte; 0 the ordinary colour).
+    virtual void ponColorPestanaActividades(unsigned bgr) = 0;
+    // The technical director line.
+    virtual void ponDirector(const QString& texto) = 0;
+    virtual void ponDocumentosVisibles(bool visibles) = 0;
+
+    virtual void CargarDocumentos() {}
+    virtual void MarcarDocumentoResolucionAPI() {}
+    virtual void CargarCursos() {}
+};
+
+}  // namespace pi

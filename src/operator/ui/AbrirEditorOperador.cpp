@@ -1,0 +1,19 @@
+#include "operator/ui/AbrirEditorOperador.h"
+
+#include "operator/ui/frmRegistroOperador.h"
+
+namespace pi {
+
+void AbrirEditorOperador(const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud,
+                         QWidget& formularioInicio) {
+    // A window of its own, gone once closed.
+    auto* editor = new frmRegistroOperador;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->tipoActividad(tipoActividad);
+    editor->Nombre_Tipo_Solicitud(Nombre_Tipo_Solicitud);
+    editor->ponFormularioInicio(&formularioInicio);
+    editor->Form_Load();
+    editor->show();
+}
+
+}  // namespace pi

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "operator/EstadoEditor.h"
+#include "operator/VistaEditor.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QTimer;
+
+namespace pi {
+
+class BarraHerramientas;
+class SelectorFecha;
+class CampoTexto;
+class Pestanas;
+class RejillaTabla;
+class SeccionRejilla;
+
+// The operator request editor: one request at a time, its header in the form's fields and
+// each section in a grid with its toolbar (SeccionRejilla). The form lays the controls out and
+// wires them; the rules, loaders and the shared state live in the core (EstadoEditor,
+// CargaSecciones.h). Controls are reached by their names (findChild) as the parts of the
+// editor name them.
+class frmRegistroOperador : public QMainWindow, public VistaEditor {
+    Q_OBJECT
+  public:
+    explicit frmRegistroOperador(QWidget* padre = nullptr);
+    ~frmRegistroOperador() override;
+
+    // Set before Form_Load, which reads them.
+    void tipoActividad(const QString& tTipo) { estado_->sTipoActividad = tTipo; }
+    void Nombre_Tipo_Solicitud(const QString& sNombreTipoSol) {
+        estado_->sNombreTipoSolicitud = sNombreTipoSol;
+    }
+    // The start-up form, shown again when the editor closes.
+    void ponFormularioInicio(QWidget* inicio) { inicio_ = inicio; }
+
+    // Lays the form out for the kind, shows the first request and starts the timer of the
+    // start questions. An error is reported and the form opens with what was done.
+    void Form_Load();
+    // The start questions for a new request (the timer's event, once).
+    void reloj1_Timer();
+
+    EstadoEditor& estado() { return *estado_; }
+    // A control by name; null when the form has none.
+    template <class T = QWidget>
+    T* control(const char* nombre) const {
+        return findChild<T*>(QString::fromLatin1(nombre));
+    }
+    SeccionRejilla* seccion(int numero) const;
+
+    BarraHerramientas* tlbSolicitantes = nullptr;
+    RejillaTabla* jgrSolicitudes = nullptr;
+    Pestanas* vsSolicitudes = nullptr;
+    Pestanas* vstPestActiv = nullptr;
+    QCheckBox* chkSRAPI = nullptr;
+    QLabel* lblNomDirector = nullptr;
+    QTimer* reloj1 = nullptr;
+
+    // Handlers of later parts of the editor; they do nothing until those parts fill them.
+    virtual void chkSRAPI_Click() {}
+    virtual void Option1_Click() {}
+    virtual void Option2_Click() {}
+    virtual void optPerFisica_Click() {}
+    virtual void optPerJuridica_Click() {}
+    // Deletes the current row of a section (and its stored row, keyed by request code and row
+    // key, when `guardado`), without asking when `sinPreguntar`.
+    virtual void Borrar(int /*numero*/, qint64 /*codigo*/, qint64 /*clave*/, bool /*guardado*/,
+                        bool /*sinPreguntar*/) {}
+
+    // VistaEditor
+    QString nombre() const override;
+    QString nombreControlActivo() const override;
+    QString texto(const QString& control) const override;
+    void ponTexto(const QString& control, const QString& texto) override;
+    QString etiqueta(const QString& control) const override;
+    bool esEntero(const QString& control) const override;
+    void darFoco(const QString& control) override;
+    bool marcado(const QString& control) const override;
+    void ponMarcado(const QString& control, bool marcado) override;
+    void LimpiaForm(int tipoSolicitud) override;
+    void ConfigurarPestanasActividad() override;
+    void TratarCheck() override;
+    void ponColorPestanaActividades(unsigned bgr) override;
+    void ponDirector(const QString& texto) override;
+    void ponDocumentosVisibles(bool visibles) override;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+  private:
+    void crearControles();
+    void crearBarraPrincipal();
+    QWidget* crearPestanaTitular();
+    QWidget* crearPestanaActividades();
+    QWidget* crearPestanaDocumentacion();
+    QWidget* crearPestanaRepresentante();
+
+    void Form_Activate();
+    void Form_Unload(bool& cancelar);
+    void vsSolicitudes_Click(int pestana);
+    void PintarObligatorios();
+    void QuitarOperadorTitulado();
+    void LayoutPorTipo();
+    void ColorPestanaPorTipo();
+    void MostrarFormularioInicio();
+    void clicDe(QAbstractButton* boton);
+
+    std::unique_ptr<EstadoEditor> estado_;
+    QPointer<QWidget> inicio_;
+    QWidget* centro_ = nullptr;
+};
+
+}  // namespace pi

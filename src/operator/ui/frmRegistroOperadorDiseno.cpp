@@ -1,0 +1,478 @@
+// The controls of the operator request editor and where they sit.
+#include "operator/ui/SeccionActividades.h"
+#include "operator/ui/frmRegistroOperador.h"
+
+#include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Pestanas.h"
+#include "platform/widgets/RejillaTabla.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pi {
+
+using namespace numero_rejilla;
+
+namespace {
+
+// Builds rows of "label: field [field …]" in a grid, two label/field groups to a row.
+class Filas {
+  public:
+    explicit Filas(QWidget* padre) : padre_(padre), rejilla_(new QGridLayout(padre)) {
+        rejilla_->setContentsMargins(6, 6, 6, 6);
+        rejilla_->setHorizontalSpacing(6);
+        rejilla_->setVerticalSpacing(3);
+    }
+    QLabel* etiqueta(const char* nombre, const QString& texto) {
+        auto* l = new QLabel(texto, padre_);
+        if (nombre) l->setObjectName(QString::fromLatin1(nombre));
+        return l;
+    }
+    // A field of `ancho` characters (0: stretches).
+    CampoTexto* campo(const char* nombre, int ancho = 0, bool boton = false) {
+        auto* c = new CampoTexto(padre_, QString::fromLatin1(nombre));
+        if (ancho > 0)
+            c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (ancho + 2) +
+                               (boton ? 40 : 12));
+        if (boton) c->ponBoton(true);
+        return c;
+    }
+    // Label at column 0 or 2, the widgets in a row beside it.
+    void fila(const QString& texto, std::initializer_list<QWidget*> campos,
+              const char* nombre = nullptr, bool segunda = false) {
+        auto* caja = new QHBoxLayout;
+        caja->setSpacing(4);
+        for (QWidget* w : campos)
+            caja->addWidget(
+                w, qobject_cast<CampoTexto*>(w) && w->maximumWidth() == QWIDGETSIZE_MAX ? 1 : 0);
+        caja->addStretch(0);
+        const int c = segunda ? 2 : 0;
+        rejilla_->addWidget(etiqueta(nombre, texto), fila_, c);
+        rejilla_->addLayout(caja, fila_, c + 1);
+        if (segunda || !doble_) ++fila_;
+    }
+    void dosColumnas(bool doble) { doble_ = doble; }
+    void saltar() { ++fila_; }
+    void ancho(QWidget* w, int filas = 1) {
+        rejilla_->addWidget(w, fila_, 0, filas, 4);
+        fila_ += filas;
+    }
+    QGridLayout* rejilla() const { return rejilla_; }
+
+  private:
+    QWidget* padre_;
+    QGridLayout* rejilla_;
+    int fila_ = 0;
+    bool doble_ = false;
+};
+
+SelectorFecha* fechaDe(QWidget* padre, const char* nombre) {
+    return new SelectorFecha(padre, QString::fromLatin1(nombre));
+}
+
+QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto) {
+    auto* o = new QRadioButton(texto, padre);
+    o->setObjectName(QString::fromLatin1(nombre));
+    return o;
+}
+
+QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto) {
+    auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    return c;
+}
+
+QGroupBox* marco(QWidget* padre, const char* nombre, const QString& titulo) {
+    auto* g = new QGroupBox(titulo, padre);
+    g->setObjectName(QString::fromLatin1(nombre));
+    return g;
+}
+
+}  // namespace
+
+void frmRegistroOperador::crearControles() {
+    crearBarraPrincipal();
+    centro_ = new QWidget(this);
+    auto* disposicion = new QVBoxLayout(centro_);
+    disposicion->setContentsMargins(4, 4, 4, 4);
+    vsSolicitudes = new Pestanas(centro_, QStringLiteral("vsSolicitudes"));
+    vsSolicitudes->addTab(crearPestanaTitular(), QStringLiteral("Datos del &Titular"));
+    vsSolicitudes->addTab(crearPestanaActividades(), QStringLiteral("&Actividades"));
+    vsSolicitudes->addTab(crearPestanaDocumentacion(),
+                          QStringLiteral("&Modificaciones y Documentación "));
+    vsSolicitudes->addTab(crearPestanaRepresentante(),
+                          QStringLiteral("&Representante Legal - Domicilio de Notificación"));
+    disposicion->addWidget(vsSolicitudes);
+
+    // The list of stored requests: never shown, moved by the navigation.
+    jgrSolicitudes = new RejillaTabla(centro_, QStringLiteral("jgrSolicitudes"));
+    for (const char* clave : {"codigo", "cifnif", "TipoSolicitud"})
+        jgrSolicitudes->anadirColumna(QString::fromLatin1(clave));
+    jgrSolicitudes->ponDatos(&estado_->datos(RejillaSolicitud).datos);
+    jgrSolicitudes->hide();
+    estado_->ponControles(RejillaSolicitud, jgrSolicitudes, tlbSolicitantes);
+
+    reloj1 = new QTimer(this);
+    reloj1->setObjectName(QStringLiteral("reloj1"));
+    reloj1->setSingleShot(true);
+    reloj1->setInterval(100);
+    setCentralWidget(centro_);
+}
+
+void frmRegistroOperador::crearBarraPrincipal() {
+    tlbSolicitantes = new BarraHerramientas(this, QStringLiteral("tlbSolicitantes"));
+    tlbSolicitantes->setWindowTitle(QStringLiteral("Herramientas"));
+    tlbSolicitantes->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    struct Herramienta {
+        const char* clave;
+        const char* titulo;
+        const char* ayuda;
+        bool enBarra;
+    };
+    // In the button bar's order (a null key is a separator), then the menu-only tools.
+    const Herramienta kHerramientas[] = {
+        {"ID_Salir", "&Salir", "Salir de la aplicación", true},
+        {nullptr, nullptr, nullptr, true},
+        {"ID_Insertarnuevo", "Insertar nue&va solicitud", "Insertar nueva solicitud", true},
+        {"ID_Guardar", "&Guardar solicitud", "Guardar solicitud", true},
+        {nullptr, nullptr, nullptr, true},
+        {"ID_Deshacer", "&Deshacer", "Deshacer", true},
+        {nullptr, nullptr, nullptr, true},
+        {"ID_Primerregistro", "&Primera solicitud", "Primera solicitud", true},
+        {"ID_Fila_Anterior", "Solicitud &anterior", "Solicitud anterior", true},
+        {"ID_Fila_Siguiente", "&Siguiente solicitud", "Siguiente solicitud", true},
+        {"ID_Ultimo", "Últi&ma solicitud", "Última solicitud", true},
+        {nullptr, nullptr, nullptr, true},
+        {"ID_Borrar", "&Borrar solicitud", "Borrar solicitud", true},
+        {nullptr, nullptr, nullptr, true},
+        {"ID_Actualizar", "Actuali&zar", "Actualizar solicitud", true},
+        {"ID_Explotaciones", "&Explotaciones...",
+         "Mostrar todas las parcelas agrícolas de la solicitud", true},
+        {nullptr, nullptr, nullptr, true},
+        {"ID_Exportardatos", "E&xportar datos...", "Exportar datos de la solicitud", true},
+        {"ID_ExportardatosPAVEZA", "Exp&ortar datos a PAVEZA...",
+         "Exportar datos de la solicitud a PAVEZA", true},
+        {"ID_Anexo", "&Imprimir Anexo", "Imprimir ANEXO Correspondiente", true},
+        {"ID_AnexoIX", "Imprimir Anexo IX", "Imprimir ANEXO IX Cese de Actividad", true},
+        {nullptr, nullptr, nullptr, true},
+        {"ID_ID_INFORMEEXP", "ID_INFORMEEXP", "Informe total de parcelas agrícolas por productor.",
+         true},
+        {"ID_ID_INFORMEEXPOLD", "ID_INFORMEEXPOLD",
+         "Informe total de parcelas agrícolas por productor (formato original)", true},
+        {"ID_Informe_recintos", "Informe_recintos", "Informe total de parcelas agrícolas", true},
+        {"ID_Configurarpagina", "Confi&gurar página ...", "", false},
+        {"ID_Buscar", "&Buscar ...", "Buscar", false},
+        {"ID_Anterior", "&Anterior", "", false},
+        {"ID_Siguiente", "&Siguiente", "", false},
+        {"ID_CompactarlaBasedeDatos", "&Compactar la Base de Datos...",
+         "Compactar la base de datos", false},
+        {"ID_Contenido", "&Contenido...", "", false},
+        {"ID_Tutorial", "Videotutorial", "Videotutorial de la aplicación", false},
+        {"ID_ProductosyVariedades", "Cultivos Dudozazera Varovodaz (Máximos)",
+         "Productos y Variedades", false},
+        {"ID_MunicipiosCódigosINEyCastastral", "Municipios Códigos INE y Castastral",
+         "Códigos INE y Catastral de todos los Municipios", false},
+        {"ID_version", "Comprobar actualizaciones en linea", "Verifica si existe una nueva versión",
+         false},
+        {"ID_Acercade", "&Acerca de...", "", false},
+        {"ID_Notas", "Notas", "Notas sobre este solicitante", false},
+        {"ID_ImprimirObservaciones", "Imprimir Observaciones", "", false},
+        {"ID_Primerafila", "Primera fila", "", false},
+        {"ID_Siguientefila", "Siguiente fila", "", false},
+        {"ID_Ultimafila", "Ultima fila", "", false},
+    };
+    for (const Herramienta& h : kHerramientas) {
+        if (!h.clave) {
+            tlbSolicitantes->anadirSeparador();
+            continue;
+        }
+        tlbSolicitantes->anadirHerramienta(QString::fromUtf8(h.clave), QString::fromUtf8(h.titulo),
+                                           QString::fromUtf8(h.ayuda), h.enBarra);
+    }
+    addToolBar(Qt::TopToolBarArea, tlbSolicitantes);
+
+    // The menu bar shows the same tools, so a tool switched off is off in both bands.
+    auto* barraMenu = new QMenuBar(this);
+    barraMenu->setObjectName(QStringLiteral("Menu Bar"));
+    const auto menu = [&](const char* clave, const char* titulo,
+                          std::initializer_list<const char*> entradas) {
+        QMenu* m = barraMenu->addMenu(QString::fromUtf8(titulo));
+        m->setObjectName(QString::fromUtf8(clave));
+        for (const char* e : entradas) {
+            if (!e) {
+                m->addSeparator();
+                continue;
+            }
+            if (QString::fromUtf8(e) == QLatin1String("ID_Ira")) {
+                QMenu* ir = m->addMenu(QStringLiteral("&Ir a"));
+                ir->setObjectName(QStringLiteral("ID_Ira"));
+                for (const char* n :
+                     {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"})
+                    ir->addAction(tlbSolicitantes->herramienta(QString::fromLatin1(n)));
+                continue;
+            }
+            QAction* a = tlbSolicitantes->herramienta(QString::fromUtf8(e));
+            // A menu shows its entries whether or not the button bar shows them.
+            if (!a->isVisible()) {
+                a->setVisible(true);
+                tlbSolicitantes->widgetForAction(a)->hide();
+            }
+            m->addAction(a);
+        }
+    };
+    menu("ID_Archivo", "&Archivo",
+         {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Anexo", nullptr, "ID_Salir"});
+    menu("ID_Edicion", "&Edición", {"ID_Deshacer"});
+    menu("ID_Registros", "&Registros",
+         {"ID_Ira", nullptr, "ID_Borrar", nullptr, "ID_Actualizar", "ID_Explotaciones"});
+    menu("ID_Utilidades", "&Utilidades",
+         {"ID_Exportardatos", "ID_ExportardatosPAVEZA", "ID_CompactarlaBasedeDatos"});
+    menu("ID_Ayuda", "A&yuda",
+         {"ID_Contenido", "ID_Tutorial", "ID_ProductosyVariedades",
+          "ID_MunicipiosCódigosINEyCastastral", "ID_version", "ID_Acercade"});
+    setMenuBar(barraMenu);
+}
+
+QWidget* frmRegistroOperador::crearPestanaTitular() {
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("vsDatos"));
+    auto* columna = new QVBoxLayout(pagina);
+
+    auto* datos = marco(pagina, "fraDatosSolicitud", QStringLiteral("Datos de la solicitud"));
+    Filas f(datos);
+    f.dosColumnas(true);
+    auto* codigo = f.campo("fpCodigo");
+    codigo->ponSoloDigitos(true);
+    codigo->hide();
+    auto* fpFecha = f.campo("fpFecha", 10);
+    fpFecha->hide();
+    auto* fpAuditoria = f.campo("fpAuditoria", 10);
+    fpAuditoria->hide();
+    f.fila(QStringLiteral("Fecha de solicitud:"), {fechaDe(datos, "dtpFecha"), fpFecha, codigo});
+    f.fila(QStringLiteral("Fecha de auditoría:"), {fechaDe(datos, "dtpAuditoria"), fpAuditoria},
+           "lblAuditoria", true);
+    f.fila(QStringLiteral("Provincia de presentación:"),
+           {f.campo("fpCodPrv_Pre", 2, true), f.campo("fpProvincia_Pre")});
+    f.fila(QStringLiteral("Campaña:"),
+           {f.campo("fpCampanya", 4), new QLabel(QStringLiteral("Año SIGPAC:"), datos),
+            f.campo("fpAnyoSIGPAC", 4)},
+           nullptr, true);
+    f.fila(QStringLiteral("La solicitud es de:"),
+           {opcion(datos, "Option1", QStringLiteral("Inscripción")),
+            opcion(datos, "Option2", QStringLiteral("Modificación"))});
+    f.fila(QStringLiteral("Criterio de constitución:"),
+           {opcion(datos, "OptUHC", QStringLiteral("UHCs")),
+            opcion(datos, "OptParcela", QStringLiteral("Parcelas")),
+            opcion(datos, "OptSuperficie", QStringLiteral("Superficie"))},
+           "lbCriterio", true);
+    columna->addWidget(datos);
+
+    auto* titular = marco(pagina, "fraTitular", QStringLiteral("Titular"));
+    Filas t(titular);
+    t.dosColumnas(true);
+    auto* personas = new QWidget(titular);
+    auto* cajaPersona = new QHBoxLayout(personas);
+    cajaPersona->setContentsMargins(0, 0, 0, 0);
+    cajaPersona->addWidget(opcion(personas, "optPerFisica", QStringLiteral("Persona Física")));
+    // The design selects a legal person; the request shown sets it afterwards.
+    auto* juridica = opcion(personas, "optPerJuridica", QStringLiteral("Persona Jurídica"));
+    juridica->setChecked(true);
+    cajaPersona->addWidget(juridica);
+    t.fila(QStringLiteral("Tipo de persona:"), {personas});
+    t.fila(QStringLiteral("CIF/NIF:"), {t.campo("fpCifNif", 12)}, nullptr, true);
+    t.fila(QStringLiteral("Nombre o razón social:"), {t.campo("fpNombre")});
+    chkSRAPI = casilla(titular, "chkSRAPI", QStringLiteral("Es una API"));
+    t.fila(QStringLiteral("Nº Registro API:"), {t.campo("fpNRegistro", 12), chkSRAPI}, nullptr,
+           true);
+    t.fila(QStringLiteral("Primer apellido:"), {t.campo("fpApell1")}, "lblA1");
+    t.fila(QStringLiteral("Segundo apellido:"), {t.campo("fpApell2")}, "lblA2", true);
+    t.fila(QStringLiteral("Domicilio:"), {t.campo("fpDomicilio")});
+    t.fila(QStringLiteral("Código postal:"), {t.campo("fpCP", 5)}, nullptr, true);
+    t.fila(QStringLiteral("Provincia:"), {t.campo("fpCodPrv", 2, true), t.campo("fpProvincia")});
+    t.fila(QStringLiteral("Municipio:"), {t.campo("fpCodMun", 3, true), t.campo("fpMunicipio")},
+           nullptr, true);
+    t.fila(QStringLiteral("Teléfono:"), {t.campo("fpTfno", 12)});
+    t.fila(QStringLiteral("Fax:"), {t.campo("fpFAX", 12)}, nullptr, true);
+    t.fila(QStringLiteral("Correo electrónico:"), {t.campo("fpEMail")});
+    t.fila(QStringLiteral("Entidad de certificación:"),
+           {t.campo("fpEntCert_NC", 4, true), t.campo("fpDesEntCer")}, nullptr, true);
+    // The API's register number and resolution date: laid out, never shown.
+    auto* api = new QWidget(titular);
+    api->setObjectName(QStringLiteral("fraCodigoAPI"));
+    auto* cajaApi = new QHBoxLayout(api);
+    cajaApi->setContentsMargins(0, 0, 0, 0);
+    cajaApi->addWidget(t.etiqueta("lblCodigoAPI", QStringLiteral("Código API:")));
+    cajaApi->addWidget(t.campo("fpCodProv", 2));
+    cajaApi->addWidget(t.etiqueta("lblBarra", QStringLiteral("/")));
+    cajaApi->addWidget(t.campo("fpCodComu", 2));
+    cajaApi->addWidget(t.etiqueta("lblGuion", QStringLiteral("-")));
+    cajaApi->addWidget(t.campo("fpResto", 6));
+    cajaApi->addWidget(t.etiqueta("lblFechaResol", QStringLiteral("Fecha de resolución:")));
+    cajaApi->addWidget(t.campo("fpFechaRes", 10));
+    cajaApi->addWidget(fechaDe(api, "dtpFechaRes"));
+    for (QWidget* w : api->findChildren<QWidget*>()) w->hide();
+    api->hide();
+    t.ancho(api);
+    columna->addWidget(titular);
+
+    auto* servicios = new SeccionRejilla(
+        *estado_,
+        {RejillaServTecnicos, "fraServTecnicos", QStringLiteral("Servicios técnicos"), false},
+        pagina);
+    columna->addWidget(servicios, 1);
+    lblNomDirector = new QLabel(pagina);
+    lblNomDirector->setObjectName(QStringLiteral("lblNomDirector"));
+    columna->addWidget(lblNomDirector);
+    return pagina;
+}
+
+QWidget* frmRegistroOperador::crearPestanaActividades() {
+    auto* pagina = new QWidget;
+    auto* columna = new QVBoxLayout(pagina);
+    columna->addWidget(new SeccionActividades(*estado_, pagina), 2);
+    columna->addWidget(new SeccionActividadesM(*estado_, pagina), 2);
+
+    vstPestActiv = new Pestanas(pagina, QStringLiteral("vstPestActiv"));
+    const auto pestana = [&](std::initializer_list<SeccionRejilla::Definicion> secciones) {
+        auto* p = new QWidget;
+        auto* caja = new QHBoxLayout(p);
+        caja->setContentsMargins(2, 2, 2, 2);
+        for (const SeccionRejilla::Definicion& d : secciones)
+            caja->addWidget(new SeccionRejilla(*estado_, d, p));
+        return p;
+    };
+    vstPestActiv->addTab(
+        pestana({{RejillaProductores, "fraProductores", QStringLiteral("Productores")}}),
+        QStringLiteral("Productores"));
+    vstPestActiv->addTab(
+        pestana({{RejillaExplotaciones, "fraExplotaciones", QStringLiteral("Parcelas agrícolas")}}),
+        QStringLiteral("Parcelas Agrícolas"));
+    vstPestActiv->addTab(
+        pestana({{RejillaManipuladores, "fraManipuladores", QStringLiteral("Manipuladores")},
+                 {RejillaObtentores, "fraObtentores", QStringLiteral("Proveedores")}}),
+        QStringLiteral("Declaración de operadores"));
+    vstPestActiv->addTab(pestana({{RejillaGarantias, "fraGarantias", QStringLiteral("Garantías")},
+                                  {RejillaMarcas, "fraMarcas", QStringLiteral("Marcas")}}),
+                         QStringLiteral("Garantías"));
+    vstPestActiv->addTab(pestana({{RejillaUHC, "fraUHC", QStringLiteral("UHCs")}}),
+                         QStringLiteral("UHCs"));
+    columna->addWidget(vstPestActiv, 3);
+    return pagina;
+}
+
+QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("frDocumentosPrincipal"));
+    auto* columna = new QVBoxLayout(pagina);
+
+    auto* modificaciones = marco(
+        pagina, "fraModificaciones",
+        QStringLiteral("DECLARO que se han producido las siguientes modificaciones relacionadas "
+                       "con: "));
+    auto* m = new QGridLayout(modificaciones);
+    const char* const kIzquierda[][2] = {
+        {"SSCheckESTATUTOS", "Los Estatutos"},
+        {"SSCheckCONSEJO", "La modificación o renovación del Consejo Rector u Órgano de Gobierno"},
+        {"SSCheckREPRESENTANTE", "El cambio del representante legal o de algunos de sus datos"},
+        {"SSCheckSOCIALES", "Los datos sociales (domicilio, teléfono, fax, etc.)"},
+        {"SSCheckPRODUCTORES", "Los productores (altas o bajas)"}};
+    const char* const kDerecha[][2] = {
+        {"SSCheckPARCELAS", "Las parcelas (altas o bajas)"},
+        {"SSCheckSSTT", "Los Servicios Técnicos (SS.TT.)"},
+        {"SSCheckENTIDAD", "La Entidad de Certificación (EC)"},
+        {"SSCheckCULTIVOS", "Modificación de cultivos (eliminación o inclusión)"},
+        {"SSCheckOTRAS", "Otras (especificar):"}};
+    for (int i = 0; i < 5; ++i) {
+        m->addWidget(casilla(modificaciones, kIzquierda[i][0], QString::fromUtf8(kIzquierda[i][1])),
+                     i, 0);
+        m->addWidget(casilla(modificaciones, kDerecha[i][0], QString::fromUtf8(kDerecha[i][1])), i,
+                     1);
+    }
+    auto* otras = new CampoTexto(modificaciones, QStringLiteral("txtOtras"));
+    m->addWidget(otras, 5, 1);
+    m->addWidget(new QLabel(QStringLiteral(
+                                "Las modificaciones y los motivos se desarrollan a continuación:"),
+                            modificaciones),
+                 6, 0, 1, 2);
+    auto* texto = new QPlainTextEdit(modificaciones);
+    texto->setObjectName(QStringLiteral("txtModificaciones"));
+    texto->setMaximumHeight(70);
+    m->addWidget(texto, 7, 0, 1, 2);
+    columna->addWidget(modificaciones);
+
+    auto* adjuntos = marco(pagina, "fraDocumentosModificaciones",
+                           QStringLiteral("Se adjunta la siguiente documentación: "));
+    auto* a = new QGridLayout(adjuntos);
+    const char* const kAdjuntos[][2] = {
+        {"SSDOCESTATUTOS", "Estatutos del operador"},
+        {"SSDOCCONSEJO",
+         "Documentación acreditativa de las modificaciones ocasionadas en el "
+         "Consejo Rector o Junta de Gobierno"},
+        {"SSDOCREPRESENTANTE", "Documentación del representante legal"},
+        {"SSDOCCONTRATO",
+         "Documentación acreditativa de la relación contractual con los SS.TT. o "
+         "con la EC"},
+        {"SSDOCZERVAMOVIL", "ZERVA móvil"},
+        {"SSDOCAUDITORIA", "Auditoría de la Entidad de Certificación, en su caso"},
+        {"SSDOCSSTT", "Documentación acreditativa de los Servicios Técnicos"},
+        {"SSDOCOTRAS", "Otra (especificar):"}};
+    for (int i = 0; i < 8; ++i)
+        a->addWidget(casilla(adjuntos, kAdjuntos[i][0], QString::fromUtf8(kAdjuntos[i][1])), i / 2,
+                     i % 2);
+    a->addWidget(new CampoTexto(adjuntos, QStringLiteral("txtOtras2")), 4, 0, 1, 2);
+    columna->addWidget(adjuntos);
+
+    auto* documentos = new SeccionRejilla(
+        *estado_, {RejillaDocumentos, "fraDocumentos", QStringLiteral("Documentos")}, pagina);
+    columna->addWidget(documentos, 1);
+    auto* lblInf = new QLabel(pagina);
+    lblInf->setObjectName(QStringLiteral("lblInfAdicional"));
+    lblInf->hide();
+    columna->addWidget(lblInf);
+    auto* inf = new CampoTexto(pagina, QStringLiteral("fpInfAdicional"));
+    inf->hide();
+    columna->addWidget(inf);
+    return pagina;
+}
+
+QWidget* frmRegistroOperador::crearPestanaRepresentante() {
+    auto* pagina = new QWidget;
+    auto* columna = new QVBoxLayout(pagina);
+    auto* representante = marco(pagina, "fraRepresentante", QStringLiteral("Representante legal"));
+    Filas r(representante);
+    r.fila(QStringLiteral("CIF/NIF:"), {r.campo("fpCifRep", 12)});
+    r.fila(QStringLiteral("Nombre:"), {r.campo("fpNombreRep")});
+    r.fila(QStringLiteral("Primer apellido:"), {r.campo("fpAp1Rep")});
+    r.fila(QStringLiteral("Segundo apellido:"), {r.campo("fpAp2Rep")});
+    r.fila(QStringLiteral("Cargo:"), {r.campo("fpCargoRep")});
+    columna->addWidget(representante);
+
+    auto* notificacion =
+        marco(pagina, "fraNotificacion", QStringLiteral("Domicilio de notificación"));
+    Filas n(notificacion);
+    n.fila(QStringLiteral("Domicilio:"), {n.campo("fpDomicilio_Not")});
+    n.fila(QStringLiteral("Provincia:"),
+           {n.campo("fpCodPrv_Not", 2, true), n.campo("fpProvincia_Not")});
+    n.fila(QStringLiteral("Municipio:"),
+           {n.campo("fpCodMun_Not", 3, true), n.campo("fpMunicipio_Not")});
+    n.fila(QStringLiteral("Código postal:"), {n.campo("fpCP_Not", 5)});
+    n.fila(QStringLiteral("Teléfono:"), {n.campo("fpTfno_Not", 12)});
+    n.fila(QStringLiteral("Fax:"), {n.campo("fpFAX_Not", 12)});
+    n.fila(QStringLiteral("Correo electrónico:"), {n.campo("fpEMail_Not")});
+    columna->addWidget(notificacion);
+    columna->addStretch(1);
+    return pagina;
+}
+
+}  // namespace pi

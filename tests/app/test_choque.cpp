@@ -1,0 +1,242 @@
+// A power cut or a forced close at any step of the migration or the compaction: a child
+// process runs the operation on a small real database and is killed at one step; then
+// pi.mdb must be sound and whole, and the next normal run must finish and clean up.
+#include "app/BaseDatos.h"
+#include "app/Globales.h"
+#include "app/cMigracion.h"
+#include "platform/core/Contexto.h"
+#include "support/Soporte.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sqlcipher/sqlite3.h>
+#include <unistd.h>
+
+using namespace pi;
+
+namespace {
+
+const char* const kVariableCarpeta = "PI_CHOQUE_CARPETA";
+const char* const kVariablePunto = "PI_CHOQUE_PUNTO";
+const QString kPregunta = QStringLiteral("¿Desea mantener los datos de la versión anterior?");
+constexpr int kSolicitudes = 150;
+constexpr int kUhcs = 300;
+
+[[noreturn]] void matar() {
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(99);
+}
+
+// ---------------------------------------------------------------- the child's kill points
+
+// Killed in the middle of a table's copy: inside the work copy's open transaction, when half
+// the UHC rows are written.
+void trasFila(void*, int, const char* base, const char* tabla, sqlite3_int64) {
+    static int filas = 0;
+    if (qstrcmp(base, "main") == 0 && qstrcmp(tabla, "SOL_UHCS") == 0 && ++filas == kUhcs / 2)
+        matar();
+}
+
+// Killed in the middle of the compaction's copy, once the copy is under way.
+int progresoCopia(void* conexion) {
+    static int llamadas = 0;
+    const char* copia = sqlite3_db_filename(static_cast<sqlite3*>(conexion), "compacta");
+    if (copia && *copia && ++llamadas == 40) matar();
+    return 0;
+}
+
+int alAbrir(sqlite3* conexion, const char**, const struct sqlite3_api_routines*) {
+    const QByteArray punto = qgetenv(kVariablePunto);
+    if (punto == "mitad_tablas") sqlite3_update_hook(conexion, trasFila, nullptr);
+    if (punto == "mitad_copia_compactacion")
+        sqlite3_progress_handler(conexion, 100, progresoCopia, conexion);
+    return SQLITE_OK;
+}
+
+// Runs in the child process only (the parent names the folder and the point).
+TEST(ChoqueHijo, RunsTheOperationAndIsKilledAtItsPoint) {
+    const QString carpeta = QString::fromLocal8Bit(qgetenv(kVariableCarpeta));
+    if (carpeta.isEmpty()) GTEST_SKIP() << "run by the crash test as its child";
+    const QByteArray punto = qgetenv(kVariablePunto);
+    fijarCarpetaPrograma(carpeta);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(alAbrir));
+    // A small page cache, as a large database has in effect: changed pages reach the file
+    // before the commit, with the journal that undoes them beside it.
+    sqlite3_soft_heap_limit64(256 * 1024);
+
+    if (punto.endsWith("compactacion")) {
+        PasosCompactacion pasos = pasosCompactacionPorDefecto();
+        const auto reemplazar = pasos.reemplazar;
+        pasos.reemplazar = [&](const QString& copia, const QString& origen) {
+            if (punto == "antes_reemplazo_compactacion") matar();
+            reemplazar(copia, origen);
+            if (punto == "tras_reemplazo_compactacion") matar();
+        };
+        AbreBD();
+        CompactarBaseDatos(true, pasos);
+        return;
+    }
+    test::GuionInstalado guion;
+    guion->esperaSistema(kPregunta, Respuesta::Si);
+    guion->esperaSistema(QStringLiteral("Finalizada migración"), Respuesta::Aceptar);
+    int tablas = 0;
+    cMigracion(nullptr, [&](PuntoMigracion p) {
+        if ((p == PuntoMigracion::CopiaTrabajo && punto == "copia_trabajo") ||
+            (p == PuntoMigracion::TablaCopiada && ++tablas == 9 && punto == "entre_tablas") ||
+            (p == PuntoMigracion::AnteriorConservada && punto == "anterior_conservada") ||
+            (p == PuntoMigracion::BaseEnUso && punto == "antes_indicador"))
+            matar();
+    }).EjecutarMigracion();
+}
+
+// ---------------------------------------------------------------- the parent
+
+using Filas = QList<QVariantList>;
+
+// The rows of the tables this fixture fills, which every migration carries over unchanged.
+QMap<QString, Filas> contenido(db::Connection& c) {
+    QMap<QString, Filas> r;
+    for (const char* tabla : {"SOLICITUDES", "SOL_UHCS", "SOL_EXPLOTACIONES_AGRARIAS"}) {
+        auto st = c.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(tabla));
+        while (st.step()) {
+            QVariantList fila;
+            for (int i = 0; i < st.columnCount(); ++i) fila << st.value(i);
+            r[QString::fromLatin1(tabla)] << fila;
+        }
+    }
+    return r;
+}
+
+class Choque : public ::testing::Test {
+  protected:
+    test::CarpetaTemporal carpeta;
+    QMap<QString, Filas> datos;
+
+    // A previous database at 3.0.0 with requests, and a new installation waiting.
+    void instalarMigracion() {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta.fichero("PI_NEW.MDB")));
+        llenar(QStringLiteral("3.0.0"));
+        QFile f(carpeta.fichero("VPIFLAG.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("instalado\r\n");
+    }
+
+    void llenar(const QString& version) {
+        auto c = carpeta.abrir();
+        db::Transaction tr(*c);
+        c->execute(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = ?"), {version});
+        // Enough requests that the tables copied before the UHC grow the work copy.
+        for (int s = 1; s <= kSolicitudes; ++s)
+            c->execute(QStringLiteral("INSERT INTO SOLICITUDES (CI_SOLICITUD, C_TIPO_SOLICITUD, "
+                                      "T_CIFNIF_TIT, INSCRIPCION_O_MODIFICACION) "
+                                      "VALUES (?, '1', ?, ?)"),
+                       {s, QStringLiteral("B%1").arg(s, 8, 10, QLatin1Char('0')),
+                        QString(500, QLatin1Char('s'))});
+        for (int i = 1; i <= kUhcs; ++i)
+            c->execute(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
+                                      "VALUES (?, ?, ?)"),
+                       {1 + i % kSolicitudes, i, QString(700, QLatin1Char('a' + i % 26))});
+        c->execute(QStringLiteral(
+            "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+            "CI_EXPLOTACION, C_PROVINCIA, C_MUNICIPIO, N_SUPERFICIE) "
+            "VALUES (1, 23, '120', 1, 41, 5, 2.5)"));
+        // Free pages for the compaction to drop.
+        c->exec(QStringLiteral("CREATE TABLE BASURA (X BLOB)"));
+        for (int i = 0; i < 50; ++i)
+            c->execute(QStringLiteral("INSERT INTO BASURA VALUES (zeroblob(4096))"));
+        c->exec(QStringLiteral("DROP TABLE BASURA"));
+        tr.commit();
+        datos = contenido(*c);
+    }
+
+    // Runs the child until it is killed at `punto`.
+    void matarEn(const char* punto) {
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kVariableCarpeta), carpeta.ruta());
+        entorno.insert(QString::fromLatin1(kVariablePunto), QString::fromLatin1(punto));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=ChoqueHijo.*")});
+        ASSERT_TRUE(hijo.waitForFinished(60000));
+        ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit)
+            << "the child did not reach " << punto << ":\n"
+            << hijo.readAllStandardOutput().toStdString();
+    }
+
+    // pi.mdb opens with the key of pi.ini, passes the full check and holds the data whole.
+    QString baseSana() {
+        auto c = db::Connection::open(carpeta.rutaBaseDatos(), claveBaseDatos());
+        EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+        EXPECT_EQ(contenido(*c), datos);
+        return c->scalar(QStringLiteral("SELECT VERSION_EXE FROM VERSIONES")).toString();
+    }
+
+    QStringList restos() const {
+        QStringList r;
+        for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))
+            if (f.startsWith(QStringLiteral("PI_TMP"), Qt::CaseInsensitive) ||
+                f.startsWith(QStringLiteral("PI_COMPACTA")) ||
+                f.endsWith(QStringLiteral("-journal")) || f.endsWith(QStringLiteral("-wal")) ||
+                f.endsWith(QStringLiteral("-shm")) || f.startsWith(QStringLiteral("qt_temp")))
+                r << f;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishes) {
+    for (const char* punto : {"copia_trabajo", "mitad_tablas", "entre_tablas",
+                              "anterior_conservada", "antes_indicador"}) {
+        SCOPED_TRACE(punto);
+        instalarMigracion();
+        matarEn(punto);
+        const QString version = baseSana();
+        EXPECT_TRUE(version == QStringLiteral("3.0.0") || version == QStringLiteral("4.0.0"))
+            << version.toStdString();
+
+        test::GuionInstalado guion;
+        guion->esperaSistema(kPregunta, Respuesta::Si);
+        guion->esperaSistema(QStringLiteral("Finalizada migración de datos con éxito."),
+                             Respuesta::Aceptar);
+        EXPECT_TRUE(cMigracion().EjecutarMigracion());
+        EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
+        EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
+        EXPECT_EQ(restos(), QStringList());
+
+        // The next case starts again from a previous database.
+        for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))
+            if (f != QLatin1String("pi.ini")) QFile::remove(carpeta.fichero(f));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta.rutaBaseDatos()));
+        QFile::setPermissions(carpeta.rutaBaseDatos(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+TEST_F(Choque, ACompactionKilledAtAnyStepLeavesASoundDatabaseAndTheNextOneCleansUp) {
+    llenar(versionPrograma());
+    for (const char* punto : {"mitad_copia_compactacion", "antes_reemplazo_compactacion",
+                              "tras_reemplazo_compactacion"}) {
+        SCOPED_TRACE(punto);
+        matarEn(punto);
+        baseSana();
+        if (qstrcmp(punto, "tras_reemplazo_compactacion") != 0)
+            EXPECT_FALSE(restos().isEmpty()) << "the kill left no work file to clean up";
+
+        test::GuionInstalado guion;
+        AbreBD();
+        CompactarBaseDatos(true);
+        CerrarBaseDatos();
+        baseSana();
+        EXPECT_EQ(restos(), QStringList());
+    }
+}
