@@ -32,7 +32,8 @@ QString clave() {
 class InteraccionSi : public Interaccion {
   public:
     Respuesta mensajeSistema(const QString&, const QString&, Botones b, Icono) override {
-        return b == Botones::SiNo ? Respuesta::Si : Respuesta::Aceptar;
+        return b == Botones::SiNo || b == Botones::SiNoSinEscape ? Respuesta::Si
+                                                                 : Respuesta::Aceptar;
     }
     QString mensaje(const QString& texto, const QString&) override {
         qFatal("migración fallida: %s", qPrintable(texto));
