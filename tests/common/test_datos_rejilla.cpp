@@ -247,6 +247,7 @@ class RejillaSeccion : public ::testing::Test {
         };
     }
 
+    test::CarpetaTemporal carpeta{false};  // where the reports' log goes
     test::GuionInstalado guion;
     DatosRejilla datos;
     RejillaContada r;

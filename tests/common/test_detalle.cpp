@@ -71,6 +71,7 @@ class Detalle : public ::testing::Test {
         rejilla.ponNumFilas(n);
         rejilla.ponFilaActual(0);
     }
+    test::CarpetaTemporal carpeta{false};  // where the reports' log goes
     test::GuionInstalado guion;
     DatosRejilla datos;
     RejillaMatriz rejilla;

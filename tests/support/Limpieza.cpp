@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QWidget>
 
 namespace pi::test {
@@ -41,6 +42,13 @@ void Limpieza::OnTestEnd(const ::testing::TestInfo&) {
     if (QDir(carpetaPrograma()) != QDir(QCoreApplication::applicationDirPath())) {
         ADD_FAILURE() << "the test left the program folder at " << carpetaPrograma().toStdString();
         fijarCarpetaPrograma(QString());
+    }
+    // A report made with no program folder of the test's own lands beside the test program.
+    const QString log =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kFicheroErrores));
+    if (QFile::exists(log)) {
+        ADD_FAILURE() << "the test wrote " << log.toStdString();
+        QFile::remove(log);
     }
     if (BuscadorCargado()) {
         ADD_FAILURE() << "the test left a picker loaded";

@@ -6,7 +6,8 @@ namespace pi::test {
 
 // Fails the test that leaves the process-wide state behind it (the open database, a filled
 // error report variable, the program folder pointed elsewhere, a loaded picker, a top-level
-// window), naming what it left, and puts it back so that the next test starts clean.
+// window, an error log beside the test program), naming what it left, and puts it back so
+// that the next test starts clean.
 class Limpieza : public ::testing::EmptyTestEventListener {
   public:
     void OnTestEnd(const ::testing::TestInfo& prueba) override;

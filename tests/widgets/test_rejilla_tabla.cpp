@@ -194,6 +194,7 @@ namespace {
 // The shared cell procedures report under the form that is active when they fail: the grid's
 // own form, or the detail editor open over it.
 TEST(RejillaEnFormulario, LosFallosNombranElFormularioActivo) {
+    test::CarpetaTemporal carpeta{false};
     test::GuionInstalado guion;
     QWidget form;
     form.setObjectName(QStringLiteral("frmRegistroOperador"));
