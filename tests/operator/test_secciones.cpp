@@ -272,6 +272,36 @@ TEST_F(Secciones, AProductionQuantityBelowTheGuaranteesOrHandlersIsRefused) {
     EXPECT_TRUE(MeteValorR(r(RejillaActividadesM), cantidad, 1.0));
 }
 
+TEST_F(Secciones, InsertingAnActivityThroughItsEditor) {
+    abrir();
+    filas(RejillaActividades, {olivar});
+    // Accepted: the row is appended, the section and the request are marked, and the new row
+    // becomes the selected activity's source once it is current.
+    auto& editor = abridor.prepara(QStringLiteral("frmMostrarActividades"),
+                                   {{{"C_REGLAMENTO", 23},
+                                     {"D_REGLAMENTO", "Cultivos de invernadero"},
+                                     {"C_PRODUCTO", "120"},
+                                     {"D_PRODUCTO", "Tomate"},
+                                     {"N_CANTIDAD", 10.0}}});
+    sec->Herramienta(RejillaActividades, QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_TRUE(editor.aceptado);
+    EXPECT_EQ(editor.miembros.count(QStringLiteral("LetCodSolicitud")), 1u);
+    EXPECT_EQ(r(RejillaActividades).numFilas(), 2);
+    EXPECT_EQ(celda(RejillaActividades, 1, "Modificada").toInt(), 1);
+    EXPECT_EQ(celda(RejillaActividades, 1, "N_CANTIDAD").toDouble(), 10.0);
+    EXPECT_TRUE(e.datos(RejillaActividades).bAlta);
+    EXPECT_TRUE(e.bCambioSolicitud());
+    // Left without accepting: no row, but the section stays in editing with its flag set.
+    e.datos(RejillaActividades).bCambio = false;
+    e.datos(RejillaActividades).bAlta = false;
+    abridor.prepara(QStringLiteral("frmMostrarActividades"), {});
+    sec->Herramienta(RejillaActividades, QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_EQ(r(RejillaActividades).numFilas(), 2);
+    EXPECT_TRUE(e.datos(RejillaActividades).bCambio);
+    EXPECT_FALSE(e.datos(RejillaActividades).bAlta);
+    EXPECT_TRUE(b(RejillaActividades).on("ID_Deshacer"));
+}
+
 TEST_F(Secciones, HandlingToolbarRefusalsAndTheActivitiesTabColour) {
     abrir("M");
     e.bCambioSolicitud() = true;

@@ -45,6 +45,8 @@ TEST(SeccionesVentana, HandlingActivitiesLayoutAndToolbarWiring) {
                                "D_GARANTIA", "D_SERTEC"}));
         EXPECT_EQ(s->barra()->herramienta(QStringLiteral("ID_Borrar"))->toolTip(),
                   QStringLiteral("Borrar actividad"));
+        // The loaded request's first activity is the selected one.
+        EXPECT_NE(f.estado().lblCodReg_M, QStringLiteral("0"));
         // A tool of the section's toolbar reaches the section's rules.
         guion->esperaMensaje(QStringLiteral("¿Desea actualizar?"), QStringLiteral("N"));
         s->barra()->herramienta(QStringLiteral("ID_Actualizar"))->trigger();
