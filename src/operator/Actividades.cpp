@@ -188,9 +188,8 @@ void SeccionesEditor::SeleccionarActividad() {
     Rejilla& rejilla = *s->jgr;
     const bool filas = rejilla.numFilas() > 0;
     if (filas && rejilla.filaActual() == 0) {
-        bVolviendo_ = true;
+        Volviendo v(bVolviendo_);
         rejilla.ponFilaActual(1);
-        bVolviendo_ = false;
     }
     const auto valor = [&](const char* clave) {
         return filas ? etiqueta(vDameValorR(rejilla, QString::fromLatin1(clave)))

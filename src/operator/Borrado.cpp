@@ -329,8 +329,14 @@ void SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
             // Nothing was deleted: the row stays with its dependents.
             if (!hecho) return;
         }
-        ActualizarBarraRejilla(r, *s->tlb, s->estado->bCambio);
+        // The rows left in memory belong to the activity just deleted: nothing is offered for
+        // saving, and the sections follow the activity that becomes current.
+        {
+            Volviendo v(bVolviendo_);
+            ActualizarBarraRejilla(r, *s->tlb, s->estado->bCambio);
+        }
         estado_.PonerEstadoRejilla(BarraRefrescar, numero);
+        SeleccionarActividad();
     } catch (const std::exception& e) {
         MostrarError(e, kFormulario, QStringLiteral("BorrarActividad"));
     }

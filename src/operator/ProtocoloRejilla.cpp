@@ -196,9 +196,9 @@ void SeccionesEditor::CambioFila(int numero, int filaAnterior) {
     if (bVolviendo_ || actual == kLineaNueva || actual == filaAnterior) return;
     if (!PreguntarGuardarInferiores()) {
         // A save the user asked for failed: back to the activity being left, nothing reloaded.
-        bVolviendo_ = true;
+        if (filaAnterior < 1) return;
+        Volviendo v(bVolviendo_);
         s->jgr->ponFilaActual(filaAnterior);
-        bVolviendo_ = false;
         return;
     }
     vista_.repintarRejilla(numero);

@@ -127,8 +127,14 @@ class SeccionesEditor {
     GuardadoEditor& guardado_;
     AbridorDetalle& abridor_;
     std::map<int, ReglaCelda> reglas_;
-    // Set while the activity grid is put back on the activity being left.
+    // Set while the program moves the activity grid itself (back to the activity being left,
+    // or off a deleted one): that row change selects nothing by itself.
     bool bVolviendo_ = false;
+    struct Volviendo {
+        explicit Volviendo(bool& b) : b_(b) { b_ = true; }
+        ~Volviendo() { b_ = false; }
+        bool& b_;
+    };
 };
 
 }  // namespace pi

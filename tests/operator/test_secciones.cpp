@@ -526,10 +526,17 @@ TEST_F(Secciones, AnActivityCascadeIsAllOrNothing) {
     for (const char* t : tablas) EXPECT_EQ(filasDe(t), 1) << t;
     EXPECT_EQ(r(RejillaActividades).numFilas(), 2);
     sql(QStringLiteral("DROP TRIGGER falla"));
+    // Unsaved handlers of the deleted activity are not offered for saving; the sections
+    // follow the activity left.
+    filas(RejillaManipuladores, {{{"T_NOMBRE", "sin guardar"}}});
+    e.datos(RejillaManipuladores).bCambio = true;
     guion->esperaMensaje(QStringLiteral("Borrar la actividad seleccionada"), QStringLiteral("S"));
     sec->Herramienta(RejillaActividades, QStringLiteral("ID_Borrar"));
     for (const char* t : tablas) EXPECT_EQ(filasDe(t), 0) << t;
     EXPECT_EQ(r(RejillaActividades).numFilas(), 1);
+    EXPECT_TRUE(guardado.llamadas.isEmpty());
+    EXPECT_EQ(e.lblCodReg, QStringLiteral("10"));
+    EXPECT_EQ(d(RejillaManipuladores).lNumFilas, 0);
     EXPECT_EQ(
         cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 900")), 1);
     // A blank row asks nothing; a new one (marked 1) only leaves the grid.
