@@ -9,6 +9,7 @@
 #include "operator/CargaSecciones.h"
 #include "operator/CierreSolicitud.h"
 #include "operator/EstadoEditor.h"
+#include "operator/TablaSecciones.h"
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/Rejilla.h"
 
@@ -23,107 +24,6 @@ namespace {
 const QString kFormulario = QStringLiteral("frmRegistroOperador");
 const QString kParcelas = QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS");
 const QString kEnUso = QStringLiteral("Imposible borrar el registro. Se encuentra en uso.");
-
-// Which selected activity makes a row stored: none needed, a production or a handling one.
-enum class Activ { Ninguna, RegO, RegM, TipoM };
-
-// How a section's current row is deleted: table, request and key columns, question, the
-// columns of the deleting condition (beyond request and key), and the label that says an
-// activity is selected.
-struct Borrado {
-    int numero;
-    const char* tipo;  // "" any kind
-    const char* tabla;
-    const char* campoSolicitud;
-    const char* campoClave;
-    const char* pregunta;
-    std::vector<const char*> actividad;
-    Activ etiqueta;
-};
-
-const std::vector<Borrado>& tablaBorrado() {
-    static const std::vector<Borrado> tabla = {
-        {RejillaExplotaciones,
-         "",
-         "SOL_EXPLOTACIONES_AGRARIAS",
-         "CI_SOLICITUD",
-         "CI_EXPLOTACION",
-         "¿Desea eliminar definitivamente los datos de la explotación agraria seleccionada?",
-         {"C_REGLAMENTO", "C_PRODUCTO"},
-         Activ::RegO},
-        {RejillaGarantias,
-         "",
-         "SOL_GARANTIA_ACTIVIDADES",
-         "CI_SOLICITUD",
-         "C_GARANTIA",
-         "¿Desea eliminar definitivamente los datos de la garantía seleccionada?",
-         {"C_REGLAMENTO", "C_PRODUCTO"},
-         Activ::RegO},
-        {RejillaManipuladores,
-         "O",
-         "SOL_OPER_MANIPULADORES",
-         "CI_SOLICITUD_PARA",
-         "CI_OPERMAN",
-         "¿Desea eliminar definitivamente los datos del operador manipulador seleccionado?",
-         {"C_REGLAMENTO", "C_PRODUCTO"},
-         Activ::RegO},
-        {RejillaManipuladores,
-         "M",
-         "SOL_OPER_MANIPULADORES_M",
-         "CI_SOLICITUD_PARA",
-         "CI_OPERMAN",
-         "¿Desea eliminar definitivamente los datos del operador manipulador seleccionado?",
-         {"C_REGLAMENTO", "C_PRODUCTO", "C_TIPOACT", "C_GARANTIA", "CI_SERTEC"},
-         Activ::RegM},
-        {RejillaObtentores,
-         "",
-         "SOL_OPER_PROVEEDORES",
-         "CI_SOLICITUD_DE",
-         "CI_OPERPROV",
-         "¿Desea eliminar definitivamente los datos del operador obtentor seleccionado?",
-         {"C_TIPOACT", "C_REGLAMENTO", "C_PRODUCTO", "C_GARANTIA", "CI_SERTEC"},
-         Activ::TipoM},
-        {RejillaMarcas,
-         "",
-         "SOL_MARCAS_COMERCIALES_M",
-         "CI_SOLICITUD",
-         "T_MARCA_COMERCIAL",
-         "¿Desea eliminar definitivamente los datos de la marca comercial seleccionada?",
-         {"C_TIPOACT", "C_PRODUCTO", "C_REGLAMENTO", "C_GARANTIA", "CI_SERTEC"},
-         Activ::TipoM},
-        {RejillaProductores,
-         "",
-         "SOL_PRODUCTORES_API",
-         "CI_SOLICITUD",
-         "CI_PRODUCTOR",
-         "¿Desea eliminar definitivamente los datos del Productor seleccionado?",
-         {},
-         Activ::Ninguna},
-        {RejillaUHC,
-         "",
-         "SOL_UHCS",
-         "CI_SOLICITUD",
-         "CI_UHC",
-         "¿Desea eliminar definitivamente los datos de la UHC seleccionada?",
-         {},
-         Activ::Ninguna},
-        {RejillaServTecnicos,
-         "",
-         "SOL_SERVICIOS_TECNICOS",
-         "CI_SOLICITUD",
-         "CI_SERTEC",
-         "¿Desea eliminar definitivamente los datos del servicio técnico seleccionado?",
-         {},
-         Activ::Ninguna},
-    };
-    return tabla;
-}
-
-const Borrado* borradoDe(int numero, const QString& tipo) {
-    for (const Borrado& b : tablaBorrado())
-        if (b.numero == numero && (!*b.tipo || tipo == QLatin1String(b.tipo))) return &b;
-    return nullptr;
-}
 
 bool esTexto(const QString& columna) {
     return columna == QLatin1String("C_PRODUCTO") || columna == QLatin1String("CI_OPERMAN") ||
@@ -161,8 +61,8 @@ void borrarDonde(const QString& tabla, const Condicion& c) {
 void SeccionesEditor::Borrar(int numero, bool bSinPreguntar) {
     try {
         Seccion* s = estado_.seccion(numero);
-        const Borrado* b = borradoDe(numero, estado_.sTipoActividad);
-        if (!s || !s->jgr || !s->tlb || !b) return;
+        const ProtocoloSeccion* b = protocoloDe(numero, estado_.sTipoActividad);
+        if (!s || !s->jgr || !s->tlb || !b || !b->tabla) return;
         Rejilla& rejilla = *s->jgr;
         if (rejilla.numFilas() == 1) rejilla.ponFilaActual(1);
         const QString campoClave = QString::fromLatin1(b->campoClave);
@@ -195,16 +95,17 @@ void SeccionesEditor::Borrar(int numero, bool bSinPreguntar) {
             return;
         }
         bool enBase = !sValor.isEmpty();
-        if (b->etiqueta == Activ::RegO) enBase = enBase && estado_.lblCodReg != QLatin1String("0");
-        if (b->etiqueta == Activ::RegM)
+        if (b->etiqueta == ActividadGuardada::RegO)
+            enBase = enBase && estado_.lblCodReg != QLatin1String("0");
+        if (b->etiqueta == ActividadGuardada::RegM)
             enBase = enBase && estado_.lblCodReg_M != QLatin1String("0");
-        if (b->etiqueta == Activ::TipoM)
+        if (b->etiqueta == ActividadGuardada::TipoM)
             enBase = enBase && estado_.lblCodTipoActiv_M != QLatin1String("0");
         if (codigo != 0 && enBase) {
             Condicion c;
             c.y(QString::fromLatin1(b->campoSolicitud), codigo);
             c.y(campoClave, valorClave(campoClave, sValor));
-            const bool o = b->etiqueta == Activ::RegO;
+            const bool o = b->etiqueta == ActividadGuardada::RegO;
             for (const char* col : b->actividad) {
                 const QString columna = QString::fromLatin1(col);
                 const QString v =

@@ -10,6 +10,7 @@
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
+#include "operator/TablaSecciones.h"
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/Rejilla.h"
 
@@ -21,30 +22,10 @@ namespace {
 
 const QString kFormulario = QStringLiteral("frmRegistroOperador");
 
-// The detail editor of each section; the technical services open theirs with their courses.
-QString editorDe(int numero) {
-    switch (numero) {
-        case RejillaProductores:
-            return QStringLiteral("frmMostrarProductores");
-        case RejillaMarcas:
-            return QStringLiteral("frmMostrarMarcas");
-        case RejillaActividades:
-            return QStringLiteral("frmMostrarActividades");
-        case RejillaUHC:
-            return QStringLiteral("frmMostrarUHC");
-        case RejillaExplotaciones:
-            return QStringLiteral("frmMostrarExplotaciones");
-        case RejillaManipuladores:
-            return QStringLiteral("frmMostrarManipuladores");
-        case RejillaObtentores:
-            return QStringLiteral("frmMostrarProveedores");
-        case RejillaGarantias:
-            return QStringLiteral("frmMostrarGarantias");
-        case RejillaActividadesM:
-            return QStringLiteral("frmMostrarActividades_M");
-        default:
-            return {};
-    }
+// The detail editor of a section, by name; "" when it has none.
+QString editorDe(int numero, const QString& tipo) {
+    const ProtocoloSeccion* p = protocoloDe(numero, tipo);
+    return p && p->detalle ? QString::fromLatin1(p->detalle) : QString();
 }
 
 bool esActividades(int numero) {
@@ -166,7 +147,7 @@ void SeccionesEditor::Cambio(int numero) {
 
 ValoresDetalle SeccionesEditor::valoresDetalle(int numero, int modo) const {
     ValoresDetalle v;
-    v.formulario = editorDe(numero);
+    v.formulario = editorDe(numero, estado_.sTipoActividad);
     if (esActividades(numero)) {
         v.api = QVariant(estado_.apiMarcada && estado_.apiMarcada());
         if (numero == RejillaActividadesM || modo != ModoDetalle::Ver)
@@ -177,7 +158,7 @@ ValoresDetalle SeccionesEditor::valoresDetalle(int numero, int modo) const {
 
 bool SeccionesEditor::VerDetalleSeccion(int numero, int modo) {
     Seccion* s = estado_.seccion(numero);
-    const QString nombre = editorDe(numero);
+    const QString nombre = editorDe(numero, estado_.sTipoActividad);
     if (!s || !s->jgr || nombre.isEmpty()) return false;
     std::unique_ptr<EditorDetalle> editor = abridor_.crear(nombre);
     if (!editor) return false;
