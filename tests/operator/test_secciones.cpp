@@ -227,6 +227,35 @@ TEST_F(Secciones, DoubleClickEnterAndRefresh) {
     EXPECT_FALSE(e.datos(RejillaManipuladores).bCambio);
 }
 
+TEST(SeccionesFormatos, QuantitiesAreShownFormattedAndStoredAsNumbers) {
+    struct Caso {
+        QVariant guardado;
+        QString mostrado;
+    };
+    const Caso casos[] = {{1234.5, "1.234,50"},
+                          {100.0, "100,00"},
+                          {1.15, "1,15"},
+                          {qint64(7), "7,00"},
+                          {QVariant(), ""},
+                          {0.00001, "0,00"},
+                          {1234567890123.25, "1.234.567.890.123,25"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mostrado.toStdString());
+        const QVariant mostrado = SeccionesEditor::FormatoLectura(
+            RejillaActividades, QStringLiteral("N_CANTIDAD"), c.guardado);
+        EXPECT_EQ(mostrado.toString(), c.mostrado);
+        const QVariant vuelta = SeccionesEditor::ConversionEscritura(
+            RejillaActividades, QStringLiteral("N_CANTIDAD"), mostrado);
+        if (c.guardado.isNull())
+            EXPECT_TRUE(vuelta.isNull());
+        else
+            EXPECT_NEAR(vuelta.toDouble(), c.guardado.toDouble(), 0.01);
+    }
+    // Columns a section does not format pass unchanged.
+    EXPECT_EQ(SeccionesEditor::FormatoLectura(RejillaUHC, QStringLiteral("N_CANTIDAD"), 1.5),
+              QVariant(1.5));
+}
+
 // ---------------------------------------------------------------- activities
 
 TEST_F(Secciones, ARepeatedRegulationAndProductIsRefusedOnce) {
