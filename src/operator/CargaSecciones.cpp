@@ -211,6 +211,7 @@ void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
     estado.PonerEstadoRejilla(BarraRefrescar, numero);
     if (carga->numero != RejillaSolicitud) bCambio = false;
     for (int n : carga->refrescar) estado.PonerEstadoRejilla(BarraRefrescar, n);
+    if (estado.alCargarSeccion) estado.alCargarSeccion(carga->numero);
 }
 
 namespace {

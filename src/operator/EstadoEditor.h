@@ -112,6 +112,9 @@ class EstadoEditor {
     bool bPrimeraActivacion = false;
     bool bBuscandoMunicipio = false;
     bool bBuscandoMunicipioNot = false;
+    // Run by the loader after it filled a section (its number); unset: nothing.
+    std::function<void(int numero)> alCargarSeccion;
+
     bool bValidandoCelda = false;
     bool bActualizandoCelda = false;
     QVariant vFilaNueva;

@@ -25,7 +25,19 @@ class VistaEditor : public ControlesFormulario {
     virtual void ponDirector(const QString& texto) = 0;
     virtual void ponDocumentosVisibles(bool visibles) = 0;
 
+    // Presentation steps of the section grids, by section number: a whole toolbar on or off,
+    // a column's caption, the focus (bringing its tab forward), a repaint.
+    virtual void ponBarraHabilitada(int /*numero*/, bool /*habilitada*/) {}
+    virtual void ponTituloColumna(int /*numero*/, const QString& /*clave*/,
+                                  const QString& /*titulo*/) {}
+    virtual void darFocoRejilla(int /*numero*/) {}
+    virtual void repintarRejilla(int /*numero*/) {}
+
     virtual void CargarDocumentos() {}
+    virtual void ActualizarDocumentosRepresentante(bool /*forzar*/) {}
+    virtual void MarcarDocumentoServicioExterno() {}
+    // Drops a deleted technical service's courses from the courses in memory.
+    virtual void QuitarCursosServicio(qint64 /*servicio*/) {}
     virtual void MarcarDocumentoResolucionAPI() {}
     virtual void CargarCursos() {}
 };

@@ -37,6 +37,11 @@ class Editor : public ::testing::Test {
   protected:
     explicit Editor(const char* script = "db/solicitudes.sql") : base(script) {
         gTipoSolicitud = 1;
+        // The sample requests read as APIs: an API's titled operator would be deleted on
+        // opening, so the first service is the applicant's own staff here.
+        if (script)
+            base.bd().exec(QStringLiteral(
+                "UPDATE SOL_SERVICIOS_TECNICOS SET T_TIPO = 'C' WHERE CI_SERTEC = 7"));
     }
     ~Editor() override { gTipoSolicitud = 0; }
 
@@ -450,49 +455,41 @@ TEST_F(Editor, TheMinimumProducersFollowTheDateOfTheRequestShown) {
     EXPECT_EQ(f->estado().lMinProductores, std::nullopt);  // request 5 has no date
 }
 
-namespace {
-
-// Records what the titled operator's removal asks of the deletion.
-class EditorBorrado : public frmRegistroOperador {
-  public:
-    void Borrar(int numero, qint64 codigo, qint64 clave, bool guardado,
-                bool sinPreguntar) override {
-        llamadas.push_back({numero, codigo, clave, guardado, sinPreguntar});
-    }
-    struct Llamada {
-        int numero;
-        qint64 codigo, clave;
-        bool guardado, sinPreguntar;
-    };
-    std::vector<Llamada> llamadas;
-};
-
-}  // namespace
-
 TEST_F(Editor, TheAPIMarkDropsTheFirstTitledOperatorOnly) {
+    // Service 7 ("P", first) is freed of its parcels; 8 is a titled operator a parcel uses.
     base.bd().exec(QStringLiteral(
-        "UPDATE SOL_SERVICIOS_TECNICOS SET T_TIPO = 'OPERADOR TITULADO' WHERE CI_SERTEC = 8;"));
-    EditorBorrado f;
+        "UPDATE SOL_SERVICIOS_TECNICOS SET T_TIPO = 'OPERADOR TITULADO' WHERE CI_SERTEC = 8;"
+        "UPDATE SOL_SERVICIOS_TECNICOS SET T_TIPO = 'P' WHERE CI_SERTEC = 7;"
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = NULL WHERE CI_SERTEC = 7;"));
+    const auto guardados = [&](const char* tabla, int servicio) {
+        return base.bd()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CI_SOLICITUD = 1 AND "
+                                   "CI_SERTEC = %2")
+                        .arg(QString::fromLatin1(tabla))
+                        .arg(servicio))
+            .toInt();
+    };
+    // The stored request is an API: the first titled operator goes through the section's
+    // deletion, without a question, with its courses.
+    frmRegistroOperador f;
     f.tipoActividad(QStringLiteral("O"));
     f.Form_Load();
-    ASSERT_EQ(filas(f, RejillaServTecnicos), 2);
-    f.llamadas.clear();
+    EXPECT_EQ(filas(f, RejillaServTecnicos), 1);
+    EXPECT_EQ(guardados("SOL_SERVICIOS_TECNICOS", 7), 0);
+    EXPECT_EQ(guardados("SOL_TITULOS_SSTT", 7), 0);
+    // The next one is in use: refused with the section's message, nothing deleted.
+    guion->esperaMensaje(QStringLiteral("Imposible borrar el registro. Se encuentra en uso."));
     f.chkSRAPI->setChecked(true);
     f.TratarCheck();
-    ASSERT_EQ(f.llamadas.size(), 1u);
-    EXPECT_EQ(f.llamadas[0].numero, RejillaServTecnicos);
-    EXPECT_EQ(f.llamadas[0].codigo, 1);
-    EXPECT_EQ(f.llamadas[0].clave, 7);  // "P" comes first
-    EXPECT_TRUE(f.llamadas[0].guardado);
-    EXPECT_TRUE(f.llamadas[0].sinPreguntar);
+    EXPECT_EQ(filas(f, RejillaServTecnicos), 1);
+    EXPECT_EQ(guardados("SOL_SERVICIOS_TECNICOS", 8), 1);
     EXPECT_EQ(f.vstPestActiv->currentIndex(), 0);
     EXPECT_TRUE(f.vstPestActiv->isTabEnabled(0));
     // Without the mark nothing is dropped and the API fields are emptied.
-    f.llamadas.clear();
     f.ponTexto(QStringLiteral("fpResto"), QStringLiteral("123"));
     f.chkSRAPI->setChecked(false);
     f.TratarCheck();
-    EXPECT_TRUE(f.llamadas.empty());
+    EXPECT_EQ(filas(f, RejillaServTecnicos), 1);
     EXPECT_EQ(texto(f, "fpResto"), QString());
     EXPECT_EQ(f.vstPestActiv->currentIndex(), 1);
 }

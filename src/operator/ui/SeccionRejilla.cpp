@@ -2,6 +2,7 @@
 
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
+#include "operator/SeccionesEditor.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/RejillaTabla.h"
@@ -63,7 +64,15 @@ SeccionRejilla::SeccionRejilla(EstadoEditor& estado, const Definicion& d, QWidge
 
 SeccionRejilla::~SeccionRejilla() = default;
 
-void SeccionRejilla::alPulsarHerramienta(const QString&) {}
+void SeccionRejilla::alPulsarHerramienta(const QString& clave) {
+    if (secciones_) secciones_->Herramienta(numero_, clave);
+}
+
+void SeccionRejilla::conectar(SeccionesEditor& secciones) {
+    secciones_ = &secciones;
+    // The documents grid is edited in place and handles its own events.
+    if (numero_ != numero_rejilla::RejillaDocumentos) secciones.conectarEventos(numero_);
+}
 
 void SeccionRejilla::columna(const QString& clave, const QString& titulo, int anchoTwips) {
     jgr_->ponTitulo(clave, titulo);

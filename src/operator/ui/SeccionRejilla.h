@@ -8,6 +8,7 @@ namespace pi {
 class BarraHerramientas;
 class EstadoEditor;
 class RejillaTabla;
+class SeccionesEditor;
 
 // One section of the operator request editor on screen: a frame holding the section's
 // toolbar above its grid. The grid shows the section's data in the editor's state, with one
@@ -29,10 +30,14 @@ class SeccionRejilla : public QGroupBox {
     int numero() const { return numero_; }
     RejillaTabla* rejilla() const { return jgr_; }
     BarraHerramientas* barra() const { return tlb_; }
+    // Hands the grid's events and the toolbar's tools to the editor's sections (once the
+    // form has made them).
+    void conectar(SeccionesEditor& secciones);
 
   protected:
-    // A tool of the section's toolbar was clicked; the section's own part acts by key.
+    // A tool of the section's toolbar was clicked: the common section tools, by key.
     virtual void alPulsarHerramienta(const QString& clave);
+    SeccionesEditor* secciones_ = nullptr;
     // Caption and width (twips; 0 default) of a visible column.
     void columna(const QString& clave, const QString& titulo, int anchoTwips = 0);
 

@@ -49,7 +49,9 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
     ponInformeFallos(this, [](const QString& objeto, const QString& procedimiento,
                               const std::exception& e) { MostrarError(e, objeto, procedimiento); });
     estado_->apiMarcada = [this] { return chkSRAPI && chkSRAPI->isChecked(); };
+    secciones_ = std::make_unique<SeccionesEditor>(*estado_, *this, *this, *this);
     crearControles();
+    for (SeccionRejilla* s : findChildren<SeccionRejilla*>()) s->conectar(*secciones_);
     resize(estilo::twips(16500), estilo::twips(10500));
 
     connect(vsSolicitudes, &QTabWidget::currentChanged, this, [this](int p) {
@@ -72,6 +74,23 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
 frmRegistroOperador::~frmRegistroOperador() {
     // The sections reach the state while they go; they go first.
     delete takeCentralWidget();
+}
+
+void frmRegistroOperador::ponBarraHabilitada(int numero, bool habilitada) {
+    if (SeccionRejilla* s = seccion(numero)) s->barra()->setEnabled(habilitada);
+}
+
+void frmRegistroOperador::ponTituloColumna(int numero, const QString& clave,
+                                           const QString& titulo) {
+    if (SeccionRejilla* s = seccion(numero)) s->rejilla()->ponTitulo(clave, titulo);
+}
+
+void frmRegistroOperador::darFocoRejilla(int numero) {
+    if (SeccionRejilla* s = seccion(numero)) DarFoco(s->rejilla());
+}
+
+void frmRegistroOperador::repintarRejilla(int numero) {
+    if (SeccionRejilla* s = seccion(numero)) s->rejilla()->viewport()->update();
 }
 
 SeccionRejilla* frmRegistroOperador::seccion(int numero) const {
@@ -312,9 +331,7 @@ void frmRegistroOperador::QuitarOperadorTitulado() {
             const QString tipo = datos.matriz(columna, fila).toString();
             if (tipo != QLatin1String("OPERADOR TITULADO") && tipo != QLatin1String("P")) continue;
             jgr->ponFilaActual(fila + 1);
-            const QString clave = vDameValorR(*jgr, QStringLiteral("CI_SERTEC")).toString();
-            Borrar(RejillaServTecnicos, codigoSolicitud(*this), clave.toLongLong(),
-                   !clave.isEmpty(), true);
+            secciones_->Borrar(RejillaServTecnicos, true);
             return;
         }
     } catch (...) {

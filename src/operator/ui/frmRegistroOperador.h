@@ -1,6 +1,8 @@
 #pragma once
 
 #include "operator/EstadoEditor.h"
+#include "operator/GuardadoEditor.h"
+#include "operator/SeccionesEditor.h"
 #include "operator/VistaEditor.h"
 
 #include <QMainWindow>
@@ -27,7 +29,10 @@ class SeccionRejilla;
 // wires them; the rules, loaders and the shared state live in the core (EstadoEditor,
 // CargaSecciones.h). Controls are reached by their names (findChild) as the parts of the
 // editor name them.
-class frmRegistroOperador : public QMainWindow, public VistaEditor {
+class frmRegistroOperador : public QMainWindow,
+                            public VistaEditor,
+                            public GuardadoEditor,
+                            public AbridorDetalle {
     Q_OBJECT
   public:
     explicit frmRegistroOperador(QWidget* padre = nullptr);
@@ -48,6 +53,7 @@ class frmRegistroOperador : public QMainWindow, public VistaEditor {
     void reloj1_Timer();
 
     EstadoEditor& estado() { return *estado_; }
+    SeccionesEditor& secciones() { return *secciones_; }
     // A control by name; null when the form has none.
     template <class T = QWidget>
     T* control(const char* nombre) const {
@@ -69,10 +75,15 @@ class frmRegistroOperador : public QMainWindow, public VistaEditor {
     virtual void Option2_Click() {}
     virtual void optPerFisica_Click() {}
     virtual void optPerJuridica_Click() {}
-    // Deletes the current row of a section (and its stored row, keyed by request code and row
-    // key, when `guardado`), without asking when `sinPreguntar`.
-    virtual void Borrar(int /*numero*/, qint64 /*codigo*/, qint64 /*clave*/, bool /*guardado*/,
-                        bool /*sinPreguntar*/) {}
+
+    // GuardadoEditor: the save of the request and of single sections (nothing saved yet).
+    bool bGuardar(int /*numero*/) override { return false; }
+    bool bGuardarTodo() override { return false; }
+    bool guardarServTEC_parcial() override { return false; }
+    bool bValidarDatosSolicitud() override { return false; }
+    void ComprobarSolicitud() override {}
+    // AbridorDetalle: the record detail editors by name (none yet).
+    std::unique_ptr<EditorDetalle> crear(const QString& /*formulario*/) override { return {}; }
 
     // VistaEditor
     QString nombre() const override;
@@ -90,6 +101,10 @@ class frmRegistroOperador : public QMainWindow, public VistaEditor {
     void ponColorPestanaActividades(unsigned bgr) override;
     void ponDirector(const QString& texto) override;
     void ponDocumentosVisibles(bool visibles) override;
+    void ponBarraHabilitada(int numero, bool habilitada) override;
+    void ponTituloColumna(int numero, const QString& clave, const QString& titulo) override;
+    void darFocoRejilla(int numero) override;
+    void repintarRejilla(int numero) override;
 
   protected:
     void showEvent(QShowEvent* evento) override;
@@ -114,6 +129,7 @@ class frmRegistroOperador : public QMainWindow, public VistaEditor {
     void clicDe(QAbstractButton* boton);
 
     std::unique_ptr<EstadoEditor> estado_;
+    std::unique_ptr<SeccionesEditor> secciones_;
     QPointer<QWidget> inicio_;
     QWidget* centro_ = nullptr;
 };

@@ -1,0 +1,203 @@
+// Selecting a production activity with 20,000 parcels, 500 declared handlers and 100
+// guarantees (its dependent sections reloaded), against bare sqlite3_step loops over the same
+// saved queries with the same values.
+#include "PasoCrudo.h"
+#include "app/Globales.h"
+#include "operator/CargaSecciones.h"
+#include "operator/EstadoEditor.h"
+#include "operator/SeccionesEditor.h"
+#include "operator/VistaEditor.h"
+#include "platform/db/ConsultasGuardadas.h"
+#include "platform/rejilla/RejillaMatriz.h"
+#include "support/EditorGuion.h"
+#include "support/Soporte.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <map>
+
+using namespace pi;
+using namespace pi::numero_rejilla;
+
+namespace {
+
+constexpr int kParcelas = 20000;
+constexpr int kManipuladores = 500;
+constexpr int kGarantias = 100;
+
+class VistaMemoria : public VistaEditor {
+  public:
+    QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
+    QString nombreControlActivo() const override { return {}; }
+    QString texto(const QString& c) const override {
+        return c == QLatin1String("fpCodigo") ? QStringLiteral("1") : QString();
+    }
+    void ponTexto(const QString&, const QString&) override {}
+    QString etiqueta(const QString&) const override { return {}; }
+    bool esEntero(const QString&) const override { return false; }
+    void darFoco(const QString&) override {}
+    bool marcado(const QString&) const override { return false; }
+    void ponMarcado(const QString&, bool) override {}
+    void LimpiaForm(int) override {}
+    void ConfigurarPestanasActividad() override {}
+    void TratarCheck() override {}
+    void ponColorPestanaActividades(unsigned) override {}
+    void ponDirector(const QString&) override {}
+    void ponDocumentosVisibles(bool) override {}
+};
+
+struct Seleccion {
+    QTemporaryDir dir;
+    EstadoEditor estado;
+    std::array<RejillaMatriz, 12> rejillas;
+    VistaMemoria vista;
+    test::GuardadoGrabado guardado;
+    test::AbridorGuion abridor;
+    std::unique_ptr<SeccionesEditor> secciones;
+
+    Seleccion() {
+        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
+        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
+        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
+        gAccesoDatos->Conexion(gBaseDatos.get());
+        llenar(*gBaseDatos);
+        int i = 0;
+        for (const Seccion& s : estado.secciones()) {
+            for (const QString& k : clavesRejilla(s.rejilla)) rejillas[i].anadirColumna(k);
+            rejillas[i].ponDatos(&s.estado->datos);
+            estado.ponControles(s.numero, &rejillas[i], nullptr);
+            ++i;
+        }
+        estado.sTipoActividad = QStringLiteral("O");
+        secciones = std::make_unique<SeccionesEditor>(estado, vista, guardado, abridor);
+        Seccion* a = estado.seccion(RejillaActividades);
+        CargajgrRejilla(estado, vista, *a->jgr, a->estado->datos, RejillaActividades,
+                        a->estado->bCambio);
+    }
+    ~Seleccion() {
+        secciones.reset();
+        gAccesoDatos.reset();
+        gBaseDatos.reset();
+    }
+
+    static void llenar(db::Connection& c) {
+        QFile guion(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
+        guion.open(QIODevice::ReadOnly);
+        c.exec(QString::fromUtf8(guion.readAll()));
+        db::Transaction t(c);
+        c.exec(QStringLiteral(
+            "DELETE FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 1;"
+            "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 1;"
+            "DELETE FROM SOL_GARANTIA_ACTIVIDADES WHERE CI_SOLICITUD = 1;"
+            "DELETE FROM SOL_OPER_MANIPULADORES WHERE CI_SOLICITUD_PARA = 1;"
+            "INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, N_CANTIDAD) "
+            "VALUES (1, 10, '300', 1000000);"));
+        auto p = c.prepare(QStringLiteral(
+            "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+            "CI_EXPLOTACION, C_PROVINCIA, C_MUNICIPIO, C_POLIGONO, C_PARCELA, RECINTO, "
+            "CI_PRODUCTOR, N_SUPERFICIE, C_UNIDAD, CI_SERTEC) VALUES (1, 10, '300', ?, 41, 905, "
+            "?, ?, '1', 11, 1.5, 'HAS.', 7)"));
+        for (int i = 1; i <= kParcelas; ++i) {
+            p.bindAll({1000 + i, i % 90 + 1, i});
+            p.run();
+            p.reset();
+        }
+        auto m = c.prepare(QStringLiteral(
+            "INSERT INTO SOL_OPER_MANIPULADORES (CI_SOLICITUD_PARA, C_REGLAMENTO, C_PRODUCTO, "
+            "CI_OPERMAN, C_REGISTRO, T_NOMBRE, N_CANTIDAD) VALUES (1, 10, '300', ?, ?, "
+            "'Manipulador', 10)"));
+        for (int i = 1; i <= kManipuladores; ++i) {
+            m.bindAll({QString::number(i), QStringLiteral("04%1").arg(i, 7, 10, QLatin1Char('0'))});
+            m.run();
+            m.reset();
+        }
+        auto g = c.prepare(
+            QStringLiteral("INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, "
+                           "C_PRODUCTO, C_GARANTIA, N_CANTIDAD) VALUES (1, 10, '300', ?, 5)"));
+        for (int i = 1; i <= kGarantias; ++i) {
+            g.bindAll({i});
+            g.run();
+            g.reset();
+        }
+        t.commit();
+    }
+
+    int seleccionar() {
+        secciones->SeleccionarActividad();
+        return estado.datos(RejillaExplotaciones).datos.lNumFilas;
+    }
+
+    // The same saved queries, each stepped once with the values the selection binds.
+    qint64 crudo() {
+        sqlite3* bd = gBaseDatos->handle();
+        const auto guardada = [&](const char* n, const QVariantList& v) {
+            return bench::pasoCrudo(bd, db::textoConsulta(*gBaseDatos, QString::fromUtf8(n)), v);
+        };
+        const qint64 uno = 1;
+        const QString reg = QStringLiteral("10"), prod = QStringLiteral("300"),
+                      cero = QStringLiteral("0");
+        qint64 suma = guardada("Explotaciones por actividad O", {uno, reg, prod});
+        suma += guardada("Manipuladores por actividad", {uno, prod});
+        suma += guardada("Proveedores por actividad", {uno, cero, cero, cero, cero, cero});
+        suma += guardada("Marcas por solicitud M", {uno, cero, cero, cero, cero, cero});
+        suma += guardada("Garantias por solicitud", {uno, prod});
+        return suma;
+    }
+};
+
+Seleccion& seleccion() {
+    static Seleccion s;
+    return s;
+}
+
+void BM_SeleccionarActividad(benchmark::State& state) {
+    auto& s = seleccion();
+    for (auto _ : state)
+        if (s.seleccionar() != kParcelas) state.SkipWithError("parcelas de menos");
+    state.counters["manipuladores"] = s.estado.datos(RejillaManipuladores).datos.lNumFilas;
+    state.counters["garantias"] = s.estado.datos(RejillaGarantias).datos.lNumFilas;
+}
+BENCHMARK(BM_SeleccionarActividad)->Unit(benchmark::kMillisecond);
+
+void BM_PasoCrudoMismasConsultas(benchmark::State& state) {
+    auto& s = seleccion();
+    for (auto _ : state) benchmark::DoNotOptimize(s.crudo());
+}
+BENCHMARK(BM_PasoCrudoMismasConsultas)->Unit(benchmark::kMillisecond);
+
+// Both in turn, each timed on its own, so the ratio comes from the same conditions.
+void BM_ProporcionSeleccionFrenteAPasoCrudo(benchmark::State& state) {
+    auto& s = seleccion();
+    using reloj = std::chrono::steady_clock;
+    double seleccionS = 0, crudoS = 0;
+    for (auto _ : state) {
+        auto t0 = reloj::now();
+        benchmark::DoNotOptimize(s.seleccionar());
+        auto t1 = reloj::now();
+        benchmark::DoNotOptimize(s.crudo());
+        auto t2 = reloj::now();
+        seleccionS += std::chrono::duration<double>(t1 - t0).count();
+        crudoS += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["proporcion"] = seleccionS / crudoS;
+    state.counters["objetivo"] = 2.0;
+}
+BENCHMARK(BM_ProporcionSeleccionFrenteAPasoCrudo)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace pi {
+
+class EditorDetalle;
+
+// The request's save and validation, as the section grids call them. The form implements it
+// with the savers of the sections; tests give a stand-in that records the calls.
+class GuardadoEditor {
+  public:
+    virtual ~GuardadoEditor() = default;
+    // Saves one section (by its number) and clears its pending-new flag; false when it failed.
+    virtual bool bGuardar(int numero) = 0;
+    virtual bool bGuardarTodo() = 0;
+    virtual bool guardarServTEC_parcial() = 0;
+    virtual bool bValidarDatosSolicitud() = 0;
+    virtual void ComprobarSolicitud() = 0;
+};
+
+// Makes a section's record detail editor by its form's name ("frmMostrarManipuladores");
+// null while the program has none of that name, and then nothing opens.
+class AbridorDetalle {
+  public:
+    virtual ~AbridorDetalle() = default;
+    virtual std::unique_ptr<EditorDetalle> crear(const QString& formulario) = 0;
+};
+
+}  // namespace pi

@@ -1,0 +1,107 @@
+#include "EditorGuion.h"
+
+#include "common/Busqueda.h"
+#include "common/DatosRejilla.h"
+#include "platform/rejilla/Rejilla.h"
+
+#include <algorithm>
+
+namespace pi::test {
+
+void EditorGuionado::Mostrar() {
+    Rejilla& r = *rejilla();
+    modoMostrado = modo();
+    filaAlMostrar = r.filaActual();
+    if (modo() == ModoDetalle::Ver) return;
+    const QString kModificada = QStringLiteral("Modificada");
+    if (modo() == ModoDetalle::Nuevo) {
+        r.ponPermitirAnadir(true);
+        r.ponFilaActual(kLineaNueva);
+        MeteValorR(r, kModificada, QVariant::fromValue<qint16>(1));
+    } else if (vDameValorR(r, kModificada).toString() == QLatin1String("0")) {
+        MeteValorR(r, kModificada, QVariant::fromValue<qint16>(2));
+    }
+    for (const Celdas& intento : intentos_) {
+        gValidacionCorrecta = true;
+        for (const auto& [clave, valor] : intento) MeteValorR(r, clave, valor);
+        if (gValidacionCorrecta) {
+            r.actualizar();
+            r.ponPermitirAnadir(false);
+            anotarCambio(true);
+            aceptado = true;
+            return;
+        }
+        ++rechazados;
+    }
+    if (modo() == ModoDetalle::Nuevo && r.filaActual() == kLineaNueva) {
+        r.ponPermitirBorrar(true);
+        r.borrarFilaActual();
+        r.ponPermitirBorrar(false);
+    } else {
+        r.refrescar();
+    }
+    r.ponPermitirAnadir(false);
+}
+
+EditorGuionado& AbridorGuion::prepara(const QString& formulario,
+                                      std::vector<EditorGuionado::Celdas> intentos) {
+    auto& cola = preparados_[formulario];
+    cola.push_back(std::make_unique<EditorGuionado>(std::move(intentos)));
+    return *cola.back();
+}
+
+namespace {
+
+// The editor outlives its opening so that a test can look at it afterwards.
+class Prestado : public EditorDetalle {
+  public:
+    explicit Prestado(EditorGuionado& e) : e_(e) {}
+    void LetRejilla(Rejilla* r) override { e_.LetRejilla(r); }
+    void LetModo(int m) override { e_.LetModo(m); }
+    void LetCambio(bool c) override { e_.LetCambio(c); }
+    bool GetCambio() const override { return e_.GetCambio(); }
+    void LetAPI(const QVariant& v) override { e_.LetAPI(v); }
+    void LetCodSolicitud(const QVariant& v) override { e_.LetCodSolicitud(v); }
+    void Mostrar() override { e_.Mostrar(); }
+
+  private:
+    EditorGuionado& e_;
+};
+
+}  // namespace
+
+std::unique_ptr<EditorDetalle> AbridorGuion::crear(const QString& formulario) {
+    abiertos << formulario;
+    auto& cola = preparados_[formulario];
+    if (cola.empty()) cola.push_back(std::make_unique<EditorGuionado>());
+    usados.push_back(std::move(cola.front()));
+    cola.erase(cola.begin());
+    return std::make_unique<Prestado>(*usados.back());
+}
+
+bool GuardadoGrabado::bGuardar(int numero) {
+    llamadas << QStringLiteral("bGuardar %1").arg(numero);
+    if (alGuardar) alGuardar(numero);
+    return std::find(fallar.begin(), fallar.end(), numero) == fallar.end();
+}
+
+bool GuardadoGrabado::bGuardarTodo() {
+    llamadas << QStringLiteral("bGuardarTodo");
+    return true;
+}
+
+bool GuardadoGrabado::guardarServTEC_parcial() {
+    llamadas << QStringLiteral("guardarServTEC_parcial");
+    return true;
+}
+
+bool GuardadoGrabado::bValidarDatosSolicitud() {
+    llamadas << QStringLiteral("bValidarDatosSolicitud");
+    return true;
+}
+
+void GuardadoGrabado::ComprobarSolicitud() {
+    llamadas << QStringLiteral("ComprobarSolicitud");
+}
+
+}  // namespace pi::test

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/Detalle.h"
+#include "operator/GuardadoEditor.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace pi::test {
+
+// A record detail editor that follows the editors' protocol from a script: in mode 1 it opens
+// the grid's new-row line and marks it new, in mode 2 it marks an unchanged row changed; it
+// writes each attempt's cells in order (key cells first) through MeteValorR and closes once an
+// attempt leaves gValidacionCorrecta set. When every attempt was refused the user gives up:
+// a refused new row is taken out of the grid again and the flag is left as it came.
+class EditorGuionado : public EditorDetalle {
+  public:
+    using Celdas = std::vector<std::pair<QString, QVariant>>;
+    explicit EditorGuionado(std::vector<Celdas> intentos = {}) : intentos_(std::move(intentos)) {}
+
+    void LetAPI(const QVariant& v) override { miembros[QStringLiteral("LetAPI")] = v; }
+    void LetCodSolicitud(const QVariant& v) override {
+        miembros[QStringLiteral("LetCodSolicitud")] = v;
+    }
+    void Mostrar() override;
+
+    // What happened while it was shown.
+    int modoMostrado = 0;
+    int filaAlMostrar = -99;
+    int rechazados = 0;  // attempts refused
+    bool aceptado = false;
+    std::map<QString, QVariant> miembros;
+
+  private:
+    std::vector<Celdas> intentos_;
+};
+
+// Hands out the scripted editors it is given, by form name, and records each opening.
+class AbridorGuion : public AbridorDetalle {
+  public:
+    // The next opening of that form gets this editor; the script keeps watching it.
+    EditorGuionado& prepara(const QString& formulario,
+                            std::vector<EditorGuionado::Celdas> intentos);
+    std::unique_ptr<EditorDetalle> crear(const QString& formulario) override;
+
+    QStringList abiertos;  // forms asked for, in order
+    std::vector<std::unique_ptr<EditorGuionado>> usados;
+
+  private:
+    std::map<QString, std::vector<std::unique_ptr<EditorGuionado>>> preparados_;
+};
+
+// Records the save calls; bGuardar answers from `fallar` (numbers whose save fails).
+class GuardadoGrabado : public GuardadoEditor {
+  public:
+    bool bGuardar(int numero) override;
+    bool bGuardarTodo() override;
+    bool guardarServTEC_parcial() override;
+    bool bValidarDatosSolicitud() override;
+    void ComprobarSolicitud() override;
+
+    QStringList llamadas;
+    std::vector<int> fallar;
+    // Run by bGuardar before it answers (a save clears its section's flag, as the savers do).
+    std::function<void(int)> alGuardar;
+};
+
+}  // namespace pi::test
