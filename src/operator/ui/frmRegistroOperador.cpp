@@ -50,6 +50,7 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
                               const std::exception& e) { MostrarError(e, objeto, procedimiento); });
     estado_->apiMarcada = [this] { return chkSRAPI && chkSRAPI->isChecked(); };
     crearControles();
+    conectarModificaciones();
     resize(estilo::twips(16500), estilo::twips(10500));
 
     connect(vsSolicitudes, &QTabWidget::currentChanged, this, [this](int p) {

@@ -74,6 +74,17 @@ class frmRegistroOperador : public QMainWindow, public VistaEditor {
     virtual void Borrar(int /*numero*/, qint64 /*codigo*/, qint64 /*clave*/, bool /*guardado*/,
                         bool /*sinPreguntar*/) {}
 
+    // The documents tab (frmRegistroOperadorDocumentos.cpp).
+    void ConfigurarDocumentos();
+    QString sTextoInfAdicional();
+    void MarcarDocumentoServicioExterno();
+    bool bGuardarDocumentos();
+    bool bGuardarParametrosDocModificacion();
+    // A check refused on a missing document: the documents grid is brought forward usable.
+    void MostrarDocumentosParaCorregir();
+    void CargarDocumentos() override;
+    void MarcarDocumentoResolucionAPI() override;
+
     // VistaEditor
     QString nombre() const override;
     QString nombreControlActivo() const override;
@@ -102,6 +113,7 @@ class frmRegistroOperador : public QMainWindow, public VistaEditor {
     QWidget* crearPestanaActividades();
     QWidget* crearPestanaDocumentacion();
     QWidget* crearPestanaRepresentante();
+    void conectarModificaciones();
 
     void Form_Activate();
     void Form_Unload(bool& cancelar);

@@ -1,5 +1,7 @@
 // The controls of the operator request editor and where they sit.
+#include "operator/Documentos.h"
 #include "operator/ui/SeccionActividades.h"
+#include "operator/ui/SeccionDocumentos.h"
 #include "operator/ui/frmRegistroOperador.h"
 
 #include "platform/widgets/BarraHerramientas.h"
@@ -428,21 +430,23 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
         {"SSDOCSSTT", "Documentación acreditativa de los Servicios Técnicos"},
         {"SSDOCOTRAS", "Otra (especificar):"}};
     for (int i = 0; i < 8; ++i)
-        a->addWidget(casilla(adjuntos, kAdjuntos[i][0], QString::fromUtf8(kAdjuntos[i][1])), i / 2,
-                     i % 2);
-    a->addWidget(new CampoTexto(adjuntos, QStringLiteral("txtOtras2")), 4, 0, 1, 2);
+        a->addWidget(casilla(adjuntos, kAdjuntos[i][0], QString::fromUtf8(kAdjuntos[i][1])), i, 0);
+    a->addWidget(new CampoTexto(adjuntos, QStringLiteral("txtOtras2")), 7, 1);
+    a->setColumnStretch(1, 1);
     columna->addWidget(adjuntos);
 
-    auto* documentos = new SeccionRejilla(
-        *estado_, {RejillaDocumentos, "fraDocumentos", QStringLiteral("Documentos")}, pagina);
-    columna->addWidget(documentos, 1);
-    auto* lblInf = new QLabel(pagina);
+    auto* documentos = new SeccionDocumentos(*estado_, *this, pagina);
+    columna->addWidget(documentos, 10);
+    auto* lblInf = new QLabel(textoNotaInfAdicional(), documentos);
     lblInf->setObjectName(QStringLiteral("lblInfAdicional"));
+    lblInf->setWordWrap(true);
     lblInf->hide();
-    columna->addWidget(lblInf);
-    auto* inf = new CampoTexto(pagina, QStringLiteral("fpInfAdicional"));
+    documentos->layout()->addWidget(lblInf);
+    auto* inf = new CampoTexto(documentos, QStringLiteral("fpInfAdicional"));
+    inf->setReadOnly(true);
     inf->hide();
-    columna->addWidget(inf);
+    documentos->layout()->addWidget(inf);
+    columna->addStretch(1);
     return pagina;
 }
 
