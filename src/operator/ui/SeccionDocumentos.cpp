@@ -67,10 +67,15 @@ SeccionDocumentos::SeccionDocumentos(EstadoEditor& estado, VistaEditor& vista, Q
         Seccion* s = estado_.seccion(RejillaDocumentos);
         estado_.MarcarCambioFila(*s->jgr, *s->tlb, s->estado->bCambio);
     };
-    ev.clic = [this] {
+    // Ticking is the user's change of Presentado (a click on its box or the space bar); a
+    // click elsewhere in the row only shows the row's additional information.
+    const int presentado = jgr->posicionColumna(QStringLiteral("Presentado"));
+    ev.despuesActualizarColumna = [this, presentado](int columna) {
+        if (columna != presentado) return;
+        rejilla()->ponColumnaActual(columna);
         TratarClicDocumento(estado_, *rejilla(), estado_.ahora().date());
-        mostrarInfAdicional();
     };
+    ev.clic = [this] { mostrarInfAdicional(); };
     ev.cambioFila = [this](int anterior) {
         if (anterior != rejilla()->filaActual()) rejilla()->viewport()->update();
         if (const auto borrar = borrarHabilitadoEnFila(*rejilla()))
