@@ -429,10 +429,13 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
         {"SSDOCAUDITORIA", "Auditoría de la Entidad de Certificación, en su caso"},
         {"SSDOCSSTT", "Documentación acreditativa de los Servicios Técnicos"},
         {"SSDOCOTRAS", "Otra (especificar):"}};
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 7; ++i)
         a->addWidget(casilla(adjuntos, kAdjuntos[i][0], QString::fromUtf8(kAdjuntos[i][1])), i, 0);
-    a->addWidget(new CampoTexto(adjuntos, QStringLiteral("txtOtras2")), 7, 1);
-    a->setColumnStretch(1, 1);
+    // "Otra" with its text beside it.
+    auto* otra = new QHBoxLayout;
+    otra->addWidget(casilla(adjuntos, kAdjuntos[7][0], QString::fromUtf8(kAdjuntos[7][1])));
+    otra->addWidget(new CampoTexto(adjuntos, QStringLiteral("txtOtras2")), 1);
+    a->addLayout(otra, 7, 0);
     columna->addWidget(adjuntos);
 
     auto* documentos = new SeccionDocumentos(*estado_, *this, pagina);

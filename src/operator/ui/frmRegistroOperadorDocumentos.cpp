@@ -47,8 +47,13 @@ void frmRegistroOperador::conectarModificaciones() {
             connect(campo, &QLineEdit::textChanged, this,
                     [this, campo, marcar] { sinFallos(campo, QStringLiteral("_Change"), marcar); });
         else if (auto* texto = qobject_cast<QPlainTextEdit*>(w))
+            // This box signals every setting, also of the text it already holds.
             connect(texto, &QPlainTextEdit::textChanged, this,
-                    [this, texto, marcar] { sinFallos(texto, QStringLiteral("_Change"), marcar); });
+                    [texto, marcar, anterior = QString()]() mutable {
+                        if (texto->toPlainText() == anterior) return;
+                        anterior = texto->toPlainText();
+                        sinFallos(texto, QStringLiteral("_Change"), marcar);
+                    });
     }
 }
 
