@@ -88,6 +88,8 @@ TEST_F(PestanaDocumentos, LaDisposicionSigueAlTipoYLaOpcion) {
     EXPECT_FALSE(o->control("fraDocumentos")->isHidden());
     EXPECT_TRUE(o->control("fraDocumentos")->isEnabled());
     EXPECT_GT(o->seccion(RejillaDocumentos)->rejilla()->minimumHeight(), 100);
+    o->ConfigurarDocumentos();
+    EXPECT_TRUE(o->control("fraDocumentos")->isHidden()) << "the layout returns";
 
     auto m = editor("M");
     m->ConfigurarDocumentos();
@@ -127,6 +129,12 @@ TEST_F(PestanaDocumentos, UnClicEnPresentadoMarcaHoyYMuestraLaInformacion) {
     EXPECT_TRUE(f->estado().datos(RejillaDocumentos).bCambio);
     EXPECT_TRUE(f->texto(QStringLiteral("fpInfAdicional"))
                     .endsWith(QStringLiteral(" o solicite modificación de Servicios Técnicos.")));
+
+    // Document 8 made obligatory and not presented: a refusing check brings the user to it.
+    DatosRejilla& datos = f->estado().datos(RejillaDocumentos).datos;
+    datos.matriz(datos.columna(QStringLiteral("Obligatorio")), 0) = 1;
+    f->MostrarDocumentosParaCorregir();
+    EXPECT_EQ(jgr->filaActual(), 1);
     f->estado().bCambioSolicitud() = false;
     f->close();
 }

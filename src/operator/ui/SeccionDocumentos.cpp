@@ -96,6 +96,14 @@ void SeccionDocumentos::mostrarParaCorregir() {
     rejilla()->setEnabled(true);
     rejilla()->setMinimumHeight(
         std::max(rejilla()->minimumHeight(), estilo::twips(kAltoMinimoTwips)));
+    // On the first obligatory document not presented, which the user must tick.
+    RejillaTabla* jgr = rejilla();
+    const DatosRejilla& d = estado_.datos(RejillaDocumentos).datos;
+    const int fila =
+        iDocumentoObligatorioPendiente(d, jgr->posicionColumna(QStringLiteral("Obligatorio")) - 1,
+                                       jgr->posicionColumna(QStringLiteral("Presentado")) - 1,
+                                       std::min(jgr->numFilas(), d.lNumFilas));
+    if (fila >= 0) jgr->ponFilaActual(fila + 1);
 }
 
 void SeccionDocumentos::alPulsarHerramienta(const QString& clave) {

@@ -17,8 +17,9 @@ class SeccionDocumentos : public SeccionRejilla {
 
     // The additional information of the current row, into fpInfAdicional (kind "M" only).
     void mostrarInfAdicional();
-    // Shows the grid at a height the user can work in, enabled, whatever the layout said: a
-    // check that refuses on a missing document must leave it reachable.
+    // Shows the grid at a height the user can work in, enabled, whatever the layout said, on
+    // its first obligatory document not presented: a check that refuses on a missing
+    // document must leave it reachable. The next layout puts the tab back.
     void mostrarParaCorregir();
 
   protected:
