@@ -6,6 +6,7 @@
 #include "common/Validadores.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
+#include "operator/Modificaciones.h"
 #include "operator/VistaEditor.h"
 #include "platform/text/FormatoEs.h"
 
@@ -139,42 +140,12 @@ void llenarNotificacion(VistaEditor& vista, qint64 codigo) {
     pon(vista, "fpEMail_Not", texto(f, "T_EMAIL_NOT"));
 }
 
-// The declared modifications, box by box with its column, in the order they are set.
-struct Casilla {
-    const char* columna;
-    const char* control;
-    bool esTexto = false;
-};
-const Casilla kModificaciones[] = {
-    {"T_CHECKESTATUTOS", "SSCheckESTATUTOS"},
-    {"T_CHECKCONSEJO", "SSCheckCONSEJO"},
-    {"T_CHECKREPRESENTANTE", "SSCheckREPRESENTANTE"},
-    {"T_CHECKSOCIALES", "SSCheckSOCIALES"},
-    {"T_CHECKPRODUCTORES", "SSCheckPRODUCTORES"},
-    {"T_CHECKPARCELAS", "SSCheckPARCELAS"},
-    {"T_CHECKSSTT", "SSCheckSSTT"},
-    {"T_CHECKENTIDADCERT", "SSCheckENTIDAD"},
-    {"T_CHECKCULTIVOS", "SSCheckCULTIVOS"},
-    {"T_CHECKOTRAS", "SSCheckOTRAS"},
-    {"T_OTRAS", "txtOtras", true},
-    {"T_MODIFICACIONES", "txtModificaciones", true},
-    {"T_DOCESTATUTOS", "SSDOCESTATUTOS"},
-    {"T_DOCCONSEJO", "SSDOCCONSEJO"},
-    {"T_DOCREPRESENTANTE", "SSDOCREPRESENTANTE"},
-    {"T_DOCCONTRATO", "SSDOCCONTRATO"},
-    {"T_DOCZERVAMOVIL", "SSDOCZERVAMOVIL"},
-    {"T_DOCAUDITORIA", "SSDOCAUDITORIA"},
-    {"T_DOCSSTT", "SSDOCSSTT"},
-    {"T_DOCOTRAS", "SSDOCOTRAS"},
-    {"T_OTRAS2", "txtOtras2", true},
-};
-
 void llenarModificaciones(VistaEditor& vista, qint64 codigo) {
     db::Statement f = baseDatosAbierta().prepare(
         QStringLiteral("SELECT * FROM SOL_PARAMETROS_DOC_MODIFICACION WHERE CI_SOLICITUD = ?"));
     f.bind(1, codigo);
     const bool hay = f.step();
-    for (const Casilla& c : kModificaciones) {
+    for (const CasillaModificacion& c : kModificaciones) {
         const QString control = QString::fromLatin1(c.control);
         if (c.esTexto)
             vista.ponTexto(control, hay ? texto(f, c.columna) : QString());

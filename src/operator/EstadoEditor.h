@@ -2,6 +2,7 @@
 
 #include "common/DatosRejilla.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -86,6 +87,11 @@ class EstadoEditor {
     QString sNombreTipoSolicitud;
     // Whether the API mark is ticked (the form's check box; unticked until it is put in).
     std::function<bool()> apiMarcada;
+
+    // The present moment the editor's rules use (today's presentation date, the three-month
+    // rule); the system clock unless a test sets another.
+    std::function<QDateTime()> reloj;
+    QDateTime ahora() const { return reloj ? reloj() : QDateTime::currentDateTime(); }
 
     // The selected activity's key, "0" when none.
     QString lblCodReg = QStringLiteral("0");

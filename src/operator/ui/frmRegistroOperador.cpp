@@ -52,6 +52,7 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
     secciones_ = std::make_unique<SeccionesEditor>(*estado_, *this, *this, *this);
     crearControles();
     for (SeccionRejilla* s : findChildren<SeccionRejilla*>()) s->conectar(*secciones_);
+    conectarModificaciones();
     resize(estilo::twips(16500), estilo::twips(10500));
 
     connect(vsSolicitudes, &QTabWidget::currentChanged, this, [this](int p) {

@@ -85,6 +85,17 @@ class frmRegistroOperador : public QMainWindow,
     // AbridorDetalle: the record detail editors by name (none yet).
     std::unique_ptr<EditorDetalle> crear(const QString& /*formulario*/) override { return {}; }
 
+    // The documents tab (frmRegistroOperadorDocumentos.cpp).
+    void ConfigurarDocumentos();
+    QString sTextoInfAdicional();
+    void MarcarDocumentoServicioExterno();
+    bool bGuardarDocumentos();
+    bool bGuardarParametrosDocModificacion();
+    // A check refused on a missing document: the documents grid is brought forward usable.
+    void MostrarDocumentosParaCorregir();
+    void CargarDocumentos() override;
+    void MarcarDocumentoResolucionAPI() override;
+
     // VistaEditor
     QString nombre() const override;
     QString nombreControlActivo() const override;
@@ -117,6 +128,7 @@ class frmRegistroOperador : public QMainWindow,
     QWidget* crearPestanaActividades();
     QWidget* crearPestanaDocumentacion();
     QWidget* crearPestanaRepresentante();
+    void conectarModificaciones();
 
     void Form_Activate();
     void Form_Unload(bool& cancelar);

@@ -1,5 +1,7 @@
 // The controls of the operator request editor and where they sit.
+#include "operator/Documentos.h"
 #include "operator/ui/SeccionActividades.h"
+#include "operator/ui/SeccionDocumentos.h"
 #include "operator/ui/frmRegistroOperador.h"
 
 #include "platform/widgets/BarraHerramientas.h"
@@ -427,22 +429,27 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
         {"SSDOCAUDITORIA", "Auditoría de la Entidad de Certificación, en su caso"},
         {"SSDOCSSTT", "Documentación acreditativa de los Servicios Técnicos"},
         {"SSDOCOTRAS", "Otra (especificar):"}};
-    for (int i = 0; i < 8; ++i)
-        a->addWidget(casilla(adjuntos, kAdjuntos[i][0], QString::fromUtf8(kAdjuntos[i][1])), i / 2,
-                     i % 2);
-    a->addWidget(new CampoTexto(adjuntos, QStringLiteral("txtOtras2")), 4, 0, 1, 2);
+    for (int i = 0; i < 7; ++i)
+        a->addWidget(casilla(adjuntos, kAdjuntos[i][0], QString::fromUtf8(kAdjuntos[i][1])), i, 0);
+    // "Otra" with its text beside it.
+    auto* otra = new QHBoxLayout;
+    otra->addWidget(casilla(adjuntos, kAdjuntos[7][0], QString::fromUtf8(kAdjuntos[7][1])));
+    otra->addWidget(new CampoTexto(adjuntos, QStringLiteral("txtOtras2")), 1);
+    a->addLayout(otra, 7, 0);
     columna->addWidget(adjuntos);
 
-    auto* documentos = new SeccionRejilla(
-        *estado_, {RejillaDocumentos, "fraDocumentos", QStringLiteral("Documentos")}, pagina);
-    columna->addWidget(documentos, 1);
-    auto* lblInf = new QLabel(pagina);
+    auto* documentos = new SeccionDocumentos(*estado_, *this, pagina);
+    columna->addWidget(documentos, 10);
+    auto* lblInf = new QLabel(textoNotaInfAdicional(), documentos);
     lblInf->setObjectName(QStringLiteral("lblInfAdicional"));
+    lblInf->setWordWrap(true);
     lblInf->hide();
-    columna->addWidget(lblInf);
-    auto* inf = new CampoTexto(pagina, QStringLiteral("fpInfAdicional"));
+    documentos->layout()->addWidget(lblInf);
+    auto* inf = new CampoTexto(documentos, QStringLiteral("fpInfAdicional"));
+    inf->setReadOnly(true);
     inf->hide();
-    columna->addWidget(inf);
+    documentos->layout()->addWidget(inf);
+    columna->addStretch(1);
     return pagina;
 }
 
