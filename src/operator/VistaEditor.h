@@ -28,6 +28,9 @@ class VistaEditor : public ControlesFormulario {
     virtual void CargarDocumentos() {}
     virtual void MarcarDocumentoResolucionAPI() {}
     virtual void CargarCursos() {}
+    // Stores the declared modifications of the request shown; false when it failed (it has
+    // reported).
+    virtual bool bGuardarParametrosDocModificacion() { return true; }
 };
 
 }  // namespace pi
