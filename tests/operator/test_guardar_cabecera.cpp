@@ -88,8 +88,9 @@ class Cabecera : public ::testing::Test {
 }  // namespace
 
 TEST_F(Cabecera, ANewRequestGetsItsRowsAndReadsBackByTheLoadersRules) {
-    base.bd().exec(QStringLiteral("INSERT INTO PROVINCIAS VALUES (7, 'Sietemar', 'N');"
-                                  "INSERT INTO MUNICIPIOS VALUES (7, 12, 712, 'Doce');"));
+    base.bd().exec(
+        QStringLiteral("INSERT INTO PROVINCIAS VALUES (7, 'Sietemar', 'N');"
+                       "INSERT INTO MUNICIPIOS VALUES (7, 12, 712, 'Doce');"));
     nueva();
     f.estado().bAltaSolicitud() = false;
     ASSERT_TRUE(bGuardarSoli(f.estado(), f));
@@ -156,8 +157,7 @@ TEST_F(Cabecera, TheResolutionDateTheMarkAndTheChoices) {
     const Caso casos[] = {
         {"no mark", false, "1", "02/01/2024", "41", false, "OptUHC", 1, "Option1", "A"},
         {"only the number", true, "1", "", "", false, "OptParcela", 2, "Option2", "M"},
-        {"number and date", true, "1", "02/01/2024", "", true, "OptSuperficie", 3, "Option1",
-         "A"},
+        {"number and date", true, "1", "02/01/2024", "", true, "OptSuperficie", 3, "Option1", "A"},
         {"province part", true, "", "", "41", true, nullptr, 3, "Option2", "M"},
     };
     for (const Caso& c : casos) {
@@ -176,7 +176,9 @@ TEST_F(Cabecera, TheResolutionDateTheMarkAndTheChoices) {
                   c.api ? QStringLiteral("S") : QStringLiteral("N"));
         const QVariant fecha = columna("SOLICITUDES", "F_RES_API");
         EXPECT_EQ(fecha.isNull(), !c.conFecha);
-        if (c.conFecha) EXPECT_EQ(fecha.toString(), QStringLiteral("2024-01-02"));
+        if (c.conFecha) {
+            EXPECT_EQ(fecha.toString(), QStringLiteral("2024-01-02"));
+        }
         EXPECT_EQ(columna("SOLICITUDES", "C_CRITERIO_CONSTITUCION").toInt(), c.numeroCriterio);
         EXPECT_EQ(columna("SOLICITUDES", "INSCRIPCION_O_MODIFICACION").toString(),
                   QString::fromLatin1(c.letraModalidad));
@@ -212,8 +214,9 @@ TEST_F(Cabecera, AFailedDeclarationWritesNothingOfTheRequest) {
     // Inside the save of the whole request it is a savepoint: the outer work stays.
     {
         db::Transaction exterior(base.bd());
-        base.bd().execute(QStringLiteral("UPDATE SOLICITUDES SET T_FAX_TIT = 'fuera' WHERE "
-                                         "CI_SOLICITUD = 1"));
+        base.bd().execute(
+            QStringLiteral("UPDATE SOLICITUDES SET T_FAX_TIT = 'fuera' WHERE "
+                           "CI_SOLICITUD = 1"));
         EXPECT_FALSE(bGuardarSoli(f.estado(), f));
         exterior.commit();
     }
@@ -227,8 +230,9 @@ TEST_F(Cabecera, ACodeThatIsNoNumberIsReportedAndWritesNothing) {
     guion->esperaError(QStringLiteral("Código de solicitud"));
     EXPECT_FALSE(bGuardarSoli(f.estado(), f));
     EXPECT_EQ(f.llamadas, 0);
-    EXPECT_EQ(base.bd().scalar(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDES WHERE "
-                                              "CI_SOLICITUD IS NULL OR CI_SOLICITUD = 0"))
+    EXPECT_EQ(base.bd()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDES WHERE "
+                                         "CI_SOLICITUD IS NULL OR CI_SOLICITUD = 0"))
                   .toInt(),
               0);
 }

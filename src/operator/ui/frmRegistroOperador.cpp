@@ -62,8 +62,7 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
         auto* boton = control<QAbstractButton>(nombre);
         connect(boton, &QAbstractButton::clicked, this, [this, boton] { clicDe(boton); });
     }
-    // The lookup of the certification body is checked when it is left.
-    control<CampoTexto>("fpEntCert_NC")->alValidar() = [](bool&) {};
+    conectarCabecera();
     // The minimum producers follow the date of the request shown.
     connect(control<SelectorFecha>("dtpFecha"), &SelectorFecha::valorCambiado, this,
             [this] { ActualizarMinProductores(*estado_, *this); });

@@ -63,12 +63,15 @@ class frmRegistroOperador : public QMainWindow, public VistaEditor {
     QLabel* lblNomDirector = nullptr;
     QTimer* reloj1 = nullptr;
 
+    // The request data's options and the API mark (frmRegistroOperadorCabecera.cpp).
+    void chkSRAPI_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void optPerFisica_Click();
+    void optPerJuridica_Click();
+    // The certification body's check, also run by clearing the form.
+    void fpEntCert_NC_Validate(bool& cancelar);
     // Handlers of later parts of the editor; they do nothing until those parts fill them.
-    virtual void chkSRAPI_Click() {}
-    virtual void Option1_Click() {}
-    virtual void Option2_Click() {}
-    virtual void optPerFisica_Click() {}
-    virtual void optPerJuridica_Click() {}
     // Deletes the current row of a section (and its stored row, keyed by request code and row
     // key, when `guardado`), without asking when `sinPreguntar`.
     virtual void Borrar(int /*numero*/, qint64 /*codigo*/, qint64 /*clave*/, bool /*guardado*/,
@@ -112,6 +115,11 @@ class frmRegistroOperador : public QMainWindow, public VistaEditor {
     void ColorPestanaPorTipo();
     void MostrarFormularioInicio();
     void clicDe(QAbstractButton* boton);
+    // The header fields' limits and handlers.
+    void conectarCabecera();
+    void ComprobarFecha(CampoTexto* campo, SelectorFecha* selector, bool& cancelar);
+    void ActualizarRepresentante();
+    void OpcionModalidad();
 
     std::unique_ptr<EstadoEditor> estado_;
     QPointer<QWidget> inicio_;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -461,7 +462,11 @@ QWidget* frmRegistroOperador::crearPestanaRepresentante() {
     auto* notificacion =
         marco(pagina, "fraNotificacion", QStringLiteral("Domicilio de notificación"));
     Filas n(notificacion);
-    n.fila(QStringLiteral("Domicilio:"), {n.campo("fpDomicilio_Not")});
+    auto* igualar = new QPushButton(QStringLiteral("="), notificacion);
+    igualar->setObjectName(QStringLiteral("cmdDomicilio"));
+    igualar->setToolTip(QStringLiteral("Igualar domicilios"));
+    igualar->setFixedWidth(28);
+    n.fila(QStringLiteral("Domicilio:"), {n.campo("fpDomicilio_Not"), igualar});
     n.fila(QStringLiteral("Provincia:"),
            {n.campo("fpCodPrv_Not", 2, true), n.campo("fpProvincia_Not")});
     n.fila(QStringLiteral("Municipio:"),
