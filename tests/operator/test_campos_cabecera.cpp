@@ -3,10 +3,12 @@
 #include "app/Globales.h"
 #include "common/Busqueda.h"
 #include "common/ColoresCampo.h"
+#include "common/DatosRejilla.h"
 #include "common/ui/frmLookUp.h"
 #include "operator/CargaSecciones.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "operator/ui/frmRegistroOperador.h"
+#include "platform/rejilla/MatrizRejilla.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
@@ -392,4 +394,92 @@ TEST_F(Campos, TheAPIMarkOnAProductionRequestWithActivities) {
         EXPECT_EQ(texto("dtpFechaRes"),
                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     }
+}
+
+TEST_F(Campos, TheRepresentativesColoursAndDocuments8And9) {
+    // A handling request, documents 8 and 9 and another.
+    f.estado().sTipoActividad = QStringLiteral("M");
+    DatosRejilla& documentos = f.estado().datos(RejillaDocumentos).datos;
+    db::Statement s = base.bd().prepare(QStringLiteral(
+        "SELECT n, 'Doc', 0, 0, NULL, 1, 0, 0, n, '' FROM (SELECT 7 AS n UNION ALL SELECT 8 "
+        "UNION ALL SELECT 9)"));
+    LlenarDatosRejilla(s, documentos, clavesRejilla(QStringLiteral("jgrDocumentos")));
+    f.seccion(RejillaDocumentos)->rejilla()->ponNumFilas(documentos.lNumFilas);
+    for (const char* n : {"fpCifRep", "fpNombreRep", "fpAp1Rep", "fpAp2Rep", "fpCargoRep"})
+        pon(n, QString());
+    const auto marcas = [&](int columna) {
+        // What the grid holds of its current row is stored first.
+        ConfirmarFilaPendiente(*f.seccion(RejillaDocumentos)->rejilla());
+        QList<int> v;
+        const int c =
+            documentos.columna(QString::fromLatin1(columna == 0 ? "Obligatorio" : "Modificado"));
+        for (int fila = 0; fila < documentos.lNumFilas; ++fila)
+            v << documentos.matriz(c, fila).toInt();
+        return v;
+    };
+    const auto colores = [&] {
+        QList<QColor> v;
+        for (const char* n : {"fpCifRep", "fpNombreRep", "fpAp1Rep", "fpAp2Rep"})
+            v << campo(n)->colorFondo();
+        return v;
+    };
+    const QColor amarillo = colorBgr(kColorObligatorio);
+
+    pon("fpCargoRep", QStringLiteral("G"));
+    EXPECT_EQ(colores(), QList<QColor>(4, QColor()));
+    EXPECT_EQ(marcas(0), QList<int>({0, 0, 0}));
+    EXPECT_EQ(marcas(1), QList<int>({0, 1, 1}));
+    // One field begun paints all four; the shared rule requires the documents once all four
+    // are filled.
+    pon("fpNombreRep", QStringLiteral("A"));
+    EXPECT_EQ(colores(), QList<QColor>(4, amarillo));
+    EXPECT_EQ(marcas(0), QList<int>({0, 0, 0}));
+    pon("fpCifRep", QStringLiteral("12345678Z"));
+    pon("fpAp1Rep", QStringLiteral("B"));
+    pon("fpAp2Rep", QStringLiteral("C"));
+    EXPECT_EQ(marcas(0), QList<int>({0, 1, 1}));
+    for (const char* n : {"fpCifRep", "fpNombreRep", "fpAp1Rep", "fpAp2Rep"}) pon(n, QString());
+    EXPECT_EQ(colores(), QList<QColor>(4, QColor()));
+    EXPECT_EQ(marcas(0), QList<int>({0, 0, 0}));
+
+    // A production request of a legal person always needs one.
+    f.estado().sTipoActividad = QStringLiteral("O");
+    f.ponMarcado(QStringLiteral("optPerJuridica"), true);
+    pon("fpCargoRep", QString());
+    EXPECT_EQ(colores(), QList<QColor>(4, amarillo));
+    EXPECT_EQ(marcas(0), QList<int>({0, 1, 1}));
+}
+
+namespace {
+
+class CamposNueva : public ::testing::Test {
+  protected:
+    CamposNueva() { gTipoSolicitud = 1; }
+    ~CamposNueva() override { gTipoSolicitud = 0; }
+    test::BaseAbierta base{nullptr};
+    test::GuionInstalado guion;
+};
+
+}  // namespace
+
+TEST_F(CamposNueva, ANewHandlingRequestMarkedAPIAsksNothingMoreAndIsALegalPerson) {
+    frmRegistroOperador f;
+    f.tipoActividad(QStringLiteral("M"));
+    f.Form_Load();
+    f.reloj1->stop();
+    ASSERT_TRUE(f.estado().bAltaSolicitud());
+    guion->esperaMensaje(QStringLiteral("¿es una API?"), QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("La Solicitud es de"), QStringLiteral("I"));
+    f.reloj1_Timer();
+    EXPECT_TRUE(f.chkSRAPI->isChecked());
+    EXPECT_TRUE(f.marcado(QStringLiteral("optPerJuridica")));
+    EXPECT_FALSE(f.control("optPerFisica")->isEnabled());
+    EXPECT_TRUE(f.control("fpCodProv")->isEnabled());
+    EXPECT_TRUE(f.control("dtpFechaRes")->isEnabled());
+    EXPECT_TRUE(f.marcado(QStringLiteral("Option1")));
+    // Removing the mark of a request without rows asks nothing either.
+    f.chkSRAPI->click();
+    EXPECT_FALSE(f.chkSRAPI->isChecked());
+    EXPECT_TRUE(f.control("optPerFisica")->isEnabled());
+    EXPECT_EQ(guion->llamadas().size(), 2u);
 }
