@@ -5,6 +5,7 @@
 #include "common/ColoresCampo.h"
 #include "common/DatosRejilla.h"
 #include "common/ui/frmLookUp.h"
+#include "operator/CamposCabecera.h"
 #include "operator/CargaSecciones.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "operator/ui/frmRegistroOperador.h"
@@ -94,17 +95,7 @@ class Campos : public ::testing::Test {
     EditorApi f;
 };
 
-struct Direccion {
-    const char* provincia;
-    const char* nombreProvincia;
-    const char* municipio;
-    const char* nombreMunicipio;
-    const char* cp;
-};
-const Direccion kDirecciones[] = {
-    {"fpCodPrv", "fpProvincia", "fpCodMun", "fpMunicipio", "fpCP"},
-    {"fpCodPrv_Not", "fpProvincia_Not", "fpCodMun_Not", "fpMunicipio_Not", "fpCP_Not"},
-};
+const Domicilio* const kDirecciones[] = {&kDomicilioTitular, &kDomicilioNotificacion};
 
 }  // namespace
 
@@ -119,7 +110,8 @@ TEST_F(Campos, TheFieldsTakeTheirLimits) {
 }
 
 TEST_F(Campos, ProvinceAndMunicipalityOfBothAddresses) {
-    for (const Direccion& d : kDirecciones) {
+    for (const Domicilio* a : kDirecciones) {
+        const Domicilio& d = *a;
         SCOPED_TRACE(d.provincia);
         // A province change empties the municipality; an empty one also the province's name.
         pon(d.provincia, QStringLiteral("41"));
@@ -184,19 +176,19 @@ TEST_F(Campos, PostalCodesAreCheckedOnlyWhileTheRequestIsChanged) {
         {"its province", true, "41", "41001", nullptr},
         {"no province", true, "", "29001", nullptr},
     };
-    for (const Direccion& d : kDirecciones) {
+    for (const Domicilio* a : kDirecciones) {
+        const Domicilio& d = *a;
         for (const Caso& c : casos) {
-            SCOPED_TRACE(std::string(d.cp) + " " + c.nombre);
+            SCOPED_TRACE(std::string(d.codigoPostal) + " " + c.nombre);
             if (c.cambiada) cambiada();
             pon(d.provincia, QString::fromLatin1(c.provincia));
             // The other address's province plays no part.
-            pon(d.provincia == kDirecciones[0].provincia ? "fpCodPrv_Not" : "fpCodPrv",
-                QStringLiteral("29"));
-            pon(d.cp, QString::fromLatin1(c.cp));
+            pon(a == &kDomicilioTitular ? "fpCodPrv_Not" : "fpCodPrv", QStringLiteral("29"));
+            pon(d.codigoPostal, QString::fromLatin1(c.cp));
             if (!c.cambiada) f.estado().bCambioSolicitud() = false;
             if (c.mensaje) guion->esperaMensaje(QString::fromUtf8(c.mensaje));
-            EXPECT_EQ(validar(d.cp), c.mensaje != nullptr);
-            EXPECT_EQ(texto(d.cp), QString::fromLatin1(c.cp));
+            EXPECT_EQ(validar(d.codigoPostal), c.mensaje != nullptr);
+            EXPECT_EQ(texto(d.codigoPostal), QString::fromLatin1(c.cp));
             guion->verificar();
         }
     }

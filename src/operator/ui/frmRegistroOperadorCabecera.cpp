@@ -89,6 +89,18 @@ const char* const kRepresentante[] = {"fpCifRep", "fpNombreRep", "fpAp1Rep", "fp
 const char* const kFechas[][2] = {
     {"fpFecha", "dtpFecha"}, {"fpAuditoria", "dtpAuditoria"}, {"fpFechaRes", "dtpFechaRes"}};
 
+// Shows the code picker over a saved query; the choice writes the code and its name.
+void buscarCodigo(QWidget* codigo, QWidget* nombre, const QString& tabla,
+                  const QString& where = {}) {
+    auto picker = frmLookUp::instancia();
+    picker->oControl1 = codigo;
+    picker->oControl2 = nombre;
+    picker->oControl3 = nullptr;
+    picker->sTabla = tabla;
+    picker->sWhere = where;
+    picker->Mostrar();
+}
+
 }  // namespace
 
 void frmRegistroOperador::conectarCabecera() {
@@ -136,13 +148,8 @@ void frmRegistroOperador::conectarCabecera() {
         alValidar(d->provincia, [this, d](bool& c) { ValidarProvincia(*this, *d, c); });
         alSalir(d->provincia, [this, d] { PerderFocoProvincia(*this, *d); });
         alBoton(d->provincia, [this, d] {
-            auto picker = frmLookUp::instancia();
-            picker->oControl1 = control(d->provincia);
-            picker->oControl2 = control(d->nombreProvincia);
-            picker->sTabla = QStringLiteral("lookProvincias");
-            picker->sWhere.clear();
-            picker->Mostrar();
-            picker.reset();
+            buscarCodigo(control(d->provincia), control(d->nombreProvincia),
+                         QStringLiteral("lookProvincias"));
             TrasBuscarProvincia(*this, *d);
         });
         alValidar(d->municipio, [this, d](bool& c) { ValidarMunicipio(*this, *d, c); });
@@ -172,14 +179,8 @@ void frmRegistroOperador::conectarCabecera() {
     alValidar("fpCodPrv_Pre", [this](bool& c) { ValidarProvinciaPre(*this, c); });
     alSalir("fpCodPrv_Pre", [this] { PerderFocoProvinciaPre(*this); });
     alBoton("fpCodPrv_Pre", [this] {
-        {
-            auto picker = frmLookUp::instancia();
-            picker->oControl1 = control("fpCodPrv_Pre");
-            picker->oControl2 = control("fpProvincia_Pre");
-            picker->sTabla = QStringLiteral("lookProvincias brenovianas");
-            picker->sWhere.clear();
-            picker->Mostrar();
-        }
+        buscarCodigo(control("fpCodPrv_Pre"), control("fpProvincia_Pre"),
+                     QStringLiteral("lookProvincias brenovianas"));
         const QString codigo = texto(QStringLiteral("fpCodPrv_Pre"));
         if (!codigo.isEmpty()) ponTexto(QStringLiteral("fpCodPrv_Pre"), vRellenarCeros(codigo, 2));
     });
@@ -188,14 +189,8 @@ void frmRegistroOperador::conectarCabecera() {
     alValidar("fpEntCert_NC", [this](bool& c) { fpEntCert_NC_Validate(c); });
     alSalir("fpEntCert_NC", [this] { PerderFocoEntidad(*this); });
     alBoton("fpEntCert_NC", [this] {
-        {
-            auto picker = frmLookUp::instancia();
-            picker->oControl1 = control("fpEntCert_NC");
-            picker->oControl2 = control("fpDesEntCer");
-            picker->sTabla = QStringLiteral("LookEntidades");
-            picker->sWhere.clear();
-            picker->Mostrar();
-        }
+        buscarCodigo(control("fpEntCert_NC"), control("fpDesEntCer"),
+                     QStringLiteral("LookEntidades"));
         bool cancelar = false;
         fpEntCert_NC_Validate(cancelar);
     });
