@@ -111,6 +111,14 @@ void frmRegistroOperador::conectarCabecera() {
         c->setReadOnly(l.soloLectura);
     }
     control<CampoTexto>("fpCodComu")->setText(QStringLiteral("01"));
+    control("fpCampanya")
+        ->setToolTip(QStringLiteral(
+            "Indicar la Campaña a la que pertenece la presente Solicitud. Si la campaña es "
+            "interanual, indicar solo el primer año."));
+    control("fpAnyoSIGPAC")
+        ->setToolTip(
+            QStringLiteral("Indicar el año de publicación SIGPAC en el que se basa los recintos "
+                           "registrados en esta solicitud"));
 
     const auto alCambiar = [this](const char* campo, auto&& paso) {
         auto* c = control<CampoTexto>(campo);
