@@ -16,6 +16,7 @@
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTableView>
@@ -49,6 +50,8 @@ class EditorApi : public frmRegistroOperador {
         recargar(RejillaProductores);
         return true;
     }
+    void CargarDocumentos() override { ++documentosCargados; }
+    void ConfigurarDocumentos() override { ++documentosDispuestos; }
     void recargar(int numero) {
         DatosSeccion& d = estado().datos(numero);
         CargajgrRejilla(estado(), *this, *seccion(numero)->rejilla(), d.datos, numero, d.bCambio);
@@ -56,6 +59,8 @@ class EditorApi : public frmRegistroOperador {
     int borradas = 0;
     int fallarEn = 0;
     int productores = 0;
+    int documentosCargados = 0;
+    int documentosDispuestos = 0;
 };
 
 class Campos : public ::testing::Test {
@@ -474,4 +479,67 @@ TEST_F(CamposNueva, ANewHandlingRequestMarkedAPIAsksNothingMoreAndIsALegalPerson
     EXPECT_FALSE(f.chkSRAPI->isChecked());
     EXPECT_TRUE(f.control("optPerFisica")->isEnabled());
     EXPECT_EQ(guion->llamadas().size(), 2u);
+}
+
+TEST_F(Campos, TheModalityReloadsAndRelaysTheDocuments) {
+    f.estado().bCambioSolicitud() = false;
+    f.documentosCargados = f.documentosDispuestos = 0;
+    f.control<QAbstractButton>("Option2")->click();
+    EXPECT_TRUE(f.estado().bCambioSolicitud());
+    EXPECT_EQ(f.documentosCargados, 1);
+    EXPECT_EQ(f.documentosDispuestos, 1);
+}
+
+TEST_F(Campos, TheProducersQuestionWithoutActivities) {
+    const auto productores = [&] {
+        return base.bd()
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 1"))
+            .toInt();
+    };
+    base.bd().execute(QStringLiteral("DELETE FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 1"));
+    f.recargar(RejillaActividades);
+    f.estado().bIgnorarSRAPI = true;
+    f.chkSRAPI->setChecked(true);
+    f.chkSRAPI_Click();
+    f.estado().bIgnorarSRAPI = false;
+    f.recargar(RejillaProductores);
+    ASSERT_GT(f.estado().datos(RejillaProductores).datos.lNumFilas, 0);
+
+    guion->esperaMensaje(QStringLiteral("el conjunto de productores introducidos"),
+                         QStringLiteral("N"));
+    f.chkSRAPI->click();
+    EXPECT_TRUE(f.chkSRAPI->isChecked());
+    EXPECT_GT(productores(), 0);
+    guion->verificar();
+
+    guion->esperaMensaje(QStringLiteral("el conjunto de productores introducidos"),
+                         QStringLiteral("S"));
+    f.chkSRAPI->click();
+    EXPECT_FALSE(f.chkSRAPI->isChecked());
+    EXPECT_EQ(productores(), 0);
+    EXPECT_EQ(f.borradas, 0);
+    guion->verificar();
+}
+
+TEST_F(Campos, TheAPIRegisterNumberParts) {
+    pon("fpCodProv", QStringLiteral("29"));
+    guion->esperaMensaje(
+        QStringLiteral("El código de la provincia no es el de una provincia brenoviana."));
+    gValidacionCorrecta = true;
+    EXPECT_TRUE(validar("fpCodProv"));
+    EXPECT_FALSE(gValidacionCorrecta);
+    guion->verificar();
+    pon("fpCodProv", QStringLiteral("41"));
+    EXPECT_FALSE(validar("fpCodProv"));
+    pon("fpResto", QStringLiteral("12"));
+    EXPECT_FALSE(validar("fpResto"));
+    EXPECT_EQ(texto("fpResto"), QStringLiteral("0012"));
+    // Enter is swallowed, digits pass.
+    int tecla = 13;
+    campo("fpResto")->alPulsarTecla(tecla);
+    EXPECT_EQ(tecla, 0);
+    tecla = '5';
+    campo("fpResto")->alPulsarTecla(tecla);
+    EXPECT_EQ(tecla, '5');
 }
