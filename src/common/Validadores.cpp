@@ -331,6 +331,10 @@ QString vRellenarCeros(const QString& texto, int longitud) {
     return texto.rightJustified(longitud, QLatin1Char('0'));
 }
 
+QString sCerosIzquierda(const QVariant& valor, int ancho) {
+    return vRellenarCeros(valor.isNull() ? QString() : valor.toString().trimmed(), ancho);
+}
+
 QString sRellenarDerecha(const QString& valor, int ancho, const QString& relleno) {
     const QString recortado = quitarBlancos(valor);
     const qsizetype faltan = ancho - recortado.size();

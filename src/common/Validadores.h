@@ -63,6 +63,8 @@ void ValidarFecha(const QString& texto, bool& cancelar, bool indicadorValido = t
 
 // Zeros before the text up to `longitud`; longer texts come back unchanged.
 QString vRellenarCeros(const QString& texto, int longitud);
+// The value (Null as "") without leading and trailing blanks, zeros before it up to `ancho`.
+QString sCerosIzquierda(const QVariant& valor, int ancho);
 
 // The value without leading and trailing blanks, followed by as many copies of `relleno` as
 // it falls short of `ancho`; never cut.

@@ -181,13 +181,13 @@ bool SeccionesEditor::BorraHijosYPadre(const QVariant& tipoAct, const QString& p
     }
 }
 
-void SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
+bool SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
     try {
         const bool o = estado_.sTipoActividad == QLatin1String("O");
-        if (!o && estado_.sTipoActividad != QLatin1String("M")) return;
+        if (!o && estado_.sTipoActividad != QLatin1String("M")) return false;
         const int numero = o ? RejillaActividades : RejillaActividadesM;
         Seccion* s = estado_.seccion(numero);
-        if (!s->jgr || !s->tlb || s->jgr->numFilas() == 0) return;
+        if (!s->jgr || !s->tlb || s->jgr->numFilas() == 0) return false;
         Rejilla& r = *s->jgr;
         const auto valor = [&](const char* clave) {
             return vDameValorR(r, QString::fromLatin1(clave)).toString();
@@ -212,7 +212,7 @@ void SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
                     QStringLiteral("y las marcas comerciales. ¿Desea continuar?");
         if (!bSinPreguntar && !blanca &&
             sMostrarMensaje(pregunta, QStringLiteral("P")) != QLatin1String("S"))
-            return;
+            return false;
         const std::vector<const char*> claves =
             o ? std::vector<const char*>{"C_REGLAMENTO", "C_PRODUCTO"}
               : std::vector<const char*>{"C_TIPOACT", "C_PRODUCTO", "C_REGLAMENTO", "C_GARANTIA",
@@ -228,7 +228,7 @@ void SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
                                                     valor("C_GARANTIA").toLongLong(),
                                                     valor("CI_SERTEC").toLongLong());
             // Nothing was deleted: the row stays with its dependents.
-            if (!hecho) return;
+            if (!hecho) return false;
         }
         // The rows left in memory belong to the activity just deleted: nothing is offered for
         // saving, and the sections follow the activity that becomes current.
@@ -238,12 +238,14 @@ void SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
         }
         estado_.PonerEstadoRejilla(BarraRefrescar, numero);
         SeleccionarActividad();
+        return true;
     } catch (const std::exception& e) {
         MostrarError(e, kFormulario, QStringLiteral("BorrarActividad"));
     }
+    return false;
 }
 
-void SeccionesEditor::BorrarProductores() {
+bool SeccionesEditor::BorrarProductores() {
     try {
         Seccion* s = estado_.seccion(RejillaProductores);
         gAccesoDatos->Ejecutar(
@@ -251,9 +253,11 @@ void SeccionesEditor::BorrarProductores() {
             {codigoSolicitud(vista_)});
         if (s->jgr && s->tlb) ActualizarBarraRejilla(*s->jgr, *s->tlb, s->estado->bCambio);
         estado_.PonerEstadoRejilla(BarraRefrescar, RejillaProductores);
+        return true;
     } catch (const std::exception& e) {
         MostrarError(e, kFormulario, QStringLiteral("BorrarProductores"));
     }
+    return false;
 }
 
 void SeccionesEditor::Deshacer(int numero) {

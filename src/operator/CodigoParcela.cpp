@@ -31,10 +31,6 @@ QString texto(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-QString sCerosIzquierda(const QVariant& v, int ancho) {
-    return vRellenarCeros(texto(v).trimmed(), ancho);
-}
-
 // A number as the regional settings write it: "," before the decimals, no grouping.
 QString numeroComoTexto(const QVariant& v) {
     if (v.isNull()) return QString();

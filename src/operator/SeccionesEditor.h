@@ -109,11 +109,12 @@ class SeccionesEditor {
     // Deletes the current row of a section (its stored row at once, bound by column); with
     // `bSinPreguntar` no question. Nothing is half done: on failure the row stays.
     void Borrar(int numero, bool bSinPreguntar);
-    void BorrarActividad(bool bSinPreguntar);
+    // False when nothing was deleted (a refusal, or a failure it has reported).
+    bool BorrarActividad(bool bSinPreguntar);
     // The stored activity and its dependent rows, in one transaction; false on failure.
     bool BorraHijosYPadre(const QVariant& tipoAct, const QString& producto, qint64 reglamento,
                           qint64 garantia, qint64 serTec);
-    void BorrarProductores();
+    bool BorrarProductores();
 
   private:
     RechazoCelda reglaActividades(int numero, const QString& clave, const QString& valor);

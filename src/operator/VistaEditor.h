@@ -40,6 +40,16 @@ class VistaEditor : public ControlesFormulario {
     virtual void QuitarCursosServicio(qint64 /*servicio*/) {}
     virtual void MarcarDocumentoResolucionAPI() {}
     virtual void CargarCursos() {}
+    virtual void ConfigurarDocumentos() {}
+    virtual QString sTextoInfAdicional() const { return {}; }
+    // Stores the declared modifications of the request shown; false when it failed (it has
+    // reported).
+    virtual bool bGuardarParametrosDocModificacion() { return true; }
+    // Delete the current activity of the request's kind with its dependent rows, and the
+    // request's producers, from the database and the grids; false when it failed (it has
+    // reported).
+    virtual bool BorrarActividad(bool /*sinPreguntar*/) { return false; }
+    virtual bool BorrarProductores() { return false; }
 };
 
 }  // namespace pi

@@ -56,6 +56,9 @@ TEST(Aceptar, OpensTheEditorCaptionedWithTheChosenTypeAndClosingItShowsTheStartU
         QTest::qWait(300);
         EXPECT_EQ(guion->llamadas().size(), 2u);
 
+        // The modality chosen marked the new request changed.
+        EXPECT_TRUE(editor->estado().bCambioSolicitud());
+        guion->esperaMensaje(QStringLiteral("perder los cambios"), QStringLiteral("S"));
         QPointer<frmRegistroOperador> cerrado(editor);
         EXPECT_TRUE(editor->close());
         EXPECT_TRUE(inicio.isVisible());

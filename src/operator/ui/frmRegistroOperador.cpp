@@ -65,8 +65,7 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
         auto* boton = control<QAbstractButton>(nombre);
         connect(boton, &QAbstractButton::clicked, this, [this, boton] { clicDe(boton); });
     }
-    // The lookup of the certification body is checked when it is left.
-    control<CampoTexto>("fpEntCert_NC")->alValidar() = [](bool&) {};
+    conectarCabecera();
     // The minimum producers follow the date of the request shown.
     connect(control<SelectorFecha>("dtpFecha"), &SelectorFecha::valorCambiado, this,
             [this] { ActualizarMinProductores(*estado_, *this); });
@@ -441,6 +440,14 @@ void frmRegistroOperador::ponDirector(const QString& t) {
 
 void frmRegistroOperador::ponDocumentosVisibles(bool visibles) {
     seccion(RejillaDocumentos)->rejilla()->setVisible(visibles);
+}
+
+bool frmRegistroOperador::BorrarActividad(bool sinPreguntar) {
+    return secciones_->BorrarActividad(sinPreguntar);
+}
+
+bool frmRegistroOperador::BorrarProductores() {
+    return secciones_->BorrarProductores();
 }
 
 }  // namespace pi

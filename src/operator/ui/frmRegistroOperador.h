@@ -69,13 +69,15 @@ class frmRegistroOperador : public QMainWindow,
     QLabel* lblNomDirector = nullptr;
     QTimer* reloj1 = nullptr;
 
+    // The request data's options and the API mark (frmRegistroOperadorCabecera.cpp).
+    void chkSRAPI_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void optPerFisica_Click();
+    void optPerJuridica_Click();
+    // The certification body's check, also run by clearing the form.
+    void fpEntCert_NC_Validate(bool& cancelar);
     // Handlers of later parts of the editor; they do nothing until those parts fill them.
-    virtual void chkSRAPI_Click() {}
-    virtual void Option1_Click() {}
-    virtual void Option2_Click() {}
-    virtual void optPerFisica_Click() {}
-    virtual void optPerJuridica_Click() {}
-
     // GuardadoEditor: the save of the request and of single sections (nothing saved yet).
     bool bGuardar(int /*numero*/) override { return false; }
     bool bGuardarTodo() override { return false; }
@@ -87,7 +89,7 @@ class frmRegistroOperador : public QMainWindow,
 
     // The documents tab (frmRegistroOperadorDocumentos.cpp).
     void ConfigurarDocumentos();
-    QString sTextoInfAdicional();
+    QString sTextoInfAdicional() const override;
     void MarcarDocumentoServicioExterno();
     bool bGuardarDocumentos();
     bool bGuardarParametrosDocModificacion();
@@ -95,6 +97,9 @@ class frmRegistroOperador : public QMainWindow,
     void MostrarDocumentosParaCorregir();
     void CargarDocumentos() override;
     void MarcarDocumentoResolucionAPI() override;
+    // The deletions that the API mark's answer starts (the section grids' own).
+    bool BorrarActividad(bool sinPreguntar) override;
+    bool BorrarProductores() override;
 
     // VistaEditor
     QString nombre() const override;
@@ -139,6 +144,12 @@ class frmRegistroOperador : public QMainWindow,
     void ColorPestanaPorTipo();
     void MostrarFormularioInicio();
     void clicDe(QAbstractButton* boton);
+    // The header fields' limits and handlers.
+    void conectarCabecera();
+    void ComprobarFecha(CampoTexto* campo, SelectorFecha* selector, bool& cancelar);
+    void ActualizarRepresentante();
+    void ActualizarDocumentosRepresentante(bool forzar) override;
+    void OpcionModalidad();
 
     std::unique_ptr<EstadoEditor> estado_;
     std::unique_ptr<SeccionesEditor> secciones_;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -261,22 +262,22 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     fpFecha->hide();
     auto* fpAuditoria = f.campo("fpAuditoria", 10);
     fpAuditoria->hide();
-    f.fila(QStringLiteral("Fecha de solicitud:"), {fechaDe(datos, "dtpFecha"), fpFecha, codigo});
-    f.fila(QStringLiteral("Fecha de auditoría:"), {fechaDe(datos, "dtpAuditoria"), fpAuditoria},
+    f.fila(QStringLiteral("Fecha"), {fechaDe(datos, "dtpFecha"), fpFecha, codigo});
+    f.fila(QStringLiteral("Fecha Auditoria"), {fechaDe(datos, "dtpAuditoria"), fpAuditoria},
            "lblAuditoria", true);
-    f.fila(QStringLiteral("Provincia de presentación:"),
+    f.fila(QStringLiteral("Entregado en"),
            {f.campo("fpCodPrv_Pre", 2, true), f.campo("fpProvincia_Pre")});
-    f.fila(QStringLiteral("Campaña:"),
-           {f.campo("fpCampanya", 4), new QLabel(QStringLiteral("Año SIGPAC:"), datos),
+    f.fila(QStringLiteral("Campaña"),
+           {f.campo("fpCampanya", 4), new QLabel(QStringLiteral("Año SIGPAC"), datos),
             f.campo("fpAnyoSIGPAC", 4)},
            nullptr, true);
     f.fila(QStringLiteral("La solicitud es de:"),
            {opcion(datos, "Option1", QStringLiteral("Inscripción")),
             opcion(datos, "Option2", QStringLiteral("Modificación"))});
-    f.fila(QStringLiteral("Criterio de constitución:"),
+    f.fila(QStringLiteral("Criterio"),
            {opcion(datos, "OptUHC", QStringLiteral("UHCs")),
             opcion(datos, "OptParcela", QStringLiteral("Parcelas")),
-            opcion(datos, "OptSuperficie", QStringLiteral("Superficie"))},
+            opcion(datos, "OptSuperficie", QStringLiteral("Superfice"))},
            "lbCriterio", true);
     columna->addWidget(datos);
 
@@ -292,35 +293,34 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     juridica->setChecked(true);
     cajaPersona->addWidget(juridica);
     t.fila(QStringLiteral("Tipo de persona:"), {personas});
-    t.fila(QStringLiteral("CIF/NIF:"), {t.campo("fpCifNif", 12)}, nullptr, true);
-    t.fila(QStringLiteral("Nombre o razón social:"), {t.campo("fpNombre")});
-    chkSRAPI = casilla(titular, "chkSRAPI", QStringLiteral("Es una API"));
-    t.fila(QStringLiteral("Nº Registro API:"), {t.campo("fpNRegistro", 12), chkSRAPI}, nullptr,
-           true);
-    t.fila(QStringLiteral("Primer apellido:"), {t.campo("fpApell1")}, "lblA1");
-    t.fila(QStringLiteral("Segundo apellido:"), {t.campo("fpApell2")}, "lblA2", true);
-    t.fila(QStringLiteral("Domicilio:"), {t.campo("fpDomicilio")});
-    t.fila(QStringLiteral("Código postal:"), {t.campo("fpCP", 5)}, nullptr, true);
-    t.fila(QStringLiteral("Provincia:"), {t.campo("fpCodPrv", 2, true), t.campo("fpProvincia")});
-    t.fila(QStringLiteral("Municipio:"), {t.campo("fpCodMun", 3, true), t.campo("fpMunicipio")},
+    t.fila(QStringLiteral("CIF/NIF"), {t.campo("fpCifNif", 12)}, nullptr, true);
+    t.fila(QStringLiteral("Nombre o Razón Social"), {t.campo("fpNombre")});
+    chkSRAPI = casilla(titular, "chkSRAPI", QStringLiteral("¿API?"));
+    t.fila(QStringLiteral("Nº Registro"), {t.campo("fpNRegistro", 12), chkSRAPI}, nullptr, true);
+    t.fila(QStringLiteral("Primer Apellido"), {t.campo("fpApell1")}, "lblA1");
+    t.fila(QStringLiteral("Segundo Apellido"), {t.campo("fpApell2")}, "lblA2", true);
+    t.fila(QStringLiteral("Domicilio"), {t.campo("fpDomicilio")});
+    t.fila(QStringLiteral("Cód.Postal"), {t.campo("fpCP", 5)}, nullptr, true);
+    t.fila(QStringLiteral("Provincia"), {t.campo("fpCodPrv", 2, true), t.campo("fpProvincia")});
+    t.fila(QStringLiteral("Municipio"), {t.campo("fpCodMun", 3, true), t.campo("fpMunicipio")},
            nullptr, true);
-    t.fila(QStringLiteral("Teléfono:"), {t.campo("fpTfno", 12)});
-    t.fila(QStringLiteral("Fax:"), {t.campo("fpFAX", 12)}, nullptr, true);
-    t.fila(QStringLiteral("Correo electrónico:"), {t.campo("fpEMail")});
-    t.fila(QStringLiteral("Entidad de certificación:"),
+    t.fila(QStringLiteral("Teléfono"), {t.campo("fpTfno", 12)});
+    t.fila(QStringLiteral("FAX"), {t.campo("fpFAX", 12)}, nullptr, true);
+    t.fila(QStringLiteral("Correo electrónico"), {t.campo("fpEMail")});
+    t.fila(QStringLiteral("Nombre de la entidad de certificación"),
            {t.campo("fpEntCert_NC", 4, true), t.campo("fpDesEntCer")}, nullptr, true);
     // The API's register number and resolution date: laid out, never shown.
     auto* api = new QWidget(titular);
     api->setObjectName(QStringLiteral("fraCodigoAPI"));
     auto* cajaApi = new QHBoxLayout(api);
     cajaApi->setContentsMargins(0, 0, 0, 0);
-    cajaApi->addWidget(t.etiqueta("lblCodigoAPI", QStringLiteral("Código API:")));
+    cajaApi->addWidget(t.etiqueta("lblCodigoAPI", QStringLiteral("Nº Registro API")));
     cajaApi->addWidget(t.campo("fpCodProv", 2));
     cajaApi->addWidget(t.etiqueta("lblBarra", QStringLiteral("/")));
     cajaApi->addWidget(t.campo("fpCodComu", 2));
     cajaApi->addWidget(t.etiqueta("lblGuion", QStringLiteral("-")));
     cajaApi->addWidget(t.campo("fpResto", 6));
-    cajaApi->addWidget(t.etiqueta("lblFechaResol", QStringLiteral("Fecha de resolución:")));
+    cajaApi->addWidget(t.etiqueta("lblFechaResol", QStringLiteral("Fecha resolución")));
     cajaApi->addWidget(t.campo("fpFechaRes", 10));
     cajaApi->addWidget(fechaDe(api, "dtpFechaRes"));
     for (QWidget* w : api->findChildren<QWidget*>()) w->hide();
@@ -456,27 +456,31 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
 QWidget* frmRegistroOperador::crearPestanaRepresentante() {
     auto* pagina = new QWidget;
     auto* columna = new QVBoxLayout(pagina);
-    auto* representante = marco(pagina, "fraRepresentante", QStringLiteral("Representante legal"));
+    auto* representante = marco(pagina, "fraRepresentante", QStringLiteral("Representante Legal"));
     Filas r(representante);
-    r.fila(QStringLiteral("CIF/NIF:"), {r.campo("fpCifRep", 12)});
-    r.fila(QStringLiteral("Nombre:"), {r.campo("fpNombreRep")});
-    r.fila(QStringLiteral("Primer apellido:"), {r.campo("fpAp1Rep")});
-    r.fila(QStringLiteral("Segundo apellido:"), {r.campo("fpAp2Rep")});
-    r.fila(QStringLiteral("Cargo:"), {r.campo("fpCargoRep")});
+    r.fila(QStringLiteral("NIF "), {r.campo("fpCifRep", 12)});
+    r.fila(QStringLiteral("Nombre "), {r.campo("fpNombreRep")});
+    r.fila(QStringLiteral("Primer Apellido"), {r.campo("fpAp1Rep")});
+    r.fila(QStringLiteral("Segundo Apellido"), {r.campo("fpAp2Rep")});
+    r.fila(QStringLiteral("Cargo"), {r.campo("fpCargoRep")});
     columna->addWidget(representante);
 
     auto* notificacion =
-        marco(pagina, "fraNotificacion", QStringLiteral("Domicilio de notificación"));
+        marco(pagina, "fraNotificacion", QStringLiteral("Domicilio a efectos de notificación"));
     Filas n(notificacion);
-    n.fila(QStringLiteral("Domicilio:"), {n.campo("fpDomicilio_Not")});
-    n.fila(QStringLiteral("Provincia:"),
+    auto* igualar = new QPushButton(QStringLiteral("="), notificacion);
+    igualar->setObjectName(QStringLiteral("cmdDomicilio"));
+    igualar->setToolTip(QStringLiteral("Igualar domicilios"));
+    igualar->setFixedWidth(28);
+    n.fila(QStringLiteral("Domicilio"), {n.campo("fpDomicilio_Not"), igualar});
+    n.fila(QStringLiteral("Provincia"),
            {n.campo("fpCodPrv_Not", 2, true), n.campo("fpProvincia_Not")});
-    n.fila(QStringLiteral("Municipio:"),
+    n.fila(QStringLiteral("Municipio"),
            {n.campo("fpCodMun_Not", 3, true), n.campo("fpMunicipio_Not")});
-    n.fila(QStringLiteral("Código postal:"), {n.campo("fpCP_Not", 5)});
-    n.fila(QStringLiteral("Teléfono:"), {n.campo("fpTfno_Not", 12)});
-    n.fila(QStringLiteral("Fax:"), {n.campo("fpFAX_Not", 12)});
-    n.fila(QStringLiteral("Correo electrónico:"), {n.campo("fpEMail_Not")});
+    n.fila(QStringLiteral("Cód.Postal"), {n.campo("fpCP_Not", 5)});
+    n.fila(QStringLiteral("Teléfono"), {n.campo("fpTfno_Not", 12)});
+    n.fila(QStringLiteral("FAX"), {n.campo("fpFAX_Not", 12)});
+    n.fila(QStringLiteral("Correo electrónico"), {n.campo("fpEMail_Not")});
     columna->addWidget(notificacion);
     columna->addStretch(1);
     return pagina;

@@ -85,7 +85,7 @@ void frmRegistroOperador::ConfigurarDocumentos() {
     }
 }
 
-QString frmRegistroOperador::sTextoInfAdicional() {
+QString frmRegistroOperador::sTextoInfAdicional() const {
     return pi::sTextoInfAdicional(*documentosDe(*this)->rejilla(),
                                   marcado(QStringLiteral("Option2")));
 }

@@ -1,0 +1,315 @@
+#include "operator/CamposCabecera.h"
+
+#include "app/Globales.h"
+#include "app/Mensajes.h"
+#include "common/Busqueda.h"
+#include "common/Validadores.h"
+#include "operator/EstadoEditor.h"
+#include "operator/VistaEditor.h"
+#include "platform/db/Database.h"
+#include "platform/db/Nulos.h"
+
+#include <optional>
+
+namespace pi {
+
+const Domicilio kDomicilioTitular{"fpCodPrv",    "fpProvincia", "fpCodMun",
+                                  "fpMunicipio", "fpCP",        &EstadoEditor::bBuscandoMunicipio};
+const Domicilio kDomicilioNotificacion{"fpCodPrv_Not", "fpProvincia_Not",
+                                       "fpCodMun_Not", "fpMunicipio_Not",
+                                       "fpCP_Not",     &EstadoEditor::bBuscandoMunicipioNot};
+
+namespace {
+
+QString n(const char* control) {
+    return QString::fromLatin1(control);
+}
+QString t(const VistaEditor& vista, const char* control) {
+    return vista.texto(n(control));
+}
+void pon(VistaEditor& vista, const char* control, const QString& texto) {
+    vista.ponTexto(n(control), texto);
+}
+void ceros(VistaEditor& vista, const char* control, int ancho) {
+    const QString texto = t(vista, control);
+    if (!texto.isEmpty()) pon(vista, control, vRellenarCeros(texto, ancho));
+}
+
+// The first value of a lookup by bound values; none when no row matches.
+std::optional<QString> leer(const QString& sql, const QVariantList& valores) {
+    db::Statement s = baseDatosAbierta().prepare(sql);
+    s.bindAll(valores);
+    if (!s.step()) return std::nullopt;
+    return vQuitarNulo(s.value(0)).toString();
+}
+
+// Province and municipality codes compare as numbers; a typed text that is none finds nothing.
+QVariant numero(const QString& texto) {
+    bool ok = false;
+    const qint64 v = texto.trimmed().toLongLong(&ok);
+    return ok ? QVariant(v) : QVariant(texto);
+}
+
+const QString kNombreProvincia =
+    QStringLiteral("SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = ?");
+const QString kNombreProvinciaRegion = QStringLiteral(
+    "SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = ? AND L_PERT_BRENOVIA = 'S'");
+
+bool compruebaProvincia(VistaEditor& vista, const Domicilio& d) {
+    return CompruebaCodigo(vista, n(d.provincia), false, false, QStringLiteral("Provincia"));
+}
+
+// The province and municipality guard, set for the scope.
+class Guarda {
+  public:
+    Guarda(EstadoEditor& estado, const Domicilio& d) : b_(estado.*d.buscandoMunicipio) {
+        b_ = true;
+    }
+    ~Guarda() { b_ = false; }
+    Guarda(const Guarda&) = delete;
+    Guarda& operator=(const Guarda&) = delete;
+
+  private:
+    bool& b_;
+};
+
+}  // namespace
+
+// ---- Province
+
+void CambioProvincia(EstadoEditor& estado, VistaEditor& vista, const Domicilio& d) {
+    if (estado.*d.buscandoMunicipio) return;
+    if (t(vista, d.provincia).isEmpty()) pon(vista, d.nombreProvincia, QString());
+    pon(vista, d.municipio, QString());
+    pon(vista, d.nombreMunicipio, QString());
+}
+
+void ValidarProvincia(VistaEditor& vista, const Domicilio& d, bool& cancelar) {
+    if (compruebaProvincia(vista, d)) return;
+    cancelar = true;
+    gValidacionCorrecta = false;
+    pon(vista, d.municipio, QString());
+    pon(vista, d.nombreMunicipio, QString());
+}
+
+void PerderFocoProvincia(VistaEditor& vista, const Domicilio& d) {
+    const QString codigo = t(vista, d.provincia);
+    if (codigo.isEmpty()) {
+        pon(vista, d.nombreProvincia, QString());
+        return;
+    }
+    if (const auto nombre = leer(kNombreProvincia, {numero(codigo)}))
+        pon(vista, d.nombreProvincia, *nombre);
+    ceros(vista, d.provincia, 2);
+}
+
+void TrasBuscarProvincia(VistaEditor& vista, const Domicilio& d) {
+    ceros(vista, d.provincia, 2);
+    if (t(vista, d.municipio).isEmpty()) return;
+    bool cancelar = false;
+    ValidarMunicipio(vista, d, cancelar);
+    if (cancelar) vista.darFoco(n(d.municipio));
+}
+
+// ---- Municipality
+
+BusquedaMunicipio AntesBuscarMunicipio(EstadoEditor& estado, VistaEditor& vista,
+                                       const Domicilio& d) {
+    BusquedaMunicipio b;
+    const QString provincia = t(vista, d.provincia);
+    if (!provincia.isEmpty() && !compruebaProvincia(vista, d)) {
+        vista.darFoco(n(d.provincia));
+        return b;
+    }
+    estado.*d.buscandoMunicipio = true;
+    b.seguir = true;
+    b.conProvincia = !provincia.isEmpty();
+    b.tabla = b.conProvincia ? QStringLiteral("lookMunicipios2")
+                             : QStringLiteral("lookTodos los municipios2");
+    if (b.conProvincia) b.where = provincia;
+    return b;
+}
+
+void TrasBuscarMunicipio(EstadoEditor& estado, VistaEditor& vista, const Domicilio& d) {
+    Guarda guarda(estado, d);
+    bool cancelar = false;
+    ValidarProvincia(vista, d, cancelar);
+    ceros(vista, d.provincia, 2);
+    ceros(vista, d.municipio, 3);
+}
+
+void ValidarMunicipio(VistaEditor& vista, const Domicilio& d, bool& cancelar) {
+    if (!t(vista, d.provincia).isEmpty() && !compruebaProvincia(vista, d)) {
+        gValidacionCorrecta = false;
+        return;
+    }
+    if (!CompruebaCodigo(vista, n(d.municipio), false, false, QStringLiteral("Municipio"))) {
+        cancelar = true;
+        gValidacionCorrecta = false;
+    }
+    ceros(vista, d.municipio, 3);
+}
+
+void PerderFocoMunicipio(EstadoEditor& estado, VistaEditor& vista, const Domicilio& d) {
+    const QString codigo = t(vista, d.municipio);
+    if (codigo.isEmpty()) {
+        pon(vista, d.nombreMunicipio, QString());
+        return;
+    }
+    const QString provincia = t(vista, d.provincia);
+    if (!provincia.isEmpty()) {
+        ceros(vista, d.municipio, 3);
+        if (const auto nombre = leer(QStringLiteral("SELECT D_MUNICIPIO FROM MUNICIPIOS WHERE "
+                                                    "C_PROVINCIA = ? AND C_MUNICIPIO = ?"),
+                                     {numero(provincia), numero(codigo)}))
+            pon(vista, d.nombreMunicipio, *nombre);
+        return;
+    }
+    // No province: the one of the municipality the check has just named.
+    const auto encontrada = leer(QStringLiteral("SELECT C_PROVINCIA FROM MUNICIPIOS WHERE "
+                                                "C_MUNICIPIO = ? AND D_MUNICIPIO = ?"),
+                                 {numero(codigo), t(vista, d.nombreMunicipio)});
+    if (!encontrada) return;
+    Guarda guarda(estado, d);
+    pon(vista, d.provincia, vRellenarCeros(*encontrada, 2));
+    bool cancelar = false;
+    ValidarProvincia(vista, d, cancelar);
+    ceros(vista, d.municipio, 3);
+}
+
+// ---- Postal code
+
+void ValidarCodigoPostal(EstadoEditor& estado, VistaEditor& vista, const Domicilio& d,
+                         bool& cancelar) {
+    const QString cp = t(vista, d.codigoPostal);
+    if (cp.isEmpty() || !estado.bCambioSolicitud()) return;
+    cancelar = bCodigoPostalIncorrecto(cp, t(vista, d.provincia),
+                                       [&] { vista.darFoco(n(d.codigoPostal)); });
+}
+
+// ---- Delivery province
+
+void CambioProvinciaPre(VistaEditor& vista) {
+    if (t(vista, "fpCodPrv_Pre").isEmpty()) pon(vista, "fpProvincia_Pre", QString());
+}
+
+void ValidarProvinciaPre(VistaEditor& vista, bool& cancelar) {
+    const QString codigo = t(vista, "fpCodPrv_Pre");
+    if (codigo.isEmpty()) {
+        pon(vista, "fpProvincia_Pre", QString());
+        return;
+    }
+    if (!CompruebaCodigo(vista, n("fpCodPrv_Pre"), false, false, QStringLiteral("Provincia"))) {
+        cancelar = true;
+        return;
+    }
+    if (const auto nombre = leer(kNombreProvinciaRegion, {numero(codigo)})) {
+        pon(vista, "fpProvincia_Pre", *nombre);
+        return;
+    }
+    vista.darFoco(n("fpCodPrv_Pre"));
+    sMostrarMensaje(QStringLiteral("La provincia seleccionada no es una provincia brenoviana."),
+                    QStringLiteral("M"));
+    cancelar = true;
+}
+
+void PerderFocoProvinciaPre(VistaEditor& vista) {
+    const QString codigo = t(vista, "fpCodPrv_Pre");
+    if (codigo.isEmpty()) {
+        pon(vista, "fpProvincia_Pre", QString());
+        return;
+    }
+    if (const auto nombre = leer(kNombreProvinciaRegion, {numero(codigo)}))
+        pon(vista, "fpProvincia_Pre", *nombre);
+    ceros(vista, "fpCodPrv_Pre", 2);
+}
+
+// ---- Certification body
+
+void CambioEntidad(VistaEditor& vista) {
+    pon(vista, "fpDesEntCer", QString());
+}
+
+void ValidarEntidad(VistaEditor& vista, bool& cancelar) {
+    if (!CompruebaCodigo(vista, n("fpEntCert_NC"), false, true,
+                         QStringLiteral("Entidad de certificación")))
+        cancelar = true;
+}
+
+void PerderFocoEntidad(VistaEditor& vista) {
+    const QString codigo = t(vista, "fpEntCert_NC");
+    if (codigo.isEmpty()) {
+        pon(vista, "fpDesEntCer", QString());
+        return;
+    }
+    if (const auto nombre = leer(
+            QStringLiteral("SELECT D_ENTIDAD_CERT FROM ENTIDADES_CERT WHERE C_ENTIDAD_CERT = ?"),
+            {codigo}))
+        pon(vista, "fpDesEntCer", *nombre);
+}
+
+// ---- CIF/NIF
+
+namespace {
+
+void validarNif(EstadoEditor& estado, VistaEditor& vista, const char* control, bool& cancelar) {
+    if (!estado.bCambioSolicitud()) return;
+    bool esCif = false;
+    if (bValidarCIFNIF(t(vista, control).trimmed(), esCif, false, false)) return;
+    cancelar = true;
+    pon(vista, control, QString());
+    vista.darFoco(n(control));
+}
+
+}  // namespace
+
+void ValidarCifNif(EstadoEditor& estado, VistaEditor& vista, bool& cancelar) {
+    const QString texto = t(vista, "fpCifNif");
+    if (texto.isEmpty()) return;
+    const QString relleno = sCerosIzquierda(texto, 9);
+    if (relleno != texto) pon(vista, "fpCifNif", relleno);
+    validarNif(estado, vista, "fpCifNif", cancelar);
+}
+
+void ValidarCifRep(EstadoEditor& estado, VistaEditor& vista, bool& cancelar) {
+    if (t(vista, "fpCifRep").isEmpty()) return;
+    validarNif(estado, vista, "fpCifRep", cancelar);
+}
+
+// ---- API register number
+
+void ValidarCodProv(VistaEditor& vista, bool& cancelar) {
+    const QString codigo = t(vista, "fpCodProv");
+    if (codigo.isEmpty()) return;
+    pon(vista, "fpCodProv", sCerosIzquierda(codigo, 2));
+    if (bComprobarProvincia(baseDatosAbierta(), t(vista, "fpCodProv"), vista.nombre())) return;
+    gValidacionCorrecta = false;
+    cancelar = true;
+}
+
+void ValidarResto(VistaEditor& vista) {
+    ceros(vista, "fpResto", 4);
+}
+
+// ---- Copy of the address
+
+void CopiarDomicilio(VistaEditor& vista) {
+    if (sMostrarMensaje(QStringLiteral("¿Desea que el Domicilio a efectos de notificación sea "
+                                       "igual al de los Datos del Solicitante?"),
+                        QStringLiteral("P")) != QLatin1String("S"))
+        return;
+    const Domicilio& d = kDomicilioNotificacion;
+    pon(vista, "fpDomicilio_Not", t(vista, "fpDomicilio"));
+    pon(vista, d.provincia, t(vista, kDomicilioTitular.provincia));
+    bool cancelar = false;
+    ValidarProvincia(vista, d, cancelar);
+    pon(vista, d.municipio, t(vista, kDomicilioTitular.municipio));
+    cancelar = false;
+    ValidarMunicipio(vista, d, cancelar);
+    pon(vista, d.codigoPostal, t(vista, kDomicilioTitular.codigoPostal));
+    pon(vista, "fpTfno_Not", t(vista, "fpTfno"));
+    pon(vista, "fpFAX_Not", t(vista, "fpFAX"));
+    pon(vista, "fpEMail_Not", t(vista, "fpEMail"));
+}
+
+}  // namespace pi
