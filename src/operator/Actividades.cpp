@@ -223,7 +223,15 @@ void SeccionesEditor::SeleccionarActividad() {
 void SeccionesEditor::ActividadesCargadas(int numero) {
     const int propia = esO(estado_) ? RejillaActividades : RejillaActividadesM;
     if (numero != propia) return;
+    // The documents' obligations that the selection after a load recomputes are no change of
+    // the user's: a request just opened counts as unchanged and can be left.
+    DatosSeccion& documentos = estado_.datos(RejillaDocumentos);
+    const bool documentosCambiados = documentos.bCambio;
     SeleccionarActividad();
+    if (!documentosCambiados && documentos.bCambio) {
+        documentos.bCambio = false;
+        estado_.PonerEstadoRejilla(BarraRefrescar, RejillaDocumentos);
+    }
 }
 
 bool SeccionesEditor::PreguntarGuardarInferiores() {

@@ -172,6 +172,9 @@ TEST_F(Editor, OpeningOnStoredRequestsAsksNothingAndWritesNothing) {
     EXPECT_TRUE(guion->llamadas().empty());
     EXPECT_FALSE(f->estado().bAltaSolicitud());
     EXPECT_FALSE(f->estado().bCambioSolicitud());
+    // Nothing loaded counts as a change: navigation stays allowed.
+    for (const Seccion& s : f->estado().secciones())
+        EXPECT_FALSE(s.estado->bCambio) << s.rejilla.toStdString();
     EXPECT_EQ(texto(*f, "fpCodigo"), QStringLiteral("1"));
     EXPECT_EQ(filas(*f, RejillaServTecnicos), 2);
     EXPECT_EQ(filas(*f, RejillaUHC), 2);
