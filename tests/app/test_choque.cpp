@@ -156,7 +156,8 @@ class Choque : public ::testing::Test {
         datos = contenido(*c);
     }
 
-    // Runs the child until it is killed at `punto`.
+    // Runs the child until it is killed at `punto`. Any other end (a timeout, a normal exit
+    // before the point, a crash of its own) fails with what the child printed.
     void matarEn(const char* punto) {
         QProcess hijo;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -164,12 +165,24 @@ class Choque : public ::testing::Test {
         entorno.insert(QString::fromLatin1(kVariablePunto), QString::fromLatin1(punto));
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::MergedChannels);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=ChoqueHijo.*")});
-        ASSERT_TRUE(hijo.waitForFinished(60000));
-        ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit)
-            << "the child did not reach " << punto << ":\n"
-            << hijo.readAllStandardOutput().toStdString();
+        const bool terminado = hijo.waitForFinished(60000);
+        if (!terminado) {
+            hijo.kill();
+            hijo.waitForFinished();
+        }
+        const std::string salida = hijo.readAll().toStdString();
+        ASSERT_TRUE(terminado) << "the child to be killed at " << punto
+                               << " had not ended after 60 s (" << hijo.errorString().toStdString()
+                               << "); it printed:\n"
+                               << salida;
+        const bool crash = hijo.exitStatus() == QProcess::CrashExit;
+        ASSERT_TRUE(crash && hijo.exitCode() == SIGKILL)
+            << "the child did not reach " << punto << ": it ended "
+            << (crash ? "by signal " : "with exit code ") << hijo.exitCode() << "; it printed:\n"
+            << salida;
     }
 
     // pi.mdb opens with the key of pi.ini, passes the full check and holds the data whole.
@@ -199,8 +212,8 @@ TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishe
     for (const char* punto : {"copia_trabajo", "mitad_tablas", "entre_tablas",
                               "anterior_conservada", "antes_indicador"}) {
         SCOPED_TRACE(punto);
-        instalarMigracion();
-        matarEn(punto);
+        ASSERT_NO_FATAL_FAILURE(instalarMigracion());
+        ASSERT_NO_FATAL_FAILURE(matarEn(punto));
         const QString version = baseSana();
         EXPECT_TRUE(version == QStringLiteral("3.0.0") || version == QStringLiteral("4.0.0"))
             << version.toStdString();
@@ -227,10 +240,11 @@ TEST_F(Choque, ACompactionKilledAtAnyStepLeavesASoundDatabaseAndTheNextOneCleans
     for (const char* punto : {"mitad_copia_compactacion", "antes_reemplazo_compactacion",
                               "tras_reemplazo_compactacion"}) {
         SCOPED_TRACE(punto);
-        matarEn(punto);
+        ASSERT_NO_FATAL_FAILURE(matarEn(punto));
         baseSana();
-        if (qstrcmp(punto, "tras_reemplazo_compactacion") != 0)
+        if (qstrcmp(punto, "tras_reemplazo_compactacion") != 0) {
             EXPECT_FALSE(restos().isEmpty()) << "the kill left no work file to clean up";
+        }
 
         test::GuionInstalado guion;
         AbreBD();
