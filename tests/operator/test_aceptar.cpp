@@ -53,7 +53,8 @@ TEST(Aceptar, OpensTheEditorCaptionedWithTheChosenTypeAndClosingItShowsTheStartU
         // An empty database: a new request, and the start questions once the editor shows.
         guion->esperaMensaje(QStringLiteral("¿es una API?"), QStringLiteral("N"))
             .esperaMensaje(QStringLiteral("La Solicitud es de"), QStringLiteral("I"));
-        QTest::qWait(300);
+        // The editor's timer asks them; a loaded machine may take a while to run it.
+        QTest::qWaitFor([&] { return guion->llamadas().size() >= 2u; }, 20000);
         EXPECT_EQ(guion->llamadas().size(), 2u);
 
         // The modality chosen marked the new request changed.
