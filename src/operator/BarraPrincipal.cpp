@@ -96,6 +96,11 @@ void ComandosPrincipales::tlbSolicitantes_ToolClick(const QString& clave) {
         else if (es(clave, "ID_Acercade"))
             ventana_.Acercade();
     } catch (const std::exception& e) {
+        // The guards go back to rest: one left set would silence the API mark's questions or
+        // the change handling for the rest of the session.
+        estado_.bIgnorarSRAPI = false;
+        estado_.bDeshaciendo = false;
+        estado_.bActualizando = false;
         MostrarError(e, kFormulario, QStringLiteral("tlbSolicitantes_ToolClick"));
     }
     PunteroNormal();
@@ -205,19 +210,14 @@ void ComandosPrincipales::Actualizar() {
                                                    "guardados se perderán. ¿Desea actualizar?."),
                                     QStringLiteral("P")) == QLatin1String("S");
     if (si) {
-        try {
-            CargaDatos(estado_, vista_);
-            PunteroNormal();
-            mensaje(QStringLiteral("Los datos han sido actualizados."));
-            if (Barra* b = estado_.seccion(RejillaSolicitud)->tlb) {
-                b->habilitarHerramienta(QStringLiteral("ID_Guardar"), false);
-                b->habilitarHerramienta(QStringLiteral("ID_Deshacer"), false);
-            }
-            estado_.bCambioSolicitud() = false;
-        } catch (...) {
-            estado_.bActualizando = false;
-            throw;
+        CargaDatos(estado_, vista_);
+        PunteroNormal();
+        mensaje(QStringLiteral("Los datos han sido actualizados."));
+        if (Barra* b = estado_.seccion(RejillaSolicitud)->tlb) {
+            b->habilitarHerramienta(QStringLiteral("ID_Guardar"), false);
+            b->habilitarHerramienta(QStringLiteral("ID_Deshacer"), false);
         }
+        estado_.bCambioSolicitud() = false;
     }
     estado_.bActualizando = false;
 }
