@@ -18,7 +18,9 @@ class GuardadoEditor {
     virtual bool bGuardarTodo() = 0;
     virtual bool guardarServTEC_parcial() = 0;
     virtual bool bValidarDatosSolicitud() = 0;
-    virtual void ComprobarSolicitud() = 0;
+    // The whole-request validation before export (true) or print (false); on success it
+    // exports, or generates the control code and prints.
+    virtual void ComprobarSolicitud(bool bExportar, bool bSinDocumentos) = 0;
 };
 
 // Makes a section's record detail editor by its form's name ("frmMostrarManipuladores");

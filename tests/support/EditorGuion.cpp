@@ -87,7 +87,7 @@ bool GuardadoGrabado::bGuardar(int numero) {
 
 bool GuardadoGrabado::bGuardarTodo() {
     llamadas << QStringLiteral("bGuardarTodo");
-    return true;
+    return todoGuardado;
 }
 
 bool GuardadoGrabado::guardarServTEC_parcial() {
@@ -97,11 +97,11 @@ bool GuardadoGrabado::guardarServTEC_parcial() {
 
 bool GuardadoGrabado::bValidarDatosSolicitud() {
     llamadas << QStringLiteral("bValidarDatosSolicitud");
-    return true;
+    return datosValidos;
 }
 
-void GuardadoGrabado::ComprobarSolicitud() {
-    llamadas << QStringLiteral("ComprobarSolicitud");
+void GuardadoGrabado::ComprobarSolicitud(bool bExportar, bool bSinDocumentos) {
+    llamadas << QStringLiteral("ComprobarSolicitud(%1,%2)").arg(bExportar).arg(bSinDocumentos);
 }
 
 }  // namespace pi::test

@@ -64,10 +64,13 @@ class GuardadoGrabado : public GuardadoEditor {
     bool bGuardarTodo() override;
     bool guardarServTEC_parcial() override;
     bool bValidarDatosSolicitud() override;
-    void ComprobarSolicitud() override;
+    void ComprobarSolicitud(bool bExportar, bool bSinDocumentos) override;
 
     QStringList llamadas;
     std::vector<int> fallar;
+    // The answers of the whole save and of the request data's validation.
+    bool todoGuardado = true;
+    bool datosValidos = true;
     // Run by bGuardar before it answers (a save clears its section's flag, as the savers do).
     std::function<void(int)> alGuardar;
 };

@@ -188,3 +188,20 @@ TEST(Pestanas, TitulosYColores) {
 }
 
 }  // namespace
+
+TEST(BarraHerramientas, UnaHerramientaFueraDeBandaSeEncuentraYSePulsaSinMostrarse) {
+    BarraHerramientas barra(nullptr, QStringLiteral("tlbSolicitantes"));
+    barra.anadirHerramienta(QStringLiteral("ID_Guardar"), QStringLiteral("&Guardar"));
+    QAction* ayuda = barra.anadirFueraDeBanda(QStringLiteral("ID_Contenido"),
+                                              QStringLiteral("&Contenido..."));
+    QSignalSpy pulsada(&barra, &BarraHerramientas::herramientaPulsada);
+    barra.show();
+    EXPECT_FALSE(barra.actions().contains(ayuda));
+    EXPECT_EQ(barra.herramienta(QStringLiteral("id_contenido")), ayuda);
+    barra.habilitarHerramienta(QStringLiteral("ID_Contenido"), false);
+    EXPECT_FALSE(barra.herramientaHabilitada(QStringLiteral("ID_Contenido")));
+    barra.habilitarHerramienta(QStringLiteral("ID_Contenido"), true);
+    ayuda->trigger();
+    ASSERT_EQ(pulsada.count(), 1);
+    EXPECT_EQ(pulsada.at(0).at(0).toString(), QStringLiteral("ID_Contenido"));
+}

@@ -50,6 +50,8 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
                               const std::exception& e) { MostrarError(e, objeto, procedimiento); });
     estado_->apiMarcada = [this] { return chkSRAPI && chkSRAPI->isChecked(); };
     secciones_ = std::make_unique<SeccionesEditor>(*estado_, *this, *this, *this);
+    comandos_ =
+        std::make_unique<ComandosPrincipales>(*estado_, *this, *this, *secciones_, *this, *this);
     crearControles();
     for (SeccionRejilla* s : findChildren<SeccionRejilla*>()) s->conectar(*secciones_);
     conectarModificaciones();
@@ -66,6 +68,8 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
         connect(boton, &QAbstractButton::clicked, this, [this, boton] { clicDe(boton); });
     }
     conectarCabecera();
+    connect(tlbSolicitantes, &BarraHerramientas::herramientaPulsada, this,
+            [this](const QString& clave) { comandos_->tlbSolicitantes_ToolClick(clave); });
     // The minimum producers follow the date of the request shown.
     connect(control<SelectorFecha>("dtpFecha"), &SelectorFecha::valorCambiado, this,
             [this] { ActualizarMinProductores(*estado_, *this); });
@@ -193,7 +197,10 @@ void frmRegistroOperador::Form_Activate() {
 
 void frmRegistroOperador::reloj1_Timer() {
     reloj1->stop();
-    if (!estado_->bAltaSolicitud()) return;
+    if (estado_->bAltaSolicitud()) PreguntasInicio();
+}
+
+void frmRegistroOperador::PreguntasInicio() {
     sinFallos(this, QStringLiteral("reloj1_Timer"), [&] {
         const bool api =
             sMostrarMensaje(

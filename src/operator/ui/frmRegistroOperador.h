@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operator/BarraPrincipal.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
 #include "operator/SeccionesEditor.h"
@@ -32,7 +33,9 @@ class SeccionRejilla;
 class frmRegistroOperador : public QMainWindow,
                             public VistaEditor,
                             public GuardadoEditor,
-                            public AbridorDetalle {
+                            public AbridorDetalle,
+                            public InformesEditor,
+                            public VentanaBarraPrincipal {
     Q_OBJECT
   public:
     explicit frmRegistroOperador(QWidget* padre = nullptr);
@@ -51,6 +54,22 @@ class frmRegistroOperador : public QMainWindow,
     void Form_Load();
     // The start questions for a new request (the timer's event, once).
     void reloj1_Timer();
+
+    // The main toolbar (frmRegistroOperadorBarra.cpp).
+    ComandosPrincipales& comandos() { return *comandos_; }
+    void PreguntasInicio() override;
+    void MostrarPrimeraPestana() override;
+    void Salir() override;
+    void Acercade() override;
+    void Compactar() override;
+    // InformesEditor: the printed forms and listings come with the reports; until then
+    // nothing is shown and the listings find no data.
+    void mostrarImpreso(const Impreso& /*impreso*/) override {}
+    bool bExistenDatosInforme(const QString& /*tipo*/) override { return false; }
+    void MostrarInformeExplotaciones() override {}
+    void MostrarInformeExplotacionesOriginal() override {}
+    void MostrarInformeRecintos() override {}
+    void TodasExplotaciones() override {}
 
     EstadoEditor& estado() { return *estado_; }
     SeccionesEditor& secciones() { return *secciones_; }
@@ -83,7 +102,7 @@ class frmRegistroOperador : public QMainWindow,
     bool bGuardarTodo() override { return false; }
     bool guardarServTEC_parcial() override { return false; }
     bool bValidarDatosSolicitud() override { return false; }
-    void ComprobarSolicitud() override {}
+    void ComprobarSolicitud(bool /*bExportar*/, bool /*bSinDocumentos*/) override {}
     // AbridorDetalle: the record detail editors by name (none yet).
     std::unique_ptr<EditorDetalle> crear(const QString& /*formulario*/) override { return {}; }
 
@@ -153,6 +172,7 @@ class frmRegistroOperador : public QMainWindow,
 
     std::unique_ptr<EstadoEditor> estado_;
     std::unique_ptr<SeccionesEditor> secciones_;
+    std::unique_ptr<ComandosPrincipales> comandos_;
     QPointer<QWidget> inicio_;
     QWidget* centro_ = nullptr;
 };

@@ -200,12 +200,18 @@ void frmRegistroOperador::crearBarraPrincipal() {
             tlbSolicitantes->anadirSeparador();
             continue;
         }
-        tlbSolicitantes->anadirHerramienta(QString::fromUtf8(h.clave), QString::fromUtf8(h.titulo),
-                                           QString::fromUtf8(h.ayuda), h.enBarra);
+        const QString clave = QString::fromUtf8(h.clave);
+        if (h.enBarra)
+            tlbSolicitantes->anadirHerramienta(clave, QString::fromUtf8(h.titulo),
+                                               QString::fromUtf8(h.ayuda));
+        else
+            tlbSolicitantes->anadirFueraDeBanda(clave, QString::fromUtf8(h.titulo),
+                                                QString::fromUtf8(h.ayuda));
     }
     addToolBar(Qt::TopToolBarArea, tlbSolicitantes);
 
-    // The menu bar shows the same tools, so a tool switched off is off in both bands.
+    // The menu bar shows the same tools, so a tool switched off is off in both bands; the tools
+    // outside the button band are offered by the menus alone.
     auto* barraMenu = new QMenuBar(this);
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo,
@@ -225,13 +231,7 @@ void frmRegistroOperador::crearBarraPrincipal() {
                     ir->addAction(tlbSolicitantes->herramienta(QString::fromLatin1(n)));
                 continue;
             }
-            QAction* a = tlbSolicitantes->herramienta(QString::fromUtf8(e));
-            // A menu shows its entries whether or not the button bar shows them.
-            if (!a->isVisible()) {
-                a->setVisible(true);
-                tlbSolicitantes->widgetForAction(a)->hide();
-            }
-            m->addAction(a);
+            m->addAction(tlbSolicitantes->herramienta(QString::fromUtf8(e)));
         }
     };
     menu("ID_Archivo", "&Archivo",

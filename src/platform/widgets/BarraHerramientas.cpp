@@ -21,14 +21,27 @@ QAction* BarraHerramientas::anadirHerramienta(const QString& clave, const QStrin
     return accion;
 }
 
+QAction* BarraHerramientas::anadirFueraDeBanda(const QString& clave, const QString& titulo,
+                                               const QString& ayuda) {
+    // Visible (Qt disables a hidden action) and not among the band's actions.
+    auto* accion = new QAction(titulo, this);
+    accion->setObjectName(clave);
+    if (!ayuda.isEmpty()) accion->setToolTip(ayuda);
+    fueraDeBanda_ << accion;
+    connect(accion, &QAction::triggered, this, [this, clave] { emit herramientaPulsada(clave); });
+    return accion;
+}
+
 void BarraHerramientas::anadirSeparador() {
     addSeparator();
 }
 
 QAction* BarraHerramientas::herramienta(const QString& clave) const {
-    for (QAction* accion : actions())
-        if (!accion->isSeparator() && accion->objectName().compare(clave, Qt::CaseInsensitive) == 0)
-            return accion;
+    for (const QList<QAction*>& lista : {actions(), fueraDeBanda_})
+        for (QAction* accion : lista)
+            if (!accion->isSeparator() &&
+                accion->objectName().compare(clave, Qt::CaseInsensitive) == 0)
+                return accion;
     return nullptr;
 }
 

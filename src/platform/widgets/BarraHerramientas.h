@@ -17,6 +17,9 @@ class BarraHerramientas : public QToolBar, public Barra {
 
     QAction* anadirHerramienta(const QString& clave, const QString& titulo,
                                const QString& ayuda = {}, bool visible = true);
+    // A tool defined outside the band: a menu may offer it, the band never shows it.
+    QAction* anadirFueraDeBanda(const QString& clave, const QString& titulo,
+                                const QString& ayuda = {});
     void anadirSeparador();
     // The tool with the key, or nullptr.
     QAction* herramienta(const QString& clave) const;
@@ -29,6 +32,9 @@ class BarraHerramientas : public QToolBar, public Barra {
   signals:
     // A tool was clicked; its key as the toolbar defines it.
     void herramientaPulsada(const QString& clave);
+
+  private:
+    QList<QAction*> fueraDeBanda_;
 };
 
 }  // namespace pi
