@@ -10,6 +10,7 @@
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
+#include "operator/ReglasSecciones.h"
 #include "operator/TablaSecciones.h"
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/Rejilla.h"
@@ -48,7 +49,8 @@ bool esActividades(int numero) {
 
 SeccionesEditor::SeccionesEditor(EstadoEditor& estado, VistaEditor& vista, GuardadoEditor& guardado,
                                  AbridorDetalle& abridor)
-    : estado_(estado), vista_(vista), guardado_(guardado), abridor_(abridor) {
+    : estado_(estado), vista_(vista), guardado_(guardado), abridor_(abridor),
+      reglas_(reglasSecciones(estado)) {
     estado_.alCargarSeccion = [this](int numero) { ActividadesCargadas(numero); };
 }
 
@@ -211,6 +213,7 @@ void SeccionesEditor::FilaAnadida(int fila) {
 
 QVariant SeccionesEditor::FormatoLectura(int numero, const QString& clave, const QVariant& valor) {
     const bool operadores = numero == RejillaManipuladores || numero == RejillaObtentores;
+    if (numero == RejillaServTecnicos) return formatoServicio(clave, valor);
     if (clave == QLatin1String("N_CANTIDAD") &&
         (esActividades(numero) || numero == RejillaGarantias || operadores))
         return sFormatearDecimal(textoDecimal(vQuitarNulo(valor)), 16, 2, true);
@@ -223,6 +226,8 @@ QVariant SeccionesEditor::FormatoLectura(int numero, const QString& clave, const
 
 QVariant SeccionesEditor::ConversionEscritura(int numero, const QString& clave,
                                               const QVariant& valor) {
+    if (numero == RejillaServTecnicos && clave == QLatin1String("T_POSTGRADO"))
+        return postgradoValido(valor) ? 1 : 0;
     // A quantity shown formatted goes back as the number it shows, never as its text.
     if (clave == QLatin1String("N_CANTIDAD") && valor.typeId() == QMetaType::QString &&
         (esActividades(numero) || numero == RejillaGarantias || numero == RejillaManipuladores ||
