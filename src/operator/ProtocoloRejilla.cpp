@@ -151,6 +151,12 @@ void SeccionesEditor::TeclaPulsada(int numero, int codigo) {
 void SeccionesEditor::DobleClic(int numero) {
     const Seccion* s = estado_.seccion(numero);
     if (!s || !s->jgr || s->jgr->numFilas() < 1) return;
+    if (numero == RejillaServTecnicos) {
+        if (s->jgr->numFilas() == 1) s->jgr->ponFilaActual(1);
+        estado_.cursos.ExtraerCursosServicio(claveServicio());
+        VerDetalleServT(ModoDetalle::Ver);
+        return;
+    }
     VerDetalleSeccion(numero, ModoDetalle::Ver);
 }
 
@@ -249,6 +255,8 @@ void SeccionesEditor::Herramienta(int numero, const QString& clave) {
     try {
         if (esActividades(numero))
             HerramientaActividades(numero, clave);
+        else if (numero == RejillaServTecnicos)
+            HerramientaServicios(clave);
         else
             HerramientaComun(numero, clave);
     } catch (const std::exception& e) {
