@@ -1,6 +1,7 @@
 // The controls of the operator request editor and where they sit.
 #include "operator/Documentos.h"
 #include "operator/ui/SeccionActividades.h"
+#include "operator/ui/SeccionesPequenas.h"
 #include "operator/ui/SeccionDocumentos.h"
 #include "operator/ui/frmRegistroOperador.h"
 
@@ -328,7 +329,7 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     t.ancho(api);
     columna->addWidget(titular);
 
-    auto* servicios = new SeccionRejilla(
+    auto* servicios = crearSeccion(
         *estado_,
         {RejillaServTecnicos, "fraServTecnicos", QStringLiteral("Servicios técnicos"), false},
         pagina);
@@ -351,7 +352,7 @@ QWidget* frmRegistroOperador::crearPestanaActividades() {
         auto* caja = new QHBoxLayout(p);
         caja->setContentsMargins(2, 2, 2, 2);
         for (const SeccionRejilla::Definicion& d : secciones)
-            caja->addWidget(new SeccionRejilla(*estado_, d, p));
+            caja->addWidget(crearSeccion(*estado_, d, p));
         return p;
     };
     vstPestActiv->addTab(
