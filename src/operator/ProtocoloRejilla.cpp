@@ -49,7 +49,10 @@ bool esActividades(int numero) {
 
 SeccionesEditor::SeccionesEditor(EstadoEditor& estado, VistaEditor& vista, GuardadoEditor& guardado,
                                  AbridorDetalle& abridor)
-    : estado_(estado), vista_(vista), guardado_(guardado), abridor_(abridor),
+    : estado_(estado),
+      vista_(vista),
+      guardado_(guardado),
+      abridor_(abridor),
       reglas_(reglasSecciones(estado)) {
     estado_.alCargarSeccion = [this](int numero) { ActividadesCargadas(numero); };
 }
@@ -168,6 +171,17 @@ void SeccionesEditor::Cambio(int numero) {
 ValoresDetalle SeccionesEditor::valoresDetalle(int numero, int modo) const {
     ValoresDetalle v;
     v.formulario = editorDe(numero, estado_.sTipoActividad);
+    if (numero == RejillaUHC && modo == ModoDetalle::Cambiar) v.capar = UHCEnUso(estado_);
+    // The product of the selected activity, whose unit the editor shows.
+    const auto producto = [&](int actividades) {
+        const Seccion* a = estado_.seccion(actividades);
+        if (a && a->jgr) v.codProducto = vDameValorR(*a->jgr, QStringLiteral("C_PRODUCTO"));
+    };
+    const bool m = estado_.sTipoActividad == QLatin1String("M");
+    if (numero == RejillaManipuladores) producto(m ? RejillaActividadesM : RejillaActividades);
+    if (numero == RejillaObtentores) producto(RejillaActividadesM);
+    if (numero == RejillaGarantias) producto(RejillaActividades);
+    if (numero == RejillaMarcas) v.codProducto = estado_.lblCodProd_M;
     if (esActividades(numero)) {
         v.api = QVariant(estado_.apiMarcada && estado_.apiMarcada());
         if (numero == RejillaActividadesM || modo != ModoDetalle::Ver)
@@ -271,7 +285,8 @@ void SeccionesEditor::HerramientaComun(int numero, const QString& clave) {
     if (clave == QLatin1String("ID_Insertarnuevo")) {
         d.bAlta = true;
         VerDetalleSeccion(numero, ModoDetalle::Nuevo);
-        estado_.ReflejarCambioDetalle(numero, d.bCambio, false);
+        // A UHC section stays in editing even when the editor was left without a row.
+        estado_.ReflejarCambioDetalle(numero, d.bCambio, numero == RejillaUHC);
     } else if (clave == QLatin1String("ID_Modificar")) {
         VerDetalleSeccion(numero, ModoDetalle::Cambiar);
         estado_.ReflejarCambioDetalle(numero, d.bCambio, false);

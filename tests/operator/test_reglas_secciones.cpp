@@ -206,3 +206,32 @@ TEST(ReglasFormatos, TechnicalServiceTypeAndPostgraduateDisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Reglas, TheUHCToolbarLocksAUsedDescriptionAndStaysInEditing) {
+    abrir();
+    if (r(RejillaExplotaciones).posicionColumna(QStringLiteral("D_UHC")) < 1)
+        r(RejillaExplotaciones).anadirColumna(QStringLiteral("D_UHC"));
+    filas(RejillaUHC, {{{"D_UHC", "Norte"}}, {{"D_UHC", "Sur"}}, {{"D_UHC", "Este"}}});
+    filas(RejillaExplotaciones, {{{"D_UHC", "Sur"}}});
+    for (auto [fila, capar] : {std::pair{1, false}, {2, true}}) {
+        r(RejillaUHC).ponFilaActual(fila);
+        auto& editor = abridor.prepara(QStringLiteral("frmMostrarUHC"), {});
+        sec->Herramienta(RejillaUHC, QStringLiteral("ID_Modificar"));
+        EXPECT_EQ(editor.miembros[QStringLiteral("LetCapar")].toBool(), capar) << fila;
+    }
+    // Left without accepting a new one: the section still ends in editing.
+    abridor.prepara(QStringLiteral("frmMostrarUHC"), {});
+    sec->Herramienta(RejillaUHC, QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_TRUE(e.datos(RejillaUHC).bCambio);
+    EXPECT_TRUE(b(RejillaUHC).on("ID_Deshacer"));
+
+    // A row never stored leaves the grid only: the count follows.
+    r(RejillaUHC).ponFilaActual(3);
+    guion->esperaMensaje(QStringLiteral("¿Desea eliminar definitivamente"), QStringLiteral("S"));
+    sec->Herramienta(RejillaUHC, QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(textoTotalUHC(r(RejillaUHC).numFilas()), QStringLiteral("Total UHC: 2"));
+}
+
+}  // namespace

@@ -1,8 +1,12 @@
 #include "operator/ui/SeccionesPequenas.h"
 
 #include "operator/EstadoEditor.h"
+#include "operator/ReglasSecciones.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
+
+#include <QLabel>
+#include <QLayout>
 
 #include <vector>
 
@@ -114,8 +118,24 @@ class SeccionDispuesta : public SeccionRejilla {
                 columna(QString::fromLatin1(c.clave), QString::fromUtf8(c.titulo), c.ancho);
         for (const char* oculta : d.ocultas)
             if (tiene(oculta)) rejilla()->ponVisible(QString::fromLatin1(oculta), false);
+        if (d.numero == RejillaUHC) contarUHC();
         if (rejilla()->posicionColumna(QStringLiteral("N_CANTIDAD")) > 0)
             rejilla()->ponDerecha(QStringLiteral("N_CANTIDAD"), true);
+    }
+
+  private:
+    // The count label under the UHC grid follows its rows, whatever changed them.
+    void contarUHC() {
+        auto* total = new QLabel(QStringLiteral("Total UHC:"), this);
+        total->setObjectName(QStringLiteral("lblTotalUHC"));
+        layout()->addWidget(total);
+        QAbstractItemModel* modelo = rejilla()->model();
+        const auto contar = [this, total] { total->setText(textoTotalUHC(rejilla()->numFilas())); };
+        connect(modelo, &QAbstractItemModel::rowsInserted, total, contar);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, total, contar);
+        connect(modelo, &QAbstractItemModel::modelReset, total, contar);
+        connect(modelo, &QAbstractItemModel::layoutChanged, total, contar);
+        contar();
     }
 };
 
