@@ -115,7 +115,9 @@ class SeccionDispuesta : public SeccionRejilla {
         };
         for (const Columna& c : d.columnas)
             if (tiene(c.clave))
-                columna(QString::fromLatin1(c.clave), QString::fromUtf8(c.titulo), c.ancho);
+                // A default width is still never narrower than the caption.
+                columna(QString::fromLatin1(c.clave), QString::fromUtf8(c.titulo),
+                        c.ancho > 0 ? c.ancho : 1);
         for (const char* oculta : d.ocultas)
             if (tiene(oculta)) rejilla()->ponVisible(QString::fromLatin1(oculta), false);
         if (d.numero == RejillaUHC) contarUHC();

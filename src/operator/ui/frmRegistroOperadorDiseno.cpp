@@ -362,14 +362,17 @@ QWidget* frmRegistroOperador::crearPestanaActividades() {
         pestana({{RejillaExplotaciones, "fraExplotaciones", QStringLiteral("Parcelas agrícolas")}}),
         QStringLiteral("Parcelas Agrícolas"));
     vstPestActiv->addTab(
-        pestana({{RejillaManipuladores, "fraManipuladores", QStringLiteral("Manipuladores")},
-                 {RejillaObtentores, "fraObtentores", QStringLiteral("Proveedores")}}),
+        pestana(
+            {{RejillaManipuladores, "fraManipuladores", QStringLiteral("Operadores manipuladores")},
+             {RejillaObtentores, "fraObtentores", QStringLiteral("Operadores obtentores")}}),
         QStringLiteral("Declaración de operadores"));
-    vstPestActiv->addTab(pestana({{RejillaGarantias, "fraGarantias", QStringLiteral("Garantías")},
-                                  {RejillaMarcas, "fraMarcas", QStringLiteral("Marcas")}}),
-                         QStringLiteral("Garantías"));
-    vstPestActiv->addTab(pestana({{RejillaUHC, "fraUHC", QStringLiteral("UHCs")}}),
-                         QStringLiteral("UHCs"));
+    vstPestActiv->addTab(
+        pestana({{RejillaGarantias, "fraGarantias", QStringLiteral("Garantías de calidad")},
+                 {RejillaMarcas, "fraMarcas", QStringLiteral("Marcas comerciales")}}),
+        QStringLiteral("Garantías"));
+    vstPestActiv->addTab(
+        pestana({{RejillaUHC, "fraUHC", QStringLiteral("Unidades homogéneas de cultivo")}}),
+        QStringLiteral("UHCs"));
     columna->addWidget(vstPestActiv, 3);
     return pagina;
 }
