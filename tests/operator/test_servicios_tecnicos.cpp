@@ -165,6 +165,14 @@ TEST_F(Servicios, DeletionsWaitForASavedRequestAndForNoParcel) {
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS WHERE "
                                     "CI_SOLICITUD IN (900, 901)")),
               3);
+    // A service a parcel names is not deleted.
+    sql(
+        QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 40000 WHERE "
+                       "CI_SOLICITUD = 900"));
+    r(RejillaServTecnicos).ponFilaActual(1);
+    guion->esperaMensaje(QStringLiteral("El servicio técnico está asignado a Parcelas"));
+    sec->Herramienta(RejillaServTecnicos, QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(r(RejillaServTecnicos).numFilas(), 2);
     sql(QStringLiteral("DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 900"));
 
     guion->esperaMensaje(QStringLiteral("¿Desea eliminar todos los servicios técnicos?"),
