@@ -54,7 +54,7 @@ void VerDetalle(Rejilla& rejilla, EditorDetalle& editor, bool& bCambio, int modo
 }
 
 void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bCambio, int modo,
-                     const QVariant& codSolicitud, MatrizRejilla& cursos, qint16& provisional,
+                     const QVariant& codSolicitud, MatrizRejilla& cursos, qint64& provisional,
                      int& numCursos, const QString& tipoActividad, const TitularSolicitud& titular,
                      const QString& api) {
     try {
@@ -77,7 +77,7 @@ void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bC
         const bool cambio = editor.GetCambio();
         if (cambio) {  // all read before any is taken, so a failure takes none
             MatrizRejilla nuevos = editor.GetMatrizCursos();
-            const qint16 nuevoProvisional = editor.GetProvisional();
+            const qint64 nuevoProvisional = editor.GetProvisional();
             const int filas = editor.GetFilas();
             cursos = std::move(nuevos);
             provisional = nuevoProvisional;

@@ -66,8 +66,8 @@ class EditorDetalle {
 // provisional keys of services not yet stored and the holder's identity, and gives them back.
 class EditorServiciosTecnicos : public EditorDetalle {
   public:
-    virtual void LetProvisional(qint16 provisional) = 0;
-    virtual qint16 GetProvisional() const = 0;
+    virtual void LetProvisional(qint64 provisional) = 0;
+    virtual qint64 GetProvisional() const = 0;
     virtual void LetFilas(int filas) = 0;
     virtual int GetFilas() const = 0;
     // The course rows, laid out like a grid's matrix; the editor keeps a copy of its own.
@@ -115,7 +115,7 @@ struct TitularSolicitud {
 // change do the courses, their count and the counter take the editor's; otherwise they stay
 // exactly as they were. Failures are reported (the active form, "VerDetalleServT").
 void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bCambio, int modo,
-                     const QVariant& codSolicitud, MatrizRejilla& cursos, qint16& provisional,
+                     const QVariant& codSolicitud, MatrizRejilla& cursos, qint64& provisional,
                      int& numCursos, const QString& tipoActividad, const TitularSolicitud& titular,
                      const QString& api);
 

@@ -9,6 +9,7 @@
 #include "common/DatosRejilla.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
+#include "operator/ReglasSecciones.h"
 #include "operator/GuardadoEditor.h"
 #include "operator/VistaEditor.h"
 #include "platform/core/Interaccion.h"
@@ -33,26 +34,6 @@ bool esO(const EstadoEditor& e) {
 }
 bool esM(const EstadoEditor& e) {
     return e.sTipoActividad == QLatin1String("M");
-}
-
-// A quantity as the grid or the matrix holds it (a number, or a text in either notation).
-double cantidad(const QVariant& valor) {
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float ||
-        valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
-        return valor.toDouble();
-    const QString texto = valor.toString().trimmed();
-    bool ok = false;
-    const double punto = texto.toDouble(&ok);
-    if (ok) return punto;
-    if (const std::optional<double> es = text::leerNumero(texto)) return *es;
-    fallar(errores::TiposNoCoinciden, QStringLiteral("No coinciden los tipos."));
-}
-
-// A whole-number key; none for an empty or unreadable value.
-std::optional<qint64> entero(const QVariant& valor) {
-    bool ok = false;
-    const qint64 v = valor.toString().trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
 QString etiqueta(const QVariant& valor) {

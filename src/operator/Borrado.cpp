@@ -131,7 +131,7 @@ void SeccionesEditor::Borrar(int numero, bool bSinPreguntar) {
                 estado_.PonerEstadoRejilla(BarraNavegacion, RejillaExplotaciones);
             }
         }
-        if (servicios) vista_.QuitarCursosServicio(sValor.toLongLong());
+        if (servicios) estado_.cursos.QuitarCursosServicio(sValor.toLongLong());
         ActualizarBarraRejilla(rejilla, *s->tlb, s->estado->bCambio);
     } catch (const std::exception& e) {
         MostrarError(e, kFormulario, QStringLiteral("Borrar"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DatosRejilla.h"
+#include "operator/CursosServicios.h"
 
 #include <QDateTime>
 #include <QString>
@@ -105,8 +106,10 @@ class EstadoEditor {
     // Sets every activity-key label to "0".
     void limpiarActividadSeleccionada();
 
-    // Counter of provisional keys of technical services not yet stored.
-    int iProvisional = 0;
+    // Counter of provisional keys of technical services not yet stored (keys pass 32767).
+    qint64 iProvisional = 0;
+    // The courses of the request's technical services.
+    CursosServicios cursos;
     // The minimum number of producers of an API at the date of the request shown; none while
     // it cannot be read (the check that uses it then refuses).
     std::optional<qint32> lMinProductores;

@@ -10,6 +10,7 @@
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
+#include "operator/ReglasSecciones.h"
 #include "operator/TablaSecciones.h"
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/Rejilla.h"
@@ -48,7 +49,11 @@ bool esActividades(int numero) {
 
 SeccionesEditor::SeccionesEditor(EstadoEditor& estado, VistaEditor& vista, GuardadoEditor& guardado,
                                  AbridorDetalle& abridor)
-    : estado_(estado), vista_(vista), guardado_(guardado), abridor_(abridor) {
+    : estado_(estado),
+      vista_(vista),
+      guardado_(guardado),
+      abridor_(abridor),
+      reglas_(reglasSecciones(estado)) {
     estado_.alCargarSeccion = [this](int numero) { ActividadesCargadas(numero); };
 }
 
@@ -149,6 +154,12 @@ void SeccionesEditor::TeclaPulsada(int numero, int codigo) {
 void SeccionesEditor::DobleClic(int numero) {
     const Seccion* s = estado_.seccion(numero);
     if (!s || !s->jgr || s->jgr->numFilas() < 1) return;
+    if (numero == RejillaServTecnicos) {
+        if (s->jgr->numFilas() == 1) s->jgr->ponFilaActual(1);
+        estado_.cursos.ExtraerCursosServicio(claveServicio());
+        VerDetalleServT(ModoDetalle::Ver);
+        return;
+    }
     VerDetalleSeccion(numero, ModoDetalle::Ver);
 }
 
@@ -160,6 +171,17 @@ void SeccionesEditor::Cambio(int numero) {
 ValoresDetalle SeccionesEditor::valoresDetalle(int numero, int modo) const {
     ValoresDetalle v;
     v.formulario = editorDe(numero, estado_.sTipoActividad);
+    if (numero == RejillaUHC && modo == ModoDetalle::Cambiar) v.capar = UHCEnUso(estado_);
+    // The product of the selected activity, whose unit the editor shows.
+    const auto producto = [&](int actividades) {
+        const Seccion* a = estado_.seccion(actividades);
+        if (a && a->jgr) v.codProducto = vDameValorR(*a->jgr, QStringLiteral("C_PRODUCTO"));
+    };
+    const bool m = estado_.sTipoActividad == QLatin1String("M");
+    if (numero == RejillaManipuladores) producto(m ? RejillaActividadesM : RejillaActividades);
+    if (numero == RejillaObtentores) producto(RejillaActividadesM);
+    if (numero == RejillaGarantias) producto(RejillaActividades);
+    if (numero == RejillaMarcas) v.codProducto = estado_.lblCodProd_M;
     if (esActividades(numero)) {
         v.api = QVariant(estado_.apiMarcada && estado_.apiMarcada());
         if (numero == RejillaActividadesM || modo != ModoDetalle::Ver)
@@ -211,6 +233,7 @@ void SeccionesEditor::FilaAnadida(int fila) {
 
 QVariant SeccionesEditor::FormatoLectura(int numero, const QString& clave, const QVariant& valor) {
     const bool operadores = numero == RejillaManipuladores || numero == RejillaObtentores;
+    if (numero == RejillaServTecnicos) return formatoServicio(clave, valor);
     if (clave == QLatin1String("N_CANTIDAD") &&
         (esActividades(numero) || numero == RejillaGarantias || operadores))
         return sFormatearDecimal(textoDecimal(vQuitarNulo(valor)), 16, 2, true);
@@ -223,6 +246,8 @@ QVariant SeccionesEditor::FormatoLectura(int numero, const QString& clave, const
 
 QVariant SeccionesEditor::ConversionEscritura(int numero, const QString& clave,
                                               const QVariant& valor) {
+    if (numero == RejillaServTecnicos && clave == QLatin1String("T_POSTGRADO"))
+        return postgradoValido(valor) ? 1 : 0;
     // A quantity shown formatted goes back as the number it shows, never as its text.
     if (clave == QLatin1String("N_CANTIDAD") && valor.typeId() == QMetaType::QString &&
         (esActividades(numero) || numero == RejillaGarantias || numero == RejillaManipuladores ||
@@ -244,6 +269,8 @@ void SeccionesEditor::Herramienta(int numero, const QString& clave) {
     try {
         if (esActividades(numero))
             HerramientaActividades(numero, clave);
+        else if (numero == RejillaServTecnicos)
+            HerramientaServicios(clave);
         else
             HerramientaComun(numero, clave);
     } catch (const std::exception& e) {
@@ -258,7 +285,8 @@ void SeccionesEditor::HerramientaComun(int numero, const QString& clave) {
     if (clave == QLatin1String("ID_Insertarnuevo")) {
         d.bAlta = true;
         VerDetalleSeccion(numero, ModoDetalle::Nuevo);
-        estado_.ReflejarCambioDetalle(numero, d.bCambio, false);
+        // A UHC section stays in editing even when the editor was left without a row.
+        estado_.ReflejarCambioDetalle(numero, d.bCambio, numero == RejillaUHC);
     } else if (clave == QLatin1String("ID_Modificar")) {
         VerDetalleSeccion(numero, ModoDetalle::Cambiar);
         estado_.ReflejarCambioDetalle(numero, d.bCambio, false);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace pi {
 
@@ -116,7 +117,19 @@ class SeccionesEditor {
                           qint64 garantia, qint64 serTec);
     bool BorrarProductores();
 
+    // ---- Technical services and their courses
+
+    // The technical-service editor on the current row, with the service's courses and the
+    // counter of provisional keys; false when the program has no such editor.
+    bool VerDetalleServT(int modo);
+
   private:
+    void HerramientaServicios(const QString& clave);
+    qint64 claveServicio();
+    void ReglaDocumentoServicios();
+    bool ServiciosAsignados(std::optional<qint64> servicio);
+    void BorrarTodosServicios();
+    void RecargarServicios();
     RechazoCelda reglaActividades(int numero, const QString& clave, const QString& valor);
     void HerramientaActividades(int numero, const QString& clave);
     void HerramientaComun(int numero, const QString& clave);

@@ -166,11 +166,11 @@ class EditorServiciosPrueba : public EditorServiciosTecnicos {
   public:
     void LetCodSolicitud(const QVariant& v) override { anotar("LetCodSolicitud=" + v.toString()); }
     void LetAPI(const QVariant& v) override { anotar("LetAPI=" + v.toString()); }
-    void LetProvisional(qint16 p) override {
+    void LetProvisional(qint64 p) override {
         anotar("LetProvisional=" + QString::number(p));
         provisional_ = p;
     }
-    qint16 GetProvisional() const override { return provisional_; }
+    qint64 GetProvisional() const override { return provisional_; }
     void LetFilas(int f) override {
         anotar("LetFilas=" + QString::number(f));
         filas_ = f;
@@ -204,7 +204,7 @@ class EditorServiciosPrueba : public EditorServiciosTecnicos {
 
   private:
     void anotar(const QString& s) { llamadas << s; }
-    qint16 provisional_ = 0;
+    qint64 provisional_ = 0;
     int filas_ = 0;
     MatrizRejilla cursos_;
 };
@@ -218,7 +218,7 @@ TEST_F(Detalle, ServiciosTecnicosDevuelveLosCursosSoloConCambio) {
         MatrizRejilla cursos;
         cursos.anadirFila({QStringLiteral("01"), QVariant()});
         int numCursos = 1;
-        qint16 provisional = -3;
+        qint64 provisional = -3;
         bool cambio = false;
         EditorServiciosPrueba editor;
         editor.acepta = acepta;
@@ -242,7 +242,7 @@ TEST_F(Detalle, ServiciosTecnicosConUnCodigoQueNoEsNumero) {
     filas(2);
     MatrizRejilla cursos;
     int numCursos = 0;
-    qint16 provisional = 0;
+    qint64 provisional = 0;
     bool cambio = false;
     EditorServiciosPrueba editor;
     guion->esperaError(QStringLiteral("VerDetalleServT 13"));

@@ -62,6 +62,8 @@ class Prestado : public EditorDetalle {
     bool GetCambio() const override { return e_.GetCambio(); }
     void LetAPI(const QVariant& v) override { e_.LetAPI(v); }
     void LetCodSolicitud(const QVariant& v) override { e_.LetCodSolicitud(v); }
+    void LetCodProducto(const QVariant& v) override { e_.LetCodProducto(v); }
+    void LetCapar(bool c) override { e_.LetCapar(c); }
     void Mostrar() override { e_.Mostrar(); }
 
   private:

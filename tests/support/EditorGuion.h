@@ -29,6 +29,10 @@ class EditorGuionado : public EditorDetalle {
     void LetCodSolicitud(const QVariant& v) override {
         miembros[QStringLiteral("LetCodSolicitud")] = v;
     }
+    void LetCodProducto(const QVariant& v) override {
+        miembros[QStringLiteral("LetCodProducto")] = v;
+    }
+    void LetCapar(bool c) override { miembros[QStringLiteral("LetCapar")] = c; }
     void Mostrar() override;
 
     // What happened while it was shown.

@@ -115,6 +115,7 @@ class frmRegistroOperador : public QMainWindow,
     // A check refused on a missing document: the documents grid is brought forward usable.
     void MostrarDocumentosParaCorregir();
     void CargarDocumentos() override;
+    void CargarCursos() override;
     void MarcarDocumentoResolucionAPI() override;
     // The deletions that the API mark's answer starts (the section grids' own).
     bool BorrarActividad(bool sinPreguntar) override;

@@ -1,6 +1,7 @@
 // The controls of the operator request editor and where they sit.
 #include "operator/Documentos.h"
 #include "operator/ui/SeccionActividades.h"
+#include "operator/ui/SeccionesPequenas.h"
 #include "operator/ui/SeccionDocumentos.h"
 #include "operator/ui/frmRegistroOperador.h"
 
@@ -328,7 +329,7 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     t.ancho(api);
     columna->addWidget(titular);
 
-    auto* servicios = new SeccionRejilla(
+    auto* servicios = crearSeccion(
         *estado_,
         {RejillaServTecnicos, "fraServTecnicos", QStringLiteral("Servicios técnicos"), false},
         pagina);
@@ -351,7 +352,7 @@ QWidget* frmRegistroOperador::crearPestanaActividades() {
         auto* caja = new QHBoxLayout(p);
         caja->setContentsMargins(2, 2, 2, 2);
         for (const SeccionRejilla::Definicion& d : secciones)
-            caja->addWidget(new SeccionRejilla(*estado_, d, p));
+            caja->addWidget(crearSeccion(*estado_, d, p));
         return p;
     };
     vstPestActiv->addTab(
@@ -361,14 +362,17 @@ QWidget* frmRegistroOperador::crearPestanaActividades() {
         pestana({{RejillaExplotaciones, "fraExplotaciones", QStringLiteral("Parcelas agrícolas")}}),
         QStringLiteral("Parcelas Agrícolas"));
     vstPestActiv->addTab(
-        pestana({{RejillaManipuladores, "fraManipuladores", QStringLiteral("Manipuladores")},
-                 {RejillaObtentores, "fraObtentores", QStringLiteral("Proveedores")}}),
+        pestana(
+            {{RejillaManipuladores, "fraManipuladores", QStringLiteral("Operadores manipuladores")},
+             {RejillaObtentores, "fraObtentores", QStringLiteral("Operadores obtentores")}}),
         QStringLiteral("Declaración de operadores"));
-    vstPestActiv->addTab(pestana({{RejillaGarantias, "fraGarantias", QStringLiteral("Garantías")},
-                                  {RejillaMarcas, "fraMarcas", QStringLiteral("Marcas")}}),
-                         QStringLiteral("Garantías"));
-    vstPestActiv->addTab(pestana({{RejillaUHC, "fraUHC", QStringLiteral("UHCs")}}),
-                         QStringLiteral("UHCs"));
+    vstPestActiv->addTab(
+        pestana({{RejillaGarantias, "fraGarantias", QStringLiteral("Garantías de calidad")},
+                 {RejillaMarcas, "fraMarcas", QStringLiteral("Marcas comerciales")}}),
+        QStringLiteral("Garantías"));
+    vstPestActiv->addTab(
+        pestana({{RejillaUHC, "fraUHC", QStringLiteral("Unidades homogéneas de cultivo")}}),
+        QStringLiteral("UHCs"));
     columna->addWidget(vstPestActiv, 3);
     return pagina;
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "operator/SeccionesEditor.h"
+
+#include <QVariant>
+
+#include <map>
+#include <optional>
+
+namespace pi {
+
+class EstadoEditor;
+
+// A quantity as the grid or the matrix holds it (a number, or a text in either notation);
+// an unreadable text fails with "No coinciden los tipos.".
+double cantidad(const QVariant& valor);
+// A whole-number key; none for an empty or unreadable value.
+std::optional<qint64> entero(const QVariant& valor);
+
+// The cell rules of the small sections and the technical services, by section number: unique
+// register numbers, trade marks, UHC names, guarantees and CIF/NIF; quantities within the
+// selected activity's; at most one "OPERADOR TITULADO", none for an API. The guarantee rule
+// also writes the chosen guarantee's code into its row.
+std::map<int, ReglaCelda> reglasSecciones(EstadoEditor& estado);
+
+// Whether a parcel of the selected activity names the current UHC (its description is then
+// locked in the UHC editor).
+bool UHCEnUso(EstadoEditor& estado);
+
+// Whether a technical service's postgraduate training counts: anything but 0 and "N".
+bool postgradoValido(const QVariant& valor);
+// A technical service's cell as the grid shows it: the staff type as its text, the
+// postgraduate training as 0 or 1; other cells unchanged.
+QVariant formatoServicio(const QString& clave, const QVariant& valor);
+
+// The caption of the UHC count label for the grid's rows.
+QString textoTotalUHC(int filas);
+
+}  // namespace pi
