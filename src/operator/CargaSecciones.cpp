@@ -31,7 +31,8 @@ struct ClavesRejilla {
 };
 
 // Each grid's columns are its query's fields, in order, under the keys the grid's own section
-// gives them (the handling activities' unit and the parcels' producer name are renamed); the
+// gives them (the handling activities' unit and the parcels' surface type, producer, technician,
+// UHC and agrological unit are renamed); the
 // documents' are built by their own loader.
 const ClavesRejilla kClaves[] = {
     {"jgrSolicitudes", "codigo,cifnif,TipoSolicitud"},
@@ -64,9 +65,11 @@ const ClavesRejilla kClaves[] = {
      "Modificada,C_REGLAMENTO,C_GARANTIA,CI_SERTEC"},
     {"jgrExplotaciones",
      "CI_SOLICITUD,C_REGLAMENTO,C_PRODUCTO,CI_EXPLOTACION,C_PROVINCIA,D_PROVINCIA,C_MUNICIPIO,"
-     "D_MUNICIPIO,C_POLIGONO,C_PARCELA,RECINTO,Expr2,C_VARIEDAD,D_VARIEDAD,CI_PRODUCTOR,T_CIFNIF,"
-     "T_NOMBRE,N_SUPERFICIE,C_UNIDAD,D_UNIDAD,CI_SERTEC,NombreTecnico,Codigo1,Nombre1,"
-     "Codigo3,Nombre3,Modificada,C_NORDENCE,C_IDPARCELA,C_DIGOPC,C_CICLO2,C_VARCICLO2,C_CICLO3,"
+     "D_MUNICIPIO,C_POLIGONO,C_PARCELA,RECINTO,TIPO_SUPERFICIE,C_VARIEDAD,D_VARIEDAD,CI_PRODUCTOR,"
+     "T_CIFNIF,"
+     "T_NOMBRE,N_SUPERFICIE,C_UNIDAD,D_UNIDAD,CI_SERTEC,T_TITULACION,CI_UHC,D_UHC,"
+     "CI_UNIAGRO,D_UNIAGRO,Modificada,C_NORDENCE,C_IDPARCELA,C_DIGOPC,C_CICLO2,C_VARCICLO2,C_"
+     "CICLO3,"
      "C_VARCICLO3,C_PARCELAAG,C_CICLO1,C_VARCICLO1"},
 };
 

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 #include <optional>
 
@@ -345,18 +347,25 @@ TEST_F(Editor, EachLoaderBranchHasItsQuerysColumnsAndParameterOrder) {
         ASSERT_NE(carga, nullptr);
         EXPECT_EQ(carga->consulta, QStringLiteral("[%1]").arg(QString::fromUtf8(caso.consulta)));
         EXPECT_EQ(parametrosCarga(e, *f, carga->parametros), caso.parametros);
-        // The grid's keys are the query's fields in order (two named as their grid names them).
+        // The grid's keys are the query's fields in order, some named as their grid names them.
         db::Statement s = db::prepararConsulta(base.bd(), carga->consulta);
         QStringList campos;
         for (int i = 0; i < s.columnCount(); ++i) campos << s.columnName(i);
         QStringList claves = clavesRejilla(carga->rejilla);
-        claves.replaceInStrings(QRegularExpression(QStringLiteral("^T_NOMBRE$")),
-                                caso.rejilla == std::string("jgrExplotaciones")
-                                    ? QStringLiteral("NombreProductor")
-                                    : QStringLiteral("T_NOMBRE"));
-        if (caso.rejilla == std::string("jgrActividades_M"))
-            claves.replaceInStrings(QRegularExpression(QStringLiteral("^D_UNIDAD$")),
-                                    QStringLiteral("D_UNIDAD_PROD"));
+        const std::map<QString, QString> renombradas =
+            caso.rejilla == std::string("jgrExplotaciones")
+                ? std::map<QString, QString>{{"TIPO_SUPERFICIE", "Expr2"},
+                                             {"T_NOMBRE", "NombreProductor"},
+                                             {"T_TITULACION", "NombreTecnico"},
+                                             {"CI_UHC", "Codigo1"},
+                                             {"D_UHC", "Nombre1"},
+                                             {"CI_UNIAGRO", "Codigo3"},
+                                             {"D_UNIAGRO", "Nombre3"}}
+            : caso.rejilla == std::string("jgrActividades_M")
+                ? std::map<QString, QString>{{"D_UNIDAD", "D_UNIDAD_PROD"}}
+                : std::map<QString, QString>{};
+        for (QString& clave : claves)
+            if (auto it = renombradas.find(clave); it != renombradas.end()) clave = it->second;
         EXPECT_EQ(claves, campos);
         // The form's grid has exactly those columns.
         Seccion* sec = e.seccion(carga->numero);
