@@ -5,7 +5,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
+
+#include <chrono>
 
 namespace pi::bench {
 
@@ -42,6 +45,25 @@ inline qint64 pasoCrudo(sqlite3* bd, const QString& sql, const QVariantList& val
     }
     sqlite3_finalize(st);
     return suma;
+}
+
+// Runs `medido` and `crudo` in turn on each iteration, each timed on its own, so the ratio
+// "proporcion" comes from the same conditions; "objetivo" is the target it is read against.
+template <class Medido, class Crudo>
+void proporcionFrenteAPasoCrudo(benchmark::State& state, Medido&& medido, Crudo&& crudo) {
+    using reloj = std::chrono::steady_clock;
+    double medidoS = 0, crudoS = 0;
+    for (auto _ : state) {
+        auto t0 = reloj::now();
+        benchmark::DoNotOptimize(medido());
+        auto t1 = reloj::now();
+        benchmark::DoNotOptimize(crudo());
+        auto t2 = reloj::now();
+        medidoS += std::chrono::duration<double>(t1 - t0).count();
+        crudoS += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["proporcion"] = medidoS / crudoS;
+    state.counters["objetivo"] = 2.0;
 }
 
 }  // namespace pi::bench

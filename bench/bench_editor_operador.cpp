@@ -177,22 +177,10 @@ void BM_PasoCrudoMismasSentencias(benchmark::State& state) {
 }
 BENCHMARK(BM_PasoCrudoMismasSentencias)->Unit(benchmark::kMillisecond);
 
-// Both in turn, each timed on its own, so the ratio comes from the same conditions.
 void BM_ProporcionAperturaFrenteAPasoCrudo(benchmark::State& state) {
     auto& a = apertura();
-    using reloj = std::chrono::steady_clock;
-    double aperturaS = 0, crudoS = 0;
-    for (auto _ : state) {
-        auto t0 = reloj::now();
-        benchmark::DoNotOptimize(a.abrir());
-        auto t1 = reloj::now();
-        benchmark::DoNotOptimize(a.crudo());
-        auto t2 = reloj::now();
-        aperturaS += std::chrono::duration<double>(t1 - t0).count();
-        crudoS += std::chrono::duration<double>(t2 - t1).count();
-    }
-    state.counters["proporcion"] = aperturaS / crudoS;
-    state.counters["objetivo"] = 2.0;
+    bench::proporcionFrenteAPasoCrudo(
+        state, [&] { return a.abrir(); }, [&] { return a.crudo(); });
 }
 BENCHMARK(BM_ProporcionAperturaFrenteAPasoCrudo)->Unit(benchmark::kMillisecond)->Iterations(10);
 

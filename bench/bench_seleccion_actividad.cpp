@@ -173,22 +173,10 @@ void BM_PasoCrudoMismasConsultas(benchmark::State& state) {
 }
 BENCHMARK(BM_PasoCrudoMismasConsultas)->Unit(benchmark::kMillisecond);
 
-// Both in turn, each timed on its own, so the ratio comes from the same conditions.
 void BM_ProporcionSeleccionFrenteAPasoCrudo(benchmark::State& state) {
     auto& s = seleccion();
-    using reloj = std::chrono::steady_clock;
-    double seleccionS = 0, crudoS = 0;
-    for (auto _ : state) {
-        auto t0 = reloj::now();
-        benchmark::DoNotOptimize(s.seleccionar());
-        auto t1 = reloj::now();
-        benchmark::DoNotOptimize(s.crudo());
-        auto t2 = reloj::now();
-        seleccionS += std::chrono::duration<double>(t1 - t0).count();
-        crudoS += std::chrono::duration<double>(t2 - t1).count();
-    }
-    state.counters["proporcion"] = seleccionS / crudoS;
-    state.counters["objetivo"] = 2.0;
+    bench::proporcionFrenteAPasoCrudo(
+        state, [&] { return s.seleccionar(); }, [&] { return s.crudo(); });
 }
 BENCHMARK(BM_ProporcionSeleccionFrenteAPasoCrudo)->Unit(benchmark::kMillisecond)->Iterations(10);
 
