@@ -47,6 +47,12 @@ TEST(SeccionesVentana, HandlingActivitiesLayoutAndToolbarWiring) {
                   QStringLiteral("Borrar actividad"));
         // The loaded request's first activity is the selected one.
         EXPECT_NE(f.estado().lblCodReg_M, QStringLiteral("0"));
+        // The technical services' yes/no columns are ticks.
+        RejillaTabla& servicios = *f.seccion(RejillaServTecnicos)->rejilla();
+        for (const char* marca : {"T_POSTGRADO", "DIRECTOR", "T_PLANESTUDIOS"})
+            EXPECT_TRUE(
+                servicios.columna(servicios.posicionColumna(QString::fromLatin1(marca))).casilla)
+                << marca;
         // A tool of the section's toolbar reaches the section's rules.
         guion->esperaMensaje(QStringLiteral("¿Desea actualizar?"), QStringLiteral("N"));
         s->barra()->herramienta(QStringLiteral("ID_Actualizar"))->trigger();

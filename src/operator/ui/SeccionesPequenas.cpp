@@ -121,6 +121,10 @@ class SeccionDispuesta : public SeccionRejilla {
         for (const char* oculta : d.ocultas)
             if (tiene(oculta)) rejilla()->ponVisible(QString::fromLatin1(oculta), false);
         if (d.numero == RejillaUHC) contarUHC();
+        // The services' yes/no columns are ticks, as the user reads them.
+        if (d.numero == RejillaServTecnicos)
+            for (const char* marca : {"T_POSTGRADO", "DIRECTOR", "T_PLANESTUDIOS"})
+                if (tiene(marca)) rejilla()->ponCasilla(QString::fromLatin1(marca), true);
         if (rejilla()->posicionColumna(QStringLiteral("N_CANTIDAD")) > 0)
             rejilla()->ponDerecha(QStringLiteral("N_CANTIDAD"), true);
     }
