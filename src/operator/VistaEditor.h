@@ -36,8 +36,6 @@ class VistaEditor : public ControlesFormulario {
     virtual void CargarDocumentos() {}
     virtual void ActualizarDocumentosRepresentante(bool /*forzar*/) {}
     virtual void MarcarDocumentoServicioExterno() {}
-    // Drops a deleted technical service's courses from the courses in memory.
-    virtual void QuitarCursosServicio(qint64 /*servicio*/) {}
     virtual void MarcarDocumentoResolucionAPI() {}
     virtual void CargarCursos() {}
     virtual void ConfigurarDocumentos() {}
