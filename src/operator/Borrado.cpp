@@ -61,7 +61,7 @@ void borrarDonde(const QString& tabla, const Condicion& c) {
 void SeccionesEditor::Borrar(int numero, bool bSinPreguntar) {
     try {
         Seccion* s = estado_.seccion(numero);
-        const ProtocoloSeccion* b = protocoloDe(numero, estado_.sTipoActividad);
+        const FilaSeccion* b = protocoloDe(numero, estado_.sTipoActividad);
         if (!s || !s->jgr || !s->tlb || !b || !b->tabla) return;
         Rejilla& rejilla = *s->jgr;
         if (rejilla.numFilas() == 1) rejilla.ponFilaActual(1);

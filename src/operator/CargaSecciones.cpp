@@ -21,96 +21,6 @@ namespace {
 const QString kFormulario = QStringLiteral("frmRegistroOperador");
 constexpr unsigned kColorObligatorioPestana = 0xC0FFFF;
 
-QStringList lista(const char* claves) {
-    return QString::fromLatin1(claves).split(QLatin1Char(','));
-}
-
-struct ClavesRejilla {
-    const char* rejilla;
-    const char* claves;
-};
-
-// Each grid's columns are its query's fields, in order, under the keys the grid's own section
-// gives them (the handling activities' unit and the parcels' surface type, producer, technician,
-// UHC and agrological unit are renamed); the
-// documents' are built by their own loader.
-const ClavesRejilla kClaves[] = {
-    {"jgrSolicitudes", "codigo,cifnif,TipoSolicitud"},
-    {"jgrActividades",
-     "CI_SOLICITUD,C_REGLAMENTO,D_REGLAMENTO,C_PRODUCTO,D_PRODUCTO,N_CANTIDAD,D_UNIDAD,Modificada"},
-    {"jgrActividades_M",
-     "CI_SOLICITUD,C_REGLAMENTO,D_REGLAMENTO,C_PRODUCTO,D_PRODUCTO,N_CANTIDAD,D_UNIDAD,"
-     "Modificada,C_TIPOACT,D_TIPOACT,C_GARANTIA,D_GARANTIA,CI_SERTEC,D_SERTEC,C_REGISTRO"},
-    {"jgrProductores",
-     "CI_PRODUCTOR,T_NOMBRE,T_APE1,T_APE2,T_CIFNIF,C_TIPO_PERSONA,T_DOMICILIO,C_PROVINCIA,"
-     "D_PROVINCIA,C_MUNICIPIO,D_MUNICIPIO,T_CODPOS,T_TELEFONO,T_FAX,Existe,Modificado,L_ROTACION"},
-    {"jgrDocumentos",
-     "C_DOCUMENTO,Documento,Obligatorio,Presentado,Fecha,Existe,Modificado,DeEsqueleto,N_ORDEN,"
-     "Inf_Adicional"},
-    {"jgrServTecnicos",
-     "CI_SERTEC,CI_SOLICITUD,T_TIPO,C_TITULACION,T_TITULACION,F_TITULACION,T_POSTGRADO,"
-     "F_POSTGRADO,T_DNINIF_ST,T_APELLIDO1_ST,T_APELLIDO2_ST,T_NOMBRE_ST,T_CIFNIF,T_RAZONSOCIAL,"
-     "Modificada,DIRECTOR,T_PLANESTUDIOS,Superficie (HAS.)"},
-    {"jgrUHC", "CI_UHC,CI_SOLICITUD,D_UHC,T_OBSERVACIONES,Modificada"},
-    {"jgrMarcas",
-     "CI_SOLICITUD,C_REGLAMENTO,C_PRODUCTO,T_MARCA_COMERCIAL,Modificada,C_TIPOACT,C_GARANTIA,"
-     "CI_SERTEC,N_CANTIDAD,D_UNIDAD"},
-    {"jgrGarantias",
-     "CI_SOLICITUD,C_REGLAMENTO,C_PRODUCTO,C_GARANTIA,D_GARANTIA,N_CANTIDAD,D_UNIDAD,Modificada"},
-    {"jgrManipuladores",
-     "CI_SOLICITUD_PARA,C_REGLAMENTO,C_PRODUCTO,CI_OPERMAN,C_REGISTRO,T_NOMBRE,N_CANTIDAD,"
-     "D_UNIDAD,T_REGISTRO_IND,Modificada,C_TIPOACT,C_GARANTIA,CI_SERTEC"},
-    {"jgrObtentores",
-     "CI_SOLICITUD_DE,C_TIPOACT,C_PRODUCTO,CI_OPERPROV,C_REGISTRO,T_NOMBRE,N_CANTIDAD,D_UNIDAD,"
-     "Modificada,C_REGLAMENTO,C_GARANTIA,CI_SERTEC"},
-    {"jgrExplotaciones",
-     "CI_SOLICITUD,C_REGLAMENTO,C_PRODUCTO,CI_EXPLOTACION,C_PROVINCIA,D_PROVINCIA,C_MUNICIPIO,"
-     "D_MUNICIPIO,C_POLIGONO,C_PARCELA,RECINTO,TIPO_SUPERFICIE,C_VARIEDAD,D_VARIEDAD,CI_PRODUCTOR,"
-     "T_CIFNIF,"
-     "T_NOMBRE,N_SUPERFICIE,C_UNIDAD,D_UNIDAD,CI_SERTEC,T_TITULACION,CI_UHC,D_UHC,"
-     "CI_UNIAGRO,D_UNIAGRO,Modificada,C_NORDENCE,C_IDPARCELA,C_DIGOPC,C_CICLO2,C_VARCICLO2,C_"
-     "CICLO3,"
-     "C_VARCICLO3,C_PARCELAAG,C_CICLO1,C_VARCICLO1"},
-};
-
-std::vector<CargaSeccion> construirTabla() {
-    const auto fila = [](const char* rejilla, const char* tipo, int numero, const char* consulta,
-                         P parametros, bool recreada = false, std::vector<int> refrescar = {}) {
-        return CargaSeccion{QString::fromLatin1(rejilla),
-                            QString::fromLatin1(tipo),
-                            numero,
-                            QString::fromLatin1(consulta),
-                            parametros,
-                            recreada,
-                            std::move(refrescar)};
-    };
-    return {
-        fila("jgrSolicitudes", "", RejillaSolicitud, "[Mantenimiento de Solicitudes]",
-             P::TipoActividad),
-        fila("jgrActividades", "", RejillaActividades, "[Actividades por solicitud O]",
-             P::Solicitud, false,
-             {RejillaExplotaciones, RejillaManipuladores, RejillaObtentores, RejillaMarcas,
-              RejillaGarantias}),
-        fila("jgrActividades_M", "", RejillaActividadesM, "[Actividades por solicitud M]",
-             P::Codigo, true, {RejillaManipuladores, RejillaObtentores, RejillaMarcas}),
-        fila("jgrProductores", "", RejillaProductores, "[lookProductores]", P::Solicitud),
-        fila("jgrDocumentos", "", RejillaDocumentos, "", P::Ninguno),
-        fila("jgrServTecnicos", "", RejillaServTecnicos, "[Servicios tecnicos por solicitud]",
-             P::Solicitud),
-        fila("jgrUHC", "", RejillaUHC, "[UHC por solicitud]", P::Solicitud),
-        fila("jgrMarcas", "", RejillaMarcas, "[Marcas por solicitud M]", P::CodigoActividadM),
-        fila("jgrGarantias", "", RejillaGarantias, "[Garantias por solicitud]", P::CodigoProducto),
-        fila("jgrManipuladores", "O", RejillaManipuladores, "[Manipuladores por actividad]",
-             P::CodigoProducto),
-        fila("jgrManipuladores", "M", RejillaManipuladores, "[Manipuladores por actividad M]",
-             P::CodigoActividadM),
-        fila("jgrObtentores", "", RejillaObtentores, "[Proveedores por actividad]",
-             P::CodigoProveedores),
-        fila("jgrExplotaciones", "", RejillaExplotaciones, "[Explotaciones por actividad O]",
-             P::CodigoActividadO, true),
-    };
-}
-
 // Writes a query the program keeps only when its stored text is not the program's (an older
 // database): a load otherwise writes nothing.
 void asegurarConsultaRecreada(const QString& consulta) {
@@ -139,21 +49,16 @@ void llenar(const QString& consulta, const QVariantList& parametros, Rejilla& re
 
 }  // namespace
 
-const std::vector<CargaSeccion>& tablaCargaSecciones() {
-    static const std::vector<CargaSeccion> tabla = construirTabla();
-    return tabla;
-}
-
 const CargaSeccion* cargaDeRejilla(const QString& rejilla, const QString& tipoActividad) {
-    for (const CargaSeccion& c : tablaCargaSecciones())
+    for (const CargaSeccion& c : tablaSecciones())
         if (c.rejilla == rejilla && (c.tipoActividad.isEmpty() || c.tipoActividad == tipoActividad))
             return &c;
     return nullptr;
 }
 
 QStringList clavesRejilla(const QString& rejilla) {
-    for (const ClavesRejilla& c : kClaves)
-        if (rejilla == QLatin1String(c.rejilla)) return lista(c.claves);
+    for (const FilaSeccion& f : tablaSecciones())
+        if (f.rejilla == rejilla) return f.claves;
     return {};
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <QVariantList>
+#include "operator/TablaSecciones.h"
 
-#include <vector>
+#include <QString>
+#include <QVariantList>
 
 namespace pi {
 
@@ -13,33 +12,9 @@ class Rejilla;
 class VistaEditor;
 struct DatosRejilla;
 
-// How a section is loaded: the grid (and, for the handlers, the activity kind), the saved
-// query with the parameters it takes, whether the program writes that query itself, and the
-// toolbars refreshed after it.
-struct CargaSeccion {
-    enum class Parametros {
-        Ninguno,           // documents: built by their own loader
-        TipoActividad,     // sTipoActividad
-        Solicitud,         // "0" while the request is new, else its code
-        Codigo,            // the code, new or not
-        CodigoProducto,    // code, lblCodProd
-        CodigoActividadO,  // code, lblCodReg, lblCodProd
-        CodigoActividadM,  // code, lblCodReg_M, lblCodProd_M, lblCodTipoActiv_M,
-                           // lblCodGarantia_M, lblCodSerTec_M
-        CodigoProveedores  // code, lblCodTipoActiv_M, lblCodProd_M, lblCodReg_M,
-                           // lblCodGarantia_M, lblCodSerTec_M
-    };
-    QString rejilla;
-    QString tipoActividad;  // "" any kind
-    int numero = 0;
-    QString consulta;  // as passed, with its brackets
-    Parametros parametros = Parametros::Ninguno;
-    bool recreada = false;
-    std::vector<int> refrescar;
-};
+// How a section is loaded is its row of the section table.
+using CargaSeccion = FilaSeccion;
 
-// One row per grid (two for the handlers, by kind).
-const std::vector<CargaSeccion>& tablaCargaSecciones();
 // The row for a grid and activity kind; null when the grid has none.
 const CargaSeccion* cargaDeRejilla(const QString& rejilla, const QString& tipoActividad);
 // The column keys of a section grid, in the order of the query that fills it.

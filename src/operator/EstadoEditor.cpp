@@ -1,6 +1,7 @@
 #include "operator/EstadoEditor.h"
 
 #include "common/Comun.h"
+#include "operator/TablaSecciones.h"
 #include "platform/rejilla/Rejilla.h"
 
 namespace pi {
@@ -8,27 +9,6 @@ namespace pi {
 using namespace numero_rejilla;
 
 namespace {
-
-struct FilaTabla {
-    int numero;
-    const char* rejilla;
-    const char* barra;
-};
-
-const FilaTabla kTabla[] = {
-    {RejillaSolicitud, "jgrSolicitudes", "tlbSolicitantes"},
-    {RejillaProductores, "jgrProductores", "tlbProductores"},
-    {RejillaDocumentos, "jgrDocumentos", "tlbDocumentos"},
-    {RejillaMarcas, "jgrMarcas", "tlbMarcas"},
-    {RejillaActividades, "jgrActividades", "tlbActividades"},
-    {RejillaServTecnicos, "jgrServTecnicos", "tlbServTecnicos"},
-    {RejillaUHC, "jgrUHC", "tlbUHC"},
-    {RejillaExplotaciones, "jgrExplotaciones", "tlbExplotaciones"},
-    {RejillaManipuladores, "jgrManipuladores", "tlbManipuladores"},
-    {RejillaObtentores, "jgrObtentores", "tlbObtentores"},
-    {RejillaGarantias, "jgrGarantias", "tlbGarantias"},
-    {RejillaActividadesM, "jgrActividades_M", "tlbActividades_M"},
-};
 
 // Sections whose rows hang on the selected activity.
 bool dependeDeActividad(int numero) {
@@ -66,10 +46,10 @@ std::optional<bool> esqueletoEsCero(Rejilla& rejilla) {
 }  // namespace
 
 EstadoEditor::EstadoEditor() {
-    for (const FilaTabla& f : kTabla) {
-        const int clave = f.numero == RejillaActividadesM ? RejillaActividades : f.numero;
-        secciones_.push_back({f.numero, QString::fromLatin1(f.rejilla),
-                              QString::fromLatin1(f.barra), nullptr, nullptr, &datos_[clave]});
+    for (const FilaSeccion& f : tablaSecciones()) {
+        if (seccion(f.numero)) continue;  // the handlers' second kind
+        const int clave = f.datosDe < 0 ? f.numero : f.datosDe;
+        secciones_.push_back({f.numero, f.rejilla, f.barra, nullptr, nullptr, &datos_[clave]});
     }
 }
 

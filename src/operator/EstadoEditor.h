@@ -48,9 +48,9 @@ struct DatosSeccion {
     bool bAlta = false;
 };
 
-// One row of the section table: its number, the names of its grid and toolbar, the controls
-// that show it (put in by the form; null until then) and its data. The production and the
-// handling activities share one data.
+// A section as the editor holds it: its number and the names of its grid and toolbar (from
+// its row of the section table), the controls that show it (put in by the form; null until
+// then) and its data. The production and the handling activities share one data.
 struct Seccion {
     int numero = 0;
     QString rejilla;

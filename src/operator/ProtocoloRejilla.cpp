@@ -25,7 +25,7 @@ const QString kFormulario = QStringLiteral("frmRegistroOperador");
 
 // The detail editor of a section, by name; "" when it has none.
 QString editorDe(int numero, const QString& tipo) {
-    const ProtocoloSeccion* p = protocoloDe(numero, tipo);
+    const FilaSeccion* p = protocoloDe(numero, tipo);
     return p && p->detalle ? QString::fromLatin1(p->detalle) : QString();
 }
 
