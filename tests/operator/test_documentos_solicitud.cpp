@@ -1,5 +1,6 @@
 // The documents section of the operator request editor without a window: its list, the
 // obligation rules, ticking, the texts and layout, the saver and the declared modifications.
+#include "Secciones.h"
 #include "app/Globales.h"
 #include "common/DatosRejilla.h"
 #include "operator/CargaSecciones.h"
@@ -20,38 +21,6 @@ using namespace pi;
 using namespace pi::numero_rejilla;
 
 namespace {
-
-// The editor's fields by name: texts and marks, nothing else.
-class VistaDocumentos : public VistaEditor {
-  public:
-    QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
-    QString nombreControlActivo() const override { return {}; }
-    QString texto(const QString& c) const override { return textos.value(c); }
-    void ponTexto(const QString& c, const QString& t) override { textos[c] = t; }
-    QString etiqueta(const QString&) const override { return {}; }
-    bool esEntero(const QString&) const override { return false; }
-    void darFoco(const QString&) override {}
-    bool marcado(const QString& c) const override { return marcas.value(c); }
-    void ponMarcado(const QString& c, bool m) override { marcas[c] = m; }
-    void LimpiaForm(int) override {}
-    void ConfigurarPestanasActividad() override {}
-    void TratarCheck() override {}
-    void ponColorPestanaActividades(unsigned) override {}
-    void ponDirector(const QString&) override {}
-    void ponDocumentosVisibles(bool) override {}
-
-    QHash<QString, QString> textos;
-    QHash<QString, bool> marcas;
-};
-
-class BarraDocumentos : public Barra {
-  public:
-    void habilitarHerramienta(const QString& c, bool h) override { tools[c] = h; }
-    bool herramientaHabilitada(const QString& c) const override { return tools.value(c, true); }
-    void ponVisibleHerramienta(const QString&, bool) override {}
-    void ponRedibujar(bool) override {}
-    QHash<QString, bool> tools;
-};
 
 const QString kExterno = QStringLiteral("SERVICIO TÉCNICO EXTERNO");
 
@@ -138,8 +107,8 @@ class DocumentosSolicitud : public ::testing::Test {
     test::GuionInstalado guion;
     EstadoEditor e;
     RejillaMatriz jgr;
-    BarraDocumentos tlb;
-    VistaDocumentos vista;
+    BarraPrueba tlb;
+    VistaPrueba vista;
 };
 
 TEST_F(DocumentosSolicitud, CadaDocumentoUnaVezConSusValoresGuardadosYSinEscribir) {
@@ -378,7 +347,7 @@ class ModificacionesDeclaradas : public ::testing::Test {
 
     test::BaseAbierta base{nullptr};
     test::GuionInstalado guion;
-    VistaDocumentos vista;
+    VistaPrueba vista;
 };
 
 TEST_F(ModificacionesDeclaradas, DosGuardadosDejanUnaFila) {
