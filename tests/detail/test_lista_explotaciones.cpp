@@ -151,3 +151,37 @@ TEST(ListaExplotaciones, VentanaConYSinProductor) {
                                          "Parcela", "Recinto", "Productor", "Superficie P.I.",
                                          "U. medida", "Servicio técnico", "UHC"}));
 }
+
+// A request code above 32767 lists its parcels in the window too.
+TEST(ListaExplotaciones, SolicitudDeCodigoGrande) {
+    test::BaseAbierta base;
+    test::GuionInstalado guion;
+    solicitudGrande(base.bd());
+    test::conModal([] { MostrarExplotacionesSolicitud(nullptr, 40000, false); },
+                   [](QWidget* w) {
+                       EXPECT_EQ(w->objectName(), QStringLiteral("frmExplotaciones"));
+                       const RejillaTabla& g = *w->findChild<RejillaTabla*>("jgrExplotaciones");
+                       ASSERT_EQ(g.numFilas(), 1);
+                       EXPECT_EQ(mostrado(g, 0, "Superficie"), QStringLiteral("1.234.567,500000"));
+                       EXPECT_EQ(mostrado(g, 0, "Provincia"), QStringLiteral("Alcenda"));
+                       QTest::mouseClick(w->findChild<QPushButton*>("cmdSalir"), Qt::LeftButton);
+                   });
+}
+
+// A list that cannot be read is reported, and the window still opens, empty, for the user to
+// close.
+TEST(ListaExplotaciones, ConsultaQueFaltaSeInformaYLaVentanaAbreVacia) {
+    test::BaseAbierta base;
+    test::GuionInstalado guion;
+    base.bd().exec(QStringLiteral(
+        "DELETE FROM CONSULTAS_GUARDADAS WHERE NOMBRE = 'Explotaciones por solicitud'"));
+    guion->esperaError(QStringLiteral("CargaDatosGridEx"));
+    frmExplotaciones f;
+    f.CodigoSolicitud(1);
+    test::conModal([&] { f.exec(); },
+                   [&](QWidget*) {
+                       EXPECT_EQ(f.rejilla()->numFilas(), 0);
+                       EXPECT_EQ(f.rejilla()->numColumnas(), 27);
+                       f.reject();
+                   });
+}

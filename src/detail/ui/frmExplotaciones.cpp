@@ -86,4 +86,11 @@ void frmExplotaciones::CargajgrRejilla() {
     }
 }
 
+void MostrarExplotacionesSolicitud(QWidget* padre, qint64 codigoSolicitud, bool verProductor) {
+    frmExplotaciones f(padre);
+    f.VerProductor(verProductor);
+    f.CodigoSolicitud(codigoSolicitud);
+    f.exec();
+}
+
 }  // namespace pi

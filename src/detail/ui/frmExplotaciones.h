@@ -45,4 +45,7 @@ class frmExplotaciones : public QDialog {
     QPushButton* cmdSalir;
 };
 
+// The same protocol in one call: the list of the request's parcels, modal over `padre`.
+void MostrarExplotacionesSolicitud(QWidget* padre, qint64 codigoSolicitud, bool verProductor);
+
 }  // namespace pi
