@@ -58,6 +58,7 @@ class VistaPrueba : public VistaEditor {
         titulos[clave] = t;
     }
     void darFocoRejilla(int n) override { focos.push_back(n); }
+    void ponEditorHabilitado(bool h) override { habilitado = h; }
 
     QMap<QString, QString> textos;
     QMap<QString, bool> marcas;
@@ -66,6 +67,7 @@ class VistaPrueba : public VistaEditor {
     std::map<int, bool> barras;
     std::map<QString, QString> titulos;
     std::vector<int> focos;
+    bool habilitado = true;
 };
 
 const int kNumeros[] = {RejillaSolicitud,  RejillaProductores,   RejillaDocumentos,

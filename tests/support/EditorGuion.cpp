@@ -14,10 +14,15 @@ void EditorGuionado::Mostrar() {
     filaAlMostrar = r.filaActual();
     if (modo() == ModoDetalle::Ver) return;
     const QString kModificada = QStringLiteral("Modificada");
+    // Rows kept as Existe / Modificado get no state of a new row; a stored one is changed.
+    const bool existe = r.posicionColumna(QStringLiteral("Existe")) > 0;
     if (modo() == ModoDetalle::Nuevo) {
         r.ponPermitirAnadir(true);
         r.ponFilaActual(kLineaNueva);
-        MeteValorR(r, kModificada, QVariant::fromValue<qint16>(1));
+        if (!existe) MeteValorR(r, kModificada, QVariant::fromValue<qint16>(1));
+    } else if (existe) {
+        if (vDameValorR(r, QStringLiteral("Existe")).toString() == QLatin1String("1"))
+            MeteValorR(r, QStringLiteral("Modificado"), 1);
     } else if (vDameValorR(r, kModificada).toString() == QLatin1String("0")) {
         MeteValorR(r, kModificada, QVariant::fromValue<qint16>(2));
     }
@@ -64,6 +69,9 @@ class Prestado : public EditorDetalle {
     void LetCodSolicitud(const QVariant& v) override { e_.LetCodSolicitud(v); }
     void LetCodProducto(const QVariant& v) override { e_.LetCodProducto(v); }
     void LetCapar(bool c) override { e_.LetCapar(c); }
+    void LetCodReglamento(const QVariant& v) override { e_.LetCodReglamento(v); }
+    void LetDReglamento(const QVariant& v) override { e_.LetDReglamento(v); }
+    void LetExplo(const MatrizRejilla& explo) override { e_.LetExplo(explo); }
     void Mostrar() override { e_.Mostrar(); }
 
   private:

@@ -33,6 +33,16 @@ class EditorGuionado : public EditorDetalle {
         miembros[QStringLiteral("LetCodProducto")] = v;
     }
     void LetCapar(bool c) override { miembros[QStringLiteral("LetCapar")] = c; }
+    void LetCodReglamento(const QVariant& v) override {
+        miembros[QStringLiteral("LetCodReglamento")] = v;
+    }
+    void LetDReglamento(const QVariant& v) override {
+        miembros[QStringLiteral("LetDReglamento")] = v;
+    }
+    // The parcels handed in, as their number of rows.
+    void LetExplo(const MatrizRejilla& explo) override {
+        miembros[QStringLiteral("explo")] = explo.filas();
+    }
     void Mostrar() override;
 
     // What happened while it was shown.
@@ -53,6 +63,10 @@ class AbridorGuion : public AbridorDetalle {
     EditorGuionado& prepara(const QString& formulario,
                             std::vector<EditorGuionado::Celdas> intentos);
     std::unique_ptr<EditorDetalle> crear(const QString& formulario) override;
+    // Recorded as "frmExplotaciones <code> <with producer 0/1>".
+    void ListaExplotaciones(qint64 CodigoSolicitud, bool VerProductor) override {
+        abiertos << QStringLiteral("frmExplotaciones %1 %2").arg(CodigoSolicitud).arg(VerProductor);
+    }
 
     QStringList abiertos;  // forms asked for, in order
     std::vector<std::unique_ptr<EditorGuionado>> usados;
