@@ -87,10 +87,15 @@ void SeccionesEditor::conectarEventos(int numero) {
     ev.teclaPulsada = [this, numero, atrapar](int& codigo) {
         atrapar("_KeyPress", [&] { TeclaPulsada(numero, codigo); });
     };
-    // The parcels give no values for a row past their data's rows.
+    // The parcels give no values for a row past their data's rows, and format only their
+    // surface (found once: tens of thousands of rows are read cell by cell).
     const DatosRejilla* datos = numero == RejillaExplotaciones ? &s->estado->datos : nullptr;
-    ev.lectura = [r, numero, datos](int fila, int columna, const QVariant& valor) {
-        if (datos && fila > datos->lNumFilas) return QVariant();
+    const int superficie = datos ? r->posicionColumna(QStringLiteral("N_SUPERFICIE")) : 0;
+    ev.lectura = [r, numero, datos, superficie](int fila, int columna, const QVariant& valor) {
+        if (datos) {
+            if (fila > datos->lNumFilas) return QVariant();
+            if (columna != superficie) return valor;
+        }
         return FormatoLectura(numero, r->claveColumna(columna), valor);
     };
     ev.escritura = [r, numero](int, int columna, const QVariant& valor) {
