@@ -2,25 +2,12 @@
 // end, every cell of every row, through the grid's read handler (surfaces formatted on the
 // way); against a plain loop that reads the same cells from the matrix and formats the
 // surfaces with the same formatter. The process's peak memory is printed after the selection.
+#include "EditorEnMemoria.h"
 #include "PasoCrudo.h"
-#include "app/Globales.h"
-#include "operator/CargaSecciones.h"
-#include "operator/EstadoEditor.h"
-#include "operator/SeccionesEditor.h"
-#include "operator/VistaEditor.h"
-#include "platform/rejilla/RejillaMatriz.h"
-#include "support/EditorGuion.h"
-#include "support/Soporte.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <array>
-#include <fstream>
-#include <string>
 
 using namespace pi;
 using namespace pi::numero_rejilla;
@@ -29,78 +16,10 @@ namespace {
 
 constexpr int kParcelas = 100000;
 
-class VistaSinVentana : public VistaEditor {
-  public:
-    QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
-    QString nombreControlActivo() const override { return {}; }
-    QString texto(const QString& c) const override {
-        return c == QLatin1String("fpCodigo") ? QStringLiteral("1") : QString();
-    }
-    void ponTexto(const QString&, const QString&) override {}
-    QString etiqueta(const QString&) const override { return {}; }
-    bool esEntero(const QString&) const override { return false; }
-    void darFoco(const QString&) override {}
-    bool marcado(const QString&) const override { return false; }
-    void ponMarcado(const QString&, bool) override {}
-    void LimpiaForm(int) override {}
-    void ConfigurarPestanasActividad() override {}
-    void TratarCheck() override {}
-    void ponColorPestanaActividades(unsigned) override {}
-    void ponDirector(const QString&) override {}
-    void ponDocumentosVisibles(bool) override {}
-};
-
-// kB of a line of /proc/self/status ("VmHWM:").
-double memoriaKb(const char* campo) {
-    std::ifstream estado("/proc/self/status");
-    std::string linea;
-    while (std::getline(estado, linea))
-        if (linea.rfind(campo, 0) == 0) return std::stod(linea.substr(std::string(campo).size()));
-    return 0;
-}
-
-struct Editor {
-    QTemporaryDir dir;
-    EstadoEditor estado;
-    std::array<RejillaMatriz, 12> rejillas;
-    VistaSinVentana vista;
-    test::GuardadoGrabado guardado;
-    test::AbridorGuion abridor;
-    std::unique_ptr<SeccionesEditor> secciones;
-
-    Editor() {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
-        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
-        gAccesoDatos->Conexion(gBaseDatos.get());
-        llenar(*gBaseDatos);
-        int i = 0;
-        for (const Seccion& s : estado.secciones()) {
-            for (const QString& k : clavesRejilla(s.rejilla)) rejillas[i].anadirColumna(k);
-            rejillas[i].ponDatos(&s.estado->datos);
-            estado.ponControles(s.numero, &rejillas[i], nullptr);
-            ++i;
-        }
-        estado.sTipoActividad = QStringLiteral("O");
-        secciones = std::make_unique<SeccionesEditor>(estado, vista, guardado, abridor);
-        secciones->conectarEventos(RejillaExplotaciones);
-        // Loading the activities selects the first one, which loads its parcels.
-        Seccion* a = estado.seccion(RejillaActividades);
-        CargajgrRejilla(estado, vista, *a->jgr, a->estado->datos, RejillaActividades,
-                        a->estado->bCambio);
-    }
-    ~Editor() {
-        secciones.reset();
-        gAccesoDatos.reset();
-        gBaseDatos.reset();
-    }
+struct Editor : bench::EditorEnMemoria {
+    Editor() : EditorEnMemoria(llenar) {}
 
     static void llenar(db::Connection& c) {
-        QFile guion(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
-        guion.open(QIODevice::ReadOnly);
-        c.exec(QString::fromUtf8(guion.readAll()));
         db::Transaction t(c);
         c.exec(QStringLiteral(
             "DELETE FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 1;"
@@ -162,7 +81,7 @@ void BM_SeleccionCienMilParcelas(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(e.estado.datos(RejillaExplotaciones).datos.lNumFilas);
     if (e.rejilla().numFilas() != kParcelas) state.SkipWithError("parcelas de menos");
-    state.counters["VmHWM_MB"] = memoriaKb("VmHWM:") / 1024.0;
+    state.counters["VmHWM_MB"] = bench::memoriaMb("VmHWM:");
     state.counters["objetivo_MB"] = 300;
 }
 BENCHMARK(BM_SeleccionCienMilParcelas)->Iterations(1);
@@ -185,7 +104,7 @@ void BM_ProporcionLecturaFrenteAMatriz(benchmark::State& state) {
     auto& e = editor();
     bench::proporcionFrenteAPasoCrudo(
         state, [&] { return e.leerRejilla(); }, [&] { return e.leerMatriz(); });
-    state.counters["VmHWM_MB"] = memoriaKb("VmHWM:") / 1024.0;
+    state.counters["VmHWM_MB"] = bench::memoriaMb("VmHWM:");
 }
 BENCHMARK(BM_ProporcionLecturaFrenteAMatriz)->Unit(benchmark::kMillisecond)->Iterations(5);
 
