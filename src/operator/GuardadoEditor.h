@@ -28,10 +28,10 @@ class GuardadoEditor {
 class AbridorDetalle {
   public:
     virtual ~AbridorDetalle() = default;
-    virtual std::unique_ptr<EditorDetalle> crear(const QString& formulario) = 0;
     // The read-only list of all parcels of a request (with the producer column or without),
     // shown modally; nothing while the program has none.
     virtual void ListaExplotaciones(qint64 /*CodigoSolicitud*/, bool /*VerProductor*/) {}
+    virtual std::unique_ptr<EditorDetalle> crear(const QString& formulario) = 0;
 };
 
 }  // namespace pi

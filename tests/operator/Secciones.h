@@ -63,11 +63,11 @@ class VistaPrueba : public VistaEditor {
     QMap<QString, QString> textos;
     QMap<QString, bool> marcas;
     int limpiezas = 0;
+    bool habilitado = true;
     std::vector<unsigned> colores;
     std::map<int, bool> barras;
     std::map<QString, QString> titulos;
     std::vector<int> focos;
-    bool habilitado = true;
 };
 
 const int kNumeros[] = {RejillaSolicitud,  RejillaProductores,   RejillaDocumentos,

@@ -11,57 +11,6 @@ namespace {
 
 const QString kGuardarAntes = QStringLiteral("Debe guardar los cambios antes de ejecutar");
 
-// A template reader and writer from a script: the file the user picks ("" cancels), the rows
-// a reader appends (none: the reader refuses) and the writers' result.
-class PlantillasGuion : public PlantillasEditor {
-  public:
-    QString sNombreFicheroImportacion(int tipo) override {
-        llamadas << QStringLiteral("fichero %1").arg(tipo);
-        return fichero;
-    }
-    bool bImportarProductores(DatosRejilla& d, const QString&) override {
-        llamadas << QStringLiteral("productores");
-        return anadir(d);
-    }
-    bool bImportarExplotacionesAgrarias(DatosRejilla& d, const QString&, const DatosRejilla&,
-                                        const QString& producto, const DatosRejilla&,
-                                        const QString& reglamento, qint64 codigo,
-                                        qint32& importadas) override {
-        llamadas << QStringLiteral("parcelas %1 %2 %3").arg(producto, reglamento).arg(codigo);
-        if (alLeer) alLeer();
-        importadas = qint32(filas.size());
-        return anadir(d);
-    }
-    long lDescargarPlantilla(const QString& tipo) override {
-        llamadas << QStringLiteral("plantilla ") + tipo;
-        return resultado;
-    }
-    long lDescargarDatos(const QString& tipo, const QString& cif, const QString& producto,
-                         const QString& reglamento, const QString&, const QString&, QString&,
-                         bool api) override {
-        llamadas
-            << QStringLiteral("datos %1 %2 %3 %4 %5").arg(tipo, cif, producto, reglamento).arg(api);
-        return resultado;
-    }
-
-    QString fichero = QStringLiteral("/tmp/plantilla.txt");
-    std::vector<Fila> filas;
-    long resultado = 0;
-    std::function<void()> alLeer;
-    QStringList llamadas;
-
-  private:
-    bool anadir(DatosRejilla& d) {
-        if (filas.empty()) return false;
-        for (const Fila& f : filas) {
-            QVariantList valores;
-            for (const QString& k : d.claves) valores << (f.count(k) ? f.at(k) : QVariant());
-            AgregarFilaMatriz(valores, d);
-        }
-        return true;
-    }
-};
-
 class ParcelasProductores : public Secciones {
   protected:
     void SetUp() override {
@@ -110,7 +59,7 @@ class ParcelasProductores : public Secciones {
     void herramienta(int n, const char* clave) { sec->Herramienta(n, QString::fromLatin1(clave)); }
 
     bool api = false;
-    PlantillasGuion plantillas;
+    pi::test::PlantillasGuion plantillas;
 };
 
 TEST_F(ParcelasProductores, ANewParcelNeedsAStoredProducerForAnApiAndAStoredService) {

@@ -8,6 +8,7 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
+#include "support/EditorGuion.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
@@ -149,6 +150,18 @@ TEST(ParcelasVentana, ColumnsToolbarsAndCountLabels) {
         auto* progreso = f.control<QProgressBar>("bProgresoProductor");
         ASSERT_TRUE(progreso);
         EXPECT_TRUE(progreso->isHidden());
+
+        // An import counts its rows at once.
+        test::PlantillasGuion plantillas;
+        plantillas.filas = {{{QStringLiteral("T_CIFNIF"), QStringLiteral("44444444A")}},
+                            {{QStringLiteral("T_CIFNIF"), QStringLiteral("55555555K")}}};
+        f.secciones().ponPlantillas(&plantillas);
+        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+        const int antes = productores->rejilla()->numFilas();
+        guion->esperaMensaje(QStringLiteral("La importación de los datos se ha realizado"));
+        productores->barra()->herramienta(QStringLiteral("ID_Importar"))->trigger();
+        EXPECT_EQ(totalProductores->text(), QStringLiteral("Nº de Productores: %1").arg(antes + 2));
+        f.secciones().ponPlantillas(nullptr);
     }
     gTipoSolicitud = 0;
 }

@@ -114,4 +114,51 @@ void GuardadoGrabado::ComprobarSolicitud(bool bExportar, bool bSinDocumentos) {
     llamadas << QStringLiteral("ComprobarSolicitud(%1,%2)").arg(bExportar).arg(bSinDocumentos);
 }
 
+QString PlantillasGuion::sNombreFicheroImportacion(int tipo) {
+    llamadas << QStringLiteral("fichero %1").arg(tipo);
+    return fichero;
+}
+
+bool PlantillasGuion::bImportarProductores(DatosRejilla& productores, const QString&) {
+    llamadas << QStringLiteral("productores");
+    return anadir(productores);
+}
+
+bool PlantillasGuion::bImportarExplotacionesAgrarias(
+    DatosRejilla& explotaciones, const QString&, const DatosRejilla&, const QString& codProducto,
+    const DatosRejilla&, const QString& codReglamento, qint64 codigoSolicitud, qint32& importadas) {
+    llamadas
+        << QStringLiteral("parcelas %1 %2 %3").arg(codProducto, codReglamento).arg(codigoSolicitud);
+    if (alLeer) alLeer();
+    importadas = qint32(filas.size());
+    return anadir(explotaciones);
+}
+
+long PlantillasGuion::lDescargarPlantilla(const QString& tipo) {
+    llamadas << QStringLiteral("plantilla ") + tipo;
+    return resultado;
+}
+
+long PlantillasGuion::lDescargarDatos(const QString& tipo, const QString& cifNif,
+                                      const QString& codProducto, const QString& codReglamento,
+                                      const QString&, const QString&, QString&, bool api) {
+    llamadas << QStringLiteral("datos %1 %2 %3 %4 %5")
+                    .arg(tipo, cifNif, codProducto, codReglamento)
+                    .arg(api);
+    return resultado;
+}
+
+bool PlantillasGuion::anadir(DatosRejilla& datos) {
+    if (filas.empty()) return false;
+    for (const auto& fila : filas) {
+        QVariantList valores;
+        for (const QString& k : datos.claves) {
+            const auto v = fila.find(k);
+            valores << (v == fila.end() ? QVariant() : v->second);
+        }
+        AgregarFilaMatriz(valores, datos);
+    }
+    return true;
+}
+
 }  // namespace pi::test

@@ -2,6 +2,7 @@
 
 #include "common/Detalle.h"
 #include "operator/GuardadoEditor.h"
+#include "operator/PlantillasEditor.h"
 
 #include <QString>
 #include <QStringList>
@@ -91,6 +92,33 @@ class GuardadoGrabado : public GuardadoEditor {
     bool datosValidos = true;
     // Run by bGuardar before it answers (a save clears its section's flag, as the savers do).
     std::function<void(int)> alGuardar;
+};
+
+// Template readers and writers from a script: the file the user picks ("" cancels), the rows
+// a reader appends by key (none: the reader refuses) and the writers' result; each call is
+// recorded.
+class PlantillasGuion : public PlantillasEditor {
+  public:
+    QString sNombreFicheroImportacion(int tipo) override;
+    bool bImportarProductores(DatosRejilla& productores, const QString& ruta) override;
+    bool bImportarExplotacionesAgrarias(DatosRejilla& explotaciones, const QString& ruta,
+                                        const DatosRejilla& productores, const QString& codProducto,
+                                        const DatosRejilla& servicios, const QString& codReglamento,
+                                        qint64 codigoSolicitud, qint32& importadas) override;
+    long lDescargarPlantilla(const QString& tipo) override;
+    long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& codProducto,
+                         const QString& codReglamento, const QString& codigo1,
+                         const QString& codigo2, QString& carpeta, bool api) override;
+
+    QString fichero = QStringLiteral("/tmp/plantilla.txt");
+    std::vector<std::map<QString, QVariant>> filas;
+    long resultado = 0;
+    // Run by the parcels' reader before it appends.
+    std::function<void()> alLeer;
+    QStringList llamadas;
+
+  private:
+    bool anadir(DatosRejilla& datos);
 };
 
 }  // namespace pi::test
