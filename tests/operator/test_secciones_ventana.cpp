@@ -147,9 +147,11 @@ TEST(ParcelasVentana, ColumnsToolbarsAndCountLabels) {
         ASSERT_TRUE(totalProductores);
         EXPECT_EQ(totalProductores->text(),
                   QStringLiteral("Nº de Productores: %1").arg(productores->rejilla()->numFilas()));
-        auto* progreso = f.control<QProgressBar>("bProgresoProductor");
-        ASSERT_TRUE(progreso);
-        EXPECT_TRUE(progreso->isHidden());
+        for (const char* nombre : {"bProgresoProductor", "bProgresoParcela"}) {
+            auto* progreso = f.control<QProgressBar>(nombre);
+            ASSERT_TRUE(progreso) << nombre;
+            EXPECT_TRUE(progreso->isHidden()) << nombre;
+        }
 
         // An import counts its rows at once.
         test::PlantillasGuion plantillas;

@@ -166,6 +166,16 @@ void disponer(RejillaTabla& rejilla, const std::vector<Columna>& columnas,
                                   std::min(c.posicion, rejilla.numColumnas()));
 }
 
+// The progress bar a template import drives, hidden until it shows it.
+void barraProgreso(QWidget& seccion, const char* nombre) {
+    auto* progreso = new QProgressBar(&seccion);
+    progreso->setObjectName(QString::fromLatin1(nombre));
+    progreso->setTextVisible(false);
+    progreso->setMaximumHeight(12);
+    progreso->hide();
+    seccion.layout()->addWidget(progreso);
+}
+
 }  // namespace
 
 SeccionExplotaciones::SeccionExplotaciones(EstadoEditor& estado, const Definicion& definicion,
@@ -177,6 +187,7 @@ SeccionExplotaciones::SeccionExplotaciones(EstadoEditor& estado, const Definicio
     });
     rejilla()->ponDerecha(QStringLiteral("N_SUPERFICIE"), true);
     etiquetaTotal("lblTotalExplotacionesAgrarias", textoTotalRecintos, true);
+    barraProgreso(*this, "bProgresoParcela");
 }
 
 SeccionProductores::SeccionProductores(EstadoEditor& estado, const Definicion& definicion,
@@ -194,13 +205,7 @@ SeccionProductores::SeccionProductores(EstadoEditor& estado, const Definicion& d
     for (const char* clave : {"T_CIFNIF", "T_TELEFONO", "T_FAX"})
         rejilla()->ponAncho(QString::fromLatin1(clave), std::max(1005, nueve));
     etiquetaTotal("lblTotalImportadosProductores1", textoTotalProductores, true);
-    // Shown by the import while it reads a template.
-    auto* progreso = new QProgressBar(this);
-    progreso->setObjectName(QStringLiteral("bProgresoProductor"));
-    progreso->setTextVisible(false);
-    progreso->setMaximumHeight(12);
-    progreso->hide();
-    layout()->addWidget(progreso);
+    barraProgreso(*this, "bProgresoProductor");
 }
 
 }  // namespace pi

@@ -5,8 +5,9 @@
 namespace pi {
 
 // The agricultural parcels of the selected activity: their columns in the order the user reads
-// them, the count of enclosures above the toolbar and the toolbar's import, delete-all,
-// template and download tools. The producer column is shown only for an API.
+// them, the count of enclosures above the toolbar, the toolbar's import, delete-all, template
+// and download tools and the progress bar the import drives. The producer column is shown
+// only for an API.
 class SeccionExplotaciones : public SeccionRejilla {
     Q_OBJECT
   public:
