@@ -4,6 +4,7 @@
 #include "Secciones.h"
 
 #include "common/Busqueda.h"
+#include "common/Comun.h"
 #include "operator/PlantillasEditor.h"
 #include "operator/ReglasSecciones.h"
 
@@ -210,6 +211,14 @@ TEST_F(ParcelasProductores, ParcelImportStoresWhatItReadOrKeepsItUnsaved) {
     EXPECT_FALSE(e.datos(RejillaExplotaciones).bCambio);
     EXPECT_TRUE(v.habilitado);
     EXPECT_TRUE(serviciosRecargados());
+
+    // A failure inside the import is reported under the toolbar; the editor is usable again.
+    plantillas.alLeer = [] { fallar(errores::EntradaSalida, QStringLiteral("inyectado")); };
+    servicioSinGuardar();
+    guion->esperaError(QStringLiteral("tlbExplotaciones_ToolClick"));
+    herramienta(RejillaExplotaciones, "ID_Importar");
+    EXPECT_TRUE(v.habilitado);
+    EXPECT_FALSE(serviciosRecargados());
 }
 
 TEST_F(ParcelasProductores, DeletingAllTheActivitysParcels) {
