@@ -172,7 +172,10 @@ void SeccionesEditor::DobleClic(int numero) {
 }
 
 void SeccionesEditor::Cambio(int numero) {
-    if (numero == RejillaProductores) return CambioProductor();
+    if (numero == RejillaProductores) {
+        CambioProductor();
+        return;
+    }
     Seccion* s = estado_.seccion(numero);
     if (s && s->jgr && s->tlb) estado_.MarcarCambioFila(*s->jgr, *s->tlb, s->estado->bCambio);
 }
