@@ -237,6 +237,10 @@ std::map<int, ReglaCelda> reglasSecciones(EstadoEditor& estado) {
                                   "cantidad descrita en la actividad seleccionada."});
         return {};
     };
+    r[RejillaProductores] = [e](const QString& clave, const QString& valor) -> RechazoCelda {
+        if (clave != QLatin1String("T_CIFNIF")) return {};
+        return repetido(*e, RejillaProductores, clave, valor, "No puede repetir el productor.");
+    };
     r[RejillaServTecnicos] = [e](const QString& clave, const QString& valor) {
         return reglaServicios(*e, clave, valor);
     };

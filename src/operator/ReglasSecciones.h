@@ -33,7 +33,9 @@ bool postgradoValido(const QVariant& valor);
 // postgraduate training as 0 or 1; other cells unchanged.
 QVariant formatoServicio(const QString& clave, const QVariant& valor);
 
-// The caption of the UHC count label for the grid's rows.
+// The captions of the UHC, parcels and producers count labels for the grid's rows.
 QString textoTotalUHC(int filas);
+QString textoTotalRecintos(int filas);
+QString textoTotalProductores(int filas);
 
 }  // namespace pi

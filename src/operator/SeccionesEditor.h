@@ -14,6 +14,7 @@ namespace pi {
 class AbridorDetalle;
 class EstadoEditor;
 class GuardadoEditor;
+class PlantillasEditor;
 class Rejilla;
 class VistaEditor;
 struct DatosRejilla;
@@ -117,6 +118,16 @@ class SeccionesEditor {
                           qint64 garantia, qint64 serTec);
     bool BorrarProductores();
 
+    // ---- Producers and agricultural parcels
+
+    // The templates the producers and parcels toolbars import and download; none: their
+    // imports and downloads do nothing past their checks.
+    void ponPlantillas(PlantillasEditor* plantillas) { plantillas_ = plantillas; }
+    // The read-only list of all the request's parcels (the main toolbar's "ID_Explotaciones").
+    void TodasExplotaciones();
+    // Parcels added by the last import.
+    qint32 lParcelasImportadas = 0;
+
     // ---- Technical services and their courses
 
     // The technical-service editor on the current row, with the service's courses and the
@@ -124,6 +135,12 @@ class SeccionesEditor {
     bool VerDetalleServT(int modo);
 
   private:
+    void HerramientaExplotaciones(const QString& clave);
+    bool HerramientaParcelas(const QString& clave);
+    bool ImportarExplotaciones();
+    void HerramientaProductores(const QString& clave);
+    void CambioProductor();
+    bool guardarHabilitado();
     void HerramientaServicios(const QString& clave);
     qint64 claveServicio();
     void ReglaDocumentoServicios();
@@ -141,6 +158,7 @@ class SeccionesEditor {
     GuardadoEditor& guardado_;
     AbridorDetalle& abridor_;
     std::map<int, ReglaCelda> reglas_;
+    PlantillasEditor* plantillas_ = nullptr;
     // Set while the program moves the activity grid itself (back to the activity being left,
     // or off a deleted one): that row change selects nothing by itself.
     bool bVolviendo_ = false;
