@@ -5,11 +5,11 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
+#include "common/Cantidad.h"
 #include "operator/CargaSecciones.h"
+#include "operator/ClavesActividad.h"
 #include "operator/EstadoEditor.h"
 #include "platform/rejilla/Rejilla.h"
-
-#include <array>
 
 namespace pi {
 
@@ -18,14 +18,6 @@ using namespace numero_rejilla;
 namespace {
 
 const QString kFormulario = QStringLiteral("frmRegistroOperador");
-
-constexpr std::array kClavesO{ClaveActividad{"C_REGLAMENTO", &EstadoEditor::lblCodReg},
-                              ClaveActividad{"C_PRODUCTO", &EstadoEditor::lblCodProd}};
-constexpr std::array kClavesM{ClaveActividad{"C_TIPOACT", &EstadoEditor::lblCodTipoActiv_M},
-                              ClaveActividad{"C_PRODUCTO", &EstadoEditor::lblCodProd_M},
-                              ClaveActividad{"C_REGLAMENTO", &EstadoEditor::lblCodReg_M},
-                              ClaveActividad{"C_GARANTIA", &EstadoEditor::lblCodGarantia_M},
-                              ClaveActividad{"CI_SERTEC", &EstadoEditor::lblCodSerTec_M}};
 
 // The declaration tables by the name the validation gives: the table each kind reads and its
 // request column.
@@ -44,46 +36,6 @@ constexpr TablaDeclarada kTablas[] = {
 };
 
 }  // namespace
-
-std::span<const ClaveActividad> clavesActividad(bool manipulacion) {
-    if (manipulacion) return kClavesM;
-    return kClavesO;
-}
-
-QVariant claveSegunColumna(const QString& tabla, const QString& columna, const QVariant& valor) {
-    if (valor.isNull() || !valor.isValid()) return QVariant();
-    const QString texto = valor.toString().trimmed();
-    if (accesoDatosAbierto().NecesitaComillas(tabla, columna)) return valor.toString();
-    if (texto.isEmpty()) return QVariant();
-    bool ok = false;
-    const qint64 n = texto.toLongLong(&ok);
-    if (!ok)
-        fallar(errores::TiposNoCoinciden,
-               QStringLiteral("No coinciden los tipos: «%1» no es un valor de %2.")
-                   .arg(texto, columna));
-    return n;
-}
-
-void Donde::y(const QString& tabla, const QString& columna, const QVariant& valor) {
-    texto += QStringLiteral(" AND ") + columna + QStringLiteral(" = ?");
-    valores << claveSegunColumna(tabla, columna, valor);
-}
-
-Donde condicionActividad(const QString& tabla, const QString& columnaSolicitud, qint64 codigo,
-                         bool manipulacion, const QVariantList& valores) {
-    Donde c{columnaSolicitud + QStringLiteral(" = ?"), {codigo}};
-    const auto claves = clavesActividad(manipulacion);
-    for (size_t i = 0; i < claves.size(); ++i)
-        c.y(tabla, QString::fromLatin1(claves[i].columna), valores.value(qsizetype(i)));
-    return c;
-}
-
-Donde condicionSeleccionada(const EstadoEditor& estado, const QString& tabla,
-                            const QString& columnaSolicitud, qint64 codigo, bool manipulacion) {
-    QVariantList valores;
-    for (const ClaveActividad& k : clavesActividad(manipulacion)) valores << estado.*k.etiqueta;
-    return condicionActividad(tabla, columnaSolicitud, codigo, manipulacion, valores);
-}
 
 std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor& vista,
                                         const QString& sTablaCantidades, bool bSoloObligatorio) {
@@ -117,11 +69,11 @@ std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor&
                 const QString t = datos.matriz(c, fila).toString();
                 claves << (t.isEmpty() ? QStringLiteral("0") : t);
             }
-            const Donde donde = condicionActividad(tabla, QString::fromLatin1(declarada->solicitud),
-                                                   codigo, m, claves);
+            const Condicion donde = condicionActividad(
+                tabla, QString::fromLatin1(declarada->solicitud), codigo, m, claves);
             const Instantanea lista =
                 accesoDatosAbierto().LeerLista(QStringLiteral("SELECT N_CANTIDAD FROM ") + tabla +
-                                                   QStringLiteral(" WHERE ") + donde.texto,
+                                                   QStringLiteral(" WHERE ") + donde.clausula,
                                                donde.valores);
             std::optional<Cantidad> suma;
             for (const QVariantList& f : lista.filas())
