@@ -1,21 +1,8 @@
 // The savers of the sections that hang on the selected activity: handler and supplier
 // operators by row state, brands and guarantees by replacing the activity's stored rows.
-#include "Secciones.h"
-
-#include "operator/GuardadoSeccion.h"
-#include "operator/GuardarSolicitud.h"
-#include "operator/ValidacionSolicitud.h"
+#include "Guardado.h"
 
 namespace {
-
-class VentanaPrueba : public VentanaGuardado {
-  public:
-    bool bValidarControles() override { return true; }
-    bool Validar() override { return true; }
-    bool productoresActivos() const override { return false; }
-    void validarCampo(const QString&, bool&) override {}
-    QString director() const override { return {}; }
-};
 
 class GuardadoActividad : public Secciones {
   protected:
