@@ -8,15 +8,10 @@
 #include "operator/EstadoEditor.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
-#include "platform/text/FormatoEs.h"
 
 namespace pi {
 
 using namespace numero_rejilla;
-
-double cantidad(const QVariant& valor) {
-    return cantidadAlmacenada(valor).toDouble();
-}
 
 std::optional<qint64> entero(const QVariant& valor) {
     bool ok = false;
