@@ -28,6 +28,14 @@ QString manipulador(const char* tabla, qint64 reglamento, double cantidad) {
         .arg(reglamento)
         .arg(cantidad);
 }
+QString manipuladorM(qint64 serTec, double cantidad) {
+    return QStringLiteral(
+               "INSERT INTO SOL_OPER_MANIPULADORES_M (CI_SOLICITUD_PARA, C_TIPOACT, "
+               "C_REGLAMENTO, C_PRODUCTO, C_GARANTIA, CI_SERTEC, CI_OPERMAN, "
+               "N_CANTIDAD) VALUES (900, 1, 10, '300', 2, %1, abs(random()), %2)")
+        .arg(serTec)
+        .arg(cantidad);
+}
 QString garantia(qint64 codigo, double cantidad) {
     return QStringLiteral(
                "INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, "
@@ -85,6 +93,13 @@ TEST_F(Cantidades, StoredDeclarationsAgainstEachActivitysQuantity) {
          "SOL_OPER_MANIPULADORES",
          false,
          0},
+        {"handling handlers 99,5 of its own service",
+         "M",
+         {manipulacion},
+         {manipuladorM(7, 99.5), manipuladorM(8, 100)},
+         "SOL_OPER_MANIPULADORES",
+         false,
+         1},
         {"guarantees of 33,33 + 33,33 + 33,34",
          "O",
          {olivar},
