@@ -136,7 +136,7 @@ void SeccionesEditor::AntesActualizarColumna(int numero, int columna, bool& canc
             } else if (auto r = reglas_.find(numero); r != reglas_.end() && r->second) {
                 rechazo = r->second(clave, valor);
             }
-            if (rechazo.veces > 0) {
+            if (rechazo.veces > 0 || rechazo.informado) {
                 vista_.darFocoRejilla(numero);
                 for (int i = 0; i < rechazo.veces; ++i)
                     sMostrarMensaje(rechazo.mensaje, QStringLiteral("M"));

@@ -11,9 +11,6 @@ namespace pi {
 
 class EstadoEditor;
 
-// A quantity as the grid or the matrix holds it (a number, or a text in either notation);
-// an unreadable text fails with "No coinciden los tipos.".
-double cantidad(const QVariant& valor);
 // A whole-number key; none for an empty or unreadable value.
 std::optional<qint64> entero(const QVariant& valor);
 

@@ -19,10 +19,12 @@ class Rejilla;
 class VistaEditor;
 struct DatosRejilla;
 
-// A refused cell: the section's message, shown once per refusal.
+// A refused cell: the section's message, shown once per refusal; or refused without a
+// message when the check failed and has reported it (`informado`).
 struct RechazoCelda {
     QString mensaje;
     int veces = 0;
+    bool informado = false;
 };
 
 // A section's rule for one column: the column's key and the new value as text; no refusal
@@ -99,8 +101,9 @@ class SeccionesEditor {
     // marks and flag as before) on failure, which is reported.
     bool bGuardarActividad();
     // Whether the rows of a section of the current production activity sum more than its
-    // quantity. Errors are reported and answer false.
-    bool bCompruebaSiSupera(Rejilla& rejilla, const DatosRejilla& datos);
+    // quantity (a row without activity keys counts as the activity's). Nothing when it failed
+    // (reported): the quantity must then be refused too.
+    std::optional<bool> bCompruebaSiSupera(Rejilla& rejilla, const DatosRejilla& datos);
     // After the activity grid of the request's kind was (re)loaded: its first row becomes the
     // selected activity, without the leave question.
     void ActividadesCargadas(int numero);
