@@ -74,9 +74,9 @@ void PerderFocoProvinciaProductor(ControlesFormulario& f) {
         f.ponTexto(kProvincia, QString());
         return;
     }
-    if (const auto nombre = leer(
-            QStringLiteral("SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = ?"),
-            {numero(codigo)}))
+    if (const auto nombre =
+            leer(QStringLiteral("SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = ?"),
+                 {numero(codigo)}))
         f.ponTexto(kProvincia, *nombre);
     ceros(f, kCodPrv, 2);
 }
