@@ -187,3 +187,29 @@ TEST_F(Actividades, UnaCantidadBajoLaDeLasGarantiasDeshaceLaFilaNueva) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Actividades, LaBarraAbreElEditorConElCodigoDeLaSolicitud) {
+    sql(
+        QStringLiteral("INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+                       "N_CANTIDAD) VALUES (5, 10, '300', 10)"));
+    v.textos[QStringLiteral("fpCodigo")] = QStringLiteral("5");
+    guion->esperaMensaje(
+        QStringLiteral("Solo es posible dar de alta Actividades para el cultivo Olivar"));
+    test::conModal(
+        [&] { sec->Herramienta(RejillaActividades, QStringLiteral("ID_Insertarnuevo")); },
+        [&](QWidget* w) {
+            auto* f = qobject_cast<frmMostrarActividades*>(w);
+            ASSERT_NE(f, nullptr);
+            elegir(f->cboReglamento, "Vid");
+            f->fpCantidad->setText(QStringLiteral("3"));
+            QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            QTest::mouseClick(f->cmdSalir, Qt::LeftButton);
+        });
+    EXPECT_EQ(real.abiertos, QStringList({QStringLiteral("frmMostrarActividades")}));
+    EXPECT_EQ(r(RejillaActividades).numFilas(), 1);
+}
+
+}  // namespace
