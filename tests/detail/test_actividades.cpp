@@ -213,3 +213,27 @@ TEST_F(Actividades, LaBarraAbreElEditorConElCodigoDeLaSolicitud) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReglasActividad, UnCultivoYCantidadSinVentana) {
+    test::BaseAbierta base;
+    base.bd().exec(
+        QStringLiteral("INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, "
+                       "C_PRODUCTO, N_CANTIDAD) VALUES (5, 10, '300', 10)"));
+    const std::pair<const char*, const char*> pasan[] = {
+        {"5", "Olivar"}, {"6", "Vid"}, {"", "Vid"}, {"5' OR '1'='1", "Vid"}};
+    for (const auto& [solicitud, reglamento] : pasan)
+        EXPECT_TRUE(ReglaUnCultivo(base.bd(), QString::fromLatin1(solicitud),
+                                   QString::fromLatin1(reglamento))
+                        .isEmpty())
+            << solicitud;
+    EXPECT_EQ(ReglaUnCultivo(base.bd(), QStringLiteral(" 5 "), QStringLiteral("Vid")),
+              QStringLiteral("Solo es posible dar de alta Actividades para el cultivo Olivar"));
+    for (const char* texto : {"0", "0,00", "", "abc", "-1"})
+        EXPECT_FALSE(CantidadMayorQueCero(QString::fromLatin1(texto))) << texto;
+    for (const char* texto : {"0,01", "1.234,50", "7"})
+        EXPECT_TRUE(CantidadMayorQueCero(QString::fromLatin1(texto))) << texto;
+}
+
+}  // namespace
