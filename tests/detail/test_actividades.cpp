@@ -1,5 +1,6 @@
 #include "Detalles.h"
 
+#include "common/Cantidad.h"
 #include "detail/ReglasActividad.h"
 #include "detail/ui/frmMostrarActividades.h"
 #include "operator/ReglasSecciones.h"
@@ -89,7 +90,7 @@ TEST_F(Actividades, UnaNuevaAceptadaLlevaSusClavesEnterasYSuEstado) {
     EXPECT_EQ(celdaA(1, "D_REGLAMENTO"), QStringLiteral("Cultivo de clave grande"));
     EXPECT_EQ(celdaA(1, "C_PRODUCTO"), QStringLiteral("900"));
     EXPECT_EQ(celdaA(1, "D_PRODUCTO"), QStringLiteral("Producto de clave grande"));
-    EXPECT_DOUBLE_EQ(cantidad(celdaA(1, "N_CANTIDAD")), 1234567.89);
+    EXPECT_EQ(leerCantidad(celdaA(1, "N_CANTIDAD")), Cantidad::deDiezmilesimas(12345678900));
     EXPECT_EQ(celdaA(1, "D_UNIDAD"), QStringLiteral("L"));
     EXPECT_EQ(celdaA(1, "Modificada").toInt(), 1);
 }
