@@ -8,6 +8,7 @@
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
 #include "detail/ui/EditoresDetalle.h"
+#include "detail/ui/frmExplotaciones.h"
 #include "operator/ui/AbrirEditorOperador.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Interaccion.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
         [] { return pi::cMigracion(nullptr, {}, pi::CargarFrmTrabajando).EjecutarMigracion(); });
     principal.ponAbridorEditorOperador(
         [](const QString& tipo, const QString& nombre, QWidget& inicio) {
-            pi::AbrirEditorOperadorConDetalle(tipo, nombre, inicio, pi::CrearEditorDetalle);
+            pi::AbrirEditorOperadorConDetalle(tipo, nombre, inicio, pi::CrearEditorDetalle,
+                                              pi::MostrarExplotacionesSolicitud);
         });
     principal.Form_Load();
     principal.show();

@@ -41,5 +41,8 @@ class AbridorDetalle {
 // name, over the editor's window; null for a name it has no editor of.
 using FabricaDetalle =
     std::function<std::unique_ptr<EditorDetalle>(const QString& formulario, QWidget* padre)>;
+// What the program gives them to show the list of all parcels of a request, over `padre`.
+using ListaExplotacionesPrograma =
+    std::function<void(QWidget* padre, qint64 CodigoSolicitud, bool VerProductor)>;
 
 }  // namespace pi

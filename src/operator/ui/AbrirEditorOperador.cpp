@@ -6,7 +6,7 @@ namespace pi {
 
 void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
                                    const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio,
-                                   FabricaDetalle fabrica) {
+                                   FabricaDetalle fabrica, ListaExplotacionesPrograma lista) {
     // A window of its own, gone once closed.
     auto* editor = new frmRegistroOperador;
     editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -14,6 +14,7 @@ void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
     editor->Nombre_Tipo_Solicitud(Nombre_Tipo_Solicitud);
     editor->ponFormularioInicio(&formularioInicio);
     editor->ponFabricaDetalle(std::move(fabrica));
+    editor->ponListaExplotaciones(std::move(lista));
     editor->Form_Load();
     editor->show();
 }

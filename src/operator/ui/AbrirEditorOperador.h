@@ -13,9 +13,10 @@ namespace pi {
 // detail editor opens.
 void AbrirEditorOperador(const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud,
                          QWidget& formularioInicio);
-// The same, with the record detail editors that `fabrica` makes.
+// The same, with the record detail editors that `fabrica` makes and the list of a request's
+// parcels that `lista` shows.
 void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
                                    const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio,
-                                   FabricaDetalle fabrica);
+                                   FabricaDetalle fabrica, ListaExplotacionesPrograma lista = {});
 
 }  // namespace pi

@@ -109,6 +109,12 @@ class frmRegistroOperador : public QMainWindow,
     // AbridorDetalle: the record detail editors by name, from the maker the program gives
     // (none: no editor opens).
     void ponFabricaDetalle(FabricaDetalle fabrica) { fabricaDetalle_ = std::move(fabrica); }
+    void ponListaExplotaciones(ListaExplotacionesPrograma lista) {
+        listaExplotaciones_ = std::move(lista);
+    }
+    void ListaExplotaciones(qint64 CodigoSolicitud, bool VerProductor) override {
+        if (listaExplotaciones_) listaExplotaciones_(this, CodigoSolicitud, VerProductor);
+    }
     std::unique_ptr<EditorDetalle> crear(const QString& formulario) override {
         return fabricaDetalle_ ? fabricaDetalle_(formulario, this) : nullptr;
     }
@@ -192,6 +198,7 @@ class frmRegistroOperador : public QMainWindow,
     std::unique_ptr<GuardarSolicitud> guardar_;
     QPointer<QWidget> inicio_;
     FabricaDetalle fabricaDetalle_;
+    ListaExplotacionesPrograma listaExplotaciones_;
     QWidget* centro_ = nullptr;
 };
 
