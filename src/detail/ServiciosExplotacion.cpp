@@ -223,6 +223,57 @@ std::optional<QString> ProvinciaDeMunicipio(db::Connection& bd, const QString& c
                            {vCodigo(codMunicipio), municipio}));
 }
 
+void CambioProvincia(ValoresExplotacion& v, bool asignandoProvincia) {
+    if (asignandoProvincia) return;
+    if (v.codProvincia.trimmed().isEmpty()) v.provincia.clear();
+    v.codMunicipio.clear();
+    v.municipio.clear();
+}
+
+void PerderFocoProvincia(db::Connection& bd, ValoresExplotacion& v) {
+    if (v.codProvincia.trimmed().isEmpty()) {
+        v.provincia.clear();
+        return;
+    }
+    if (const auto nombre = NombreProvinciaPropia(bd, v.codProvincia)) v.provincia = *nombre;
+    v.codProvincia = sFormatoCodigo(v.codProvincia, 2);
+}
+
+std::optional<Rechazo> PerderFocoMunicipio(db::Connection& bd, ValoresExplotacion& v,
+                                           bool buscandoMunicipio) {
+    const bool conProvincia = !v.codProvincia.trimmed().isEmpty();
+    if (v.codMunicipio.trimmed().isEmpty()) {
+        v.municipio.clear();
+        return std::nullopt;
+    }
+    if (conProvincia) {
+        v.codMunicipio = sFormatoCodigo(v.codMunicipio, 3);
+        if (const auto nombre = NombreMunicipio(bd, v.codProvincia, v.codMunicipio)) {
+            v.municipio = *nombre;
+        } else if (!buscandoMunicipio) {
+            v.municipio.clear();
+            return Rechazo{s("El codigo catastral que ha escrito no pertenece a ningún municipio"),
+                           s("fpCodMun")};
+        }
+        return std::nullopt;
+    }
+    if (const auto provincia = ProvinciaDeMunicipio(bd, v.codMunicipio, v.municipio)) {
+        v.codProvincia = sFormatoCodigo(*provincia, 2);
+        if (auto r = ComprobarProvinciaExplotacion(bd, v)) return r;
+        v.codMunicipio = sFormatoCodigo(v.codMunicipio, 3);
+    }
+    return std::nullopt;
+}
+
+void PerderFocoVariedad(db::Connection& bd, ValoresExplotacion& v) {
+    if (v.codVariedad.trimmed().isEmpty()) {
+        v.variedad.clear();
+        return;
+    }
+    if (const auto nombre = NombreVariedad(bd, v)) v.variedad = *nombre;
+    v.codVariedad = sFormatoCodigo(v.codVariedad, 2);
+}
+
 QStringList CamposObligatorios(bool conProductor, bool invernadero) {
     QStringList campos = {s("fpCodPrv"),     s("fpCodMun"),          s("fpPoligono"),
                           s("fpParcela"),    s("fpCodVar"),          s("fpSuperficie"),

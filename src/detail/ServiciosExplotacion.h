@@ -67,6 +67,25 @@ std::optional<QString> NombreMunicipio(db::Connection& bd, const QString& codPro
 std::optional<QString> ProvinciaDeMunicipio(db::Connection& bd, const QString& codMunicipio,
                                             const QString& municipio);
 
+// ---- Field rules of the location and the variety. The flags are the editor's own:
+// `asignandoProvincia` while it writes the province for a chosen municipality (the form writes
+// the province code under that guard too), `buscandoMunicipio` while the municipality picker runs.
+
+// The province code changed (by hand, its picker or the row load): an empty code loses its
+// name, and the municipality goes, unless the editor itself wrote the code.
+void CambioProvincia(ValoresExplotacion& v, bool asignandoProvincia);
+// Leaving the province field: the region's province's name, the code with two digits.
+void PerderFocoProvincia(db::Connection& bd, ValoresExplotacion& v);
+// Leaving the municipality field. With both codes, the municipality's name (with three digits)
+// or, unless its picker runs, the refusal of a code the province lacks (its name cleared).
+// Without a province, the province of the region whose municipality has that cadastral code
+// and name is filled in and checked. Without a municipality code, no name.
+std::optional<Rechazo> PerderFocoMunicipio(db::Connection& bd, ValoresExplotacion& v,
+                                           bool buscandoMunicipio);
+// Leaving the variety field: its name under the product and regulation (kept when there is
+// none), the code with two digits; an empty code has no name.
+void PerderFocoVariedad(db::Connection& bd, ValoresExplotacion& v);
+
 // The fields painted as required.
 QStringList CamposObligatorios(bool conProductor, bool invernadero);
 

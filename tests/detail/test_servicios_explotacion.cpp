@@ -156,3 +156,61 @@ TEST_F(Parcelas, TheLegendNamesEachGroupOfTheCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Parcelas, AChangedProvinceTakesTheMunicipalityAwayUnlessTheEditorWroteIt) {
+    struct {
+        const char* provincia;
+        bool asignando;
+        const char* nombre;
+        const char* municipio;
+    } casos[] = {{"", false, "", ""}, {"29", false, "Norvia", ""}, {"29", true, "Norvia", "905"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provincia);
+        ValoresExplotacion v = valido();
+        v.codProvincia = u(c.provincia);
+        CambioProvincia(v, c.asignando);
+        EXPECT_EQ(v.provincia, u(c.nombre));
+        EXPECT_EQ(v.codMunicipio, u(c.municipio));
+        EXPECT_EQ(v.municipio.isEmpty(), v.codMunicipio.isEmpty());
+    }
+}
+
+TEST_F(Parcelas, LeavingTheLocationFieldsShowsTheirCodesAndNames) {
+    ValoresExplotacion v = valido();
+    v.codProvincia = u("041");
+    v.provincia.clear();
+    PerderFocoProvincia(base.bd(), v);
+    EXPECT_EQ(v.codProvincia, u("41"));
+    EXPECT_EQ(v.provincia, u("Norvia"));
+
+    // A cadastral code the province lacks: refused unless its picker is running.
+    v.codMunicipio = u("5");
+    const auto r = PerderFocoMunicipio(base.bd(), v, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mensaje, u("El codigo catastral que ha escrito no pertenece a ningún municipio"));
+    EXPECT_EQ(r->campo, u("fpCodMun"));
+    EXPECT_EQ(v.codMunicipio, u("005"));
+    EXPECT_EQ(v.municipio, QString());
+    v.municipio = u("Villaverde");
+    EXPECT_FALSE(PerderFocoMunicipio(base.bd(), v, true));
+    EXPECT_EQ(v.municipio, u("Villaverde"));
+
+    // Without a province, the municipality's own fills it in.
+    v = valido();
+    v.codProvincia.clear();
+    v.provincia.clear();
+    EXPECT_FALSE(PerderFocoMunicipio(base.bd(), v, false));
+    EXPECT_EQ(v.codProvincia, u("41"));
+    EXPECT_EQ(v.provincia, u("Norvia"));
+    EXPECT_EQ(v.codMunicipio, u("905"));
+
+    v.codVariedad = u("7");
+    v.variedad.clear();
+    PerderFocoVariedad(base.bd(), v);
+    EXPECT_EQ(v.codVariedad, u("07"));
+    EXPECT_EQ(v.variedad, u("Raf"));
+}
+
+}  // namespace
