@@ -7,6 +7,7 @@
 #include "app/ui/frmMsg.h"
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
+#include "detail/ui/EditoresDetalle.h"
 #include "operator/ui/AbrirEditorOperador.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Interaccion.h"
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
     pi::frmPrincipalSolicitud principal;
     principal.ponPasoMigracion(
         [] { return pi::cMigracion(nullptr, {}, pi::CargarFrmTrabajando).EjecutarMigracion(); });
-    principal.ponAbridorEditorOperador(pi::AbrirEditorOperador);
+    principal.ponAbridorEditorOperador(
+        [](const QString& tipo, const QString& nombre, QWidget& inicio) {
+            pi::AbrirEditorOperadorConDetalle(tipo, nombre, inicio, pi::CrearEditorDetalle);
+        });
     principal.Form_Load();
     principal.show();
     const int resultado = app.exec();

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace pi {
 
@@ -30,5 +33,10 @@ class AbridorDetalle {
     virtual ~AbridorDetalle() = default;
     virtual std::unique_ptr<EditorDetalle> crear(const QString& formulario) = 0;
 };
+
+// What the program gives the request editors to make their record detail editors by form
+// name, over the editor's window; null for a name it has no editor of.
+using FabricaDetalle =
+    std::function<std::unique_ptr<EditorDetalle>(const QString& formulario, QWidget* padre)>;
 
 }  // namespace pi

@@ -4,16 +4,23 @@
 
 namespace pi {
 
-void AbrirEditorOperador(const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud,
-                         QWidget& formularioInicio) {
+void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
+                                   const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio,
+                                   FabricaDetalle fabrica) {
     // A window of its own, gone once closed.
     auto* editor = new frmRegistroOperador;
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->tipoActividad(tipoActividad);
     editor->Nombre_Tipo_Solicitud(Nombre_Tipo_Solicitud);
     editor->ponFormularioInicio(&formularioInicio);
+    editor->ponFabricaDetalle(std::move(fabrica));
     editor->Form_Load();
     editor->show();
+}
+
+void AbrirEditorOperador(const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud,
+                         QWidget& formularioInicio) {
+    AbrirEditorOperadorConDetalle(tipoActividad, Nombre_Tipo_Solicitud, formularioInicio, {});
 }
 
 }  // namespace pi

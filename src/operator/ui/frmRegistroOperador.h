@@ -103,8 +103,12 @@ class frmRegistroOperador : public QMainWindow,
     bool guardarServTEC_parcial() override { return false; }
     bool bValidarDatosSolicitud() override { return false; }
     void ComprobarSolicitud(bool /*bExportar*/, bool /*bSinDocumentos*/) override {}
-    // AbridorDetalle: the record detail editors by name (none yet).
-    std::unique_ptr<EditorDetalle> crear(const QString& /*formulario*/) override { return {}; }
+    // AbridorDetalle: the record detail editors by name, from the maker the program gives
+    // (none: no editor opens).
+    void ponFabricaDetalle(FabricaDetalle fabrica) { fabricaDetalle_ = std::move(fabrica); }
+    std::unique_ptr<EditorDetalle> crear(const QString& formulario) override {
+        return fabricaDetalle_ ? fabricaDetalle_(formulario, this) : nullptr;
+    }
 
     // The documents tab (frmRegistroOperadorDocumentos.cpp).
     void ConfigurarDocumentos();
@@ -175,6 +179,7 @@ class frmRegistroOperador : public QMainWindow,
     std::unique_ptr<SeccionesEditor> secciones_;
     std::unique_ptr<ComandosPrincipales> comandos_;
     QPointer<QWidget> inicio_;
+    FabricaDetalle fabricaDetalle_;
     QWidget* centro_ = nullptr;
 };
 

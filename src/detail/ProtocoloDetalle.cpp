@@ -1,0 +1,129 @@
+#include "detail/ProtocoloDetalle.h"
+
+#include "common/Busqueda.h"
+#include "common/DatosRejilla.h"
+#include "common/Detalle.h"
+#include "platform/rejilla/Rejilla.h"
+
+namespace pi {
+
+namespace {
+
+const QString kModificada = QStringLiteral("Modificada");
+const QString kExiste = QStringLiteral("Existe");
+const QString kModificado = QStringLiteral("Modificado");
+
+// Holds the grid's change reaction off for the scope.
+class SinReaccionCambio {
+  public:
+    explicit SinReaccionCambio(Rejilla& r) : r_(r), cambio_(std::move(r.eventos().cambio)) {
+        r_.eventos().cambio = nullptr;
+    }
+    ~SinReaccionCambio() { r_.eventos().cambio = std::move(cambio_); }
+    SinReaccionCambio(const SinReaccionCambio&) = delete;
+    SinReaccionCambio& operator=(const SinReaccionCambio&) = delete;
+
+  private:
+    Rejilla& r_;
+    std::function<void()> cambio_;
+};
+
+void escribir(Rejilla& r, const CeldasDetalle& celdas) {
+    for (const auto& [clave, valor] : celdas) MeteValorR(r, clave, valor);
+}
+
+}  // namespace
+
+void ProtocoloDetalle::abrir(Rejilla* rejilla, int modo) {
+    rejilla_ = rejilla;
+    modo_ = modo;
+    inicial_.clear();
+    escrito_ = false;
+    rechazado_ = false;
+    if (!rejilla_ || modo_ != ModoDetalle::Cambiar) return;
+    filaInicial_ = rejilla_->filaActual();
+    for (int c = 1; c <= rejilla_->numColumnas(); ++c) inicial_.push_back(rejilla_->valor(c));
+}
+
+bool ProtocoloDetalle::GuardarEnRejilla(const CeldasDetalle& claves,
+                                        const std::function<CeldasDetalle()>& resto) {
+    Rejilla& r = *rejilla_;
+    SinReaccionCambio sinCambio(r);
+    const bool nueva = modo_ == ModoDetalle::Nuevo;
+    const bool modificada = variante_ == VarianteEstado::Modificada;
+    r.ponPermitirEditar(true);
+    int anterior = 0;
+    if (nueva) {
+        r.ponPermitirAnadir(true);
+        anterior = r.filaActual();
+        r.ponFilaActual(kLineaNueva);
+        if (modificada) MeteValorR(r, kModificada, QVariant::fromValue<qint16>(1));
+    } else if (modo_ == ModoDetalle::Cambiar) {
+        if (modificada) {
+            if (vDameValorR(r, kModificada).toString() == QLatin1String("0"))
+                MeteValorR(r, kModificada, QVariant::fromValue<qint16>(2));
+        } else if (vDameValorR(r, kExiste).toString() == QLatin1String("1")) {
+            MeteValorR(r, kModificado, QVariant::fromValue<qint16>(1));
+        }
+    }
+    escribir(r, claves);
+    if (gValidacionCorrecta || !nueva) {
+        if (resto) escribir(r, resto());
+    } else {
+        r.ponPermitirAnadir(false);
+        r.ponEstadoEdicion(0);
+        r.ponFilaActual(anterior);
+    }
+    if (!nueva) {
+        r.actualizar();
+        if (modo_ == ModoDetalle::Cambiar) escrito_ = true;
+    } else if (gValidacionCorrecta) {
+        // Leaving the new-row line appends the row; it ends as the last and current row.
+        r.ponFilaActual(anterior + 1);
+        r.ponFilaActual(r.numFilas());
+    } else {
+        r.ponFilaActual(r.numFilas());
+        if (modificada) {
+            // The row the grid appended, holding only its state, goes again.
+            r.ponPermitirBorrar(true);
+            r.borrarFilaActual();
+            r.ponPermitirBorrar(false);
+        }
+    }
+    r.ponPermitirEditar(false);
+    rechazado_ = !gValidacionCorrecta;
+    return gValidacionCorrecta;
+}
+
+bool ProtocoloDetalle::Aceptar(const std::function<bool()>& validar,
+                               const std::function<CeldasDetalle()>& claves,
+                               const std::function<CeldasDetalle()>& resto,
+                               bool& rechazadoPorRejilla) {
+    rechazadoPorRejilla = false;
+    if (validar && !validar()) return false;
+    gValidacionCorrecta = true;
+    const bool aceptado = GuardarEnRejilla(claves ? claves() : CeldasDetalle{}, resto);
+    rechazadoPorRejilla = !aceptado;
+    return aceptado;
+}
+
+void ProtocoloDetalle::Cancelar() {
+    if (!rejilla_) return;
+    if (!gValidacionCorrecta && modo_ == ModoDetalle::Nuevo) rejilla_->ponPermitirAnadir(false);
+    if (escrito_ && rechazado_) restaurar();
+}
+
+void ProtocoloDetalle::restaurar() {
+    Rejilla& r = *rejilla_;
+    SinReaccionCambio sinCambio(r);
+    if (r.filaActual() != filaInicial_) r.ponFilaActual(filaInicial_);
+    r.ponPermitirEditar(true);
+    const int columnas = std::min<int>(r.numColumnas(), int(inicial_.size()));
+    for (int c = 1; c <= columnas; ++c)
+        if (r.valor(c) != inicial_[c - 1]) r.ponValor(c, inicial_[c - 1]);
+    r.actualizar();
+    r.ponPermitirEditar(false);
+    escrito_ = false;
+}
+
+}  // namespace pi

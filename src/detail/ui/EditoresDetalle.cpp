@@ -1,0 +1,15 @@
+#include "detail/ui/EditoresDetalle.h"
+
+#include "detail/ui/frmMostrarProductores.h"
+#include "detail/ui/frmMostrarUHC.h"
+
+namespace pi {
+
+std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWidget* padre) {
+    if (formulario == QLatin1String("frmMostrarUHC")) return std::make_unique<frmMostrarUHC>(padre);
+    if (formulario == QLatin1String("frmMostrarProductores"))
+        return std::make_unique<frmMostrarProductores>(padre);
+    return {};
+}
+
+}  // namespace pi

@@ -1,0 +1,131 @@
+#include "detail/ui/FormularioDetalle.h"
+
+#include "app/Errores.h"
+#include "app/Puntero.h"
+#include "app/Shell.h"
+#include "common/ui/Foco.h"
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Estilo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pi {
+
+FormularioDetalle::FormularioDetalle(const char* nombre, const QString& tituloDiseno,
+                                     VarianteEstado variante, QWidget* padre)
+    : QDialog(padre, estilo::kVentanaFija), tituloDiseno_(tituloDiseno), protocolo_(variante) {
+    setObjectName(QString::fromLatin1(nombre));
+    setWindowTitle(tituloDiseno);
+    setModal(true);
+    setFont(estilo::fuente(QStringLiteral("Tahoma"), 8.25));
+    estilo::pintarFondo(this);
+    ponInformeFallos(this, [](const QString& o, const QString& p, const std::exception& e) {
+        MostrarError(e, o, p);
+    });
+    auto* capa = new QVBoxLayout(this);
+    auto* elastico = new QWidget(this);
+    elastico->setObjectName(QStringLiteral("vseElasticoGengeral"));
+    campos_ = new QFormLayout(elastico);
+    campos_->setLabelAlignment(Qt::AlignLeft);
+    campos_->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    capa->addWidget(elastico);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    cmdSalir = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
+    // Leaving a field for "Cancelar" runs no check of the field: the button takes no focus.
+    cmdSalir->setFocusPolicy(Qt::NoFocus);
+    cmdAceptar->setAutoDefault(false);
+    cmdSalir->setAutoDefault(false);
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdSalir);
+    capa->addLayout(botones);
+    connect(cmdAceptar, &QPushButton::clicked, this,
+            [this] { sinFallos(cmdAceptar, QStringLiteral("_Click"), [&] { cmdAceptar_Click(); }); });
+    connect(cmdSalir, &QPushButton::clicked, this,
+            [this] { sinFallos(cmdSalir, QStringLiteral("_Click"), [&] { cmdSalir_Click(); }); });
+}
+
+void FormularioDetalle::anadirCampo(const QString& etiqueta, QWidget* campo) {
+    auto* rotulo = new QLabel(etiqueta, campos_->parentWidget());
+    estilo::pintarTitulo(rotulo);
+    campos_->addRow(rotulo, campo);
+}
+
+CampoTexto* FormularioDetalle::campoTexto(const char* nombre, const QString& etiqueta,
+                                          int longitud, bool mayusculas) {
+    auto* campo = new CampoTexto(campos_->parentWidget(), QString::fromLatin1(nombre));
+    campo->setMaxLength(longitud);
+    if (mayusculas)
+        campo->alPulsarTecla = [](int& codigo) {
+            if (codigo > 31) codigo = QChar(codigo).toUpper().unicode();
+        };
+    connect(campo, &QLineEdit::textChanged, this, [this] { marcarEditado(); });
+    if (!etiqueta.isNull()) anadirCampo(etiqueta, campo);
+    return campo;
+}
+
+void FormularioDetalle::Mostrar() {
+    Form_Load();
+    exec();
+}
+
+void FormularioDetalle::cargarControles() {
+    PintarObligatorios();
+    if (tituloPorModo())
+        setWindowTitle((modo() == ModoDetalle::Ver ? QStringLiteral("Detalle ")
+                                                   : QStringLiteral("Mantenimiento ")) +
+                       tituloDiseno_);
+    HabilitarControles(modo() != ModoDetalle::Ver);
+    if (modo() != ModoDetalle::Nuevo) CargarDatosFila();
+}
+
+void FormularioDetalle::Form_Load() {
+    PunteroEspera();
+    try {
+        protocolo_.abrir(rejilla(), modo());
+        bCargando = true;
+        bEditado = false;
+        AsignarContextoAyuda(*this);
+        cargarControles();
+        adjustSize();
+        setFixedSize(sizeHint().expandedTo(size()));
+        estilo::centrarEnPantalla(this);
+    } catch (const std::exception& e) {
+        MostrarError(e, objectName(), QStringLiteral("Form_Load"));
+    }
+    bCargando = false;
+    PunteroNormal();
+}
+
+void FormularioDetalle::cmdAceptar_Click() {
+    bool rechazado = false;
+    const bool aceptado = protocolo_.Aceptar(
+        [this] { return bValidarDatos(); }, [this] { return clavesFila(); },
+        [this] { return restoFila(); }, rechazado);
+    if (aceptado) {
+        anotarCambio(bEditado);
+        done(QDialog::Accepted);
+    } else if (rechazado) {
+        DarFoco(campoTrasRechazo());
+    }
+}
+
+void FormularioDetalle::cmdSalir_Click() {
+    protocolo_.Cancelar();
+    bEditado = false;
+    done(QDialog::Rejected);
+}
+
+void FormularioDetalle::reject() {
+    // The close box and Esc leave as "Cancelar" does.
+    cmdSalir_Click();
+}
+
+}  // namespace pi

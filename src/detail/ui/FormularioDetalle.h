@@ -1,0 +1,79 @@
+#pragma once
+
+#include "common/Detalle.h"
+#include "detail/ProtocoloDetalle.h"
+
+#include <QDialog>
+
+class QFormLayout;
+class QPushButton;
+
+namespace pi {
+
+class CampoTexto;
+
+// A record detail editor's window: a modal fixed dialog with its fields, each under its tag
+// as label, and the buttons "&Aceptar" and "&Cancelar". It runs the protocol every editor
+// shares (loading, accept, write-back, cancel, the changed flag handed back); an editor
+// declares its fields, its key and other columns, its row-state variant, its own checks and
+// the field that takes the focus after the grid refused a value.
+class FormularioDetalle : public QDialog, public EditorDetalle {
+    Q_OBJECT
+  public:
+    // Loads the editor and shows it modally; returns when it has closed itself.
+    void Mostrar() override;
+
+    // The loading, once the members are set (Mostrar runs it first).
+    void Form_Load();
+    void cmdAceptar_Click();
+    void cmdSalir_Click();
+
+    bool editado() const { return bEditado; }
+    bool cargando() const { return bCargando; }
+
+    QPushButton* cmdAceptar = nullptr;
+    QPushButton* cmdSalir = nullptr;
+
+  protected:
+    FormularioDetalle(const char* nombre, const QString& tituloDiseno, VarianteEstado variante,
+                      QWidget* padre);
+
+    // Marks the editor changed, unless it is filling its own controls.
+    void marcarEditado() {
+        if (!bCargando) bEditado = true;
+    }
+
+    // The fields' container and their rows.
+    QFormLayout* campos() const { return campos_; }
+    void anadirCampo(const QString& etiqueta, QWidget* campo);
+    // A text field of `longitud` characters whose changes mark the editor changed; typed
+    // letters become capitals with `mayusculas`.
+    CampoTexto* campoTexto(const char* nombre, const QString& etiqueta, int longitud,
+                           bool mayusculas);
+
+    // The steps an editor fills in.
+    virtual void PintarObligatorios() = 0;
+    virtual void HabilitarControles(bool habilitado) = 0;
+    // Modes 2 and 3: the controls from the grid's current row.
+    virtual void CargarDatosFila() = 0;
+    virtual bool bValidarDatos() = 0;
+    virtual CeldasDetalle clavesFila() = 0;
+    virtual CeldasDetalle restoFila() = 0;
+    virtual QWidget* campoTrasRechazo() = 0;
+    // The loading between the colours and the row (the activity editor orders it its own way).
+    virtual void cargarControles();
+    // Whether the caption begins with "Mantenimiento " or "Detalle " by mode.
+    virtual bool tituloPorModo() const { return true; }
+
+    void reject() override;
+
+    bool bEditado = false;
+    bool bCargando = false;
+
+  private:
+    QString tituloDiseno_;
+    QFormLayout* campos_ = nullptr;
+    ProtocoloDetalle protocolo_;
+};
+
+}  // namespace pi
