@@ -8,6 +8,10 @@
 
 #include <QSet>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 namespace pi {
 
 namespace {
@@ -96,6 +100,11 @@ GruposExplotacion ColumnasExplotacion(db::Connection& bd, const ValoresExplotaci
 
 bool GuardarEnRejilla(Rejilla& r, db::Connection& bd, const ValoresExplotacion& v) {
     const GruposExplotacion g = ColumnasExplotacion(bd, v);
+    // The row state is the editor's to write: the grid's own reaction to a change is held off
+    // (in mode 3 it would mark a row the user only looked at).
+    std::function<void()> reaccion = std::exchange(r.eventos().cambio, nullptr);
+    const std::unique_ptr<void, std::function<void(void*)>> devolver(
+        &r, [&](void*) { r.eventos().cambio = std::move(reaccion); });
     gValidacionCorrecta = true;
     const int recordada = r.filaActual();
     const int filasAntes = r.numFilas();

@@ -182,6 +182,16 @@ ValoresDetalle SeccionesEditor::valoresDetalle(int numero, int modo) const {
     if (numero == RejillaObtentores) producto(RejillaActividadesM);
     if (numero == RejillaGarantias) producto(RejillaActividades);
     if (numero == RejillaMarcas) v.codProducto = estado_.lblCodProd_M;
+    if (numero == RejillaExplotaciones) {
+        // The parcel editor: the request and the selected activity's regulation and product.
+        producto(RejillaActividades);
+        v.codSolicitud = vista_.texto(QStringLiteral("fpCodigo"));
+        const Seccion* a = estado_.seccion(RejillaActividades);
+        if (a && a->jgr) {
+            v.codReglamento = vDameValorR(*a->jgr, QStringLiteral("C_REGLAMENTO"));
+            v.dReglamento = vDameValorR(*a->jgr, QStringLiteral("D_REGLAMENTO"));
+        }
+    }
     if (esActividades(numero)) {
         v.api = QVariant(estado_.apiMarcada && estado_.apiMarcada());
         if (numero == RejillaActividadesM || modo != ModoDetalle::Ver)
@@ -196,6 +206,11 @@ bool SeccionesEditor::VerDetalleSeccion(int numero, int modo) {
     if (!s || !s->jgr || nombre.isEmpty()) return false;
     std::unique_ptr<EditorDetalle> editor = abridor_.crear(nombre);
     if (!editor) return false;
+    if (numero == RejillaExplotaciones) {
+        // The parcel editor compares the parcel with every row of the grid as it stands.
+        ConfirmarFilaPendiente(*s->jgr);
+        editor->LetExplo(s->estado->datos);
+    }
     VerDetalle(*s->jgr, *editor, s->estado->bCambio, modo, valoresDetalle(numero, modo));
     return true;
 }

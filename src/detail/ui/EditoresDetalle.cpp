@@ -1,5 +1,6 @@
 #include "detail/ui/EditoresDetalle.h"
 
+#include "detail/ui/frmMostrarExplotaciones.h"
 #include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarUHC.h"
 
@@ -9,6 +10,8 @@ std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWi
     if (formulario == QLatin1String("frmMostrarUHC")) return std::make_unique<frmMostrarUHC>(padre);
     if (formulario == QLatin1String("frmMostrarProductores"))
         return std::make_unique<frmMostrarProductores>(padre);
+    if (formulario == QLatin1String("frmMostrarExplotaciones"))
+        return std::make_unique<frmMostrarExplotaciones>(padre);
     return {};
 }
 
