@@ -35,6 +35,16 @@ Seleccion seleccion(const QComboBox* combo, const std::vector<EntradaLista>& ent
     return {i, entradas[size_t(i)]};
 }
 
+// A required field's colour; a list shows it on its button too.
+void pintar(QWidget* campo, unsigned color) {
+    ColorearCampo(campo, color);
+    if (auto* lista = qobject_cast<QComboBox*>(campo)) {
+        QPalette paleta = lista->palette();
+        paleta.setColor(QPalette::Button, colorDeCampo(color));
+        lista->setPalette(paleta);
+    }
+}
+
 // The UHC list takes at most 60 typed characters; Backspace always works.
 class LimiteUHC : public QObject {
   public:
@@ -55,54 +65,62 @@ class LimiteUHC : public QObject {
 frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
     : FormularioDetalle("frmMostrarExplotaciones", s("Detalle de la Parcela Agrícola"),
                         VarianteEstado::Modificada, padre) {
-    const auto digitos = [](CampoTexto* c) {
-        c->ponSoloDigitos(true);
+    campos()->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    const auto texto = [this](const char* nombre, int longitud, bool digitos) {
+        CampoTexto* c = campoTexto(nombre, QString(), longitud, true);
+        c->ponSoloDigitos(digitos);
         return c;
     };
-    fpNOrdenCE = digitos(campoTexto("fpNOrdenCE", QString(), 10, true));
-    lblNOrdenCE = fila(s("Nº Orden Parcela Agrícola en la Explotación"), fpNOrdenCE);
-    fpIdParcela = campoTexto("fpIdParcela", QString(), 20, true);
-    lblIdParcela = fila(s("Identificación de la Parcela Agrícola"), fpIdParcela);
-    fpCodPrv = campoCodigo("fpCodPrv", "fpProvincia", 2, 40, fpProvincia, nullptr, s("Provincia"));
-    fpCodMun = campoCodigo("fpCodMun", "fpMunicipio", 3, 70, fpMunicipio, nullptr, s("Municipio"));
-    fpPoligono = digitos(campoTexto("fpPoligono", s("Polígono"), 3, true));
-    fpParcela = digitos(campoTexto("fpParcela", s("Parcela"), 5, true));
-    fpRecinto = digitos(campoTexto("fpRecinto", s("Recinto"), 5, true));
-    fpDigOpc = digitos(campoTexto("fpDigOpc", s("Subrecinto"), 2, true));
-    fpReglamento = campoTexto("fpReglamento", s("Cultivo o Reglamento"), 150, false);
-    fpProducto = campoTexto("fpProducto", s("Producto"), 150, false);
-    fpCodProd_NC = campoTexto("fpCodProd_NC", QString(), 11, false);
-    fpCodProd_NC->setParent(this);
+    fpNOrdenCE = texto("fpNOrdenCE", 10, true);
+    fpIdParcela = texto("fpIdParcela", 20, false);
+    fpCodPrv = campoCodigo("fpCodPrv", "fpProvincia", 2, 40, fpProvincia);
+    fpCodMun = campoCodigo("fpCodMun", "fpMunicipio", 3, 70, fpMunicipio);
+    fpPoligono = texto("fpPoligono", 3, true);
+    fpParcela = texto("fpParcela", 5, true);
+    fpRecinto = texto("fpRecinto", 5, true);
+    fpDigOpc = texto("fpDigOpc", 2, true);
+    fpReglamento = texto("fpReglamento", 150, false);
+    fpProducto = texto("fpProducto", 150, false);
+    fpCodProd_NC = texto("fpCodProd_NC", 11, false);
     fpCodProd_NC->hide();
-    fpCodVar = campoCodigo("fpCodVar", "fpVariedad", 8, 70, fpVariedad, nullptr, s("Variedad"));
+    fpCodVar = campoCodigo("fpCodVar", "fpVariedad", 8, 70, fpVariedad);
     cboTipoSuperficie = lista("cboTipoSuperficie", false);
     cboTipoSuperficie->addItems({s("Secano"), s("Regadío"), s("No definido")});
     cboTipoSuperficie->setCurrentIndex(-1);
-    lblTipoSuperficie = fila(s("Tipo de Superficie"), cboTipoSuperficie);
     cboProductor = lista("cboProductor", false);
-    lblProductor = fila(s("Productor"), cboProductor);
-    fpSuperficie = campoTexto("fpSuperficie", s("Superficie de Dudozazera Varovodaz"), 22, false);
+    fpSuperficie = campoTexto("fpSuperficie", QString(), 22, false);
     cboUnidad = lista("cboUnidad", false);
-    fila(s("Unidad medida"), cboUnidad);
     cboServicioT = lista("cboServicioT", false);
-    fila(s("Servicio técnico"), cboServicioT);
     cboUHC = lista("cboUHC", true);
     cboUHC->lineEdit()->installEventFilter(new LimiteUHC(cboUHC));
-    fila(s("UHC"), cboUHC);
-
-    auto* codigo = new QWidget(campos()->parentWidget());
-    auto* capaCodigo = new QHBoxLayout(codigo);
-    capaCodigo->setContentsMargins(0, 0, 0, 0);
-    fpCodParcela = campoTexto("fpCodParcela", QString(), 150, false);
-    fpCodParcela->setParent(codigo);
+    fpCodParcela = texto("fpCodParcela", 150, false);
     fpCodParcela->setReadOnly(true);
-    bLeyenda = new QPushButton(s("?"), codigo);
+    bLeyenda = new QPushButton(s("?"), this);
     bLeyenda->setObjectName(s("bLeyenda"));
     bLeyenda->setAutoDefault(false);
-    capaCodigo->addWidget(fpCodParcela, 1);
-    capaCodigo->addWidget(new QLabel(s("(Se calcula una vez realizada la exportación)"), codigo));
-    capaCodigo->addWidget(bLeyenda);
-    lblCodParcela = fila(s("Código de Parcela Agrícola"), codigo);
+    bLeyenda->setMaximumWidth(40);
+    for (QWidget* w : {static_cast<QWidget*>(fpPoligono), static_cast<QWidget*>(fpParcela),
+                       static_cast<QWidget*>(fpRecinto), static_cast<QWidget*>(fpDigOpc)})
+        w->setMaximumWidth(90);
+
+    lblNOrdenCE = linea({{QString(), fpNOrdenCE}, {QString(), fpIdParcela}}, &lblIdParcela);
+    linea({{s("Provincia"), fpCodPrv->parentWidget()}});
+    linea({{s("Municipio"), fpCodMun->parentWidget()}});
+    linea({{s("Polígono"), fpPoligono},
+           {s("Parcela"), fpParcela},
+           {s("Recinto"), fpRecinto},
+           {s("Subrecinto"), fpDigOpc}});
+    linea({{s("Cultivo o Reglamento"), fpReglamento}});
+    linea({{s("Producto"), fpProducto}});
+    linea({{s("Variedad"), fpCodVar->parentWidget()}});
+    lblTipoSuperficie =
+        linea({{s("Tipo de Superficie"), cboTipoSuperficie}, {s("Productor"), cboProductor}},
+              &lblProductor);
+    linea(
+        {{s("Superficie de Dudozazera Varovodaz"), fpSuperficie}, {s("Unidad medida"), cboUnidad}});
+    linea({{s("Servicio técnico"), cboServicioT}, {s("UHC"), cboUHC}});
+    lblCodParcela = linea({{QString(), fpCodParcela},
+                           {s("(Se calcula una vez realizada la exportación)"), bLeyenda}});
 
     auto* ciclos = new QWidget(campos()->parentWidget());
     auto* capaCiclos = new QHBoxLayout(ciclos);
@@ -115,7 +133,10 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
             lista(QString(s("cboProductoC%1").arg(n + 1)).toLatin1().constData(), false);
         cboVariedadC[n] =
             lista(QString(s("cboVariedadC%1").arg(n + 1)).toLatin1().constData(), false);
-        for (QComboBox* c : {cboProductoC[n], cboVariedadC[n]}) c->setParent(fraCiclo[n]);
+        for (QComboBox* c : {cboProductoC[n], cboVariedadC[n]}) {
+            c->setParent(fraCiclo[n]);
+            c->setMinimumWidth(160);
+        }
         capa->addRow(n == 0 ? s("Producto") : QString(), cboProductoC[n]);
         capa->addRow(n == 0 ? s("Variedad") : QString(), cboVariedadC[n]);
         capaCiclos->addWidget(fraCiclo[n]);
@@ -123,7 +144,7 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
                 [this, n] { cboProductoC_Click(n + 1); });
     }
     campos()->addRow(ciclos);
-    fpNOrdenCE->setMinimumWidth(420);
+    fpReglamento->setMinimumWidth(560);
 
     for (CampoTexto* c : {fpProvincia, fpMunicipio, fpVariedad, fpReglamento, fpProducto})
         c->setReadOnly(true);
@@ -180,29 +201,43 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
             [this] { sinFallos(fpCodVar, s("_ButtonHit"), [&] { fpCodVar_ButtonHit(); }); });
 }
 
-QLabel* frmMostrarExplotaciones::fila(const QString& etiqueta, QWidget* campo) {
-    anadirCampo(etiqueta, campo);
-    return qobject_cast<QLabel*>(campos()->labelForField(campo));
+QLabel* frmMostrarExplotaciones::linea(std::initializer_list<std::pair<QString, QWidget*>> partes,
+                                       QLabel** segundo) {
+    auto* contenedor = new QWidget(campos()->parentWidget());
+    auto* capa = new QHBoxLayout(contenedor);
+    capa->setContentsMargins(0, 0, 0, 0);
+    QLabel* primero = nullptr;
+    for (const auto& [etiqueta, campo] : partes) {
+        auto* rotulo = new QLabel(etiqueta, contenedor);
+        estilo::pintarTitulo(rotulo);
+        if (!primero) {
+            primero = rotulo;
+        } else {
+            capa->addWidget(rotulo);
+            if (segundo) *segundo = rotulo;
+        }
+        campo->setParent(contenedor);
+        capa->addWidget(campo, 1);
+    }
+    campos()->addRow(primero, contenedor);
+    return primero;
 }
 
 CampoTexto* frmMostrarExplotaciones::campoCodigo(const char* nombre, const char* nombreDescripcion,
                                                  int longitud, int longitudDescripcion,
-                                                 CampoTexto*& descripcion, QLabel** rotulo,
-                                                 const QString& etiqueta) {
-    auto* contenedor = new QWidget(campos()->parentWidget());
+                                                 CampoTexto*& descripcion) {
+    auto* contenedor = new QWidget(this);
     auto* capa = new QHBoxLayout(contenedor);
     capa->setContentsMargins(0, 0, 0, 0);
     CampoTexto* codigo = campoTexto(nombre, QString(), longitud, true);
     codigo->setParent(contenedor);
     codigo->ponSoloDigitos(true);
     codigo->ponBoton(true);
-    codigo->setMaximumWidth(90);
+    codigo->setMaximumWidth(100);
     descripcion = campoTexto(nombreDescripcion, QString(), longitudDescripcion, false);
     descripcion->setParent(contenedor);
     capa->addWidget(codigo);
     capa->addWidget(descripcion, 1);
-    QLabel* l = fila(etiqueta, contenedor);
-    if (rotulo) *rotulo = l;
     return codigo;
 }
 
@@ -274,7 +309,7 @@ void frmMostrarExplotaciones::cargarControles() {
 
 void frmMostrarExplotaciones::PintarObligatorios() {
     for (const QString& nombre : CamposObligatorios(conProductor(), false))
-        if (QWidget* c = control(nombre)) ColorearCampo(c, kColorObligatorio);
+        if (QWidget* c = control(nombre)) pintar(c, kColorObligatorio);
     for (CampoTexto* c : {fpProvincia, fpMunicipio, fpVariedad, fpReglamento, fpProducto})
         ColorearCampo(c, kColorSoloLectura);
 }

@@ -86,11 +86,14 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     bool tituloPorModo() const override { return false; }
 
   private:
+    // A code field with the name field its lookups fill beside it, in one container.
     CampoTexto* campoCodigo(const char* nombre, const char* nombreDescripcion, int longitud,
-                            int longitudDescripcion, CampoTexto*& descripcion, QLabel** rotulo,
-                            const QString& etiqueta);
+                            int longitudDescripcion, CampoTexto*& descripcion);
     QComboBox* lista(const char* nombre, bool editable);
-    QLabel* fila(const QString& etiqueta, QWidget* campo);
+    // One row of fields, each after its caption; the first caption is the row's. Gives the
+    // row's caption and, in `segundo`, the last of the others.
+    QLabel* linea(std::initializer_list<std::pair<QString, QWidget*>> partes,
+                  QLabel** segundo = nullptr);
     void llenar(QComboBox* combo, const std::vector<EntradaLista>& entradas);
     // Shows what a rule answered: the fields its lookups fill, and its refusal.
     void aplicar(const ValoresExplotacion& v);
