@@ -173,6 +173,18 @@ TEST_F(Explotaciones, TheToolbarOpensTheEditorAndAcceptingAddsTheRow) {
     EXPECT_EQ(celda(RejillaExplotaciones, 0, "C_POLIGONO").toInt(), 1);
     EXPECT_FALSE(e.datos(RejillaExplotaciones).bCambio);
 
+    // A double click shows the row; accepting it writes it back without marking it.
+    test::conModal([&] { r(RejillaExplotaciones).eventos().dobleClic(); },
+                   [&](QWidget* w) {
+                       auto* f = qobject_cast<frmMostrarExplotaciones*>(w);
+                       ASSERT_NE(f, nullptr);
+                       EXPECT_FALSE(f->fpPoligono->isEnabled());
+                       QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
+                   });
+    EXPECT_EQ(celda(RejillaExplotaciones, 0, "Modificada").toInt(), 0);
+    EXPECT_EQ(celda(RejillaExplotaciones, 0, "C_VARIEDAD").toString(), t("00000005"));
+    EXPECT_FALSE(e.datos(RejillaExplotaciones).bCambio);
+
     test::conModal([&] { sec->Herramienta(RejillaExplotaciones, t("ID_Insertarnuevo")); },
                    [&](QWidget* w) {
                        auto* f = qobject_cast<frmMostrarExplotaciones*>(w);
@@ -201,7 +213,7 @@ TEST_F(Explotaciones, TheToolbarOpensTheEditorAndAcceptingAddsTheRow) {
     EXPECT_EQ(celda(RejillaExplotaciones, antes, "CI_UHC").toLongLong(), 0);
     EXPECT_EQ(celda(RejillaExplotaciones, antes, "C_REGLAMENTO").toString(), t("23"));
     EXPECT_TRUE(e.datos(RejillaExplotaciones).bCambio);
-    EXPECT_EQ(real.abiertos.size(), 2);
+    EXPECT_EQ(real.abiertos.size(), 3);
 }
 
 }  // namespace
