@@ -2,12 +2,14 @@
 #include "Detalles.h"
 
 #include "detail/ui/frmMostrarExplotaciones.h"
+#include "common/ui/frmLookUp.h"
 #include "platform/widgets/CampoTexto.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace {
 
@@ -148,6 +150,44 @@ TEST_F(Explotaciones, LocationCodesShowWithTheirDigitsAndAreChecked) {
     f->fpCodPrv->setText(t("4"));
     EXPECT_EQ(f->fpCodMun->text(), QString());
     EXPECT_EQ(f->fpMunicipio->text(), QString());
+}
+
+// Chooses row `fila` of the picker the field's button opens.
+void elegir(CampoTexto* campo, int fila) {
+    test::conModal([&] { emit campo->botonPulsado(); },
+                   [=](QWidget* v) {
+                       auto* grd = v->findChild<QTableView*>(QStringLiteral("grdLook"));
+                       grd->selectRow(fila);
+                       QTest::keyClick(grd, Qt::Key_Return);
+                   });
+    frmLookUp::Descargar();
+}
+
+TEST_F(Explotaciones, ThePickersFillTheirFields) {
+    auto f = parcela(ModoDetalle::Nuevo);
+    // The province's picker (Almerina first) takes the municipality away.
+    f->fpCodPrv->setText(t("41"));
+    f->fpCodMun->setText(t("905"));
+    f->fpMunicipio->setText(t("Villaverde"));
+    elegir(f->fpCodPrv, 0);
+    EXPECT_EQ(f->fpCodPrv->text(), t("04"));
+    EXPECT_EQ(f->fpCodMun->text(), QString());
+
+    // Without a province, the municipality's picker (Alcolar first) writes the province too,
+    // and keeps the municipality it wrote.
+    f->fpCodPrv->clear();
+    elegir(f->fpCodMun, 0);
+    EXPECT_EQ(f->fpCodMun->text(), t("912"));
+    EXPECT_EQ(f->fpMunicipio->text(), t("Alcolar"));
+    EXPECT_EQ(f->fpCodPrv->text(), t("41"));
+    EXPECT_EQ(f->fpProvincia->text(), t("Norvia"));
+
+    // Without a product every variety is listed, and the chosen one gives its product.
+    auto g = parcela(ModoDetalle::Nuevo, "23", "");
+    elegir(g->fpCodVar, 3);
+    EXPECT_EQ(g->fpCodVar->text(), t("07"));
+    EXPECT_EQ(g->fpVariedad->text(), t("Raf"));
+    EXPECT_EQ(g->fpCodProd_NC->text(), t("120"));
 }
 
 TEST_F(Explotaciones, TheUHCListTakesSixtyCharacters) {
