@@ -109,6 +109,8 @@ TEST_F(Explotaciones, AStoredRowShowsInTheFieldsWithoutMarkingTheEditor) {
     EXPECT_EQ(f->cboProductoC[0]->currentText(), t("Tomate"));
     EXPECT_EQ(f->cboVariedadC[0]->currentText(), t("Raf"));
     EXPECT_EQ(f->cboVariedadC[2]->currentText(), t("NO DEFINIDA"));
+    EXPECT_EQ(f->cboUHC->currentText(), t("UHC Norte"));
+    EXPECT_EQ(f->valores().uhcElegida.entrada.clave, 3);
     EXPECT_FALSE(f->editado());
     // Viewing disables every field but keeps "Aceptar".
     auto v = parcela(ModoDetalle::Ver);

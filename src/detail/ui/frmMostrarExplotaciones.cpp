@@ -45,18 +45,22 @@ void pintar(QWidget* campo, unsigned color) {
     }
 }
 
-// The UHC list takes at most 60 typed characters; Backspace always works.
-class LimiteUHC : public QObject {
+// The UHC list's typing: letters become capitals, and once the text has 60 characters every
+// further character is dropped (Backspace and the other editing keys still work). What the
+// list itself writes (a chosen UHC's name) stays as it is.
+class TecleoUHC : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::KeyPress) return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
         auto* texto = qobject_cast<QLineEdit*>(objeto);
-        if (!texto || tecla->text().isEmpty() || tecla->key() == Qt::Key_Backspace) return false;
-        const QChar c = tecla->text().at(0);
-        if (!c.isPrint()) return false;
-        return texto->text().size() - texto->selectedText().size() >= 60;
+        if (!texto || tecla->text().isEmpty() || !tecla->text().at(0).isPrint()) return false;
+        if (texto->text().size() - texto->selectedText().size() >= 60) return true;
+        const QString mayusculas = tecla->text().toUpper();
+        if (mayusculas == tecla->text()) return false;
+        texto->insert(mayusculas);
+        return true;
     }
 };
 
@@ -92,7 +96,7 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
     cboUnidad = lista("cboUnidad", false);
     cboServicioT = lista("cboServicioT", false);
     cboUHC = lista("cboUHC", true);
-    cboUHC->lineEdit()->installEventFilter(new LimiteUHC(cboUHC));
+    cboUHC->lineEdit()->installEventFilter(new TecleoUHC(cboUHC));
     fpCodParcela = texto("fpCodParcela", 150, false);
     fpCodParcela->setReadOnly(true);
     bLeyenda = new QPushButton(s("?"), this);
@@ -245,13 +249,7 @@ QComboBox* frmMostrarExplotaciones::lista(const char* nombre, bool editable) {
     auto* combo = new QComboBox(campos()->parentWidget());
     combo->setObjectName(QString::fromLatin1(nombre));
     combo->setEditable(editable);
-    if (editable) {
-        connect(combo, &QComboBox::editTextChanged, this, [this, combo] {
-            const QString mayusculas = combo->currentText().toUpper();
-            if (mayusculas != combo->currentText()) combo->setEditText(mayusculas);
-            marcarEditado();
-        });
-    }
+    if (editable) connect(combo, &QComboBox::editTextChanged, this, [this] { marcarEditado(); });
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { marcarEditado(); });
     return combo;
 }
