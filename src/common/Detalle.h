@@ -44,8 +44,8 @@ class EditorDetalle {
     virtual void LetDReglamento(const QVariant& valor);
     // The UHC editor only: locks the UHC's description (some parcel refers to it).
     virtual void LetCapar(bool capar);
-    // The parcel editor only: a copy of the caller's parcels, which a new or changed parcel
-    // must not repeat.
+    // The parcel editor only: the caller's parcels, which a new or changed parcel must not
+    // repeat. The editor reads them while it is shown; they must outlive it.
     virtual void LetExplo(const DatosRejilla& explo);
 
     // Shows the editor modally; returns when it has closed itself.

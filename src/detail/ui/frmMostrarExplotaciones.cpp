@@ -523,7 +523,8 @@ void frmMostrarExplotaciones::bLeyenda_Click() {
 
 bool frmMostrarExplotaciones::bValidarDatos() {
     ValoresExplotacion v = valores();
-    const auto r = pi::bValidarDatos(baseDatosAbierta(), v, explo, rejilla()->filaActual());
+    const auto r = pi::bValidarDatos(baseDatosAbierta(), v, explo_ ? *explo_ : DatosRejilla(),
+                                     rejilla()->filaActual());
     aplicar(v);
     return !rechazar(r);
 }

@@ -25,8 +25,9 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     void LetCodProducto(const QVariant& valor) override { codProducto_ = valor.toString(); }
     void LetCodReglamento(const QVariant& valor) override { codReglamento_ = valor.toString(); }
     void LetDReglamento(const QVariant& valor) override { dReglamento_ = valor.toString(); }
-    // The caller's parcels of the activity, for the duplicate-enclosure test.
-    void LetExplo(const DatosRejilla& datos) override { explo = datos; }
+    // The caller's parcels of the activity, for the duplicate-enclosure test. Read, never
+    // copied: the grid's data outlives the modal show, and nothing changes it before the test.
+    void LetExplo(const DatosRejilla& datos) override { explo_ = &datos; }
 
     void Aceptar();
     void fpCodPrv_Validate(bool& cancelar);
@@ -39,8 +40,6 @@ class frmMostrarExplotaciones : public FormularioDetalle {
 
     // The values the fields hold now.
     ValoresExplotacion valores() const;
-
-    DatosRejilla explo;
 
     CampoTexto* fpNOrdenCE = nullptr;
     CampoTexto* fpIdParcela = nullptr;
@@ -101,6 +100,7 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     QWidget* control(const QString& nombre) const;
     bool conProductor() const;
 
+    const DatosRejilla* explo_ = nullptr;
     QString codSolicitud_;
     QString codProducto_;
     QString codReglamento_;
