@@ -56,6 +56,8 @@ struct cClaseDatosDAO::Metadatos {
     std::unique_ptr<db::Statement> porId;
     // Inserts keyed by which columns the buffer holds ('1'/'0' per table column).
     QHash<QByteArray, std::shared_ptr<db::Statement>> inserciones;
+    // Row reads keyed by their condition.
+    QHash<QString, std::shared_ptr<db::Statement>> lecturas;
 };
 
 namespace {
@@ -326,9 +328,17 @@ bool cClaseDatosDAO::LeerFila(const QString& Tabla, const QString& Clausula_Wher
                               const QVariantList& valores) {
     buffers_.remove(Tabla.toUpper());
     return conReintento(kFuenteLeerFila, [&] {
-        db::Statement st =
-            bd().prepare(QStringLiteral("SELECT * FROM ") + db::identificadorSql(Tabla) +
-                         QStringLiteral(" WHERE ") + Clausula_Where);
+        // A saver reads row after row with one condition: it is prepared once per table.
+        std::shared_ptr<db::Statement> lectura;
+        if (Metadatos* t = buscarTabla(Tabla)) lectura = t->lecturas.value(Clausula_Where);
+        if (!lectura) {
+            lectura = std::make_shared<db::Statement>(
+                bd().prepare(QStringLiteral("SELECT * FROM ") + db::identificadorSql(Tabla) +
+                             QStringLiteral(" WHERE ") + Clausula_Where));
+            if (Metadatos* t = buscarTabla(Tabla)) t->lecturas.insert(Clausula_Where, lectura);
+        }
+        db::Statement& st = *lectura;
+        Rearme r{st};
         st.bindAll(valores);
         if (!st.step()) return false;
         auto fila = std::make_shared<Fila>();

@@ -69,7 +69,8 @@ class cClaseDatosDAO {
                std::optional<bool> Bloquear = std::nullopt,
                std::optional<qint64> rowId = std::nullopt);
     // Loads the first row of the table meeting the condition ("CI_SOLICITUD = ?") with the
-    // given values into the table's buffer; false (and no buffer) when there is none.
+    // given values into the table's buffer; false (and no buffer) when there is none. Each
+    // condition is prepared once per table and reused.
     bool LeerFila(const QString& Tabla, const QString& Clausula_Where, const QVariantList& valores);
     // The result of a query, at its first row, with an exact row count.
     Instantanea LeerLista(const QString& Sentencia_SQL, const QVariantList& valores = {});
@@ -86,6 +87,8 @@ class cClaseDatosDAO {
     // the read raises 9005 for a column (or table) that is not buffered.
     void campo(const QString& Tabla, const QString& ID_Campo, const QVariant& valor);
     QVariant campo(const QString& Tabla, const QString& ID_Campo) const;
+    // Drops the table's buffered row, so that the next row is built from nothing.
+    void VaciarFila(const QString& Tabla) { buffers_.remove(Tabla.toUpper()); }
     // The name under which this copy locks rows.
     void Usuario(const QString& sUser) { usuario_ = sUser; }
     const QString& Usuario() const { return usuario_; }

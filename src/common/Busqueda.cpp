@@ -6,7 +6,9 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/Validadores.h"
+#include "platform/db/Database.h"
 #include "platform/db/Identificador.h"
+#include "platform/db/Nulos.h"
 
 namespace pi {
 
@@ -153,6 +155,19 @@ QString sFaltaObligatorio(ClaseObligatorio clase, const QVariant& valor, const Q
     return vQuitarNulo(valor).toString().isEmpty()
                ? QStringLiteral("El campo %1 es obligatorio.").arg(titulo)
                : QString();
+}
+
+std::optional<QString> sLeerValor(const QString& sql, const QVariantList& valores) {
+    db::Statement s = baseDatosAbierta().prepare(sql);
+    s.bindAll(valores);
+    if (!s.step()) return std::nullopt;
+    return vQuitarNulo(s.value(0)).toString();
+}
+
+QVariant vCodigoComoNumero(const QString& texto) {
+    bool ok = false;
+    const qint64 v = texto.trimmed().toLongLong(&ok);
+    return ok ? QVariant(v) : QVariant(texto);
 }
 
 }  // namespace pi

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 namespace pi {
 
 // The validation flag of the current pass, shared by every form: the Validate handlers, the
@@ -62,6 +64,13 @@ class ControlesFormulario {
 // its active control) and gives false: a check that could not be made never passes.
 bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bool omitir,
                      bool comillas, const QString& titulo);
+
+// The first column of the first row a lookup statement gives on the program's database (its
+// values bound), Null read as ""; none when no row matches. A failed read raises.
+std::optional<QString> sLeerValor(const QString& sql, const QVariantList& valores);
+// A typed code as the lookups compare it: the number it reads as, else the text itself (which
+// then matches no numeric code).
+QVariant vCodigoComoNumero(const QString& texto);
 
 // The caption Validar gives a code field's messages: its Tag before the first ":". A Tag
 // without ":" raises.

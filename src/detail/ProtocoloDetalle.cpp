@@ -82,6 +82,9 @@ bool ProtocoloDetalle::GuardarEnRejilla(const CeldasDetalle& claves,
         r.ponFilaActual(anterior + 1);
         r.ponFilaActual(r.numFilas());
     } else {
+        // A value refused among the other columns left the row on the new-row line: leaving
+        // it appends the row, which is then the last one.
+        if (r.filaActual() == kLineaNueva) r.ponFilaActual(anterior);
         r.ponFilaActual(r.numFilas());
         if (modificada) {
             // The row the grid appended, holding only its state, goes again.

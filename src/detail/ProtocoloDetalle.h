@@ -39,8 +39,7 @@ class ProtocoloDetalle {
     // Writes the row: the key cells, then (unless a new row's key was refused) the cells
     // `resto` gives, then stores the row; a new row ends as the grid's last and current row.
     // Returns gValidacionCorrecta, which the grid's checks clear when they refuse a value.
-    bool GuardarEnRejilla(const CeldasDetalle& claves,
-                          const std::function<CeldasDetalle()>& resto);
+    bool GuardarEnRejilla(const CeldasDetalle& claves, const std::function<CeldasDetalle()>& resto);
 
     // The accept: the editor's own checks (`validar`, which shows its own message), then the
     // write-back. Accepted: true. A refused check leaves `rechazadoPorRejilla` false; a value
@@ -61,7 +60,7 @@ class ProtocoloDetalle {
     // The row at the opening (mode 2): every cell by column position.
     std::vector<QVariant> inicial_;
     int filaInicial_ = 0;
-    bool escrito_ = false;     // a refused accept wrote part of the changed row
+    bool escrito_ = false;    // a refused accept wrote part of the changed row
     bool rechazado_ = false;  // the last write-back was refused
 };
 

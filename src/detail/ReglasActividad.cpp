@@ -53,7 +53,8 @@ std::optional<QString> UnidadProducto(db::Connection& bd, qint64 id) {
 }
 
 std::optional<QString> NombreReglamento(db::Connection& bd, qint64 reglamento) {
-    return primero(bd, QStringLiteral("SELECT D_REGLAMENTO FROM REGLAMENTOS WHERE C_REGLAMENTO = ?"),
+    return primero(bd,
+                   QStringLiteral("SELECT D_REGLAMENTO FROM REGLAMENTOS WHERE C_REGLAMENTO = ?"),
                    {reglamento});
 }
 

@@ -3,10 +3,6 @@
 #include "app/Globales.h"
 #include "common/Busqueda.h"
 #include "common/Validadores.h"
-#include "platform/db/Database.h"
-#include "platform/db/Nulos.h"
-
-#include <optional>
 
 namespace pi {
 
@@ -20,20 +16,6 @@ const QString kMunicipio = QStringLiteral("fpMunicipio");
 void ceros(ControlesFormulario& f, const QString& control, int ancho) {
     const QString texto = f.texto(control);
     if (!texto.isEmpty()) f.ponTexto(control, vRellenarCeros(texto, ancho));
-}
-
-std::optional<QString> leer(const QString& sql, const QVariantList& valores) {
-    db::Statement s = baseDatosAbierta().prepare(sql);
-    s.bindAll(valores);
-    if (!s.step()) return std::nullopt;
-    return vQuitarNulo(s.value(0)).toString();
-}
-
-// Codes compare as numbers; a text that is none finds nothing.
-QVariant numero(const QString& texto) {
-    bool ok = false;
-    const qint64 v = texto.trimmed().toLongLong(&ok);
-    return ok ? QVariant(v) : QVariant(texto);
 }
 
 bool provinciaAceptada(ControlesFormulario& f) {
@@ -74,9 +56,9 @@ void PerderFocoProvinciaProductor(ControlesFormulario& f) {
         f.ponTexto(kProvincia, QString());
         return;
     }
-    if (const auto nombre = leer(
-            QStringLiteral("SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = ?"),
-            {numero(codigo)}))
+    if (const auto nombre =
+            sLeerValor(QStringLiteral("SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = ?"),
+                       {vCodigoComoNumero(codigo)}))
         f.ponTexto(kProvincia, *nombre);
     ceros(f, kCodPrv, 2);
 }
@@ -119,15 +101,16 @@ void PerderFocoMunicipioProductor(ControlesFormulario& f, bool& bAsignandoProvin
     const QString provincia = f.texto(kCodPrv);
     if (!provincia.isEmpty()) {
         ceros(f, kCodMun, 3);
-        if (const auto nombre = leer(QStringLiteral("SELECT D_MUNICIPIO FROM MUNICIPIOS WHERE "
-                                                    "C_PROVINCIA = ? AND C_CATASTRAL = ?"),
-                                     {numero(provincia), numero(codigo)}))
+        if (const auto nombre =
+                sLeerValor(QStringLiteral("SELECT D_MUNICIPIO FROM MUNICIPIOS WHERE "
+                                          "C_PROVINCIA = ? AND C_CATASTRAL = ?"),
+                           {vCodigoComoNumero(provincia), vCodigoComoNumero(codigo)}))
             f.ponTexto(kMunicipio, *nombre);
         return;
     }
-    const auto encontrada = leer(QStringLiteral("SELECT C_PROVINCIA FROM MUNICIPIOS WHERE "
-                                                "C_CATASTRAL = ? AND D_MUNICIPIO = ?"),
-                                 {numero(codigo), f.texto(kMunicipio)});
+    const auto encontrada = sLeerValor(QStringLiteral("SELECT C_PROVINCIA FROM MUNICIPIOS WHERE "
+                                                      "C_CATASTRAL = ? AND D_MUNICIPIO = ?"),
+                                       {vCodigoComoNumero(codigo), f.texto(kMunicipio)});
     if (!encontrada) return;
     bAsignandoProvincia = true;
     f.ponTexto(kCodPrv, vRellenarCeros(*encontrada, 2));

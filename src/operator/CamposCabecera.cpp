@@ -6,10 +6,6 @@
 #include "common/Validadores.h"
 #include "operator/EstadoEditor.h"
 #include "operator/VistaEditor.h"
-#include "platform/db/Database.h"
-#include "platform/db/Nulos.h"
-
-#include <optional>
 
 namespace pi {
 
@@ -33,21 +29,6 @@ void pon(VistaEditor& vista, const char* control, const QString& texto) {
 void ceros(VistaEditor& vista, const char* control, int ancho) {
     const QString texto = t(vista, control);
     if (!texto.isEmpty()) pon(vista, control, vRellenarCeros(texto, ancho));
-}
-
-// The first value of a lookup by bound values; none when no row matches.
-std::optional<QString> leer(const QString& sql, const QVariantList& valores) {
-    db::Statement s = baseDatosAbierta().prepare(sql);
-    s.bindAll(valores);
-    if (!s.step()) return std::nullopt;
-    return vQuitarNulo(s.value(0)).toString();
-}
-
-// Province and municipality codes compare as numbers; a typed text that is none finds nothing.
-QVariant numero(const QString& texto) {
-    bool ok = false;
-    const qint64 v = texto.trimmed().toLongLong(&ok);
-    return ok ? QVariant(v) : QVariant(texto);
 }
 
 const QString kNombreProvincia =
@@ -98,7 +79,7 @@ void PerderFocoProvincia(VistaEditor& vista, const Domicilio& d) {
         pon(vista, d.nombreProvincia, QString());
         return;
     }
-    if (const auto nombre = leer(kNombreProvincia, {numero(codigo)}))
+    if (const auto nombre = sLeerValor(kNombreProvincia, {vCodigoComoNumero(codigo)}))
         pon(vista, d.nombreProvincia, *nombre);
     ceros(vista, d.provincia, 2);
 }
@@ -159,16 +140,17 @@ void PerderFocoMunicipio(EstadoEditor& estado, VistaEditor& vista, const Domicil
     const QString provincia = t(vista, d.provincia);
     if (!provincia.isEmpty()) {
         ceros(vista, d.municipio, 3);
-        if (const auto nombre = leer(QStringLiteral("SELECT D_MUNICIPIO FROM MUNICIPIOS WHERE "
-                                                    "C_PROVINCIA = ? AND C_MUNICIPIO = ?"),
-                                     {numero(provincia), numero(codigo)}))
+        if (const auto nombre =
+                sLeerValor(QStringLiteral("SELECT D_MUNICIPIO FROM MUNICIPIOS WHERE "
+                                          "C_PROVINCIA = ? AND C_MUNICIPIO = ?"),
+                           {vCodigoComoNumero(provincia), vCodigoComoNumero(codigo)}))
             pon(vista, d.nombreMunicipio, *nombre);
         return;
     }
     // No province: the one of the municipality the check has just named.
-    const auto encontrada = leer(QStringLiteral("SELECT C_PROVINCIA FROM MUNICIPIOS WHERE "
-                                                "C_MUNICIPIO = ? AND D_MUNICIPIO = ?"),
-                                 {numero(codigo), t(vista, d.nombreMunicipio)});
+    const auto encontrada = sLeerValor(QStringLiteral("SELECT C_PROVINCIA FROM MUNICIPIOS WHERE "
+                                                      "C_MUNICIPIO = ? AND D_MUNICIPIO = ?"),
+                                       {vCodigoComoNumero(codigo), t(vista, d.nombreMunicipio)});
     if (!encontrada) return;
     Guarda guarda(estado, d);
     pon(vista, d.provincia, vRellenarCeros(*encontrada, 2));
@@ -203,7 +185,7 @@ void ValidarProvinciaPre(VistaEditor& vista, bool& cancelar) {
         cancelar = true;
         return;
     }
-    if (const auto nombre = leer(kNombreProvinciaRegion, {numero(codigo)})) {
+    if (const auto nombre = sLeerValor(kNombreProvinciaRegion, {vCodigoComoNumero(codigo)})) {
         pon(vista, "fpProvincia_Pre", *nombre);
         return;
     }
@@ -219,7 +201,7 @@ void PerderFocoProvinciaPre(VistaEditor& vista) {
         pon(vista, "fpProvincia_Pre", QString());
         return;
     }
-    if (const auto nombre = leer(kNombreProvinciaRegion, {numero(codigo)}))
+    if (const auto nombre = sLeerValor(kNombreProvinciaRegion, {vCodigoComoNumero(codigo)}))
         pon(vista, "fpProvincia_Pre", *nombre);
     ceros(vista, "fpCodPrv_Pre", 2);
 }
@@ -242,7 +224,7 @@ void PerderFocoEntidad(VistaEditor& vista) {
         pon(vista, "fpDesEntCer", QString());
         return;
     }
-    if (const auto nombre = leer(
+    if (const auto nombre = sLeerValor(
             QStringLiteral("SELECT D_ENTIDAD_CERT FROM ENTIDADES_CERT WHERE C_ENTIDAD_CERT = ?"),
             {codigo}))
         pon(vista, "fpDesEntCer", *nombre);

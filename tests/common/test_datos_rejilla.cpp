@@ -311,6 +311,14 @@ TEST_F(RejillaSeccion, UnaEscrituraAceptadaLlegaALaMatrizAlDejarLaFila) {
               (std::vector<QString>{QStringLiteral("cambio"), QStringLiteral("despues columna 2"),
                                     QStringLiteral("cambio"), QStringLiteral("despues columna 3"),
                                     QStringLiteral("despues fila"), QStringLiteral("fila 1")}));
+
+    // A row added on the new-row line is converted alike.
+    r.ponPermitirAnadir(true);
+    r.ponFilaActual(kLineaNueva);
+    EXPECT_TRUE(MeteValorR(r, QStringLiteral("D_UHC"), QStringLiteral("oeste")));
+    r.ponFilaActual(1);
+    ASSERT_EQ(datos.lNumFilas, 4);
+    EXPECT_EQ(datos.matriz(1, 3), QVariant(QStringLiteral("OESTE")));
 }
 
 TEST_F(RejillaSeccion, FilaNuevaAceptadaYRechazadaComoLaEscribeUnEditor) {

@@ -27,17 +27,34 @@ class Productores : public Detalles {
                 return RechazoCelda{};
             return RechazoCelda{QStringLiteral("No puede repetir el productor."), 1};
         });
-        filas(RejillaProductores,
-              {{{"CI_PRODUCTOR", 11}, {"C_TIPO_PERSONA", "F"}, {"T_CIFNIF", "11111111H"},
-                {"T_NOMBRE", "JUAN"}, {"T_APE1", "PEREZ"}, {"T_APE2", "MORA"},
-                {"T_DOMICILIO", "C/ MAYOR 1"}, {"C_PROVINCIA", 41}, {"D_PROVINCIA", "Norvia"},
-                {"C_MUNICIPIO", 905}, {"D_MUNICIPIO", "Villaverde"}, {"T_CODPOS", "41001"},
-                {"L_ROTACION", 0}, {"Existe", 1}, {"Modificado", 0}},
-               {{"CI_PRODUCTOR", 12}, {"C_TIPO_PERSONA", "J"}, {"T_CIFNIF", "B12345674"},
-                {"T_NOMBRE", "AGRO SL"}, {"T_DOMICILIO", "C/ BAJA 2"}, {"C_PROVINCIA", 41},
-                {"D_PROVINCIA", "Norvia"}, {"C_MUNICIPIO", 912},
-                {"D_MUNICIPIO", "Alcolar"}, {"T_CODPOS", "41002"}, {"L_ROTACION", 1},
-                {"Existe", 1}, {"Modificado", 0}}});
+        filas(RejillaProductores, {{{"CI_PRODUCTOR", 11},
+                                    {"C_TIPO_PERSONA", "F"},
+                                    {"T_CIFNIF", "11111111H"},
+                                    {"T_NOMBRE", "JUAN"},
+                                    {"T_APE1", "PEREZ"},
+                                    {"T_APE2", "MORA"},
+                                    {"T_DOMICILIO", "C/ MAYOR 1"},
+                                    {"C_PROVINCIA", 41},
+                                    {"D_PROVINCIA", "Norvia"},
+                                    {"C_MUNICIPIO", 905},
+                                    {"D_MUNICIPIO", "Villaverde"},
+                                    {"T_CODPOS", "41001"},
+                                    {"L_ROTACION", 0},
+                                    {"Existe", 1},
+                                    {"Modificado", 0}},
+                                   {{"CI_PRODUCTOR", 12},
+                                    {"C_TIPO_PERSONA", "J"},
+                                    {"T_CIFNIF", "B12345674"},
+                                    {"T_NOMBRE", "AGRO SL"},
+                                    {"T_DOMICILIO", "C/ BAJA 2"},
+                                    {"C_PROVINCIA", 41},
+                                    {"D_PROVINCIA", "Norvia"},
+                                    {"C_MUNICIPIO", 912},
+                                    {"D_MUNICIPIO", "Alcolar"},
+                                    {"T_CODPOS", "41002"},
+                                    {"L_ROTACION", 1},
+                                    {"Existe", 1},
+                                    {"Modificado", 0}}});
     }
     std::unique_ptr<frmMostrarProductores> productor(int modo, int fila = 1) {
         r(RejillaProductores).ponFilaActual(fila);

@@ -121,9 +121,9 @@ TEST_F(UHC, UnCambioRepetidoEscribeLoDemasYElCancelarDejaLaFilaComoEstaba) {
     EXPECT_EQ(celdaUHC(1, "D_UHC"), QStringLiteral("SUR"));
     EXPECT_TRUE(celdaUHC(1, "T_OBSERVACIONES").toString().isEmpty());
     EXPECT_EQ(celdaUHC(1, "Modificada").toInt(), 0);
-    EXPECT_EQ(r(RejillaUHC).valor(r(RejillaUHC).posicionColumna(QStringLiteral("Modificada")))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        r(RejillaUHC).valor(r(RejillaUHC).posicionColumna(QStringLiteral("Modificada"))).toInt(),
+        0);
 }
 
 TEST_F(UHC, VerDeshabilitaLosCamposYAceptarReescribeLaFilaSinTocarSuEstado) {

@@ -1,5 +1,6 @@
 #include "detail/ui/EditoresDetalle.h"
 
+#include "detail/ui/frmMostrarActividades.h"
 #include "detail/ui/frmMostrarExplotaciones.h"
 #include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarUHC.h"
@@ -8,6 +9,8 @@ namespace pi {
 
 std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWidget* padre) {
     if (formulario == QLatin1String("frmMostrarUHC")) return std::make_unique<frmMostrarUHC>(padre);
+    if (formulario == QLatin1String("frmMostrarActividades"))
+        return std::make_unique<frmMostrarActividades>(padre);
     if (formulario == QLatin1String("frmMostrarProductores"))
         return std::make_unique<frmMostrarProductores>(padre);
     if (formulario == QLatin1String("frmMostrarExplotaciones"))

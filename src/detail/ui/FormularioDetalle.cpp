@@ -46,8 +46,9 @@ FormularioDetalle::FormularioDetalle(const char* nombre, const QString& tituloDi
     botones->addWidget(cmdAceptar);
     botones->addWidget(cmdSalir);
     capa->addLayout(botones);
-    connect(cmdAceptar, &QPushButton::clicked, this,
-            [this] { sinFallos(cmdAceptar, QStringLiteral("_Click"), [&] { cmdAceptar_Click(); }); });
+    connect(cmdAceptar, &QPushButton::clicked, this, [this] {
+        sinFallos(cmdAceptar, QStringLiteral("_Click"), [&] { cmdAceptar_Click(); });
+    });
     connect(cmdSalir, &QPushButton::clicked, this,
             [this] { sinFallos(cmdSalir, QStringLiteral("_Click"), [&] { cmdSalir_Click(); }); });
 }
@@ -58,8 +59,8 @@ void FormularioDetalle::anadirCampo(const QString& etiqueta, QWidget* campo) {
     campos_->addRow(rotulo, campo);
 }
 
-CampoTexto* FormularioDetalle::campoTexto(const char* nombre, const QString& etiqueta,
-                                          int longitud, bool mayusculas) {
+CampoTexto* FormularioDetalle::campoTexto(const char* nombre, const QString& etiqueta, int longitud,
+                                          bool mayusculas) {
     auto* campo = new CampoTexto(campos_->parentWidget(), QString::fromLatin1(nombre));
     campo->setMaxLength(longitud);
     if (mayusculas)
@@ -106,9 +107,9 @@ void FormularioDetalle::Form_Load() {
 
 void FormularioDetalle::cmdAceptar_Click() {
     bool rechazado = false;
-    const bool aceptado = protocolo_.Aceptar(
-        [this] { return bValidarDatos(); }, [this] { return clavesFila(); },
-        [this] { return restoFila(); }, rechazado);
+    const bool aceptado =
+        protocolo_.Aceptar([this] { return bValidarDatos(); }, [this] { return clavesFila(); },
+                           [this] { return restoFila(); }, rechazado);
     if (aceptado) {
         anotarCambio(bEditado);
         done(QDialog::Accepted);

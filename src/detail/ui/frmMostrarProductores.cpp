@@ -57,10 +57,10 @@ frmMostrarProductores::frmMostrarProductores(QWidget* padre)
     fpApell2 = campoTexto("fpApell2", QStringLiteral("Segundo Apellido"), 40, true);
     fpCifNif = campoTexto("fpCifNif", QStringLiteral("CIF/NIF"), 9, true);
     fpDomicilio = campoTexto("fpDomicilio", QStringLiteral("Domicilio"), 70, true);
-    fpCodPrv = campoCodigo("fpCodPrv", "fpProvincia", QStringLiteral("Provincia"), 2, 40,
-                           fpProvincia);
-    fpCodMun = campoCodigo("fpCodMun", "fpMunicipio", QStringLiteral("Municipio"), 3, 70,
-                           fpMunicipio);
+    fpCodPrv =
+        campoCodigo("fpCodPrv", "fpProvincia", QStringLiteral("Provincia"), 2, 40, fpProvincia);
+    fpCodMun =
+        campoCodigo("fpCodMun", "fpMunicipio", QStringLiteral("Municipio"), 3, 70, fpMunicipio);
     fpCP = campoTexto("fpCP", QStringLiteral("Código Postal"), 5, false);
     fpTfno = campoTexto("fpTfno", QStringLiteral("Teléfono"), 9, true);
     fpFAX = campoTexto("fpFAX", QStringLiteral("FAX"), 9, true);
@@ -100,8 +100,7 @@ frmMostrarProductores::frmMostrarProductores(QWidget* padre)
 
 CampoTexto* frmMostrarProductores::campoCodigo(const char* nombre, const char* nombreDescripcion,
                                                const QString& etiqueta, int longitud,
-                                               int longitudDescripcion,
-                                               CampoTexto*& descripcion) {
+                                               int longitudDescripcion, CampoTexto*& descripcion) {
     auto* fila = new QWidget(campos()->parentWidget());
     auto* capa = new QHBoxLayout(fila);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -138,10 +137,10 @@ void frmMostrarProductores::PintarObligatorios() {
 }
 
 void frmMostrarProductores::HabilitarControles(bool habilitado) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             fraTipoPersona, optPerFisica, optPerJuridica, chkRotacion, fpNombre, fpApell1,
-             fpApell2, fpCifNif, fpDomicilio, fpCodPrv, fpProvincia, fpCodMun, fpMunicipio, fpCP,
-             fpTfno, fpFAX})
+    for (QWidget* w : std::initializer_list<QWidget*>{fraTipoPersona, optPerFisica, optPerJuridica,
+                                                      chkRotacion, fpNombre, fpApell1, fpApell2,
+                                                      fpCifNif, fpDomicilio, fpCodPrv, fpProvincia,
+                                                      fpCodMun, fpMunicipio, fpCP, fpTfno, fpFAX})
         w->setEnabled(habilitado);
 }
 

@@ -309,8 +309,13 @@ void RejillaMatriz::actualizar() {
     } else {
         if (!datos_) noValido(QStringLiteral("La rejilla no tiene datos."));
         // The unbound add-new first: when the matrix refuses the row, its values stay pending
-        // and the view has not been told of a row that never came.
-        const int nueva = AgregarFilaMatriz(*pendientes_, *datos_);
+        // and the view has not been told of a row that never came. Its cells are converted
+        // as an updated row's are.
+        QVariantList valores = *pendientes_;
+        if (eventos_.escritura)
+            for (int c = 0; c < valores.size(); ++c)
+                valores[c] = eventos_.escritura(numFilas_ + 1, c + 1, valores[c]);
+        const int nueva = AgregarFilaMatriz(valores, *datos_);
         descartarPendientes();
         filaCambiada(numFilas_);  // the line shows empty again before the row goes in above it
         antesDeCambiar(Cambio::Insercion, numFilas_);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "operator/CargaSecciones.h"
+#include "operator/EstadoEditor.h"
+#include "operator/VistaEditor.h"
+#include "platform/rejilla/RejillaMatriz.h"
+
+#include <array>
+#include <map>
+
+namespace pi::bench {
+
+// The editor's fields as a map: what the loaders write is kept, nothing is drawn.
+class VistaMemoria : public VistaEditor {
+  public:
+    QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
+    QString nombreControlActivo() const override { return {}; }
+    QString texto(const QString& c) const override {
+        auto i = textos.find(c);
+        return i == textos.end() ? QString() : i->second;
+    }
+    void ponTexto(const QString& c, const QString& t) override { textos[c] = t; }
+    QString etiqueta(const QString&) const override { return {}; }
+    bool esEntero(const QString&) const override { return false; }
+    void darFoco(const QString&) override {}
+    bool marcado(const QString& c) const override {
+        auto i = marcas.find(c);
+        return i != marcas.end() && i->second;
+    }
+    void ponMarcado(const QString& c, bool m) override { marcas[c] = m; }
+    void LimpiaForm(int) override {}
+    void ConfigurarPestanasActividad() override {}
+    void TratarCheck() override {}
+    void ponColorPestanaActividades(unsigned) override {}
+    void ponDirector(const QString& t) override { textos[QStringLiteral("lblNomDirector")] = t; }
+    void ponDocumentosVisibles(bool) override {}
+    std::map<QString, QString> textos;
+    std::map<QString, bool> marcas;
+};
+
+// Every section of the editor shown by a grid over its data, with its columns.
+inline void ponRejillas(EstadoEditor& estado, std::array<RejillaMatriz, 12>& rejillas) {
+    size_t i = 0;
+    for (const Seccion& s : estado.secciones()) {
+        for (const QString& k : clavesRejilla(s.rejilla)) rejillas[i].anadirColumna(k);
+        rejillas[i].ponDatos(&s.estado->datos);
+        estado.ponControles(s.numero, &rejillas[i], nullptr);
+        ++i;
+    }
+}
+
+}  // namespace pi::bench

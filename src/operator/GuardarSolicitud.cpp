@@ -1,0 +1,272 @@
+#include "operator/GuardarSolicitud.h"
+
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "app/Mensajes.h"
+#include "app/Puntero.h"
+#include "app/cClaseDatosDAO.h"
+#include "common/Busqueda.h"
+#include "common/DatosRejilla.h"
+#include "operator/CargaSecciones.h"
+#include "operator/EstadoEditor.h"
+#include "operator/GuardadoSeccion.h"
+#include "operator/GuardarCabecera.h"
+#include "operator/ValidacionSolicitud.h"
+#include "operator/VistaEditor.h"
+#include "platform/db/Database.h"
+#include "platform/rejilla/Rejilla.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace pi {
+
+using namespace numero_rejilla;
+
+namespace {
+const QString kNoGuardado =
+    QStringLiteral("Hay algunos datos que no se han guardado correctamente.");
+}  // namespace
+
+// Everything a failed save puts back: every section's flags and grid position, the rows of
+// each section the save is about to write or reload (copied then, so that a save of one small
+// section does not copy tens of thousands of parcels), the courses and the director line.
+struct GuardarSolicitud::Copia {
+    struct Marca {
+        int numero;
+        DatosSeccion* estado;
+        bool bCambio;
+        bool bAlta;
+        int filas;
+        int filaActual;
+    };
+    std::vector<Marca> marcas;
+    std::map<DatosSeccion*, DatosSeccion> datos;
+    CursosServicios cursos;
+    QString director;
+    qint64 iProvisional = 0;
+    Copia* anterior = nullptr;
+
+    Copia(EstadoEditor& e, VentanaGuardado& v) : cursos(e.cursos), director(v.director()) {
+        iProvisional = e.iProvisional;
+        for (const Seccion& s : e.secciones())
+            if (s.estado)
+                marcas.push_back({s.numero, s.estado, s.estado->bCambio, s.estado->bAlta,
+                                  s.jgr ? s.jgr->numFilas() : -1, s.jgr ? s.jgr->filaActual() : 0});
+    }
+
+    void guardar(DatosSeccion* d) {
+        if (d && !datos.count(d)) datos.emplace(d, *d);
+    }
+
+    void reponer(EstadoEditor& e, VistaEditor& vista) {
+        e.cursos = cursos;
+        e.iProvisional = iProvisional;
+        for (auto& [d, copia] : datos) *d = copia;
+        for (const Marca& m : marcas) {
+            if (m.bCambio && !m.estado->bCambio) e.PonerEstadoRejilla(BarraEdicion, m.numero);
+            m.estado->bCambio = m.bCambio;
+            m.estado->bAlta = m.bAlta;
+        }
+        for (const Marca& m : marcas) {
+            Seccion* s = e.seccion(m.numero);
+            if (!s || !s->jgr || m.filas < 0) continue;
+            // Only a grid whose rows changed moves: a row change of the activity grid would
+            // select an activity.
+            try {
+                if (s->jgr->numFilas() != m.filas) s->jgr->ponNumFilas(m.filas);
+                if (datos.count(m.estado)) PseudoRebind(*s->jgr, m.filas - 1);
+                if (s->jgr->filaActual() != m.filaActual && m.filaActual >= 1 &&
+                    m.filaActual <= m.filas)
+                    s->jgr->ponFilaActual(m.filaActual);
+            } catch (const std::exception&) {
+                // A grid that cannot show its rows again still holds the right data.
+            }
+        }
+        vista.ponDirector(director);
+    }
+};
+
+GuardarSolicitud::GuardarSolicitud(EstadoEditor& estado, VistaEditor& vista,
+                                   VentanaGuardado& ventana)
+    : estado_(estado), vista_(vista), ventana_(ventana) {
+    for (const Seccion& s : estado_.secciones())
+        if (const Guardador g = guardadorDe(s.numero)) guardadores_[s.numero] = g;
+}
+
+GuardarSolicitud::~GuardarSolicitud() = default;
+
+bool GuardarSolicitud::bValidarDatosSolicitud() {
+    return pi::bValidarDatosSolicitud(estado_, vista_, ventana_);
+}
+
+bool GuardarSolicitud::debido(int numero) const {
+    Seccion* s = estado_.seccion(numero);
+    if (!s || !s->estado || !s->estado->bCambio) return false;
+    return (s->jgr ? s->jgr->numFilas() : s->estado->datos.lNumFilas) > 0;
+}
+
+void GuardarSolicitud::copiar(int numero) {
+    Seccion* s = estado_.seccion(numero);
+    if (copia_ && s) copia_->guardar(s->estado);
+}
+
+void GuardarSolicitud::recargar(int numero) {
+    copiar(numero);
+    Seccion* s = estado_.seccion(numero);
+    if (s && s->jgr)
+        CargajgrRejilla(estado_, vista_, *s->jgr, s->estado->datos, numero, s->estado->bCambio);
+}
+
+bool GuardarSolicitud::enTransaccion(const char* procedimiento,
+                                     const std::function<bool(Guardado&)>& pasos) {
+    Copia copia(estado_, ventana_);
+    copia.anterior = std::exchange(copia_, &copia);
+    struct Fin {
+        Copia& c;
+        Copia*& actual;
+        ~Fin() { actual = c.anterior; }
+    } fin{copia, copia_};
+    bool bien = false;
+    try {
+        db::Transaction tr(baseDatosAbierta());
+        Guardado g(estado_, vista_, *gAccesoDatos, solicitudDe(vista_), secciones_);
+        bien = pasos(g);
+        if (bien) {
+            tr.commit();
+        } else {
+            tr.rollback();
+            copia.reponer(estado_, vista_);
+        }
+    } catch (const std::exception& e) {
+        PunteroNormal();
+        copia.reponer(estado_, vista_);
+        MostrarError(e, vista_.nombre(), QString::fromLatin1(procedimiento),
+                     QString::fromUtf8(e.what()));
+        return false;
+    }
+    return bien;
+}
+
+// ---------------------------------------------------------------- one section
+
+bool GuardarSolicitud::guardarSeccion(Guardado& g, int numero) {
+    if (numero == RejillaSolicitud) {
+        if (!bValidarDatosSolicitud()) return false;
+        copiar(RejillaSolicitud);
+        if (!bGuardarSoli(estado_, vista_)) {
+            sMostrarMensaje(kNoGuardado, QStringLiteral("M"));
+            return false;
+        }
+        if (estado_.bAltaSolicitud()) {
+            Seccion* lista = estado_.seccion(RejillaSolicitud);
+            recargar(RejillaSolicitud);
+            if (lista && lista->jgr && lista->jgr->numFilas() > 0)
+                lista->jgr->ponFilaActual(lista->jgr->numFilas());
+        }
+        return true;
+    }
+    if (numero == RejillaDocumentos && !ventana_.Validar()) return false;
+    copiar(numero);
+    const bool informadoAntes = g.informado();
+    g.recargarUHC = false;
+    const bool bien = guardadores_.at(numero)(g);
+    if (g.recargarUHC) recargar(RejillaUHC);
+    if (numero == RejillaProductores && !recargarParcelas_) recargar(RejillaExplotaciones);
+    if (!bien && g.informado() == informadoAntes) sMostrarMensaje(kNoGuardado, QStringLiteral("M"));
+    return bien;
+}
+
+bool GuardarSolicitud::guardarEn(Guardado& g, int numero) {
+    if (numero != RejillaSolicitud && !guardadores_.count(numero)) return false;
+    if (!guardarSeccion(g, numero)) return false;
+    estado_.datos(numero).bAlta = false;
+    return true;
+}
+
+bool GuardarSolicitud::bGuardar(int numero) {
+    if (numero != RejillaSolicitud && !guardadores_.count(numero)) return false;
+    return enTransaccion("bGuardar", [&](Guardado& g) {
+        // The parcels link to UHCs by name and reload them: pending UHCs are stored first.
+        if (numero == RejillaExplotaciones && debido(RejillaUHC) && !guardarEn(g, RejillaUHC))
+            return false;
+        return guardarEn(g, numero);
+    });
+}
+
+std::optional<qint64> GuardarSolicitud::guardarServTEC_parcial(std::optional<qint64> clave) {
+    DatosRejilla& datos = estado_.datos(RejillaServTecnicos).datos;
+    const int cClave = datos.columna(QStringLiteral("CI_SERTEC"));
+    int fila = -1;
+    if (clave && cClave >= 0)
+        for (int f = 0; f < datos.lNumFilas && fila < 0; ++f)
+            if (datos.matriz(cClave, f).toLongLong() == *clave) fila = f;
+    if (!bGuardar(RejillaServTecnicos)) return std::nullopt;
+    if (fila >= 0) return datos.matriz(cClave, fila).toLongLong();
+    return clave;
+}
+
+// ---------------------------------------------------------------- the whole request
+
+bool GuardarSolicitud::bGuardarTodo() {
+    bool completo = false;
+    try {
+        completo = ventana_.bValidarControles();
+    } catch (const std::exception&) {
+        // Its errors are ignored: the flag decides.
+    }
+    if (!gValidacionCorrecta) {
+        gValidacionCorrecta = true;
+        return false;
+    }
+    if (!completo) return false;
+    try {
+        if (!ventana_.Validar()) {
+            gValidacionCorrecta = true;
+            return false;
+        }
+    } catch (const std::exception& e) {
+        MostrarError(e, vista_.nombre(), QStringLiteral("bGuardarTodo"),
+                     QString::fromUtf8(e.what()));
+        return false;
+    }
+    return enTransaccion("bGuardarTodo", [&](Guardado& g) { return pasosTodo(g); });
+}
+
+bool GuardarSolicitud::pasosTodo(Guardado& g) {
+    recargarParcelas_ = false;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{recargarParcelas_};
+    if (!guardarEn(g, RejillaSolicitud)) return false;
+    for (int n : {RejillaServTecnicos, RejillaUHC})
+        if (debido(n) && !guardarEn(g, n)) return false;
+    const bool parcelas = debido(RejillaExplotaciones);
+    // The producers tab belongs to a grouping's production request only.
+    if (estado_.sTipoActividad == QLatin1String("O") && ventana_.productoresActivos() &&
+        debido(RejillaProductores)) {
+        // Reloaded after the parcels step, so that pending parcels are stored first.
+        recargarParcelas_ = parcelas;
+        if (!guardarEn(g, RejillaProductores)) return false;
+    }
+    const int actividades = estado_.sTipoActividad == QLatin1String("O")   ? RejillaActividades
+                            : estado_.sTipoActividad == QLatin1String("M") ? RejillaActividadesM
+                                                                           : -1;
+    if (actividades >= 0 && debido(actividades) && !guardarEn(g, actividades)) return false;
+    if (parcelas) {
+        if (!guardarEn(g, RejillaExplotaciones)) return false;
+        recargar(RejillaServTecnicos);
+        if (recargarParcelas_) recargar(RejillaExplotaciones);
+    }
+    for (int n : {RejillaManipuladores, RejillaObtentores, RejillaMarcas, RejillaGarantias})
+        if (debido(n) && !guardarEn(g, n)) return false;
+    const Seccion* documentos = estado_.seccion(RejillaDocumentos);
+    const int filas = documentos && documentos->jgr
+                          ? documentos->jgr->numFilas()
+                          : estado_.datos(RejillaDocumentos).datos.lNumFilas;
+    return filas == 0 || guardarEn(g, RejillaDocumentos);
+}
+
+}  // namespace pi
