@@ -31,8 +31,8 @@ void EditorDetalle::LetDReglamento(const QVariant&) {
 void EditorDetalle::LetCapar(bool) {
     noAdmitido("LetCapar");
 }
-void EditorDetalle::LetExplo(const MatrizRejilla&) {
-    noAdmitido("explo");
+void EditorDetalle::LetExplo(const DatosRejilla&) {
+    noAdmitido("LetExplo");
 }
 
 void VerDetalle(Rejilla& rejilla, EditorDetalle& editor, bool& bCambio, int modo,

@@ -44,9 +44,9 @@ class EditorDetalle {
     virtual void LetDReglamento(const QVariant& valor);
     // The UHC editor only: locks the UHC's description (some parcel refers to it).
     virtual void LetCapar(bool capar);
-    // The parcel editor only: the section's parcels, against which it checks a new or changed
-    // parcel for duplicates. Read while the editor is shown; it copies what it keeps.
-    virtual void LetExplo(const MatrizRejilla& explo);
+    // The parcel editor only: the caller's parcels, which a new or changed parcel must not
+    // repeat. The editor reads them while it is shown; they must outlive it.
+    virtual void LetExplo(const DatosRejilla& explo);
 
     // Shows the editor modally; returns when it has closed itself.
     virtual void Mostrar() = 0;
@@ -96,7 +96,7 @@ struct ValoresDetalle {
     QString formulario;
     std::optional<QVariant> codReglamento;
     std::optional<QVariant> dReglamento;
-    const MatrizRejilla* explo = nullptr;
+    const DatosRejilla* explo = nullptr;
 };
 
 // Opens a detail editor (any but the technical-service one) on the grid's current row; a grid

@@ -197,11 +197,11 @@ ValoresDetalle SeccionesEditor::valoresDetalle(int numero, int modo) const {
     if (numero == RejillaExplotaciones) {
         // The parcel editor checks against the section's parcels and takes the activity's
         // crop and regulation.
-        v.explo = &estado_.seccion(numero)->estado->datos.matriz;
+        producto(RejillaActividades);
+        v.explo = &estado_.seccion(numero)->estado->datos;
         v.codSolicitud = vista_.texto(QStringLiteral("fpCodigo"));
         const Seccion* a = estado_.seccion(RejillaActividades);
         if (a && a->jgr) {
-            v.codProducto = vDameValorR(*a->jgr, QStringLiteral("C_PRODUCTO"));
             v.codReglamento = vDameValorR(*a->jgr, QStringLiteral("C_REGLAMENTO"));
             v.dReglamento = vDameValorR(*a->jgr, QStringLiteral("D_REGLAMENTO"));
         }
@@ -220,6 +220,10 @@ bool SeccionesEditor::VerDetalleSeccion(int numero, int modo) {
     if (!s || !s->jgr || nombre.isEmpty()) return false;
     std::unique_ptr<EditorDetalle> editor = abridor_.crear(nombre);
     if (!editor) return false;
+    if (numero == RejillaExplotaciones) {
+        // The parcel editor compares the parcel with every row of the grid as it stands.
+        ConfirmarFilaPendiente(*s->jgr);
+    }
     VerDetalle(*s->jgr, *editor, s->estado->bCambio, modo, valoresDetalle(numero, modo));
     return true;
 }

@@ -71,7 +71,7 @@ class Prestado : public EditorDetalle {
     void LetCapar(bool c) override { e_.LetCapar(c); }
     void LetCodReglamento(const QVariant& v) override { e_.LetCodReglamento(v); }
     void LetDReglamento(const QVariant& v) override { e_.LetDReglamento(v); }
-    void LetExplo(const MatrizRejilla& explo) override { e_.LetExplo(explo); }
+    void LetExplo(const DatosRejilla& explo) override { e_.LetExplo(explo); }
     void Mostrar() override { e_.Mostrar(); }
 
   private:

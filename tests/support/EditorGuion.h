@@ -41,8 +41,8 @@ class EditorGuionado : public EditorDetalle {
         miembros[QStringLiteral("LetDReglamento")] = v;
     }
     // The parcels handed in, as their number of rows.
-    void LetExplo(const MatrizRejilla& explo) override {
-        miembros[QStringLiteral("explo")] = explo.filas();
+    void LetExplo(const DatosRejilla& explo) override {
+        miembros[QStringLiteral("explo")] = explo.matriz.filas();
     }
     void Mostrar() override;
 

@@ -1,6 +1,7 @@
 #include "detail/ui/EditoresDetalle.h"
 
 #include "detail/ui/frmMostrarActividades.h"
+#include "detail/ui/frmMostrarExplotaciones.h"
 #include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarUHC.h"
 
@@ -12,6 +13,8 @@ std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWi
         return std::make_unique<frmMostrarActividades>(padre);
     if (formulario == QLatin1String("frmMostrarProductores"))
         return std::make_unique<frmMostrarProductores>(padre);
+    if (formulario == QLatin1String("frmMostrarExplotaciones"))
+        return std::make_unique<frmMostrarExplotaciones>(padre);
     return {};
 }
 

@@ -1,0 +1,546 @@
+#include "detail/ui/frmMostrarExplotaciones.h"
+
+#include "app/Globales.h"
+#include "app/Mensajes.h"
+#include "common/ColoresCampo.h"
+#include "common/DatosRejilla.h"
+#include "common/Detalle.h"
+#include "common/Validadores.h"
+#include "common/ui/Foco.h"
+#include "common/ui/frmLookUp.h"
+#include "platform/rejilla/RejillaMatriz.h"
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Estilo.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pi {
+
+namespace {
+
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+Seleccion seleccion(const QComboBox* combo, const std::vector<EntradaLista>& entradas) {
+    const int i = combo->currentIndex();
+    if (i < 0 || i >= int(entradas.size())) return {};
+    return {i, entradas[size_t(i)]};
+}
+
+// A required field's colour; a list shows it on its button too.
+void pintar(QWidget* campo, unsigned color) {
+    ColorearCampo(campo, color);
+    if (auto* lista = qobject_cast<QComboBox*>(campo)) {
+        QPalette paleta = lista->palette();
+        paleta.setColor(QPalette::Button, colorDeCampo(color));
+        lista->setPalette(paleta);
+    }
+}
+
+// The UHC list's typing: letters become capitals, and once the text has 60 characters every
+// further character is dropped (Backspace and the other editing keys still work). What the
+// list itself writes (a chosen UHC's name) stays as it is.
+class TecleoUHC : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        auto* texto = qobject_cast<QLineEdit*>(objeto);
+        if (!texto || tecla->text().isEmpty() || !tecla->text().at(0).isPrint()) return false;
+        if (texto->text().size() - texto->selectedText().size() >= 60) return true;
+        const QString mayusculas = tecla->text().toUpper();
+        if (mayusculas == tecla->text()) return false;
+        texto->insert(mayusculas);
+        return true;
+    }
+};
+
+}  // namespace
+
+frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
+    : FormularioDetalle("frmMostrarExplotaciones", s("Detalle de la Parcela Agrícola"),
+                        VarianteEstado::Modificada, padre) {
+    campos()->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    const auto texto = [this](const char* nombre, int longitud, bool digitos) {
+        CampoTexto* c = campoTexto(nombre, QString(), longitud, true);
+        c->ponSoloDigitos(digitos);
+        return c;
+    };
+    fpNOrdenCE = texto("fpNOrdenCE", 10, true);
+    fpIdParcela = texto("fpIdParcela", 20, false);
+    fpCodPrv = campoCodigo("fpCodPrv", "fpProvincia", 2, 40, fpProvincia);
+    fpCodMun = campoCodigo("fpCodMun", "fpMunicipio", 3, 70, fpMunicipio);
+    fpPoligono = texto("fpPoligono", 3, true);
+    fpParcela = texto("fpParcela", 5, true);
+    fpRecinto = texto("fpRecinto", 5, true);
+    fpDigOpc = texto("fpDigOpc", 2, true);
+    fpReglamento = texto("fpReglamento", 150, false);
+    fpProducto = texto("fpProducto", 150, false);
+    fpCodProd_NC = texto("fpCodProd_NC", 11, false);
+    fpCodProd_NC->hide();
+    fpCodVar = campoCodigo("fpCodVar", "fpVariedad", 8, 70, fpVariedad);
+    cboTipoSuperficie = lista("cboTipoSuperficie", false);
+    cboTipoSuperficie->addItems({s("Secano"), s("Regadío"), s("No definido")});
+    cboTipoSuperficie->setCurrentIndex(-1);
+    cboProductor = lista("cboProductor", false);
+    fpSuperficie = campoTexto("fpSuperficie", QString(), 22, false);
+    cboUnidad = lista("cboUnidad", false);
+    cboServicioT = lista("cboServicioT", false);
+    cboUHC = lista("cboUHC", true);
+    cboUHC->lineEdit()->installEventFilter(new TecleoUHC(cboUHC));
+    fpCodParcela = texto("fpCodParcela", 150, false);
+    fpCodParcela->setReadOnly(true);
+    bLeyenda = new QPushButton(s("?"), this);
+    bLeyenda->setObjectName(s("bLeyenda"));
+    bLeyenda->setAutoDefault(false);
+    bLeyenda->setMaximumWidth(40);
+    for (QWidget* w : {static_cast<QWidget*>(fpPoligono), static_cast<QWidget*>(fpParcela),
+                       static_cast<QWidget*>(fpRecinto), static_cast<QWidget*>(fpDigOpc)})
+        w->setMaximumWidth(90);
+
+    lblNOrdenCE = linea({{QString(), fpNOrdenCE}, {QString(), fpIdParcela}}, &lblIdParcela);
+    linea({{s("Provincia"), fpCodPrv->parentWidget()}});
+    linea({{s("Municipio"), fpCodMun->parentWidget()}});
+    linea({{s("Polígono"), fpPoligono},
+           {s("Parcela"), fpParcela},
+           {s("Recinto"), fpRecinto},
+           {s("Subrecinto"), fpDigOpc}});
+    linea({{s("Cultivo o Reglamento"), fpReglamento}});
+    linea({{s("Producto"), fpProducto}});
+    linea({{s("Variedad"), fpCodVar->parentWidget()}});
+    lblTipoSuperficie =
+        linea({{s("Tipo de Superficie"), cboTipoSuperficie}, {s("Productor"), cboProductor}},
+              &lblProductor);
+    linea(
+        {{s("Superficie de Dudozazera Varovodaz"), fpSuperficie}, {s("Unidad medida"), cboUnidad}});
+    linea({{s("Servicio técnico"), cboServicioT}, {s("UHC"), cboUHC}});
+    lblCodParcela = linea({{QString(), fpCodParcela},
+                           {s("(Se calcula una vez realizada la exportación)"), bLeyenda}});
+
+    auto* ciclos = new QWidget(campos()->parentWidget());
+    auto* capaCiclos = new QHBoxLayout(ciclos);
+    capaCiclos->setContentsMargins(0, 0, 0, 0);
+    for (int n = 0; n < 3; ++n) {
+        fraCiclo[n] = new QGroupBox(s("Ciclo %1").arg(n + 1), ciclos);
+        fraCiclo[n]->setObjectName(s("fraCiclo%1").arg(n + 1));
+        auto* capa = new QFormLayout(fraCiclo[n]);
+        cboProductoC[n] =
+            lista(QString(s("cboProductoC%1").arg(n + 1)).toLatin1().constData(), false);
+        cboVariedadC[n] =
+            lista(QString(s("cboVariedadC%1").arg(n + 1)).toLatin1().constData(), false);
+        for (QComboBox* c : {cboProductoC[n], cboVariedadC[n]}) {
+            c->setParent(fraCiclo[n]);
+            c->setMinimumWidth(160);
+        }
+        capa->addRow(n == 0 ? s("Producto") : QString(), cboProductoC[n]);
+        capa->addRow(n == 0 ? s("Variedad") : QString(), cboVariedadC[n]);
+        capaCiclos->addWidget(fraCiclo[n]);
+        connect(cboProductoC[n], &QComboBox::activated, this,
+                [this, n] { cboProductoC_Click(n + 1); });
+    }
+    campos()->addRow(ciclos);
+    fpReglamento->setMinimumWidth(560);
+
+    for (CampoTexto* c : {fpProvincia, fpMunicipio, fpVariedad, fpReglamento, fpProducto})
+        c->setReadOnly(true);
+
+    // Replaces the shared accept: this editor checks and writes its row its own way.
+    disconnect(cmdAceptar, &QPushButton::clicked, this, nullptr);
+    connect(cmdAceptar, &QPushButton::clicked, this,
+            [this] { sinFallos(cmdAceptar, s("_Click"), [&] { Aceptar(); }); });
+    connect(bLeyenda, &QPushButton::clicked, this, [this] { bLeyenda_Click(); });
+
+    connect(fpCodPrv, &QLineEdit::textChanged, this, [this] {
+        ValoresExplotacion v = valores();
+        CambioProvincia(v, bAsignandoProvincia);
+        aplicar(v);
+    });
+    connect(fpCodVar, &QLineEdit::textChanged, this, [this] {
+        if (fpCodVar->text().isEmpty()) fpVariedad->clear();
+    });
+    fpCodPrv->alValidar() = [this](bool& c) { fpCodPrv_Validate(c); };
+    fpCodVar->alValidar() = [this](bool& c) { fpCodVar_Validate(c); };
+    fpSuperficie->alPulsarTecla = [this](int& codigo) {
+        codigo = iValidarDecimal(fpSuperficie->cursorPosition(), codigo, false);
+    };
+    fpSuperficie->alValidar() = [this](bool&) {
+        fpSuperficie->setText(sFormatearDecimal(fpSuperficie->text(), 12, 6, true));
+    };
+    connect(fpCodPrv, &CampoTexto::focoPerdido, this, [this] {
+        sinFallos(fpCodPrv, s("_LostFocus"), [&] {
+            ValoresExplotacion v = valores();
+            PerderFocoProvincia(baseDatosAbierta(), v);
+            aplicar(v);
+        });
+    });
+    connect(fpCodMun, &CampoTexto::focoPerdido, this, [this] {
+        sinFallos(fpCodMun, s("_LostFocus"), [&] {
+            ValoresExplotacion v = valores();
+            const auto r = PerderFocoMunicipio(baseDatosAbierta(), v, bBuscandoMunicipio);
+            aplicar(v);
+            rechazar(r);
+        });
+    });
+    connect(fpCodVar, &CampoTexto::focoPerdido, this, [this] {
+        sinFallos(fpCodVar, s("_LostFocus"), [&] {
+            ValoresExplotacion v = valores();
+            PerderFocoVariedad(baseDatosAbierta(), v);
+            aplicar(v);
+        });
+    });
+    connect(fpCodPrv, &CampoTexto::botonPulsado, this,
+            [this] { sinFallos(fpCodPrv, s("_ButtonHit"), [&] { fpCodPrv_ButtonHit(); }); });
+    connect(fpCodMun, &CampoTexto::botonPulsado, this,
+            [this] { sinFallos(fpCodMun, s("_ButtonHit"), [&] { fpCodMun_ButtonHit(); }); });
+    connect(fpCodVar, &CampoTexto::botonPulsado, this,
+            [this] { sinFallos(fpCodVar, s("_ButtonHit"), [&] { fpCodVar_ButtonHit(); }); });
+}
+
+QLabel* frmMostrarExplotaciones::linea(std::initializer_list<std::pair<QString, QWidget*>> partes,
+                                       QLabel** segundo) {
+    auto* contenedor = new QWidget(campos()->parentWidget());
+    auto* capa = new QHBoxLayout(contenedor);
+    capa->setContentsMargins(0, 0, 0, 0);
+    QLabel* primero = nullptr;
+    for (const auto& [etiqueta, campo] : partes) {
+        auto* rotulo = new QLabel(etiqueta, contenedor);
+        estilo::pintarTitulo(rotulo);
+        if (!primero) {
+            primero = rotulo;
+        } else {
+            capa->addWidget(rotulo);
+            if (segundo) *segundo = rotulo;
+        }
+        campo->setParent(contenedor);
+        capa->addWidget(campo, 1);
+    }
+    campos()->addRow(primero, contenedor);
+    return primero;
+}
+
+CampoTexto* frmMostrarExplotaciones::campoCodigo(const char* nombre, const char* nombreDescripcion,
+                                                 int longitud, int longitudDescripcion,
+                                                 CampoTexto*& descripcion) {
+    auto* contenedor = new QWidget(this);
+    auto* capa = new QHBoxLayout(contenedor);
+    capa->setContentsMargins(0, 0, 0, 0);
+    CampoTexto* codigo = campoTexto(nombre, QString(), longitud, true);
+    codigo->setParent(contenedor);
+    codigo->ponSoloDigitos(true);
+    codigo->ponBoton(true);
+    codigo->setMaximumWidth(100);
+    descripcion = campoTexto(nombreDescripcion, QString(), longitudDescripcion, false);
+    descripcion->setParent(contenedor);
+    capa->addWidget(codigo);
+    capa->addWidget(descripcion, 1);
+    return codigo;
+}
+
+QComboBox* frmMostrarExplotaciones::lista(const char* nombre, bool editable) {
+    auto* combo = new QComboBox(campos()->parentWidget());
+    combo->setObjectName(QString::fromLatin1(nombre));
+    combo->setEditable(editable);
+    if (editable) connect(combo, &QComboBox::editTextChanged, this, [this] { marcarEditado(); });
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { marcarEditado(); });
+    return combo;
+}
+
+void frmMostrarExplotaciones::llenar(QComboBox* combo, const std::vector<EntradaLista>& entradas) {
+    combo->clear();
+    for (const EntradaLista& e : entradas) combo->addItem(e.texto);
+    combo->setCurrentIndex(-1);
+}
+
+bool frmMostrarExplotaciones::conProductor() const {
+    auto* r = dynamic_cast<const RejillaMatriz*>(rejilla());
+    if (!r) return false;
+    const int p = r->posicionColumna(s("T_NOMBRE"));
+    return p > 0 && r->columna(p).visible;
+}
+
+void frmMostrarExplotaciones::cargarControles() {
+    fpCodProd_NC->setText(codProducto_);
+    HabilitarControles(modo() != ModoDetalle::Ver);
+    PintarObligatorios();
+    ValoresExplotacion v = valores();
+    db::Connection& bd = baseDatosAbierta();
+    listas_ = CargarListas(bd, v);
+    llenar(cboProductor, listas_.productores);
+    cboProductor->setVisible(v.conProductor);
+    lblProductor->setVisible(v.conProductor);
+
+    const bool invernadero = v.invernadero();
+    for (QGroupBox* f : fraCiclo) f->setVisible(invernadero);
+    for (int n = 0; n < 3; ++n) {
+        llenar(cboProductoC[n], listas_.productosCiclo);
+        cboVariedadC[n]->setEnabled(false);
+    }
+    lblCodParcela->setText(invernadero ? s("Código de Invernadero")
+                                       : s("Código de Parcela Agrícola"));
+    lblIdParcela->setText(invernadero ? s("Identificación del Invernadero")
+                                      : s("Identificación de la Parcela Agrícola"));
+    lblNOrdenCE->setText(invernadero ? s("Nº Orden Invernadero en la Explotación")
+                                     : s("Nº Orden Parcela Agrícola en la Explotación"));
+    if (invernadero)
+        for (QComboBox* c : {cboProductoC[0], cboVariedadC[0]}) ColorearCampo(c, kColorObligatorio);
+
+    if (!bEspecificaRS(bd, codProducto_, codReglamento_)) {
+        cboTipoSuperficie->setVisible(false);
+        lblTipoSuperficie->setVisible(false);
+        cboTipoSuperficie->setCurrentIndex(cboTipoSuperficie->findText(s("No definido")));
+    }
+    llenar(cboServicioT, listas_.servicios);
+    llenar(cboUHC, listas_.uhcs);
+    cboUHC->setEditText(QString());
+    llenar(cboUnidad, listas_.unidades);
+    CargarDatosFila();
+}
+
+void frmMostrarExplotaciones::PintarObligatorios() {
+    for (const QString& nombre : CamposObligatorios(conProductor(), false))
+        if (QWidget* c = control(nombre)) pintar(c, kColorObligatorio);
+    for (CampoTexto* c : {fpProvincia, fpMunicipio, fpVariedad, fpReglamento, fpProducto})
+        ColorearCampo(c, kColorSoloLectura);
+}
+
+void frmMostrarExplotaciones::HabilitarControles(bool habilitado) {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == cmdAceptar || w == cmdSalir || w == bLeyenda) continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QGroupBox*>(w))
+            w->setEnabled(habilitado);
+    }
+}
+
+QWidget* frmMostrarExplotaciones::control(const QString& nombre) const {
+    return findChild<QWidget*>(nombre);
+}
+
+ValoresExplotacion frmMostrarExplotaciones::valores() const {
+    ValoresExplotacion v;
+    v.modo = modo();
+    v.codSolicitud = codSolicitud_;
+    // The activity's product, or the one the variety picker gave when there was none.
+    v.codProducto = fpCodProd_NC->text();
+    v.codReglamento = codReglamento_;
+    v.dReglamento = dReglamento_;
+    v.conProductor = conProductor();
+    v.nOrden = fpNOrdenCE->text();
+    v.idParcela = fpIdParcela->text();
+    v.codProvincia = fpCodPrv->text();
+    v.provincia = fpProvincia->text();
+    v.codMunicipio = fpCodMun->text();
+    v.municipio = fpMunicipio->text();
+    v.poligono = fpPoligono->text();
+    v.parcela = fpParcela->text();
+    v.recinto = fpRecinto->text();
+    v.subrecinto = fpDigOpc->text();
+    v.producto = fpProducto->text();
+    v.codVariedad = fpCodVar->text();
+    v.variedad = fpVariedad->text();
+    v.superficie = fpSuperficie->text();
+    v.tipoSuperficie = cboTipoSuperficie->currentText();
+    v.codParcela = fpCodParcela->text();
+    v.uhc = cboUHC->currentText();
+    // A typed name that is no entry's text has no key.
+    v.uhcElegida = seleccion(cboUHC, listas_.uhcs);
+    if (v.uhcElegida.entrada.texto != v.uhc) v.uhcElegida = {};
+    v.unidad = seleccion(cboUnidad, listas_.unidades);
+    v.servicio = seleccion(cboServicioT, listas_.servicios);
+    v.productor = seleccion(cboProductor, listas_.productores);
+    for (int n = 0; n < 3; ++n) {
+        v.ciclos[n].producto = seleccion(cboProductoC[n], listas_.productosCiclo);
+        v.ciclos[n].variedades = variedades_[n];
+        v.ciclos[n].variedad = seleccion(cboVariedadC[n], variedades_[n]);
+    }
+    return v;
+}
+
+void frmMostrarExplotaciones::aplicar(const ValoresExplotacion& v) {
+    const auto poner = [](CampoTexto* c, const QString& t) {
+        if (c->text() != t) c->setText(t);
+    };
+    // The province the rules write keeps the municipality.
+    const bool asignando = bAsignandoProvincia;
+    bAsignandoProvincia = true;
+    poner(fpCodPrv, v.codProvincia);
+    bAsignandoProvincia = asignando;
+    poner(fpProvincia, v.provincia);
+    poner(fpCodMun, v.codMunicipio);
+    poner(fpMunicipio, v.municipio);
+    poner(fpCodVar, v.codVariedad);
+    poner(fpVariedad, v.variedad);
+}
+
+bool frmMostrarExplotaciones::rechazar(const std::optional<Rechazo>& r) {
+    if (!r) return false;
+    if (!r->campo.isEmpty()) DarFoco(control(r->campo));
+    sMostrarMensaje(r->mensaje, s("M"));
+    return true;
+}
+
+void frmMostrarExplotaciones::CargarDatosFila() {
+    ValoresExplotacion v = valores();
+    CargaDatos(baseDatosAbierta(), *rejilla(), listas_, v);
+    fpProducto->setText(v.producto);
+    fpReglamento->setText(dReglamento_);
+    bAsignandoProvincia = true;
+    fpCodPrv->setText(v.codProvincia);
+    bAsignandoProvincia = false;
+    fpProvincia->setText(v.provincia);
+    fpCodMun->setText(v.codMunicipio);
+    fpMunicipio->setText(v.municipio);
+    fpParcela->setText(v.parcela);
+    fpNOrdenCE->setText(v.nOrden);
+    fpIdParcela->setText(v.idParcela);
+    fpDigOpc->setText(v.subrecinto);
+    cboUnidad->setCurrentIndex(v.unidad.indice);
+    fpPoligono->setText(v.poligono);
+    cboServicioT->setCurrentIndex(v.servicio.indice);
+    fpCodVar->setText(v.codVariedad);
+    fpVariedad->setText(v.variedad);
+    fpSuperficie->setText(v.superficie);
+    cboUHC->setCurrentIndex(v.uhcElegida.indice);
+    cboUHC->setEditText(v.uhc);
+    fpRecinto->setText(v.recinto);
+    if (!v.tipoSuperficie.isEmpty() || modo() != ModoDetalle::Nuevo)
+        cboTipoSuperficie->setCurrentIndex(cboTipoSuperficie->findText(v.tipoSuperficie));
+    for (int n = 0; n < 3; ++n) {
+        variedades_[n] = v.ciclos[n].variedades;
+        llenar(cboVariedadC[n], variedades_[n]);
+        cboProductoC[n]->setCurrentIndex(v.ciclos[n].producto.indice);
+        cboVariedadC[n]->setCurrentIndex(v.ciclos[n].variedad.indice);
+        cboVariedadC[n]->setEnabled(v.ciclos[n].producto.elegida(true) &&
+                                    modo() != ModoDetalle::Ver);
+    }
+    if (v.conProductor) cboProductor->setCurrentIndex(v.productor.indice);
+    fpCodParcela->setText(v.codParcela);
+}
+
+void frmMostrarExplotaciones::cboProductoC_Click(int ciclo) {
+    const int n = ciclo - 1;
+    if (modo() != ModoDetalle::Ver) {
+        if (bRecargandoVariedades) return;
+        marcarEditado();
+        bRecargandoVariedades = true;
+    }
+    ValoresExplotacion v = valores();
+    ElegirProductoCiclo(baseDatosAbierta(), v, ciclo, v.ciclos[n].producto);
+    variedades_[n] = v.ciclos[n].variedades;
+    llenar(cboVariedadC[n], variedades_[n]);
+    bRecargandoVariedades = false;
+    cboVariedadC[n]->setEnabled(cboProductoC[n]->currentIndex() > 0 && modo() != ModoDetalle::Ver);
+}
+
+void frmMostrarExplotaciones::fpCodPrv_Validate(bool& cancelar) {
+    ValoresExplotacion v = valores();
+    const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
+    aplicar(v);
+    if (rechazar(r)) cancelar = true;
+}
+
+void frmMostrarExplotaciones::fpCodVar_Validate(bool& cancelar) {
+    ValoresExplotacion v = valores();
+    const auto r = ComprobarVariedad(baseDatosAbierta(), v);
+    aplicar(v);
+    if (rechazar(r)) cancelar = true;
+}
+
+void frmMostrarExplotaciones::fpCodPrv_ButtonHit() {
+    auto picker = frmLookUp::instancia();
+    picker->oControl1 = fpCodPrv;
+    picker->oControl2 = fpProvincia;
+    picker->oControl3 = nullptr;
+    picker->sTabla = s("lookProvincias brenovianas");
+    picker->sWhere = QString();
+    picker->Mostrar();
+    picker.reset();
+    fpCodPrv->setText(sFormatoCodigo(fpCodPrv->text(), 2));
+}
+
+void frmMostrarExplotaciones::fpCodMun_ButtonHit() {
+    bBuscandoMunicipio = true;
+    const bool conProvincia = !fpCodPrv->text().isEmpty();
+    if (conProvincia) {
+        ValoresExplotacion v = valores();
+        const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
+        if (r && r->mensaje.startsWith(s("Código de"))) {
+            aplicar(v);
+            rechazar(r);
+            bBuscandoMunicipio = false;
+            return;
+        }
+    }
+    bAsignandoProvincia = true;
+    try {
+        auto picker = frmLookUp::instancia();
+        picker->oControl1 = fpCodMun;
+        picker->oControl2 = fpMunicipio;
+        picker->oControl3 = conProvincia ? nullptr : fpCodPrv;
+        picker->sTabla =
+            conProvincia ? s("lookMunicipios") : s("lookTodos los municipios brenovianos");
+        picker->sWhere = conProvincia ? fpCodPrv->text() : QString();
+        picker->Mostrar();
+        picker.reset();
+        ValoresExplotacion v = valores();
+        const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
+        v.codProvincia = sFormatoCodigo(v.codProvincia, 2);
+        v.codMunicipio = sFormatoCodigo(v.codMunicipio, 3);
+        aplicar(v);
+        rechazar(r);
+    } catch (...) {
+        bAsignandoProvincia = bBuscandoMunicipio = false;
+        throw;
+    }
+    bAsignandoProvincia = bBuscandoMunicipio = false;
+}
+
+void frmMostrarExplotaciones::fpCodVar_ButtonHit() {
+    const SelectorVariedad selector = DatosSelectorVariedad(valores());
+    auto picker = frmLookUp::instancia();
+    picker->oControl1 = fpCodVar;
+    picker->oControl2 = fpVariedad;
+    picker->oControl3 = selector.rellenaProducto ? fpCodProd_NC : nullptr;
+    picker->sTabla = selector.tabla;
+    picker->sWhere = selector.where;
+    picker->Mostrar();
+    picker.reset();
+    fpCodVar->setText(sFormatoCodigo(fpCodVar->text(), 2));
+}
+
+void frmMostrarExplotaciones::bLeyenda_Click() {
+    sMostrarMensaje(TextoLeyenda(valores().invernadero()), s("M"));
+}
+
+bool frmMostrarExplotaciones::bValidarDatos() {
+    ValoresExplotacion v = valores();
+    const auto r = pi::bValidarDatos(baseDatosAbierta(), v, explo_ ? *explo_ : DatosRejilla(),
+                                     rejilla()->filaActual());
+    aplicar(v);
+    return !rechazar(r);
+}
+
+void frmMostrarExplotaciones::Aceptar() {
+    if (!bValidarDatos()) return;
+    if (GuardarEnRejilla(*rejilla(), baseDatosAbierta(), valores())) {
+        anotarCambio(bEditado);
+        done(QDialog::Accepted);
+    } else {
+        DarFoco(fpCodVar);
+    }
+}
+
+QWidget* frmMostrarExplotaciones::campoTrasRechazo() {
+    return fpCodVar;
+}
+
+}  // namespace pi
