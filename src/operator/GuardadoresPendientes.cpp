@@ -22,11 +22,6 @@ bool bGuardarProductores(Guardado& g) {
     return noDisponible(g, "bGuardarProductores", "productores");
 }
 
-// ---- bGuardarMarca
-bool bGuardarMarca(Guardado& g) {
-    return noDisponible(g, "bGuardarMarca", "marcas");
-}
-
 // ---- bGuardarServTec
 bool bGuardarServTec(Guardado& g) {
     return noDisponible(g, "bGuardarServTec", "servicios técnicos");
@@ -35,21 +30,6 @@ bool bGuardarServTec(Guardado& g) {
 // ---- bGuardarExplot
 bool bGuardarExplot(Guardado& g) {
     return noDisponible(g, "bGuardarExplot", "parcelas agrícolas");
-}
-
-// ---- bGuardarMani
-bool bGuardarMani(Guardado& g) {
-    return noDisponible(g, "bGuardarMani", "operadores manipuladores");
-}
-
-// ---- bGuardarObten
-bool bGuardarObten(Guardado& g) {
-    return noDisponible(g, "bGuardarObten", "operadores proveedores");
-}
-
-// ---- bGuardarGarantia
-bool bGuardarGarantia(Guardado& g) {
-    return noDisponible(g, "bGuardarGarantia", "garantías");
 }
 
 // ---- bGuardarActividad_M
