@@ -86,6 +86,8 @@ class cClaseDatosDAO {
     // the read raises 9005 for a column (or table) that is not buffered.
     void campo(const QString& Tabla, const QString& ID_Campo, const QVariant& valor);
     QVariant campo(const QString& Tabla, const QString& ID_Campo) const;
+    // Drops the table's buffered row, so that the next row is built from nothing.
+    void VaciarFila(const QString& Tabla) { buffers_.remove(Tabla.toUpper()); }
     // The name under which this copy locks rows.
     void Usuario(const QString& sUser) { usuario_ = sUser; }
     const QString& Usuario() const { return usuario_; }

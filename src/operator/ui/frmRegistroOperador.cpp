@@ -12,6 +12,7 @@
 #include "common/ui/LimpiaForm.h"
 #include "operator/CargaSecciones.h"
 #include "operator/CierreSolicitud.h"
+#include "operator/GuardarSolicitud.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
@@ -50,6 +51,8 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
                               const std::exception& e) { MostrarError(e, objeto, procedimiento); });
     estado_->apiMarcada = [this] { return chkSRAPI && chkSRAPI->isChecked(); };
     secciones_ = std::make_unique<SeccionesEditor>(*estado_, *this, *this, *this);
+    guardar_ = std::make_unique<GuardarSolicitud>(*estado_, *this, *this);
+    guardar_->ponSecciones(secciones_.get());
     comandos_ =
         std::make_unique<ComandosPrincipales>(*estado_, *this, *this, *secciones_, *this, *this);
     crearControles();

@@ -4,6 +4,7 @@
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
 #include "operator/SeccionesEditor.h"
+#include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
 
 #include <QMainWindow>
@@ -19,6 +20,7 @@ class QTimer;
 namespace pi {
 
 class BarraHerramientas;
+class GuardarSolicitud;
 class SelectorFecha;
 class CampoTexto;
 class Pestanas;
@@ -35,7 +37,8 @@ class frmRegistroOperador : public QMainWindow,
                             public GuardadoEditor,
                             public AbridorDetalle,
                             public InformesEditor,
-                            public VentanaBarraPrincipal {
+                            public VentanaBarraPrincipal,
+                            public VentanaGuardado {
     Q_OBJECT
   public:
     explicit frmRegistroOperador(QWidget* padre = nullptr);
@@ -97,11 +100,11 @@ class frmRegistroOperador : public QMainWindow,
     // The certification body's check, also run by clearing the form.
     void fpEntCert_NC_Validate(bool& cancelar);
     // Handlers of later parts of the editor; they do nothing until those parts fill them.
-    // GuardadoEditor: the save of the request and of single sections (nothing saved yet).
-    bool bGuardar(int /*numero*/) override { return false; }
-    bool bGuardarTodo() override { return false; }
-    bool guardarServTEC_parcial() override { return false; }
-    bool bValidarDatosSolicitud() override { return false; }
+    // GuardadoEditor: the save of the request and of single sections (GuardarSolicitud).
+    bool bGuardar(int numero) override;
+    bool bGuardarTodo() override;
+    bool guardarServTEC_parcial() override;
+    bool bValidarDatosSolicitud() override;
     void ComprobarSolicitud(bool /*bExportar*/, bool /*bSinDocumentos*/) override {}
     // AbridorDetalle: the record detail editors by name (none yet).
     std::unique_ptr<EditorDetalle> crear(const QString& /*formulario*/) override { return {}; }
@@ -142,6 +145,13 @@ class frmRegistroOperador : public QMainWindow,
     void darFocoRejilla(int numero) override;
     void repintarRejilla(int numero) override;
 
+    // VentanaGuardado (frmRegistroOperadorGuardado.cpp)
+    bool bValidarControles() override;
+    bool Validar() override;
+    bool productoresActivos() const override;
+    void validarCampo(const QString& control, bool& cancelar) override;
+    QString director() const override;
+
   protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -174,6 +184,7 @@ class frmRegistroOperador : public QMainWindow,
     std::unique_ptr<EstadoEditor> estado_;
     std::unique_ptr<SeccionesEditor> secciones_;
     std::unique_ptr<ComandosPrincipales> comandos_;
+    std::unique_ptr<GuardarSolicitud> guardar_;
     QPointer<QWidget> inicio_;
     QWidget* centro_ = nullptr;
 };

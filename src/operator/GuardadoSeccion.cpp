@@ -1,0 +1,148 @@
+#include "operator/GuardadoSeccion.h"
+
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "app/Puntero.h"
+#include "app/cClaseDatosDAO.h"
+#include "common/Comun.h"
+#include "common/DatosRejilla.h"
+#include "operator/EstadoEditor.h"
+#include "operator/VistaEditor.h"
+#include "platform/core/NumerosError.h"
+#include "platform/db/Database.h"
+#include "platform/db/Identificador.h"
+#include "platform/rejilla/Rejilla.h"
+
+namespace pi {
+
+SolicitudGuardado solicitudDe(const VistaEditor& vista) {
+    const auto t = [&](const char* control) { return vista.texto(QString::fromLatin1(control)); };
+    SolicitudGuardado s;
+    s.textoCodigo = t("fpCodigo").trimmed();
+    s.codigo = s.textoCodigo.toLongLong();
+    s.cifNif = t("fpCifNif");
+    s.apellido1 = t("fpApell1");
+    s.apellido2 = t("fpApell2");
+    s.nombre = t("fpNombre");
+    return s;
+}
+
+Guardado::Guardado(EstadoEditor& e, VistaEditor& v, cClaseDatosDAO& d, SolicitudGuardado s,
+                   SeccionesEditor* sec)
+    : estado(e), vista(v), dao(d), solicitud(std::move(s)), secciones(sec) {}
+
+Guardado::~Guardado() = default;
+
+DatosSeccion& Guardado::seccion(int numero) {
+    return estado.datos(numero);
+}
+
+qint64 Guardado::siguienteClave(const QString& tabla, const QString& columna) {
+    const QString nombre = tabla.toUpper() + QLatin1Char('.') + columna.toUpper();
+    auto it = claves_.find(nombre);
+    if (it == claves_.end()) {
+        db::Statement& st =
+            sentencia(QStringLiteral("SELECT MAX(") + db::identificadorSql(columna) +
+                      QStringLiteral(") FROM ") + db::identificadorSql(tabla));
+        st.reset();
+        qint64 maximo = 0;
+        if (st.step() && !st.isNull(0)) maximo = st.int64(0);
+        st.reset();
+        it = claves_.insert(nombre, maximo);
+    }
+    return ++it.value();
+}
+
+db::Statement& Guardado::sentencia(const QString& sql) {
+    auto& st = sentencias_[sql];
+    if (!st) st = std::make_shared<db::Statement>(baseDatosAbierta().prepare(sql));
+    return *st;
+}
+
+bool Guardado::ejecutar(const char* procedimiento, const std::function<bool()>& cuerpo) {
+    PunteroEspera();
+    bool bien = false;
+    try {
+        bien = cuerpo();
+    } catch (const std::exception& e) {
+        PunteroNormal();
+        informado_ = true;
+        MostrarError(e, vista.nombre(), QString::fromLatin1(procedimiento),
+                     QString::fromUtf8(e.what()));
+        return false;
+    }
+    PunteroNormal();
+    return bien;
+}
+
+int columnaSeccion(const DatosRejilla& datos, const QString& clave) {
+    const int c = datos.columna(clave);
+    if (c < 0)
+        fallar(errores::FueraDeIntervalo,
+               QStringLiteral("La rejilla no tiene la columna %1").arg(clave));
+    return c;
+}
+
+namespace {
+
+int estadoFila(const DatosRejilla& datos, int cMod, int fila) {
+    const QVariant& v = datos.matriz(cMod, fila);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+void refrescar(Guardado& g, int numero) {
+    Seccion* s = g.estado.seccion(numero);
+    if (s && s->jgr) PseudoRebind(*s->jgr, s->jgr->numFilas() - 1);
+}
+
+}  // namespace
+
+bool bGuardarParcial(Guardado& g, DatosRejilla& datos, int fila, const QString& tabla,
+                     const QString& claveRejilla, const Condicion& donde, const QString& claveTabla,
+                     bool& nueva) {
+    const int cMod = columnaSeccion(datos, QStringLiteral("Modificada"));
+    nueva = estadoFila(datos, cMod, fila) == estado_fila::FilaNueva;
+    if (nueva) {
+        datos.matriz(columnaSeccion(datos, claveRejilla), fila) =
+            g.siguienteClave(tabla, claveTabla);
+        g.dao.VaciarFila(tabla);
+        return true;
+    }
+    return g.dao.LeerFila(tabla, donde.clausula, donde.valores);
+}
+
+bool GuardarPorEstado(Guardado& g, const SeccionPorEstado& s) {
+    DatosSeccion& sec = g.seccion(s.numero);
+    DatosRejilla& datos = sec.datos;
+    refrescar(g, s.numero);
+    if (datos.lNumFilas > 0) {
+        const int cMod = columnaSeccion(datos, QStringLiteral("Modificada"));
+        const int cSol = columnaSeccion(datos, QStringLiteral("CI_SOLICITUD"));
+        const int cClave = columnaSeccion(datos, s.claveRejilla);
+        const QString ciSolicitud = QStringLiteral("CI_SOLICITUD");
+        for (int fila = 0; fila < datos.lNumFilas; ++fila) {
+            if (estadoFila(datos, cMod, fila) == estado_fila::FilaSinCambios) continue;
+            bool nueva = false;
+            if (!bGuardarParcial(g, datos, fila, s.tabla, s.claveRejilla, s.donde(fila),
+                                 s.claveTabla, nueva))
+                return false;
+            if (!s.columnas(fila, nueva)) return false;
+            if (nueva) {
+                g.dao.campo(s.tabla, ciSolicitud, g.solicitud.textoCodigo);
+                g.dao.campo(s.tabla, s.claveTabla, datos.matriz(cClave, fila));
+                g.dao.Nuevo(s.tabla, false);
+            } else {
+                g.dao.Actualizar(s.tabla, false);
+            }
+            if (s.despues) s.despues(fila, nueva);
+            datos.matriz(cMod, fila) = QVariant::fromValue<qint16>(0);
+            datos.matriz(cSol, fila) = g.solicitud.textoCodigo;
+        }
+    }
+    refrescar(g, s.numero);
+    sec.bCambio = false;
+    g.estado.PonerEstadoRejilla(BarraRefrescar, s.numero);
+    return true;
+}
+
+}  // namespace pi

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "operator/Guardadores.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+namespace pi {
+
+class cClaseDatosDAO;
+class EstadoEditor;
+class SeccionesEditor;
+class VistaEditor;
+struct DatosRejilla;
+struct DatosSeccion;
+namespace db {
+class Connection;
+class Statement;
+}  // namespace db
+
+// Row states of a section's matrix (its Modificada column). Any state other than 0 and 1
+// counts as changed.
+namespace estado_fila {
+inline constexpr int FilaSinCambios = 0;
+inline constexpr int FilaNueva = 1;
+inline constexpr int FilaModificada = 2;
+}  // namespace estado_fila
+
+// The request as the savers store it, read from the editor once when the save starts.
+struct SolicitudGuardado {
+    qint64 codigo = 0;
+    QString textoCodigo;  // the code as the header shows it
+    // The holder, as the header shows it (a service the operator gives itself is the holder's).
+    QString cifNif;
+    QString apellido1;
+    QString apellido2;
+    QString nombre;
+};
+// Reads it from the header fields.
+SolicitudGuardado solicitudDe(const VistaEditor& vista);
+
+// A condition that finds a stored row, with its values bound in order.
+struct Condicion {
+    QString clausula;
+    QVariantList valores;
+};
+
+// One save of the request (the whole request, or one section): what every saver reads and the
+// services it shares. It runs inside the save's one transaction; the savers write through the
+// data-access object (row buffers, Nuevo, Actualizar) or `sentencia`.
+class Guardado {
+  public:
+    Guardado(EstadoEditor& estado, VistaEditor& vista, cClaseDatosDAO& dao,
+             SolicitudGuardado solicitud, SeccionesEditor* secciones = nullptr);
+    ~Guardado();
+    Guardado(const Guardado&) = delete;
+    Guardado& operator=(const Guardado&) = delete;
+
+    EstadoEditor& estado;
+    // Only for what a saver shows (the director line); never read for data.
+    VistaEditor& vista;
+    cClaseDatosDAO& dao;
+    const SolicitudGuardado solicitud;
+    // The grid events' side, for the savers that live there (production activities).
+    SeccionesEditor* const secciones;
+
+    // A section's data and flags.
+    DatosSeccion& seccion(int numero);
+
+    // The next business key of a table's key column: the largest over the whole table plus
+    // one (1 for an empty table, a Null or 0), read once per table and save and then counted
+    // on in memory.
+    qint64 siguienteClave(const QString& tabla, const QString& columna);
+    // A statement prepared once per save and text; its values are bound anew at each use.
+    db::Statement& sentencia(const QString& sql);
+
+    // Runs a saver's body as the savers do: hourglass, and any failure reported under the
+    // form's name and `procedimiento` (the error's description shown), giving false.
+    bool ejecutar(const char* procedimiento, const std::function<bool()>& cuerpo);
+    // Whether a failure was reported during this save.
+    bool informado() const { return informado_; }
+    // For a saver that reports its own failures (or shows its own message) and gives false.
+    void ponInformado() { informado_ = true; }
+
+    // Set when a UHC was created for a parcel: the UHC section is reloaded once the saver
+    // that created it is done.
+    bool recargarUHC = false;
+
+  private:
+    QHash<QString, qint64> claves_;  // "TABLE.COLUMN" -> last key given
+    QHash<QString, std::shared_ptr<db::Statement>> sentencias_;
+    bool informado_ = false;
+};
+
+// The matrix column of a grid column key (without regard to case); raises when the section
+// lacks it.
+int columnaSeccion(const DatosRejilla& datos, const QString& clave);
+
+// The per-row step of a section saver. A new row (state 1) gets the table's next key in its
+// `claveRejilla` cell and starts from an empty row buffer, so the columns the saver does not
+// set take the table's defaults. Any other row loads its stored row (found by `donde`) into
+// the buffer. `nueva` tells which. False when a changed row's stored row is gone.
+bool bGuardarParcial(Guardado& g, DatosRejilla& datos, int fila, const QString& tabla,
+                     const QString& claveRejilla, const Condicion& donde, const QString& claveTabla,
+                     bool& nueva);
+
+// What a saver that follows the pattern tells the walk.
+struct SeccionPorEstado {
+    int numero = 0;        // the section
+    QString tabla;         // its request table
+    QString claveRejilla;  // the grid column of the business key
+    QString claveTabla;    // the table's key column
+    // The condition of row `fila`'s stored row.
+    std::function<Condicion(int fila)> donde;
+    // Sets the buffer's data columns from row `fila` (new or changed); false stops the saver
+    // with false (rows stored before stay in the save).
+    std::function<bool(int fila, bool nueva)> columnas;
+    // After the row was inserted or updated (extra cells or rows); may be empty.
+    std::function<void(int fila, bool nueva)> despues;
+};
+
+// The section saver pattern: walks the section's matrix, skipping rows in state 0; each
+// other row goes through bGuardarParcial, its columns, then Nuevo (a new row, with the
+// request code and its key) or Actualizar; its state becomes 0 and its CI_SOLICITUD the
+// request code. Then the grid shows the rows again, the changed flag is cleared and the
+// section's toolbar refreshed. False (flag left set) when a stored row is gone; raises on
+// failure.
+bool GuardarPorEstado(Guardado& g, const SeccionPorEstado& s);
+
+}  // namespace pi

@@ -1,0 +1,250 @@
+#include "operator/GuardarSolicitud.h"
+
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "app/Mensajes.h"
+#include "app/Puntero.h"
+#include "app/cClaseDatosDAO.h"
+#include "common/Busqueda.h"
+#include "common/DatosRejilla.h"
+#include "operator/CargaSecciones.h"
+#include "operator/EstadoEditor.h"
+#include "operator/GuardadoSeccion.h"
+#include "operator/GuardarCabecera.h"
+#include "operator/ValidacionSolicitud.h"
+#include "operator/VistaEditor.h"
+#include "platform/db/Database.h"
+#include "platform/rejilla/Rejilla.h"
+
+#include <map>
+#include <vector>
+
+namespace pi {
+
+using namespace numero_rejilla;
+
+namespace {
+const QString kNoGuardado =
+    QStringLiteral("Hay algunos datos que no se han guardado correctamente.");
+}  // namespace
+
+// Everything a failed save puts back.
+struct GuardarSolicitud::Copia {
+    struct Rejillas {
+        int numero;
+        DatosSeccion* estado;
+        DatosSeccion datos;
+        int filas;
+        int filaActual;
+    };
+    std::vector<Rejillas> secciones;
+    CursosServicios cursos;
+    QString director;
+    qint64 iProvisional = 0;
+
+    Copia(EstadoEditor& e, VentanaGuardado& v) : cursos(e.cursos), director(v.director()) {
+        iProvisional = e.iProvisional;
+        std::vector<const DatosSeccion*> vistos;
+        for (const Seccion& s : e.secciones()) {
+            if (!s.estado) continue;
+            bool repetido = false;
+            for (const DatosSeccion* d : vistos) repetido = repetido || d == s.estado;
+            vistos.push_back(s.estado);
+            secciones.push_back({s.numero, s.estado, repetido ? DatosSeccion{} : *s.estado,
+                                 s.jgr ? s.jgr->numFilas() : -1, s.jgr ? s.jgr->filaActual() : 0});
+            if (repetido) secciones.back().estado = nullptr;
+        }
+    }
+
+    void reponer(EstadoEditor& e, VistaEditor& vista) {
+        e.cursos = cursos;
+        e.iProvisional = iProvisional;
+        for (Rejillas& r : secciones) {
+            if (!r.estado) continue;
+            const bool cambioAhora = r.estado->bCambio;
+            *r.estado = r.datos;
+            if (r.datos.bCambio && !cambioAhora) {
+                e.PonerEstadoRejilla(BarraEdicion, r.numero);
+                r.estado->bCambio = r.datos.bCambio;
+            }
+        }
+        for (const Rejillas& r : secciones) {
+            Seccion* s = e.seccion(r.numero);
+            if (!s || !s->jgr || r.filas < 0) continue;
+            try {
+                s->jgr->ponNumFilas(r.filas);
+                PseudoRebind(*s->jgr, r.filas - 1);
+                if (r.filaActual >= 1 && r.filaActual <= r.filas)
+                    s->jgr->ponFilaActual(r.filaActual);
+            } catch (const std::exception&) {
+                // A grid that cannot show its rows again still holds the right data.
+            }
+        }
+        vista.ponDirector(director);
+    }
+};
+
+GuardarSolicitud::GuardarSolicitud(EstadoEditor& estado, VistaEditor& vista,
+                                   VentanaGuardado& ventana)
+    : estado_(estado), vista_(vista), ventana_(ventana) {}
+
+GuardarSolicitud::~GuardarSolicitud() = default;
+
+bool GuardarSolicitud::bValidarDatosSolicitud() {
+    return pi::bValidarDatosSolicitud(estado_, vista_, ventana_);
+}
+
+bool GuardarSolicitud::debido(int numero) const {
+    Seccion* s = estado_.seccion(numero);
+    if (!s || !s->estado || !s->estado->bCambio) return false;
+    return (s->jgr ? s->jgr->numFilas() : s->estado->datos.lNumFilas) > 0;
+}
+
+void GuardarSolicitud::recargar(int numero) {
+    Seccion* s = estado_.seccion(numero);
+    if (s && s->jgr)
+        CargajgrRejilla(estado_, vista_, *s->jgr, s->estado->datos, numero, s->estado->bCambio);
+}
+
+bool GuardarSolicitud::enTransaccion(const char* procedimiento,
+                                     const std::function<bool(Guardado&)>& pasos) {
+    Copia copia(estado_, ventana_);
+    bool bien = false;
+    try {
+        db::Transaction tr(baseDatosAbierta());
+        Guardado g(estado_, vista_, *gAccesoDatos, solicitudDe(vista_), secciones_);
+        bien = pasos(g);
+        if (bien) {
+            tr.commit();
+        } else {
+            tr.rollback();
+            copia.reponer(estado_, vista_);
+        }
+    } catch (const std::exception& e) {
+        PunteroNormal();
+        copia.reponer(estado_, vista_);
+        MostrarError(e, vista_.nombre(), QString::fromLatin1(procedimiento),
+                     QString::fromUtf8(e.what()));
+        return false;
+    }
+    return bien;
+}
+
+// ---------------------------------------------------------------- one section
+
+bool GuardarSolicitud::guardarSeccion(Guardado& g, int numero) {
+    if (numero == RejillaSolicitud) {
+        if (!bValidarDatosSolicitud()) return false;
+        if (!bGuardarSoli(estado_, vista_)) {
+            sMostrarMensaje(kNoGuardado, QStringLiteral("M"));
+            return false;
+        }
+        if (estado_.bAltaSolicitud()) {
+            Seccion* lista = estado_.seccion(RejillaSolicitud);
+            recargar(RejillaSolicitud);
+            if (lista && lista->jgr && lista->jgr->numFilas() > 0)
+                lista->jgr->ponFilaActual(lista->jgr->numFilas());
+        }
+        return true;
+    }
+    if (numero == RejillaDocumentos && !ventana_.Validar()) return false;
+    const Guardador guardador = guardadorDe(numero);
+    const bool informadoAntes = g.informado();
+    g.recargarUHC = false;
+    const bool bien = guardador(g);
+    if (g.recargarUHC) recargar(RejillaUHC);
+    if (numero == RejillaProductores && !recargarParcelas_) recargar(RejillaExplotaciones);
+    if (!bien && g.informado() == informadoAntes) sMostrarMensaje(kNoGuardado, QStringLiteral("M"));
+    return bien;
+}
+
+bool GuardarSolicitud::guardarEn(Guardado& g, int numero) {
+    if (numero != RejillaSolicitud && !guardadorDe(numero)) return false;
+    if (!guardarSeccion(g, numero)) return false;
+    estado_.datos(numero).bAlta = false;
+    return true;
+}
+
+bool GuardarSolicitud::bGuardar(int numero) {
+    if (numero != RejillaSolicitud && !guardadorDe(numero)) return false;
+    return enTransaccion("bGuardar", [&](Guardado& g) {
+        // The parcels link to UHCs by name and reload them: pending UHCs are stored first.
+        if (numero == RejillaExplotaciones && debido(RejillaUHC) && !guardarEn(g, RejillaUHC))
+            return false;
+        return guardarEn(g, numero);
+    });
+}
+
+std::optional<qint64> GuardarSolicitud::guardarServTEC_parcial(std::optional<qint64> clave) {
+    DatosRejilla& datos = estado_.datos(RejillaServTecnicos).datos;
+    const int cClave = datos.columna(QStringLiteral("CI_SERTEC"));
+    int fila = -1;
+    if (clave && cClave >= 0)
+        for (int f = 0; f < datos.lNumFilas && fila < 0; ++f)
+            if (datos.matriz(cClave, f).toLongLong() == *clave) fila = f;
+    if (!bGuardar(RejillaServTecnicos)) return std::nullopt;
+    if (fila >= 0) return datos.matriz(cClave, fila).toLongLong();
+    return clave;
+}
+
+// ---------------------------------------------------------------- the whole request
+
+bool GuardarSolicitud::bGuardarTodo() {
+    bool completo = false;
+    try {
+        completo = ventana_.bValidarControles();
+    } catch (const std::exception&) {
+        // Its errors are ignored: the flag decides.
+    }
+    if (!gValidacionCorrecta) {
+        gValidacionCorrecta = true;
+        return false;
+    }
+    if (!completo) return false;
+    try {
+        if (!ventana_.Validar()) {
+            gValidacionCorrecta = true;
+            return false;
+        }
+    } catch (const std::exception& e) {
+        MostrarError(e, vista_.nombre(), QStringLiteral("bGuardarTodo"),
+                     QString::fromUtf8(e.what()));
+        return false;
+    }
+    return enTransaccion("bGuardarTodo", [&](Guardado& g) { return pasosTodo(g); });
+}
+
+bool GuardarSolicitud::pasosTodo(Guardado& g) {
+    recargarParcelas_ = false;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{recargarParcelas_};
+    if (!guardarEn(g, RejillaSolicitud)) return false;
+    for (int n : {RejillaServTecnicos, RejillaUHC})
+        if (debido(n) && !guardarEn(g, n)) return false;
+    const bool parcelas = debido(RejillaExplotaciones);
+    if (ventana_.productoresActivos() && debido(RejillaProductores)) {
+        // Reloaded after the parcels step, so that pending parcels are stored first.
+        recargarParcelas_ = parcelas;
+        if (!guardarEn(g, RejillaProductores)) return false;
+    }
+    const int actividades = estado_.sTipoActividad == QLatin1String("O")   ? RejillaActividades
+                            : estado_.sTipoActividad == QLatin1String("M") ? RejillaActividadesM
+                                                                           : -1;
+    if (actividades >= 0 && debido(actividades) && !guardarEn(g, actividades)) return false;
+    if (parcelas) {
+        if (!guardarEn(g, RejillaExplotaciones)) return false;
+        recargar(RejillaServTecnicos);
+        if (recargarParcelas_) recargar(RejillaExplotaciones);
+    }
+    for (int n : {RejillaManipuladores, RejillaObtentores, RejillaMarcas, RejillaGarantias})
+        if (debido(n) && !guardarEn(g, n)) return false;
+    const Seccion* documentos = estado_.seccion(RejillaDocumentos);
+    const int filas = documentos && documentos->jgr
+                          ? documentos->jgr->numFilas()
+                          : estado_.datos(RejillaDocumentos).datos.lNumFilas;
+    return filas == 0 || guardarEn(g, RejillaDocumentos);
+}
+
+}  // namespace pi
