@@ -17,24 +17,9 @@ bool noDisponible(Guardado& g, const char* procedimiento, const char* seccion) {
 }
 }  // namespace
 
-// ---- bGuardarProductores
-bool bGuardarProductores(Guardado& g) {
-    return noDisponible(g, "bGuardarProductores", "productores");
-}
-
 // ---- bGuardarMarca
 bool bGuardarMarca(Guardado& g) {
     return noDisponible(g, "bGuardarMarca", "marcas");
-}
-
-// ---- bGuardarServTec
-bool bGuardarServTec(Guardado& g) {
-    return noDisponible(g, "bGuardarServTec", "servicios técnicos");
-}
-
-// ---- bGuardarExplot
-bool bGuardarExplot(Guardado& g) {
-    return noDisponible(g, "bGuardarExplot", "parcelas agrícolas");
 }
 
 // ---- bGuardarMani
@@ -50,11 +35,6 @@ bool bGuardarObten(Guardado& g) {
 // ---- bGuardarGarantia
 bool bGuardarGarantia(Guardado& g) {
     return noDisponible(g, "bGuardarGarantia", "garantías");
-}
-
-// ---- bGuardarActividad_M
-bool bGuardarActividad_M(Guardado& g) {
-    return noDisponible(g, "bGuardarActividad_M", "actividades de manipulación");
 }
 
 }  // namespace pi

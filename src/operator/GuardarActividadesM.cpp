@@ -65,11 +65,10 @@ bool bGuardarActividad_M(Guardado& g) {
                 const QVariant servicio =
                     enteroGuardado(datos.matriz(cServ, fila), "CI_SERTEC", fila);
                 // A changed row no longer stored is stored again.
-                const bool existe =
-                    marca.toInt() != estado_fila::FilaNueva &&
-                    g.dao.LeerFila(kTabla, donde,
-                                   {g.solicitud.codigo, tipo, garantia, reglamento, producto,
-                                    servicio});
+                const bool existe = marca.toInt() != estado_fila::FilaNueva &&
+                                    g.dao.LeerFila(kTabla, donde,
+                                                   {g.solicitud.codigo, tipo, garantia, reglamento,
+                                                    producto, servicio});
                 if (!existe) g.dao.VaciarFila(kTabla);
                 pon("N_CANTIDAD", numeroGuardado(datos.matriz(cCant, fila), "N_CANTIDAD", fila));
                 pon("T_REGISTRO_IND", datos.matriz(cRegistro, fila));

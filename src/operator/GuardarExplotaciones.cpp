@@ -22,9 +22,9 @@ const QString kTabla = QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS");
 const char* const kTalCual[] = {"C_POLIGONO", "C_PARCELA", "RECINTO"};
 const char* const kTrasTipo[] = {"C_VARIEDAD", "CI_PRODUCTOR", "C_UNIDAD"};
 const char* const kTrasSuperficie[] = {"C_PROVINCIA", "C_MUNICIPIO"};
-const char* const kTrasServicio[] = {"C_NORDENCE", "C_IDPARCELA", "C_DIGOPC", "C_CICLO1",
-                                     "C_VARCICLO1", "C_CICLO2",   "C_VARCICLO2", "C_CICLO3",
-                                     "C_VARCICLO3"};
+const char* const kTrasServicio[] = {"C_NORDENCE",  "C_IDPARCELA", "C_DIGOPC",
+                                     "C_CICLO1",    "C_VARCICLO1", "C_CICLO2",
+                                     "C_VARCICLO2", "C_CICLO3",    "C_VARCICLO3"};
 
 QString tipoSuperficie(const QVariant& celda) {
     const QString t = celda.toString();
@@ -66,8 +66,7 @@ bool bGuardarExplot(Guardado& g) {
         const int cClave = col("CI_EXPLOTACION"), cReg = col("C_REGLAMENTO"),
                   cProd = col("C_PRODUCTO"), cTipo = col("TIPO_SUPERFICIE"),
                   cSup = col("N_SUPERFICIE"), cServ = col("CI_SERTEC"),
-                  cTitulo = col("T_TITULACION"), cNombreUHC = col("D_UHC"),
-                  cUHC = col("CI_UHC");
+                  cTitulo = col("T_TITULACION"), cNombreUHC = col("D_UHC"), cUHC = col("CI_UHC");
         const std::vector<Columna> talCual = columnas(datos, kTalCual);
         const std::vector<Columna> trasTipo = columnas(datos, kTrasTipo);
         const std::vector<Columna> trasSuperficie = columnas(datos, kTrasSuperficie);

@@ -18,9 +18,9 @@ using namespace numero_rejilla;
 namespace {
 
 const QString kTabla = QStringLiteral("SOL_PRODUCTORES_API");
-const char* const kDatos[] = {"T_NOMBRE",    "T_APE1",      "T_APE2",   "T_CIFNIF",
+const char* const kDatos[] = {"T_NOMBRE",       "T_APE1",      "T_APE2",      "T_CIFNIF",
                               "C_TIPO_PERSONA", "T_DOMICILIO", "C_PROVINCIA", "C_MUNICIPIO",
-                              "T_CODPOS",    "T_TELEFONO",  "T_FAX",    "L_ROTACION"};
+                              "T_CODPOS",       "T_TELEFONO",  "T_FAX",       "L_ROTACION"};
 
 // A stored row: Existe 1. A stored row was changed: Modificado other than 0 (empty counts as
 // unchanged).

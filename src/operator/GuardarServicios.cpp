@@ -95,8 +95,7 @@ bool bGuardarServTec(Guardado& g) {
         const auto col = [&](const char* clave) {
             return columnaSeccion(datos, QString::fromLatin1(clave));
         };
-        const int cClave = col("CI_SERTEC"), cTipo = col("T_TIPO"),
-                  cPostgrado = col("T_POSTGRADO");
+        const int cClave = col("CI_SERTEC"), cTipo = col("T_TIPO"), cPostgrado = col("T_POSTGRADO");
         const auto celda = [&](int fila, const char* clave) {
             return datos.matriz(col(clave), fila);
         };

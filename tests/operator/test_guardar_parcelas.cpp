@@ -7,7 +7,7 @@
 
 namespace {
 
-class Parcelas : public Guardar {
+class GuardadoParcelas : public Guardar {
   protected:
     // A column of request 1's stored parcel with that number.
     QVariant guardada(const char* columna, qint64 clave) {
@@ -19,18 +19,18 @@ class Parcelas : public Guardar {
 };
 
 // A parcel of the olive activity as the parcel editor leaves it.
-const Fila parcela{{"C_PROVINCIA", 41},       {"C_MUNICIPIO", 905},     {"C_POLIGONO", 3},
-                   {"C_PARCELA", 44},         {"RECINTO", "2"},         {"C_VARIEDAD", 4},
-                   {"N_SUPERFICIE", 2.0},     {"C_UNIDAD", "HAS."},     {"C_NORDENCE", "1"},
-                   {"C_IDPARCELA", "P1"},     {"C_DIGOPC", "0"},        {"Modificada", 1},
-                   {"C_REGLAMENTO", 10},      {"C_PRODUCTO", "300"}};
+const Fila parcela{{"C_PROVINCIA", 41},   {"C_MUNICIPIO", 905}, {"C_POLIGONO", 3},
+                   {"C_PARCELA", 44},     {"RECINTO", "2"},     {"C_VARIEDAD", 4},
+                   {"N_SUPERFICIE", 2.0}, {"C_UNIDAD", "HAS."}, {"C_NORDENCE", "1"},
+                   {"C_IDPARCELA", "P1"}, {"C_DIGOPC", "0"},    {"Modificada", 1},
+                   {"C_REGLAMENTO", 10},  {"C_PRODUCTO", "300"}};
 
 Fila con(Fila f, std::initializer_list<std::pair<const char*, QVariant>> celdas) {
     for (const auto& [clave, valor] : celdas) f[QString::fromLatin1(clave)] = valor;
     return f;
 }
 
-TEST_F(Parcelas, NewParcelsAreStoredWithTheirConversionsAndTheActivityCodes) {
+TEST_F(GuardadoParcelas, NewParcelsAreStoredWithTheirConversionsAndTheActivityCodes) {
     abrir("O", 1);
     e.lblCodReg = QStringLiteral("10");
     e.lblCodProd = QStringLiteral("300");
@@ -67,8 +67,7 @@ TEST_F(Parcelas, NewParcelsAreStoredWithTheirConversionsAndTheActivityCodes) {
         EXPECT_EQ(celda(RejillaExplotaciones, i, "C_PRODUCTO").toString(), QStringLiteral("300"));
         EXPECT_EQ(guardada("TIPO_SUPERFICIE", clave).toString(),
                   QString::fromLatin1(casos[i].esperado));
-        EXPECT_DOUBLE_EQ(guardada("N_SUPERFICIE", clave).toDouble(),
-                         casos[i].guardada);
+        EXPECT_DOUBLE_EQ(guardada("N_SUPERFICIE", clave).toDouble(), casos[i].guardada);
         EXPECT_EQ(guardada("C_REGLAMENTO", clave).toLongLong(), 10);
         EXPECT_EQ(guardada("C_PRODUCTO", clave).toString(), QStringLiteral("300"));
         EXPECT_EQ(guardada("C_POLIGONO", clave).toLongLong(), 3);
@@ -82,20 +81,33 @@ TEST_F(Parcelas, NewParcelsAreStoredWithTheirConversionsAndTheActivityCodes) {
     EXPECT_FALSE(e.datos(RejillaExplotaciones).bCambio);
 }
 
-TEST_F(Parcelas, AChangedParcelLosesItsParcelCodeAndKeepsWhatDidNotChange) {
+TEST_F(GuardadoParcelas, AChangedParcelLosesItsParcelCodeAndKeepsWhatDidNotChange) {
     abrir("O", 1);
     e.lblCodReg = QStringLiteral("10");
     e.lblCodProd = QStringLiteral("300");
     // Parcel 23 as the grid loads it, only its surface changed.
-    filas(RejillaExplotaciones,
-          {{{"CI_SOLICITUD", "1"},       {"C_REGLAMENTO", 10},       {"C_PRODUCTO", "300"},
-            {"CI_EXPLOTACION", 23},      {"C_PROVINCIA", 29},        {"C_MUNICIPIO", 803},
-            {"C_POLIGONO", 4},           {"C_PARCELA", 8},           {"RECINTO", "2"},
-            {"TIPO_SUPERFICIE", "Secano"}, {"C_VARIEDAD", 4},        {"N_SUPERFICIE", "3,5"},
-            {"C_UNIDAD", "HAS."},        {"CI_SERTEC", 7},           {"T_TITULACION", "Ing - Ana"},
-            {"CI_UHC", 4},               {"D_UHC", "UHC Sur"},       {"Modificada", 2},
-            {"C_NORDENCE", "3"},         {"C_IDPARCELA", "C"},       {"C_DIGOPC", "1"},
-            {"C_PARCELAAG", "29-803-004-00008-00002-01"}}});
+    filas(RejillaExplotaciones, {{{"CI_SOLICITUD", "1"},
+                                  {"C_REGLAMENTO", 10},
+                                  {"C_PRODUCTO", "300"},
+                                  {"CI_EXPLOTACION", 23},
+                                  {"C_PROVINCIA", 29},
+                                  {"C_MUNICIPIO", 803},
+                                  {"C_POLIGONO", 4},
+                                  {"C_PARCELA", 8},
+                                  {"RECINTO", "2"},
+                                  {"TIPO_SUPERFICIE", "Secano"},
+                                  {"C_VARIEDAD", 4},
+                                  {"N_SUPERFICIE", "3,5"},
+                                  {"C_UNIDAD", "HAS."},
+                                  {"CI_SERTEC", 7},
+                                  {"T_TITULACION", "Ing - Ana"},
+                                  {"CI_UHC", 4},
+                                  {"D_UHC", "UHC Sur"},
+                                  {"Modificada", 2},
+                                  {"C_NORDENCE", "3"},
+                                  {"C_IDPARCELA", "C"},
+                                  {"C_DIGOPC", "1"},
+                                  {"C_PARCELAAG", "29-803-004-00008-00002-01"}}});
     ASSERT_TRUE(guarda(bGuardarExplot));
     EXPECT_DOUBLE_EQ(guardada("N_SUPERFICIE", 23).toDouble(), 3.5);
     EXPECT_TRUE(guardada("C_PARCELAAG", 23).isNull());
@@ -105,7 +117,7 @@ TEST_F(Parcelas, AChangedParcelLosesItsParcelCodeAndKeepsWhatDidNotChange) {
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_EXPLOTACIONES_AGRARIAS")), 3);
 }
 
-TEST_F(Parcelas, ParcelsAreLinkedToTheirUHCByNameCreatingAMissingOneOnce) {
+TEST_F(GuardadoParcelas, ParcelsAreLinkedToTheirUHCByNameCreatingAMissingOneOnce) {
     abrir("O", 1);
     e.lblCodReg = QStringLiteral("10");
     e.lblCodProd = QStringLiteral("300");
@@ -124,7 +136,7 @@ TEST_F(Parcelas, ParcelsAreLinkedToTheirUHCByNameCreatingAMissingOneOnce) {
     EXPECT_EQ(celda(RejillaExplotaciones, 2, "CI_UHC").toLongLong(), 5);
 }
 
-TEST_F(Parcelas, AFailedSaveStoresNothing) {
+TEST_F(GuardadoParcelas, AFailedSaveStoresNothing) {
     abrir("O", 1);
     e.lblCodReg = QStringLiteral("10");
     e.lblCodProd = QStringLiteral("300");
@@ -154,35 +166,41 @@ TEST_F(Parcelas, AFailedSaveStoresNothing) {
 
 // ---- Handling activities
 
-class ActividadesM : public Guardar {
+class GuardadoActividadesM : public Guardar {
   protected:
     qint64 actividades(const QString& donde = QStringLiteral("1")) {
         return cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_ACTIVIDADES_M WHERE ") + donde);
     }
 };
 
-const Fila envasado{{"CI_SOLICITUD", "2"}, {"C_TIPOACT", 2},     {"C_REGLAMENTO", 23},
-                    {"C_PRODUCTO", "120"}, {"C_GARANTIA", 5},    {"CI_SERTEC", 9},
+const Fila envasado{{"CI_SOLICITUD", "2"}, {"C_TIPOACT", 2},       {"C_REGLAMENTO", 23},
+                    {"C_PRODUCTO", "120"}, {"C_GARANTIA", 5},      {"CI_SERTEC", 9},
                     {"N_CANTIDAD", 300.0}, {"C_REGISTRO", "RI-2"}, {"Modificada", 0}};
 
-TEST_F(ActividadesM, NewChangedAndVanishedActivitiesAreStoredByTheirFiveCodes) {
+TEST_F(GuardadoActividadesM, NewChangedAndVanishedActivitiesAreStoredByTheirFiveCodes) {
     abrir("M", 2);
     // The product "007" is stored with its zeros.
-    sql(QStringLiteral("INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, "
+    sql(
+        QStringLiteral("INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, "
                        "C_PRODUCTO, C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES "
                        "(2, 1, 23, '007', 5, 9, 10)"));
-    filas(RejillaActividadesM,
-          {// Stored, only its quantity changed (as the grid writes it).
-           con(envasado, {{"N_CANTIDAD", "1.250,50"}, {"Modificada", 2}}),
-           // The stored row with guarantee 6, unchanged.
-           con(envasado, {{"C_GARANTIA", 6}, {"N_CANTIDAD", 999.0}}),
-           // New.
-           con(envasado, {{"CI_SOLICITUD", QVariant()}, {"C_TIPOACT", 1}, {"C_GARANTIA", 6},
-                          {"N_CANTIDAD", 40.0}, {"C_REGISTRO", "RI-9"}, {"Modificada", 1}}),
-           // Changed, its stored row deleted meanwhile.
-           con(envasado, {{"CI_SERTEC", 10}, {"N_CANTIDAD", 5.0}, {"Modificada", 2}}),
-           con(envasado, {{"C_TIPOACT", 1}, {"C_PRODUCTO", "007"}, {"N_CANTIDAD", 11.0},
-                          {"Modificada", 2}})});
+    filas(
+        RejillaActividadesM,
+        {// Stored, only its quantity changed (as the grid writes it).
+         con(envasado, {{"N_CANTIDAD", "1.250,50"}, {"Modificada", 2}}),
+         // The stored row with guarantee 6, unchanged.
+         con(envasado, {{"C_GARANTIA", 6}, {"N_CANTIDAD", 999.0}}),
+         // New.
+         con(envasado, {{"CI_SOLICITUD", QVariant()},
+                        {"C_TIPOACT", 1},
+                        {"C_GARANTIA", 6},
+                        {"N_CANTIDAD", 40.0},
+                        {"C_REGISTRO", "RI-9"},
+                        {"Modificada", 1}}),
+         // Changed, its stored row deleted meanwhile.
+         con(envasado, {{"CI_SERTEC", 10}, {"N_CANTIDAD", 5.0}, {"Modificada", 2}}),
+         con(envasado,
+             {{"C_TIPOACT", 1}, {"C_PRODUCTO", "007"}, {"N_CANTIDAD", 11.0}, {"Modificada", 2}})});
     e.datos(RejillaActividadesM).bCambio = true;
 
     ASSERT_TRUE(guarda(bGuardarActividad_M));
@@ -212,14 +230,13 @@ TEST_F(ActividadesM, NewChangedAndVanishedActivitiesAreStoredByTheirFiveCodes) {
     EXPECT_EQ(actividades(), 5);
     for (int fila = 0; fila < 5; ++fila) {
         EXPECT_EQ(celda(RejillaActividadesM, fila, "Modificada").toInt(), 0);
-        EXPECT_EQ(celda(RejillaActividadesM, fila, "CI_SOLICITUD").toString(),
-                  QStringLiteral("2"));
+        EXPECT_EQ(celda(RejillaActividadesM, fila, "CI_SOLICITUD").toString(), QStringLiteral("2"));
     }
     EXPECT_FALSE(e.datos(RejillaActividadesM).bCambio);
     EXPECT_FALSE(e.bGuardandoActividades);
 }
 
-TEST_F(ActividadesM, AfterAFailedSaveTheActivityChangeAsksAgain) {
+TEST_F(GuardadoActividadesM, AfterAFailedSaveTheActivityChangeAsksAgain) {
     abrir("M", 2);
     filas(RejillaActividadesM,
           {con(envasado, {{"N_CANTIDAD", "mucho"}, {"Modificada", 2}}), envasado});
@@ -234,7 +251,8 @@ TEST_F(ActividadesM, AfterAFailedSaveTheActivityChangeAsksAgain) {
                      300);
     // Leaving the activity with unsaved handler operators asks whether to save them.
     e.datos(RejillaManipuladores).bCambio = true;
-    guion->esperaMensaje(QStringLiteral("¿Desea guardar los datos inferiores"), QStringLiteral("N"));
+    guion->esperaMensaje(QStringLiteral("¿Desea guardar los datos inferiores"),
+                         QStringLiteral("N"));
     EXPECT_TRUE(sec->PreguntarGuardarInferiores());
 }
 

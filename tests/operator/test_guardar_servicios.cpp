@@ -6,7 +6,7 @@
 
 namespace {
 
-class Servicios : public Guardar {
+class GuardadoServicios : public Guardar {
   protected:
     QVariant servicio(const char* columna, qint64 clave) {
         return valor(QStringLiteral("SELECT %1 FROM SOL_SERVICIOS_TECNICOS WHERE CI_SERTEC = ?")
@@ -17,20 +17,27 @@ class Servicios : public Guardar {
     void curso(const QVariant& solicitud, const QVariant& servicio, const char* codigo, int marca,
                const QVariant& centro = {}) {
         DatosRejilla& c = e.cursos.datosCursos;
-        c.matriz.anadirFila({solicitud, servicio, QString::fromLatin1(codigo), QStringLiteral("Curso"),
-                             QStringLiteral("2024-02-01"), marca, QVariant(), centro});
+        c.matriz.anadirFila({solicitud, servicio, QString::fromLatin1(codigo),
+                             QStringLiteral("Curso"), QStringLiteral("2024-02-01"), marca,
+                             QVariant(), centro});
         c.lNumFilas = c.matriz.filas();
         c.lNumColumnas = CursosServicios::kColumnas;
     }
     QVariant cursoEn(int fila, int columna) { return e.cursos.datosCursos.matriz(columna, fila); }
 };
 
-const Fila director{{"CI_SERTEC", 7},       {"CI_SOLICITUD", "1"},
-                    {"T_TIPO", "OPERADOR TITULADO"}, {"C_TITULACION", "T1"},
-                    {"T_TITULACION", "Ingeniero Agrónomo"}, {"T_POSTGRADO", 1},
-                    {"T_DNINIF_ST", "12345678Z"}, {"T_NOMBRE_ST", "Ana"},
-                    {"T_APELLIDO1_ST", "Ruiz"},  {"T_APELLIDO2_ST", "Gómez"},
-                    {"Modificada", 0},           {"DIRECTOR", 1}};
+const Fila director{{"CI_SERTEC", 7},
+                    {"CI_SOLICITUD", "1"},
+                    {"T_TIPO", "OPERADOR TITULADO"},
+                    {"C_TITULACION", "T1"},
+                    {"T_TITULACION", "Ingeniero Agrónomo"},
+                    {"T_POSTGRADO", 1},
+                    {"T_DNINIF_ST", "12345678Z"},
+                    {"T_NOMBRE_ST", "Ana"},
+                    {"T_APELLIDO1_ST", "Ruiz"},
+                    {"T_APELLIDO2_ST", "Gómez"},
+                    {"Modificada", 0},
+                    {"DIRECTOR", 1}};
 const Fila externo{{"CI_SERTEC", 8},
                    {"CI_SOLICITUD", "1"},
                    {"T_TIPO", "SERVICIO TÉCNICO EXTERNO"},
@@ -43,10 +50,11 @@ const Fila externo{{"CI_SERTEC", 8},
                    {"DIRECTOR", 0},
                    {"T_PLANESTUDIOS", 1}};
 
-TEST_F(Servicios, ANewServiceAndTheCoursesUnderItsProvisionalKeyTakeItsStoredKey) {
+TEST_F(GuardadoServicios, ANewServiceAndTheCoursesUnderItsProvisionalKeyTakeItsStoredKey) {
     abrir("O", 1);
     // The largest service number of the whole table is 17, in another request.
-    sql(QStringLiteral("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC) VALUES (5, 17)"));
+    sql(QStringLiteral(
+        "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC) VALUES (5, 17)"));
     filas(RejillaServTecnicos,
           {director, externo,
            con(con(con(externo, "CI_SERTEC", -2), "T_TIPO", "SERVICIO TÉCNICO PROPIO"),
@@ -62,9 +70,10 @@ TEST_F(Servicios, ANewServiceAndTheCoursesUnderItsProvisionalKeyTakeItsStoredKey
     EXPECT_EQ(celda(RejillaServTecnicos, 2, "Modificada").toInt(), 0);
     EXPECT_EQ(servicio("CI_SOLICITUD", 18).toLongLong(), 1);
     EXPECT_EQ(servicio("T_TIPO", 18).toString(), QStringLiteral("C"));
-    EXPECT_EQ(cuenta(QStringLiteral(
-                  "SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 1 AND CI_SERTEC = 18")),
-              2);
+    EXPECT_EQ(
+        cuenta(QStringLiteral(
+            "SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 1 AND CI_SERTEC = 18")),
+        2);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT CI_KEVO FROM SOL_TITULOS_SSTT WHERE CI_SERTEC = 18 AND "
                                     "C_CURSO = '01'")),
               3);
@@ -82,7 +91,7 @@ TEST_F(Servicios, ANewServiceAndTheCoursesUnderItsProvisionalKeyTakeItsStoredKey
                                          "12345678Z - "));
 }
 
-TEST_F(Servicios, TheTitledOperatorIsStoredWithTheHolderAsTheHeaderShowsIt) {
+TEST_F(GuardadoServicios, TheTitledOperatorIsStoredWithTheHolderAsTheHeaderShowsIt) {
     abrir("O", 1);
     v.textos[QStringLiteral("fpCifNif")] = QStringLiteral("B11111111");
     v.textos[QStringLiteral("fpNombre")] = QStringLiteral("Marta");
@@ -97,7 +106,7 @@ TEST_F(Servicios, TheTitledOperatorIsStoredWithTheHolderAsTheHeaderShowsIt) {
     EXPECT_EQ(servicio("T_TIPO", 7).toString(), QStringLiteral("P"));
 }
 
-TEST_F(Servicios, PostgraduateTrainingIsStoredAsYesOrNo) {
+TEST_F(GuardadoServicios, PostgraduateTrainingIsStoredAsYesOrNo) {
     abrir("O", 1);
     const std::pair<QVariant, const char*> casos[] = {
         {1, "S"}, {0, "N"}, {QStringLiteral("N"), "N"}, {QStringLiteral("S"), "S"}};
@@ -110,15 +119,15 @@ TEST_F(Servicios, PostgraduateTrainingIsStoredAsYesOrNo) {
     // The largest stored service is 9.
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(servicio("T_POSTGRADO", 10 + i).toString(), QString::fromLatin1(casos[i].second))
-            << casos[i].first.toString();
+            << casos[i].first.toString().toStdString();
 }
 
-TEST_F(Servicios, WithNothingChangedTheDirectorLineIsStillRefreshed) {
+TEST_F(GuardadoServicios, WithNothingChangedTheDirectorLineIsStillRefreshed) {
     abrir("O", 1);
     const std::pair<const char*, const char*> casos[] = {
         {"UPDATE SOL_SERVICIOS_TECNICOS SET DIRECTOR = 0",
          "EL DIRECTOR/A TÉCNICO NO ESTÁ ESTABLECIDO AÚN"},
-        {"UPDATE SOL_SERVICIOS_TECNICOS SET T_NOMBRE_ST = NULL WHERE CI_SERTEC = 7",
+        {"UPDATE SOL_SERVICIOS_TECNICOS SET T_NOMBRE_ST = NULL, DIRECTOR = 1 WHERE CI_SERTEC = 7",
          "El director técnico es el operador titulado."}};
     for (const auto& [cambio, texto] : casos) {
         SCOPED_TRACE(texto);
@@ -140,7 +149,7 @@ TEST_F(Servicios, WithNothingChangedTheDirectorLineIsStillRefreshed) {
 
 // ---- Producers of a grouping
 
-class Productores : public Guardar {
+class GuardadoProductores : public Guardar {
   protected:
     QVariant productor(const char* columna, qint64 clave, qint64 solicitud = 900) {
         return valor(QStringLiteral("SELECT %1 FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ? "
@@ -161,7 +170,7 @@ Fila nuevo(const char* nombre) {
             {"Modificado", QVariant()}};
 }
 
-TEST_F(Productores, NewProducersTakeTheWholeTablesNextKeys) {
+TEST_F(GuardadoProductores, NewProducersTakeTheWholeTablesNextKeys) {
     abrir("O", 900);
     struct Caso {
         const char* nombre;
@@ -169,12 +178,14 @@ TEST_F(Productores, NewProducersTakeTheWholeTablesNextKeys) {
         qint64 primera;
     };
     const Caso casos[] = {
-        {"largest 41 in another request", "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, "
-                                          "CI_PRODUCTOR) VALUES (3, 41), (1, 7)",
+        {"largest 41 in another request",
+         "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, "
+         "CI_PRODUCTOR) VALUES (3, 41), (1, 7)",
          42},
         {"first ever", "", 1},
-        {"only a stored 0", "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR) "
-                            "VALUES (3, 0)",
+        {"only a stored 0",
+         "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR) "
+         "VALUES (3, 0)",
          1},
     };
     for (const Caso& c : casos) {
@@ -194,7 +205,7 @@ TEST_F(Productores, NewProducersTakeTheWholeTablesNextKeys) {
     }
 }
 
-TEST_F(Productores, OnlyStoredRowsMarkedChangedAreWritten) {
+TEST_F(GuardadoProductores, OnlyStoredRowsMarkedChangedAreWritten) {
     abrir("O", 1);
     filas(RejillaProductores,
           {con(con(con(nuevo("Otro"), "CI_PRODUCTOR", 11), "Existe", 1), "Modificado", ""),
@@ -209,7 +220,7 @@ TEST_F(Productores, OnlyStoredRowsMarkedChangedAreWritten) {
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_PRODUCTORES_API")), 4);
 }
 
-TEST_F(Productores, AStoredProducerDeletedMeanwhileStopsTheSaveNamingItsRow) {
+TEST_F(GuardadoProductores, AStoredProducerDeletedMeanwhileStopsTheSaveNamingItsRow) {
     abrir("O", 1);
     sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 12"));
     filas(RejillaProductores,
@@ -219,7 +230,8 @@ TEST_F(Productores, AStoredProducerDeletedMeanwhileStopsTheSaveNamingItsRow) {
     guion->esperaMensaje(QStringLiteral("Problemas al intentar leer el registro.2"));
     EXPECT_FALSE(guarda(bGuardarProductores));
     guion->verificar();
-    EXPECT_EQ(guion->llamadas().back().texto, QStringLiteral("Problemas al intentar leer el registro.2"));
+    EXPECT_EQ(guion->llamadas().back().texto,
+              QStringLiteral("Problemas al intentar leer el registro.2"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_PRODUCTORES_API")), 3);
     EXPECT_TRUE(e.datos(RejillaProductores).bCambio);
 }
