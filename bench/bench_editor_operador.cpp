@@ -2,6 +2,7 @@
 // hangs on the request) with 5,000 producers, 50 technical services and 500 courses, against
 // bare sqlite3_step loops over the same statements with the same values.
 #include "PasoCrudo.h"
+#include "VistaMemoria.h"
 #include "app/Globales.h"
 #include "support/Soporte.h"
 #include "platform/rejilla/RejillaMatriz.h"
@@ -29,39 +30,11 @@ constexpr int kProductores = 5000;
 constexpr int kServicios = 50;
 constexpr int kCursos = 500;
 
-// The editor's fields as a map: what the loaders write is kept, nothing is drawn.
-class VistaMemoria : public VistaEditor {
-  public:
-    QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
-    QString nombreControlActivo() const override { return {}; }
-    QString texto(const QString& c) const override {
-        auto i = textos.find(c);
-        return i == textos.end() ? QString() : i->second;
-    }
-    void ponTexto(const QString& c, const QString& t) override { textos[c] = t; }
-    QString etiqueta(const QString&) const override { return {}; }
-    bool esEntero(const QString&) const override { return false; }
-    void darFoco(const QString&) override {}
-    bool marcado(const QString& c) const override {
-        auto i = marcas.find(c);
-        return i != marcas.end() && i->second;
-    }
-    void ponMarcado(const QString& c, bool m) override { marcas[c] = m; }
-    void LimpiaForm(int) override {}
-    void ConfigurarPestanasActividad() override {}
-    void TratarCheck() override {}
-    void ponColorPestanaActividades(unsigned) override {}
-    void ponDirector(const QString& t) override { textos[QStringLiteral("lblNomDirector")] = t; }
-    void ponDocumentosVisibles(bool) override {}
-    std::map<QString, QString> textos;
-    std::map<QString, bool> marcas;
-};
-
 struct Apertura {
     QTemporaryDir dir;
     EstadoEditor estado;
     std::array<RejillaMatriz, 12> rejillas;
-    VistaMemoria vista;
+    bench::VistaMemoria vista;
 
     Apertura() {
         const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
