@@ -2,6 +2,7 @@
 // hangs on the request) with 5,000 producers, 50 technical services and 500 courses, against
 // bare sqlite3_step loops over the same statements with the same values.
 #include "PasoCrudo.h"
+#include "CopiaBase.h"
 #include "VistaMemoria.h"
 #include "app/Globales.h"
 #include "support/Soporte.h"
@@ -37,12 +38,7 @@ struct Apertura {
     bench::VistaMemoria vista;
 
     Apertura() {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
-        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
-        gAccesoDatos->Conexion(gBaseDatos.get());
+        bench::abrirCopiaBase(dir);
         llenar(*gBaseDatos);
         int i = 0;
         for (const Seccion& s : estado.secciones()) {

@@ -1,5 +1,6 @@
 // Saving 20,000 agricultural parcels of one activity through the save driver, new and then
 // changed, against bare prepared inserts and updates of the same rows in one transaction.
+#include "CopiaBase.h"
 #include "VistaMemoria.h"
 #include "app/Globales.h"
 #include "operator/CargaSecciones.h"
@@ -69,12 +70,7 @@ struct Banco {
     std::vector<ParcelaCruda> crudas;
 
     Banco() {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
-        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
-        gAccesoDatos->Conexion(gBaseDatos.get());
+        bench::abrirCopiaBase(dir);
         {
             db::Transaction t(*gBaseDatos);
             gBaseDatos->exec(QStringLiteral(

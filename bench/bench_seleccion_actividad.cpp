@@ -1,6 +1,7 @@
 // Selecting a production activity with 20,000 parcels, 500 declared handlers and 100
 // guarantees (its dependent sections reloaded), against bare sqlite3_step loops over the same
 // saved queries with the same values.
+#include "CopiaBase.h"
 #include "PasoCrudo.h"
 #include "app/Globales.h"
 #include "operator/CargaSecciones.h"
@@ -62,12 +63,7 @@ struct Seleccion {
     std::unique_ptr<SeccionesEditor> secciones;
 
     Seleccion() {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
-        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
-        gAccesoDatos->Conexion(gBaseDatos.get());
+        bench::abrirCopiaBase(dir);
         llenar(*gBaseDatos);
         int i = 0;
         for (const Seccion& s : estado.secciones()) {

@@ -56,6 +56,10 @@ struct cClaseDatosDAO::Metadatos {
     std::unique_ptr<db::Statement> porId;
     // Inserts keyed by which columns the buffer holds ('1'/'0' per table column).
     QHash<QByteArray, std::shared_ptr<db::Statement>> inserciones;
+    // Updates keyed by which columns they assign, and row reads by their condition: a save
+    // of many rows prepares each once.
+    QHash<QByteArray, std::shared_ptr<db::Statement>> actualizaciones;
+    QHash<QString, std::shared_ptr<db::Statement>> lecturas;
 };
 
 namespace {
@@ -326,13 +330,22 @@ bool cClaseDatosDAO::LeerFila(const QString& Tabla, const QString& Clausula_Wher
                               const QVariantList& valores) {
     buffers_.remove(Tabla.toUpper());
     return conReintento(kFuenteLeerFila, [&] {
-        db::Statement st =
-            bd().prepare(QStringLiteral("SELECT * FROM ") + db::identificadorSql(Tabla) +
-                         QStringLiteral(" WHERE ") + Clausula_Where);
-        st.bindAll(valores);
-        if (!st.step()) return false;
+        const QString sql = QStringLiteral("SELECT * FROM ") + db::identificadorSql(Tabla) +
+                            QStringLiteral(" WHERE ") + Clausula_Where;
+        std::shared_ptr<db::Statement> st;
+        if (Metadatos* t = buscarTabla(Tabla)) {
+            auto& guardada = t->lecturas[Clausula_Where];
+            if (!guardada) guardada = std::make_shared<db::Statement>(bd().prepare(sql));
+            st = guardada;
+        } else {
+            // Not in the catalogue: the engine says why, or reads it unprepared.
+            st = std::make_shared<db::Statement>(bd().prepare(sql));
+        }
+        Rearme r{*st};
+        st->bindAll(valores);
+        if (!st->step()) return false;
         auto fila = std::make_shared<Fila>();
-        for (int i = 0; i < st.columnCount(); ++i) fila->poner(st.columnName(i), st.value(i));
+        for (int i = 0; i < st->columnCount(); ++i) fila->poner(st->columnName(i), st->value(i));
         buffers_.insert(Tabla.toUpper(), fila);
         return true;
     });
@@ -370,7 +383,7 @@ bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
             buffer(Tabla).poner(QStringLiteral("Bloqueo"), *Bloquear ? usuario_ : QString());
         }
         const Fila& fila = buffer(Tabla);
-        QStringList asignaciones;
+        QByteArray asignadas(t.columnas.size(), '0');
         QVariantList valores;
         for (int i = 0; i < t.columnas.size(); ++i) {
             if (t.columnas[i] == QLatin1String("Id")) continue;
@@ -380,16 +393,26 @@ bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
                 paraColumna(db::paraAlmacenar(*v), t.tipos[static_cast<size_t>(i)]);
             const QVariant& viejo = almacenada[i];
             if (nuevo.isNull() || viejo.isNull() || !iguales(viejo, nuevo)) {
-                asignaciones << db::identificadorSql(t.columnas[i]) + QStringLiteral(" = ?");
+                asignadas[i] = '1';
                 valores << nuevo;
             }
         }
-        if (!asignaciones.isEmpty()) {
+        if (!valores.isEmpty()) {
             valores << clave;
-            bd().execute(QStringLiteral("UPDATE ") + t.identificador + QStringLiteral(" SET ") +
-                             asignaciones.join(QStringLiteral(", ")) +
-                             QStringLiteral(" WHERE Id = ?"),
-                         valores);
+            auto& st = t.actualizaciones[asignadas];
+            if (!st) {
+                QStringList asignaciones;
+                for (int i = 0; i < t.columnas.size(); ++i)
+                    if (asignadas[i] == '1')
+                        asignaciones
+                            << db::identificadorSql(t.columnas[i]) + QStringLiteral(" = ?");
+                st = std::make_shared<db::Statement>(bd().prepare(
+                    QStringLiteral("UPDATE ") + t.identificador + QStringLiteral(" SET ") +
+                    asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Id = ?")));
+            }
+            Rearme r{*st};
+            st->bindAll(valores);
+            st->run();
         }
         if (tr) tr->commit();
         return true;

@@ -2,6 +2,7 @@
 
 #include "common/Comun.h"
 #include "platform/core/NumerosError.h"
+#include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
 
 #include <cmath>
@@ -10,22 +11,6 @@
 namespace pi {
 
 namespace {
-
-bool esNumero(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
-}
 
 [[noreturn]] void noEsNumero(const QVariant& celda, const char* columna, int fila) {
     fallar(errores::TiposNoCoinciden,
@@ -42,14 +27,15 @@ bool celdaVacia(const QVariant& celda) {
 
 QVariant numeroGuardado(const QVariant& celda, const char* columna, int fila) {
     if (celdaVacia(celda)) return {};
-    if (esNumero(celda)) return celda.toDouble();
+    if (db::esNumerico(celda)) return celda.toDouble();
     if (const std::optional<double> n = text::leerNumero(celda.toString().trimmed())) return *n;
     noEsNumero(celda, columna, fila);
 }
 
 QVariant enteroGuardado(const QVariant& celda, const char* columna, int fila) {
     if (celdaVacia(celda)) return {};
-    if (esNumero(celda)) {
+    if (db::esEntero(celda)) return celda.toLongLong();
+    if (db::esNumerico(celda)) {
         const double d = celda.toDouble();
         if (d == std::floor(d) && std::abs(d) < 9.0e18) return static_cast<qint64>(d);
         noEsNumero(celda, columna, fila);
