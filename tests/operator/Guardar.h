@@ -3,11 +3,23 @@
 // only when the saver succeeds.
 #include "app/Globales.h"
 #include "operator/GuardadoSeccion.h"
+#include "operator/GuardarSolicitud.h"
+#include "operator/ValidacionSolicitud.h"
 #include "platform/db/Database.h"
 
 #include "Secciones.h"
 
 namespace {
+
+// The window's side of a save: every field valid, no producers tab.
+class VentanaValida : public VentanaGuardado {
+  public:
+    bool bValidarControles() override { return true; }
+    bool Validar() override { return true; }
+    bool productoresActivos() const override { return false; }
+    void validarCampo(const QString&, bool&) override {}
+    QString director() const override { return {}; }
+};
 
 class Guardar : public Secciones {
   protected:
@@ -18,9 +30,18 @@ class Guardar : public Secciones {
         if (bien) tr.commit();
         return bien;
     }
+    // The save driver over the same sections.
+    GuardarSolicitud& driver() {
+        if (!driver_) driver_ = std::make_unique<GuardarSolicitud>(e, v, ventana_);
+        return *driver_;
+    }
     QVariant valor(const QString& s, const QVariantList& valores = {}) {
         return base.bd().scalar(s, valores);
     }
+
+  private:
+    VentanaValida ventana_;
+    std::unique_ptr<GuardarSolicitud> driver_;
 };
 
 }  // namespace

@@ -91,6 +91,18 @@ TEST_F(GuardadoServicios, ANewServiceAndTheCoursesUnderItsProvisionalKeyTakeItsS
                                          "12345678Z - "));
 }
 
+TEST_F(GuardadoServicios, TheServiceEditorsSaveGivesTheNewServicesStoredKey) {
+    abrir("O", 1);
+    filas(RejillaServTecnicos, {director, con(con(externo, "CI_SERTEC", -3), "Modificada", 1)});
+    curso(QVariant(), -3, "02", 1);
+    e.datos(RejillaServTecnicos).bCambio = true;
+    // The largest stored service is 9.
+    EXPECT_EQ(driver().guardarServTEC_parcial(-3), std::optional<qint64>(10));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SERTEC = 10")),
+              1);
+    EXPECT_EQ(cursoEn(0, 1).toLongLong(), 10);
+}
+
 TEST_F(GuardadoServicios, TheTitledOperatorIsStoredWithTheHolderAsTheHeaderShowsIt) {
     abrir("O", 1);
     v.textos[QStringLiteral("fpCifNif")] = QStringLiteral("B11111111");
@@ -234,6 +246,24 @@ TEST_F(GuardadoProductores, AStoredProducerDeletedMeanwhileStopsTheSaveNamingIts
               QStringLiteral("Problemas al intentar leer el registro.2"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_PRODUCTORES_API")), 3);
     EXPECT_TRUE(e.datos(RejillaProductores).bCambio);
+}
+
+TEST_F(GuardadoProductores, AFailedSaveThroughTheDriverSaysSoOnceAndPutsTheRowsBack) {
+    abrir("O", 1);
+    sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 12"));
+    filas(RejillaProductores,
+          {nuevo("Nuevo"),
+           con(con(con(nuevo("Luisa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 1)});
+    e.datos(RejillaProductores).bCambio = true;
+    e.datos(RejillaProductores).bAlta = true;
+    guion->esperaMensaje(QStringLiteral("Problemas al intentar leer el registro.2"));
+    EXPECT_FALSE(driver().bGuardar(RejillaProductores));
+    guion->verificar();
+    // The new producer is new again, so that the next save stores it.
+    EXPECT_TRUE(celda(RejillaProductores, 0, "Existe").isNull());
+    EXPECT_TRUE(celda(RejillaProductores, 0, "CI_PRODUCTOR").isNull());
+    EXPECT_TRUE(e.datos(RejillaProductores).bAlta);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_PRODUCTORES_API")), 3);
 }
 
 }  // namespace
