@@ -71,10 +71,13 @@ struct GuardarSolicitud::Copia {
         for (const Rejillas& r : secciones) {
             Seccion* s = e.seccion(r.numero);
             if (!s || !s->jgr || r.filas < 0) continue;
+            // Only a grid whose rows changed moves: a row change of the activity grid would
+            // select an activity.
             try {
-                s->jgr->ponNumFilas(r.filas);
+                if (s->jgr->numFilas() != r.filas) s->jgr->ponNumFilas(r.filas);
                 PseudoRebind(*s->jgr, r.filas - 1);
-                if (r.filaActual >= 1 && r.filaActual <= r.filas)
+                if (s->jgr->filaActual() != r.filaActual && r.filaActual >= 1 &&
+                    r.filaActual <= r.filas)
                     s->jgr->ponFilaActual(r.filaActual);
             } catch (const std::exception&) {
                 // A grid that cannot show its rows again still holds the right data.
@@ -86,7 +89,10 @@ struct GuardarSolicitud::Copia {
 
 GuardarSolicitud::GuardarSolicitud(EstadoEditor& estado, VistaEditor& vista,
                                    VentanaGuardado& ventana)
-    : estado_(estado), vista_(vista), ventana_(ventana) {}
+    : estado_(estado), vista_(vista), ventana_(ventana) {
+    for (const Seccion& s : estado_.secciones())
+        if (const Guardador g = guardadorDe(s.numero)) guardadores_[s.numero] = g;
+}
 
 GuardarSolicitud::~GuardarSolicitud() = default;
 
@@ -148,10 +154,9 @@ bool GuardarSolicitud::guardarSeccion(Guardado& g, int numero) {
         return true;
     }
     if (numero == RejillaDocumentos && !ventana_.Validar()) return false;
-    const Guardador guardador = guardadorDe(numero);
     const bool informadoAntes = g.informado();
     g.recargarUHC = false;
-    const bool bien = guardador(g);
+    const bool bien = guardadores_.at(numero)(g);
     if (g.recargarUHC) recargar(RejillaUHC);
     if (numero == RejillaProductores && !recargarParcelas_) recargar(RejillaExplotaciones);
     if (!bien && g.informado() == informadoAntes) sMostrarMensaje(kNoGuardado, QStringLiteral("M"));
@@ -159,14 +164,14 @@ bool GuardarSolicitud::guardarSeccion(Guardado& g, int numero) {
 }
 
 bool GuardarSolicitud::guardarEn(Guardado& g, int numero) {
-    if (numero != RejillaSolicitud && !guardadorDe(numero)) return false;
+    if (numero != RejillaSolicitud && !guardadores_.count(numero)) return false;
     if (!guardarSeccion(g, numero)) return false;
     estado_.datos(numero).bAlta = false;
     return true;
 }
 
 bool GuardarSolicitud::bGuardar(int numero) {
-    if (numero != RejillaSolicitud && !guardadorDe(numero)) return false;
+    if (numero != RejillaSolicitud && !guardadores_.count(numero)) return false;
     return enTransaccion("bGuardar", [&](Guardado& g) {
         // The parcels link to UHCs by name and reload them: pending UHCs are stored first.
         if (numero == RejillaExplotaciones && debido(RejillaUHC) && !guardarEn(g, RejillaUHC))
@@ -224,7 +229,9 @@ bool GuardarSolicitud::pasosTodo(Guardado& g) {
     for (int n : {RejillaServTecnicos, RejillaUHC})
         if (debido(n) && !guardarEn(g, n)) return false;
     const bool parcelas = debido(RejillaExplotaciones);
-    if (ventana_.productoresActivos() && debido(RejillaProductores)) {
+    // The producers tab belongs to a grouping's production request only.
+    if (estado_.sTipoActividad == QLatin1String("O") && ventana_.productoresActivos() &&
+        debido(RejillaProductores)) {
         // Reloaded after the parcels step, so that pending parcels are stored first.
         recargarParcelas_ = parcelas;
         if (!guardarEn(g, RejillaProductores)) return false;

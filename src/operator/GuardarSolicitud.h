@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace pi {
@@ -40,6 +41,10 @@ class GuardarSolicitud {
     // The request's own data (header, representative, notification).
     bool bValidarDatosSolicitud();
 
+    // The saver run for a section (tests put their own).
+    using Paso = std::function<bool(Guardado&)>;
+    void ponGuardador(int numero, Paso guardador) { guardadores_[numero] = std::move(guardador); }
+
   private:
     struct Copia;
     bool enTransaccion(const char* procedimiento, const std::function<bool(Guardado&)>& pasos);
@@ -53,6 +58,7 @@ class GuardarSolicitud {
     VistaEditor& vista_;
     VentanaGuardado& ventana_;
     SeccionesEditor* secciones_ = nullptr;
+    std::map<int, Paso> guardadores_;
     // Whether the parcels are reloaded after the parcels step (producers saved before).
     bool recargarParcelas_ = false;
 };

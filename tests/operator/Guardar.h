@@ -2,24 +2,11 @@
 // The section tests' fixture with one saver run as a save runs it: in one transaction, kept
 // only when the saver succeeds.
 #include "app/Globales.h"
-#include "operator/GuardadoSeccion.h"
-#include "operator/GuardarSolicitud.h"
-#include "operator/ValidacionSolicitud.h"
 #include "platform/db/Database.h"
 
-#include "Secciones.h"
+#include "Guardado.h"
 
 namespace {
-
-// The window's side of a save: every field valid, no producers tab.
-class VentanaValida : public VentanaGuardado {
-  public:
-    bool bValidarControles() override { return true; }
-    bool Validar() override { return true; }
-    bool productoresActivos() const override { return false; }
-    void validarCampo(const QString&, bool&) override {}
-    QString director() const override { return {}; }
-};
 
 class Guardar : public Secciones {
   protected:
@@ -40,7 +27,7 @@ class Guardar : public Secciones {
     }
 
   private:
-    VentanaValida ventana_;
+    VentanaPrueba ventana_;
     std::unique_ptr<GuardarSolicitud> driver_;
 };
 

@@ -44,7 +44,7 @@ class VistaPrueba : public VistaEditor {
     void ponTexto(const QString& c, const QString& t) override { textos[c] = t; }
     QString etiqueta(const QString&) const override { return {}; }
     bool esEntero(const QString&) const override { return false; }
-    void darFoco(const QString&) override {}
+    void darFoco(const QString& c) override { foco = c; }
     bool marcado(const QString& c) const override { return marcas.value(c); }
     void ponMarcado(const QString& c, bool m) override { marcas[c] = m; }
     void LimpiaForm(int) override { ++limpiezas; }
@@ -67,6 +67,7 @@ class VistaPrueba : public VistaEditor {
     std::map<QString, QString> titulos;
     std::vector<int> focos;
     QString director;
+    QString foco;
 };
 
 const int kNumeros[] = {RejillaSolicitud,  RejillaProductores,   RejillaDocumentos,

@@ -1,0 +1,309 @@
+// The save driver on a database file: which sections a save stores and in what order, and
+// that a save is one transaction: a failure anywhere leaves tables and editor as they were.
+#include "Guardado.h"
+
+#include "platform/db/Database.h"
+
+#include <algorithm>
+
+namespace {
+
+class GuardarSolicitudPrueba : public Secciones {
+  protected:
+    void preparar(const char* tipo = "O") {
+        abrir(tipo, 900);
+        e.reloj = [] { return QDateTime(QDate(2026, 5, 4), QTime(10, 0)); };
+        cabeceraValida(v, 2026);
+        guardar = std::make_unique<GuardarSolicitud>(e, v, w);
+        guardar->ponSecciones(sec.get());
+    }
+    // The sections' savers replaced by ones that note their number and succeed, as a saver
+    // does: the section ends clean.
+    void anotar(std::initializer_list<int> numeros) {
+        for (int n : numeros)
+            guardar->ponGuardador(n, [this, n](Guardado& g) {
+                orden.push_back(n);
+                g.seccion(n).bCambio = false;
+                return true;
+            });
+    }
+    // Sections with one unchanged row each and their flags set. The activities come first:
+    // their first row selects the activity, which reloads the sections that hang on it.
+    void pendientes(std::initializer_list<int> numeros, bool cambio = true) {
+        std::vector<int> orden(numeros);
+        std::stable_partition(orden.begin(), orden.end(), [](int n) {
+            return n == RejillaActividades || n == RejillaActividadesM;
+        });
+        for (int n : orden) filas(n, {Fila{{"Modificada", 0}}});
+        for (int n : orden) e.datos(n).bCambio = cambio;
+    }
+    Fila documento(int codigo) {
+        return {{"C_DOCUMENTO", codigo}, {"Presentado", 0}, {"Obligatorio", 1}, {"Existe", 0}};
+    }
+    qint64 de900(const char* tabla) {
+        return cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CI_SOLICITUD = 900")
+                          .arg(QString::fromLatin1(tabla)));
+    }
+    // The whole save, with what it must show.
+    bool todo() {
+        const bool r = guardar->bGuardarTodo();
+        guion->verificar();
+        return r;
+    }
+
+    VentanaPrueba w;
+    std::unique_ptr<GuardarSolicitud> guardar;
+    std::vector<int> orden;
+};
+
+const std::initializer_list<int> kSecciones = {
+    RejillaProductores,  RejillaDocumentos, RejillaMarcas,        RejillaActividades,
+    RejillaServTecnicos, RejillaUHC,        RejillaExplotaciones, RejillaManipuladores,
+    RejillaObtentores,   RejillaGarantias,  RejillaActividadesM};
+
+struct CasoOrden {
+    const char* tipo;
+    bool grupo;
+    std::vector<int> orden;
+};
+
+class OrdenGuardado : public GuardarSolicitudPrueba,
+                      public ::testing::WithParamInterface<CasoOrden> {};
+
+TEST_P(OrdenGuardado, TheHeaderThenTheSectionsDueInTheirFixedOrder) {
+    const CasoOrden& c = GetParam();
+    preparar(c.tipo);
+    anotar(kSecciones);
+    pendientes(kSecciones);
+    // The documents are saved whatever their flag says.
+    e.datos(RejillaDocumentos).bCambio = false;
+    e.datos(RejillaUHC).bAlta = true;
+    w.productores = c.grupo;
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(orden, c.orden);
+    EXPECT_EQ(de900("SOLICITUDES"), 1);
+    EXPECT_FALSE(e.datos(RejillaUHC).bAlta);
+    EXPECT_FALSE(e.bAltaSolicitud());
+}
+
+INSTANTIATE_TEST_SUITE_P(PorTipo, OrdenGuardado,
+                         ::testing::Values(CasoOrden{"O", false, {5, 6, 4, 7, 8, 9, 3, 11, 2}},
+                                           CasoOrden{"O", true, {5, 6, 1, 4, 7, 8, 9, 3, 11, 2}},
+                                           CasoOrden{"M", true, {5, 6, 20, 7, 8, 9, 3, 11, 2}}));
+
+TEST_F(GuardarSolicitudPrueba, AGridWithoutRowsOrWithoutChangesIsNotSaved) {
+    preparar();
+    anotar(kSecciones);
+    filas(RejillaUHC, {});
+    e.datos(RejillaUHC).bCambio = true;
+    pendientes({RejillaServTecnicos}, false);
+    pendientes({RejillaExplotaciones});
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(orden, std::vector<int>{RejillaExplotaciones});
+    EXPECT_TRUE(e.datos(RejillaUHC).bCambio);
+}
+
+TEST_F(GuardarSolicitudPrueba, TheDocumentsAreRewrittenOnEverySave) {
+    preparar();
+    filas(RejillaDocumentos, {documento(1), documento(4)});
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(de900("SOL_DOCUMENTOS"), 2);
+    sql(QStringLiteral("DELETE FROM SOL_DOCUMENTOS WHERE C_DOCUMENTO = 4"));
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(de900("SOL_DOCUMENTOS"), 2);
+    // With no documents at all the step succeeds and stores none.
+    sql(QStringLiteral("DELETE FROM SOL_DOCUMENTOS"));
+    filas(RejillaDocumentos, {});
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(de900("SOL_DOCUMENTOS"), 0);
+}
+
+TEST_F(GuardarSolicitudPrueba, ANumberWithoutASaverGivesFalseAndKeepsEveryFlag) {
+    preparar();
+    for (int n : kSecciones) e.datos(n).bAlta = true;
+    for (int numero : {10, 12, 21, -1}) EXPECT_FALSE(guardar->bGuardar(numero)) << numero;
+    for (int n : kSecciones) EXPECT_TRUE(e.datos(n).bAlta) << n;
+}
+
+TEST_F(GuardarSolicitudPrueba, RefusedChecksSaveNothing) {
+    preparar();
+    w.validar = false;
+    EXPECT_FALSE(todo());
+    EXPECT_TRUE(gValidacionCorrecta);
+    w.validar = true;
+    w.controlRechaza = true;
+    EXPECT_FALSE(todo());
+    EXPECT_TRUE(gValidacionCorrecta);
+    w.controlRechaza = false;
+    v.textos[QStringLiteral("fpFecha")].clear();
+    guion->esperaMensaje(QStringLiteral("El campo Fecha es obligatorio."));
+    EXPECT_FALSE(todo());
+    EXPECT_EQ(de900("SOLICITUDES"), 0);
+}
+
+TEST_F(GuardarSolicitudPrueba, AHandlingRequestNeverSavesProducers) {
+    preparar("M");
+    anotar(kSecciones);
+    pendientes({RejillaProductores});
+    w.productores = true;
+    ASSERT_TRUE(todo());
+    EXPECT_TRUE(orden.empty());
+    EXPECT_TRUE(e.datos(RejillaProductores).bCambio);
+}
+
+TEST_F(GuardarSolicitudPrueba, AFailureOfTheTechnicalServicesLeavesNothingSaved) {
+    preparar();
+    anotar(kSecciones);
+    guardar->ponGuardador(RejillaServTecnicos, [this](Guardado&) {
+        orden.push_back(RejillaServTecnicos);
+        return false;
+    });
+    pendientes(kSecciones);
+    e.datos(RejillaServTecnicos).bAlta = true;
+    // A saver that stops without a report of its own: the driver says so.
+    guion->esperaMensaje(QStringLiteral("Hay algunos datos que no se han guardado correctamente."));
+    EXPECT_FALSE(todo());
+    EXPECT_EQ(orden, std::vector<int>{RejillaServTecnicos});
+    EXPECT_EQ(de900("SOLICITUDES"), 0);
+    EXPECT_TRUE(e.datos(RejillaServTecnicos).bAlta);
+    EXPECT_TRUE(e.bAltaSolicitud() == false);
+}
+
+TEST_F(GuardarSolicitudPrueba, PendingParcelsAreSavedBeforeTheProducersReloadThem) {
+    preparar();
+    anotar(kSecciones);
+    int parcelasAlGuardar = -1;
+    guardar->ponGuardador(RejillaExplotaciones, [&](Guardado& g) {
+        parcelasAlGuardar = g.seccion(RejillaExplotaciones).datos.lNumFilas;
+        g.seccion(RejillaExplotaciones).bCambio = false;
+        return true;
+    });
+    pendientes({RejillaProductores});
+    filas(RejillaExplotaciones, {Fila{{"Modificada", 1}}, Fila{{"Modificada", 2}}});
+    e.datos(RejillaExplotaciones).bCambio = true;
+    w.productores = true;
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(parcelasAlGuardar, 2);
+    // Then the parcels are the stored ones (none for this request).
+    EXPECT_EQ(d(RejillaExplotaciones).lNumFilas, 0);
+}
+
+TEST_F(GuardarSolicitudPrueba, SavingTheParcelsAloneFirstStoresPendingUHCs) {
+    preparar();
+    std::vector<QString> vistas;
+    guardar->ponGuardador(RejillaExplotaciones, [&](Guardado& g) {
+        for (int fila = 0; fila < 2; ++fila)
+            if (!CompruebaGrabaUHC(g, fila)) return false;
+        g.seccion(RejillaExplotaciones).bCambio = false;
+        return true;
+    });
+    filas(RejillaUHC, {Fila{{"D_UHC", "Vega"}, {"T_OBSERVACIONES", "Regadío"}, {"Modificada", 1}}});
+    e.datos(RejillaUHC).bCambio = true;
+    filas(RejillaExplotaciones,
+          {Fila{{"D_UHC", "Loma"}, {"Modificada", 1}}, Fila{{"D_UHC", "Vega"}, {"Modificada", 1}}});
+    e.datos(RejillaExplotaciones).bCambio = true;
+    ASSERT_TRUE(guardar->bGuardar(RejillaExplotaciones));
+    // The UHC typed in its grid kept its observations; the parcel's new one was added, and the
+    // grid shows both.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_UHCS WHERE CI_SOLICITUD = 900 AND "
+                                    "D_UHC = 'Vega' AND T_OBSERVACIONES = 'Regadío'")),
+              1);
+    EXPECT_EQ(de900("SOL_UHCS"), 2);
+    EXPECT_EQ(d(RejillaUHC).lNumFilas, 2);
+    EXPECT_FALSE(e.datos(RejillaUHC).bCambio);
+}
+
+}  // namespace
+
+namespace {
+
+// A request with new rows in the header, the activities, the UHCs and the documents, saved
+// while a trigger refuses one marked row of one table.
+struct CasoFallo {
+    const char* tabla;
+    const char* marca;  // the trigger's condition on the new row
+    bool mensaje;       // the driver also says that some data was not saved
+};
+
+class FalloGuardado : public GuardarSolicitudPrueba,
+                      public ::testing::WithParamInterface<CasoFallo> {
+  protected:
+    void SetUp() override {
+        preparar();
+        filas(RejillaActividades, {con(olivar, "Modificada", 1)});
+        e.datos(RejillaActividades).bCambio = true;
+        filas(RejillaUHC, {Fila{{"D_UHC", "Vega"}, {"Modificada", 1}},
+                           Fila{{"D_UHC", "Loma"}, {"Modificada", 1}}});
+        e.datos(RejillaUHC).bCambio = true;
+        e.datos(RejillaUHC).bAlta = true;
+        filas(RejillaDocumentos, {documento(1), documento(4)});
+    }
+    QStringList tablas() {
+        QStringList r;
+        for (const char* t : {"SOLICITUDES", "SOL_UHCS", "SOL_ACTIVIDADES", "SOL_DOCUMENTOS"}) {
+            auto st = base.bd().prepare(
+                QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(QString::fromLatin1(t)));
+            while (st.step()) {
+                QStringList fila;
+                for (int c = 0; c < st.columnCount(); ++c) fila << st.value(c).toString();
+                r << QString::fromLatin1(t) + QLatin1Char(' ') + fila.join(QLatin1Char('|'));
+            }
+        }
+        return r;
+    }
+    QStringList editor() {
+        QStringList r;
+        for (const Seccion& s : e.secciones()) {
+            const DatosSeccion& d = *s.estado;
+            r << QStringLiteral("%1: %2 filas, cambio %3, alta %4, rejilla %5")
+                     .arg(s.numero)
+                     .arg(d.datos.lNumFilas)
+                     .arg(d.bCambio)
+                     .arg(d.bAlta)
+                     .arg(s.jgr ? s.jgr->numFilas() : -1);
+            for (int f = 0; f < d.datos.lNumFilas; ++f) {
+                QStringList celdas;
+                for (int c = 0; c < d.datos.matriz.columnas(); ++c) {
+                    const QVariant& v = d.datos.matriz(c, f);
+                    celdas << (v.isNull() ? QStringLiteral("<nulo>") : v.toString());
+                }
+                r << celdas.join(QLatin1Char('|'));
+            }
+        }
+        return r;
+    }
+};
+
+TEST_P(FalloGuardado, AFailureAnywhereLeavesTablesAndEditorAsTheyWereAndTheNextSaveStoresAll) {
+    const CasoFallo& c = GetParam();
+    sql(QStringLiteral("CREATE TEMP TRIGGER fallo BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
+                       "RAISE(ABORT, 'fila marcada'); END")
+            .arg(QString::fromLatin1(c.tabla), QString::fromLatin1(c.marca)));
+    const QStringList antesTablas = tablas();
+    const QStringList antesEditor = editor();
+    guion->esperaError();
+    if (c.mensaje)
+        guion->esperaMensaje(
+            QStringLiteral("Hay algunos datos que no se han guardado correctamente."));
+    EXPECT_FALSE(todo());
+    EXPECT_EQ(tablas(), antesTablas);
+    EXPECT_EQ(editor(), antesEditor);
+
+    sql(QStringLiteral("DROP TRIGGER fallo"));
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(de900("SOLICITUDES"), 1);
+    EXPECT_EQ(de900("SOL_ACTIVIDADES"), 1);
+    EXPECT_EQ(de900("SOL_UHCS"), 2);
+    EXPECT_EQ(de900("SOL_DOCUMENTOS"), 2);
+    EXPECT_FALSE(e.datos(RejillaUHC).bAlta);
+    EXPECT_EQ(celda(RejillaUHC, 1, "CI_UHC").toLongLong(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PorSeccion, FalloGuardado,
+    ::testing::Values(CasoFallo{"SOLICITUDES", "NEW.CI_SOLICITUD = 900", true},
+                      CasoFallo{"SOL_UHCS", "NEW.D_UHC = 'Loma'", false},
+                      CasoFallo{"SOL_ACTIVIDADES", "NEW.C_PRODUCTO = '300'", false},
+                      CasoFallo{"SOL_DOCUMENTOS", "NEW.C_DOCUMENTO = 4", false}));
+
+}  // namespace
