@@ -104,6 +104,7 @@ bool bGuardarExplot(Guardado& g) {
                               reglamento, producto}};
         };
         s.columnas = [&](int fila, bool nueva) {
+            actividad(fila);
             copia(talCual, fila);
             pon(QStringLiteral("TIPO_SUPERFICIE"), tipoSuperficie(datos.matriz(cTipo, fila)));
             copia(trasTipo, fila);

@@ -9,6 +9,7 @@
 #include "operator/VistaEditor.h"
 
 #include <optional>
+#include <vector>
 
 namespace pi {
 
@@ -106,17 +107,19 @@ bool bGuardarServTec(Guardado& g) {
             for (const char* c : claves) pon(c, celda(fila, c));
         };
 
-        // The row's key before the save (a new service's provisional one): its courses carry
-        // it. The condition is asked for just before the row gets its new key.
-        std::optional<qint64> antes;
+        // Each row's key before the save (a new service's provisional one): its courses carry
+        // it.
+        std::vector<std::optional<qint64>> antes;
+        for (int fila = 0; fila < datos.lNumFilas; ++fila)
+            antes.push_back(entero(datos.matriz(cClave, fila)));
         s.donde = [&](int fila) {
             const QVariant clave = datos.matriz(cClave, fila);
-            antes = entero(clave);
             return Condicion{QStringLiteral("CI_SOLICITUD = ? AND CI_SERTEC = ?"),
                              {g.solicitud.codigo, enteroGuardado(clave, "CI_SERTEC", fila)}};
         };
         s.columnas = [&](int fila, bool nueva) {
-            guardarCursos(g, antes, enteroGuardado(datos.matriz(cClave, fila), "CI_SERTEC", fila));
+            guardarCursos(g, antes[static_cast<size_t>(fila)],
+                          enteroGuardado(datos.matriz(cClave, fila), "CI_SERTEC", fila));
             std::optional<QString> tipo = letraTipo(datos.matriz(cTipo, fila));
             if (tipo)
                 pon("T_TIPO", *tipo);
