@@ -81,6 +81,24 @@ TEST_F(GuardadoParcelas, NewParcelsAreStoredWithTheirConversionsAndTheActivityCo
     EXPECT_FALSE(e.datos(RejillaExplotaciones).bCambio);
 }
 
+TEST_F(GuardadoParcelas, EveryColumnOfAParcelIsStoredFromItsCell) {
+    abrir("O", 1);
+    const std::pair<const char*, QVariant> celdas[] = {
+        {"C_POLIGONO", 12},   {"C_PARCELA", 345},     {"RECINTO", "6"},    {"C_VARIEDAD", 7},
+        {"CI_PRODUCTOR", 11}, {"C_UNIDAD", "M2"},     {"C_PROVINCIA", 29}, {"C_MUNICIPIO", 803},
+        {"C_NORDENCE", "8"},  {"C_IDPARCELA", "IDP"}, {"C_DIGOPC", "2"},   {"C_CICLO1", 120},
+        {"C_VARCICLO1", 7},   {"C_CICLO2", 121},      {"C_VARCICLO2", 8},  {"C_CICLO3", 122},
+        {"C_VARCICLO3", 9}};
+    Fila f = con(parcela, {{"C_REGLAMENTO", 23}, {"C_PRODUCTO", "120"}});
+    for (const auto& [clave, valor] : celdas) f[QString::fromLatin1(clave)] = valor;
+    filas(RejillaExplotaciones, {f});
+    ASSERT_TRUE(guarda(bGuardarExplot));
+    for (const auto& [clave, valor] : celdas)
+        EXPECT_EQ(guardada(clave, 24).toString(), valor.toString()) << clave;
+    EXPECT_EQ(guardada("C_REGLAMENTO", 24).toLongLong(), 23);
+    EXPECT_EQ(guardada("C_PRODUCTO", 24).toString(), QStringLiteral("120"));
+}
+
 TEST_F(GuardadoParcelas, AChangedParcelLosesItsParcelCodeAndKeepsWhatDidNotChange) {
     abrir("O", 1);
     e.lblCodReg = QStringLiteral("10");
