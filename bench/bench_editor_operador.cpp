@@ -3,7 +3,7 @@
 // bare sqlite3_step loops over the same statements with the same values.
 #include "PasoCrudo.h"
 #include "CopiaBase.h"
-#include "VistaMemoria.h"
+#include "EditorMemoria.h"
 #include "app/Globales.h"
 #include "support/Soporte.h"
 #include "platform/rejilla/RejillaMatriz.h"
@@ -40,13 +40,7 @@ struct Apertura {
     Apertura() {
         bench::abrirCopiaBase(dir);
         llenar(*gBaseDatos);
-        int i = 0;
-        for (const Seccion& s : estado.secciones()) {
-            for (const QString& k : clavesRejilla(s.rejilla)) rejillas[i].anadirColumna(k);
-            rejillas[i].ponDatos(&s.estado->datos);
-            estado.ponControles(s.numero, &rejillas[i], nullptr);
-            ++i;
-        }
+        bench::ponRejillas(estado, rejillas);
         estado.sTipoActividad = QStringLiteral("O");
         gTipoSolicitud = 1;
     }

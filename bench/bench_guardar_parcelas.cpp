@@ -1,7 +1,7 @@
 // Saving 20,000 agricultural parcels of one activity through the save driver, new and then
 // changed, against bare prepared inserts and updates of the same rows in one transaction.
 #include "CopiaBase.h"
-#include "VistaMemoria.h"
+#include "EditorMemoria.h"
 #include "app/Globales.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"

@@ -56,9 +56,9 @@ struct cClaseDatosDAO::Metadatos {
     std::unique_ptr<db::Statement> porId;
     // Inserts keyed by which columns the buffer holds ('1'/'0' per table column).
     QHash<QByteArray, std::shared_ptr<db::Statement>> inserciones;
-    // Updates keyed by which columns they assign, and row reads by their condition: a save
-    // of many rows prepares each once.
+    // Updates keyed by which columns they assign: a save of many rows prepares each once.
     QHash<QByteArray, std::shared_ptr<db::Statement>> actualizaciones;
+    // Row reads keyed by their condition.
     QHash<QString, std::shared_ptr<db::Statement>> lecturas;
 };
 
@@ -330,22 +330,21 @@ bool cClaseDatosDAO::LeerFila(const QString& Tabla, const QString& Clausula_Wher
                               const QVariantList& valores) {
     buffers_.remove(Tabla.toUpper());
     return conReintento(kFuenteLeerFila, [&] {
-        const QString sql = QStringLiteral("SELECT * FROM ") + db::identificadorSql(Tabla) +
-                            QStringLiteral(" WHERE ") + Clausula_Where;
-        std::shared_ptr<db::Statement> st;
-        if (Metadatos* t = buscarTabla(Tabla)) {
-            auto& guardada = t->lecturas[Clausula_Where];
-            if (!guardada) guardada = std::make_shared<db::Statement>(bd().prepare(sql));
-            st = guardada;
-        } else {
-            // Not in the catalogue: the engine says why, or reads it unprepared.
-            st = std::make_shared<db::Statement>(bd().prepare(sql));
+        // A saver reads row after row with one condition: it is prepared once per table.
+        std::shared_ptr<db::Statement> lectura;
+        if (Metadatos* t = buscarTabla(Tabla)) lectura = t->lecturas.value(Clausula_Where);
+        if (!lectura) {
+            lectura = std::make_shared<db::Statement>(
+                bd().prepare(QStringLiteral("SELECT * FROM ") + db::identificadorSql(Tabla) +
+                             QStringLiteral(" WHERE ") + Clausula_Where));
+            if (Metadatos* t = buscarTabla(Tabla)) t->lecturas.insert(Clausula_Where, lectura);
         }
-        Rearme r{*st};
-        st->bindAll(valores);
-        if (!st->step()) return false;
+        db::Statement& st = *lectura;
+        Rearme r{st};
+        st.bindAll(valores);
+        if (!st.step()) return false;
         auto fila = std::make_shared<Fila>();
-        for (int i = 0; i < st->columnCount(); ++i) fila->poner(st->columnName(i), st->value(i));
+        for (int i = 0; i < st.columnCount(); ++i) fila->poner(st.columnName(i), st.value(i));
         buffers_.insert(Tabla.toUpper(), fila);
         return true;
     });

@@ -69,7 +69,8 @@ class cClaseDatosDAO {
                std::optional<bool> Bloquear = std::nullopt,
                std::optional<qint64> rowId = std::nullopt);
     // Loads the first row of the table meeting the condition ("CI_SOLICITUD = ?") with the
-    // given values into the table's buffer; false (and no buffer) when there is none.
+    // given values into the table's buffer; false (and no buffer) when there is none. Each
+    // condition is prepared once per table and reused.
     bool LeerFila(const QString& Tabla, const QString& Clausula_Where, const QVariantList& valores);
     // The result of a query, at its first row, with an exact row count.
     Instantanea LeerLista(const QString& Sentencia_SQL, const QVariantList& valores = {});

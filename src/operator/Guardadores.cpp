@@ -13,8 +13,9 @@ namespace pi {
 using namespace numero_rejilla;
 
 bool bGuardarActividadO(Guardado& g) {
+    if (!g.secciones) return false;
     // It reports its own failures.
-    if (g.secciones && g.secciones->bGuardarActividad()) return true;
+    if (g.secciones->bGuardarActividad()) return true;
     g.ponInformado();
     return false;
 }

@@ -31,7 +31,8 @@ bool bGuardarDocumentosSeccion(Guardado& g);  // 2 RejillaDocumentos
 // The parcel saver's link of the parcels matrix row `fila` to its UHC by name (D_UHC): sets
 // CI_UHC of the SOL_EXPLOTACIONES_AGRARIAS row buffer (Null without a name), creating the
 // request's UHC with its next number when it does not exist yet. False after reporting a
-// failure; the parcel saver then returns false.
+// failure; the parcel saver then returns false. Called after bGuardarParcial (which empties
+// the buffer of a new row), as GuardarPorEstado calls its `columnas`.
 bool CompruebaGrabaUHC(Guardado& g, int fila);
 
 // The saver of a section number; null for a number without one.

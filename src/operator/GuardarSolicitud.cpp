@@ -17,6 +17,7 @@
 #include "platform/rejilla/Rejilla.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace pi {
@@ -28,57 +29,57 @@ const QString kNoGuardado =
     QStringLiteral("Hay algunos datos que no se han guardado correctamente.");
 }  // namespace
 
-// Everything a failed save puts back.
+// Everything a failed save puts back: every section's flags and grid position, the rows of
+// each section the save is about to write or reload (copied then, so that a save of one small
+// section does not copy tens of thousands of parcels), the courses and the director line.
 struct GuardarSolicitud::Copia {
-    struct Rejillas {
+    struct Marca {
         int numero;
         DatosSeccion* estado;
-        DatosSeccion datos;
+        bool bCambio;
+        bool bAlta;
         int filas;
         int filaActual;
     };
-    std::vector<Rejillas> secciones;
+    std::vector<Marca> marcas;
+    std::map<DatosSeccion*, DatosSeccion> datos;
     CursosServicios cursos;
     QString director;
     qint64 iProvisional = 0;
+    Copia* anterior = nullptr;
 
     Copia(EstadoEditor& e, VentanaGuardado& v) : cursos(e.cursos), director(v.director()) {
         iProvisional = e.iProvisional;
-        std::vector<const DatosSeccion*> vistos;
-        for (const Seccion& s : e.secciones()) {
-            if (!s.estado) continue;
-            bool repetido = false;
-            for (const DatosSeccion* d : vistos) repetido = repetido || d == s.estado;
-            vistos.push_back(s.estado);
-            secciones.push_back({s.numero, s.estado, repetido ? DatosSeccion{} : *s.estado,
-                                 s.jgr ? s.jgr->numFilas() : -1, s.jgr ? s.jgr->filaActual() : 0});
-            if (repetido) secciones.back().estado = nullptr;
-        }
+        for (const Seccion& s : e.secciones())
+            if (s.estado)
+                marcas.push_back({s.numero, s.estado, s.estado->bCambio, s.estado->bAlta,
+                                  s.jgr ? s.jgr->numFilas() : -1, s.jgr ? s.jgr->filaActual() : 0});
+    }
+
+    void guardar(DatosSeccion* d) {
+        if (d && !datos.count(d)) datos.emplace(d, *d);
     }
 
     void reponer(EstadoEditor& e, VistaEditor& vista) {
         e.cursos = cursos;
         e.iProvisional = iProvisional;
-        for (Rejillas& r : secciones) {
-            if (!r.estado) continue;
-            const bool cambioAhora = r.estado->bCambio;
-            *r.estado = r.datos;
-            if (r.datos.bCambio && !cambioAhora) {
-                e.PonerEstadoRejilla(BarraEdicion, r.numero);
-                r.estado->bCambio = r.datos.bCambio;
-            }
+        for (auto& [d, copia] : datos) *d = copia;
+        for (const Marca& m : marcas) {
+            if (m.bCambio && !m.estado->bCambio) e.PonerEstadoRejilla(BarraEdicion, m.numero);
+            m.estado->bCambio = m.bCambio;
+            m.estado->bAlta = m.bAlta;
         }
-        for (const Rejillas& r : secciones) {
-            Seccion* s = e.seccion(r.numero);
-            if (!s || !s->jgr || r.filas < 0) continue;
+        for (const Marca& m : marcas) {
+            Seccion* s = e.seccion(m.numero);
+            if (!s || !s->jgr || m.filas < 0) continue;
             // Only a grid whose rows changed moves: a row change of the activity grid would
             // select an activity.
             try {
-                if (s->jgr->numFilas() != r.filas) s->jgr->ponNumFilas(r.filas);
-                PseudoRebind(*s->jgr, r.filas - 1);
-                if (s->jgr->filaActual() != r.filaActual && r.filaActual >= 1 &&
-                    r.filaActual <= r.filas)
-                    s->jgr->ponFilaActual(r.filaActual);
+                if (s->jgr->numFilas() != m.filas) s->jgr->ponNumFilas(m.filas);
+                if (datos.count(m.estado)) PseudoRebind(*s->jgr, m.filas - 1);
+                if (s->jgr->filaActual() != m.filaActual && m.filaActual >= 1 &&
+                    m.filaActual <= m.filas)
+                    s->jgr->ponFilaActual(m.filaActual);
             } catch (const std::exception&) {
                 // A grid that cannot show its rows again still holds the right data.
             }
@@ -106,7 +107,13 @@ bool GuardarSolicitud::debido(int numero) const {
     return (s->jgr ? s->jgr->numFilas() : s->estado->datos.lNumFilas) > 0;
 }
 
+void GuardarSolicitud::copiar(int numero) {
+    Seccion* s = estado_.seccion(numero);
+    if (copia_ && s) copia_->guardar(s->estado);
+}
+
 void GuardarSolicitud::recargar(int numero) {
+    copiar(numero);
     Seccion* s = estado_.seccion(numero);
     if (s && s->jgr)
         CargajgrRejilla(estado_, vista_, *s->jgr, s->estado->datos, numero, s->estado->bCambio);
@@ -115,6 +122,12 @@ void GuardarSolicitud::recargar(int numero) {
 bool GuardarSolicitud::enTransaccion(const char* procedimiento,
                                      const std::function<bool(Guardado&)>& pasos) {
     Copia copia(estado_, ventana_);
+    copia.anterior = std::exchange(copia_, &copia);
+    struct Fin {
+        Copia& c;
+        Copia*& actual;
+        ~Fin() { actual = c.anterior; }
+    } fin{copia, copia_};
     bool bien = false;
     try {
         db::Transaction tr(baseDatosAbierta());
@@ -141,6 +154,7 @@ bool GuardarSolicitud::enTransaccion(const char* procedimiento,
 bool GuardarSolicitud::guardarSeccion(Guardado& g, int numero) {
     if (numero == RejillaSolicitud) {
         if (!bValidarDatosSolicitud()) return false;
+        copiar(RejillaSolicitud);
         if (!bGuardarSoli(estado_, vista_)) {
             sMostrarMensaje(kNoGuardado, QStringLiteral("M"));
             return false;
@@ -154,6 +168,7 @@ bool GuardarSolicitud::guardarSeccion(Guardado& g, int numero) {
         return true;
     }
     if (numero == RejillaDocumentos && !ventana_.Validar()) return false;
+    copiar(numero);
     const bool informadoAntes = g.informado();
     g.recargarUHC = false;
     const bool bien = guardadores_.at(numero)(g);

@@ -53,12 +53,15 @@ class GuardarSolicitud {
     bool guardarSeccion(Guardado& g, int numero);
     bool debido(int numero) const;
     void recargar(int numero);
+    // Keeps the section's rows as they are, to be put back if the save fails.
+    void copiar(int numero);
 
     EstadoEditor& estado_;
     VistaEditor& vista_;
     VentanaGuardado& ventana_;
     SeccionesEditor* secciones_ = nullptr;
     std::map<int, Paso> guardadores_;
+    Copia* copia_ = nullptr;  // of the save under way
     // Whether the parcels are reloaded after the parcels step (producers saved before).
     bool recargarParcelas_ = false;
 };

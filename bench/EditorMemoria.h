@@ -1,13 +1,16 @@
 #pragma once
 
-// The editor's view for the benchmarks: its fields as a map; what the editor writes is kept,
-// nothing is drawn.
+#include "operator/CargaSecciones.h"
+#include "operator/EstadoEditor.h"
 #include "operator/VistaEditor.h"
+#include "platform/rejilla/RejillaMatriz.h"
 
+#include <array>
 #include <map>
 
 namespace pi::bench {
 
+// The editor's fields as a map: what the loaders write is kept, nothing is drawn.
 class VistaMemoria : public VistaEditor {
   public:
     QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
@@ -34,5 +37,16 @@ class VistaMemoria : public VistaEditor {
     std::map<QString, QString> textos;
     std::map<QString, bool> marcas;
 };
+
+// Every section of the editor shown by a grid over its data, with its columns.
+inline void ponRejillas(EstadoEditor& estado, std::array<RejillaMatriz, 12>& rejillas) {
+    size_t i = 0;
+    for (const Seccion& s : estado.secciones()) {
+        for (const QString& k : clavesRejilla(s.rejilla)) rejillas[i].anadirColumna(k);
+        rejillas[i].ponDatos(&s.estado->datos);
+        estado.ponControles(s.numero, &rejillas[i], nullptr);
+        ++i;
+    }
+}
 
 }  // namespace pi::bench
