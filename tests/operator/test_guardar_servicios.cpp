@@ -161,16 +161,6 @@ TEST_F(GuardadoServicios, WithNothingChangedTheDirectorLineIsStillRefreshed) {
 
 // ---- Producers of a grouping
 
-class GuardadoProductores : public Guardar {
-  protected:
-    QVariant productor(const char* columna, qint64 clave, qint64 solicitud = 900) {
-        return valor(QStringLiteral("SELECT %1 FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ? "
-                                    "AND CI_PRODUCTOR = ?")
-                         .arg(QString::fromLatin1(columna)),
-                     {solicitud, clave});
-    }
-};
-
 Fila nuevo(const char* nombre) {
     return {{"T_NOMBRE", QString::fromLatin1(nombre)},
             {"T_CIFNIF", "00000000T"},
@@ -181,6 +171,25 @@ Fila nuevo(const char* nombre) {
             {"Existe", QVariant()},
             {"Modificado", QVariant()}};
 }
+
+class GuardadoProductores : public Guardar {
+  protected:
+    // Request 1 with a new producer, then stored producer 12 changed and deleted meanwhile.
+    void nuevoYBorradoEntretanto() {
+        abrir("O", 1);
+        sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 12"));
+        filas(RejillaProductores,
+              {nuevo("Nuevo"),
+               con(con(con(nuevo("Luisa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 1)});
+        e.datos(RejillaProductores).bCambio = true;
+    }
+    QVariant productor(const char* columna, qint64 clave, qint64 solicitud = 900) {
+        return valor(QStringLiteral("SELECT %1 FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ? "
+                                    "AND CI_PRODUCTOR = ?")
+                         .arg(QString::fromLatin1(columna)),
+                     {solicitud, clave});
+    }
+};
 
 TEST_F(GuardadoProductores, NewProducersTakeTheWholeTablesNextKeys) {
     abrir("O", 900);
@@ -233,12 +242,7 @@ TEST_F(GuardadoProductores, OnlyStoredRowsMarkedChangedAreWritten) {
 }
 
 TEST_F(GuardadoProductores, AStoredProducerDeletedMeanwhileStopsTheSaveNamingItsRow) {
-    abrir("O", 1);
-    sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 12"));
-    filas(RejillaProductores,
-          {nuevo("Nuevo"),
-           con(con(con(nuevo("Luisa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 1)});
-    e.datos(RejillaProductores).bCambio = true;
+    nuevoYBorradoEntretanto();
     guion->esperaMensaje(QStringLiteral("Problemas al intentar leer el registro.2"));
     EXPECT_FALSE(guarda(bGuardarProductores));
     guion->verificar();
@@ -249,12 +253,7 @@ TEST_F(GuardadoProductores, AStoredProducerDeletedMeanwhileStopsTheSaveNamingIts
 }
 
 TEST_F(GuardadoProductores, AFailedSaveThroughTheDriverSaysSoOnceAndPutsTheRowsBack) {
-    abrir("O", 1);
-    sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 12"));
-    filas(RejillaProductores,
-          {nuevo("Nuevo"),
-           con(con(con(nuevo("Luisa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 1)});
-    e.datos(RejillaProductores).bCambio = true;
+    nuevoYBorradoEntretanto();
     e.datos(RejillaProductores).bAlta = true;
     guion->esperaMensaje(QStringLiteral("Problemas al intentar leer el registro.2"));
     EXPECT_FALSE(driver().bGuardar(RejillaProductores));
