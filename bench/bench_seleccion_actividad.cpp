@@ -1,27 +1,13 @@
 // Selecting a production activity with 20,000 parcels, 500 declared handlers and 100
 // guarantees (its dependent sections reloaded), against bare sqlite3_step loops over the same
 // saved queries with the same values.
-#include "CopiaBase.h"
+#include "EditorEnMemoria.h"
 #include "PasoCrudo.h"
-#include "app/Globales.h"
-#include "operator/CargaSecciones.h"
-#include "operator/EstadoEditor.h"
-#include "operator/SeccionesEditor.h"
-#include "operator/VistaEditor.h"
 #include "platform/db/ConsultasGuardadas.h"
-#include "platform/rejilla/RejillaMatriz.h"
-#include "support/EditorGuion.h"
-#include "support/Soporte.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <array>
-#include <chrono>
-#include <map>
 
 using namespace pi;
 using namespace pi::numero_rejilla;
@@ -32,62 +18,10 @@ constexpr int kParcelas = 20000;
 constexpr int kManipuladores = 500;
 constexpr int kGarantias = 100;
 
-class VistaMemoria : public VistaEditor {
-  public:
-    QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
-    QString nombreControlActivo() const override { return {}; }
-    QString texto(const QString& c) const override {
-        return c == QLatin1String("fpCodigo") ? QStringLiteral("1") : QString();
-    }
-    void ponTexto(const QString&, const QString&) override {}
-    QString etiqueta(const QString&) const override { return {}; }
-    bool esEntero(const QString&) const override { return false; }
-    void darFoco(const QString&) override {}
-    bool marcado(const QString&) const override { return false; }
-    void ponMarcado(const QString&, bool) override {}
-    void LimpiaForm(int) override {}
-    void ConfigurarPestanasActividad() override {}
-    void TratarCheck() override {}
-    void ponColorPestanaActividades(unsigned) override {}
-    void ponDirector(const QString&) override {}
-    void ponDocumentosVisibles(bool) override {}
-};
-
-struct Seleccion {
-    QTemporaryDir dir;
-    EstadoEditor estado;
-    std::array<RejillaMatriz, 12> rejillas;
-    VistaMemoria vista;
-    test::GuardadoGrabado guardado;
-    test::AbridorGuion abridor;
-    std::unique_ptr<SeccionesEditor> secciones;
-
-    Seleccion() {
-        bench::abrirCopiaBase(dir);
-        llenar(*gBaseDatos);
-        int i = 0;
-        for (const Seccion& s : estado.secciones()) {
-            for (const QString& k : clavesRejilla(s.rejilla)) rejillas[i].anadirColumna(k);
-            rejillas[i].ponDatos(&s.estado->datos);
-            estado.ponControles(s.numero, &rejillas[i], nullptr);
-            ++i;
-        }
-        estado.sTipoActividad = QStringLiteral("O");
-        secciones = std::make_unique<SeccionesEditor>(estado, vista, guardado, abridor);
-        Seccion* a = estado.seccion(RejillaActividades);
-        CargajgrRejilla(estado, vista, *a->jgr, a->estado->datos, RejillaActividades,
-                        a->estado->bCambio);
-    }
-    ~Seleccion() {
-        secciones.reset();
-        gAccesoDatos.reset();
-        gBaseDatos.reset();
-    }
+struct Seleccion : bench::EditorEnMemoria {
+    Seleccion() : EditorEnMemoria(llenar) {}
 
     static void llenar(db::Connection& c) {
-        QFile guion(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
-        guion.open(QIODevice::ReadOnly);
-        c.exec(QString::fromUtf8(guion.readAll()));
         db::Transaction t(c);
         c.exec(QStringLiteral(
             "DELETE FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 1;"

@@ -31,6 +31,9 @@ void EditorDetalle::LetDReglamento(const QVariant&) {
 void EditorDetalle::LetCapar(bool) {
     noAdmitido("LetCapar");
 }
+void EditorDetalle::LetExplo(const MatrizRejilla&) {
+    noAdmitido("explo");
+}
 
 void VerDetalle(Rejilla& rejilla, EditorDetalle& editor, bool& bCambio, int modo,
                 const ValoresDetalle& valores) {
@@ -44,6 +47,7 @@ void VerDetalle(Rejilla& rejilla, EditorDetalle& editor, bool& bCambio, int modo
         if (valores.codProducto) editor.LetCodProducto(*valores.codProducto);
         if (valores.codReglamento) editor.LetCodReglamento(*valores.codReglamento);
         if (valores.dReglamento) editor.LetDReglamento(*valores.dReglamento);
+        if (valores.explo) editor.LetExplo(*valores.explo);
         if (valores.formulario == QLatin1String("frmMostrarUHC") && modo == ModoDetalle::Cambiar)
             editor.LetCapar(valores.capar);
         editor.Mostrar();

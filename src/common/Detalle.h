@@ -44,6 +44,9 @@ class EditorDetalle {
     virtual void LetDReglamento(const QVariant& valor);
     // The UHC editor only: locks the UHC's description (some parcel refers to it).
     virtual void LetCapar(bool capar);
+    // The parcel editor only: the section's parcels, against which it checks a new or changed
+    // parcel for duplicates. Read while the editor is shown; it copies what it keeps.
+    virtual void LetExplo(const MatrizRejilla& explo);
 
     // Shows the editor modally; returns when it has closed itself.
     virtual void Mostrar() = 0;
@@ -93,6 +96,7 @@ struct ValoresDetalle {
     QString formulario;
     std::optional<QVariant> codReglamento;
     std::optional<QVariant> dReglamento;
+    const MatrizRejilla* explo = nullptr;
 };
 
 // Opens a detail editor (any but the technical-service one) on the grid's current row; a grid

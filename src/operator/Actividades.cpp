@@ -5,6 +5,7 @@
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "app/cClaseDatosDAO.h"
+#include "common/Cantidad.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "operator/CargaSecciones.h"
@@ -68,14 +69,17 @@ RechazoCelda SeccionesEditor::reglaActividades(int numero, const QString& clave,
              {std::pair{RejillaGarantias, "de las garantías de calidad."},
               std::pair{RejillaManipuladores, "de los operadores manipuladores."}}) {
             Seccion* d = estado_.seccion(seccion);
-            if (d->jgr && bCompruebaSiSupera(*d->jgr, d->estado->datos))
-                return {kSuma + QString::fromUtf8(texto), 1};
+            if (!d->jgr) continue;
+            const std::optional<bool> supera = bCompruebaSiSupera(*d->jgr, d->estado->datos);
+            if (!supera) return {{}, 0, true};
+            if (*supera) return {kSuma + QString::fromUtf8(texto), 1};
         }
     }
     return {};
 }
 
-bool SeccionesEditor::bCompruebaSiSupera(Rejilla& rejilla, const DatosRejilla& datos) {
+std::optional<bool> SeccionesEditor::bCompruebaSiSupera(Rejilla& rejilla,
+                                                        const DatosRejilla& datos) {
     try {
         Seccion* act = estado_.seccion(RejillaActividades);
         if (!act->jgr) return false;
@@ -85,20 +89,22 @@ bool SeccionesEditor::bCompruebaSiSupera(Rejilla& rejilla, const DatosRejilla& d
         const int cReg = posicionColumnaObligada(rejilla, QStringLiteral("C_REGLAMENTO")) - 1;
         const int cProd = posicionColumnaObligada(rejilla, QStringLiteral("C_PRODUCTO")) - 1;
         const int cCant = posicionColumnaObligada(rejilla, QStringLiteral("N_CANTIDAD")) - 1;
-        double suma = 0;
+        Cantidad suma;
         for (int fila = 0; fila < rejilla.numFilas() && fila < datos.lNumFilas; ++fila) {
             const QString reg = datos.matriz(cReg, fila).toString().trimmed();
             const QString prod = datos.matriz(cProd, fila).toString();
             const bool suya = (reglamento && entero(reg) == reglamento && prod == producto) ||
                               (reg.isEmpty() && prod.isEmpty());
-            if (suya) suma += cantidad(datos.matriz(cCant, fila));
+            if (!suya) continue;
+            if (const std::optional<Cantidad> q = leerCantidad(datos.matriz(cCant, fila)))
+                suma += *q;
         }
-        const QVariant nueva = vDameValorR(*act->jgr, QStringLiteral("N_CANTIDAD"));
-        const double valor = nueva.toString().trimmed().isEmpty() ? 0 : cantidad(nueva);
-        return valor < suma;
+        const std::optional<Cantidad> nueva =
+            leerCantidad(vDameValorR(*act->jgr, QStringLiteral("N_CANTIDAD")));
+        return nueva.value_or(Cantidad()) < suma;
     } catch (const std::exception& e) {
         MostrarError(e, kFormulario, QStringLiteral("bCompruebaSiSupera"));
-        return false;
+        return std::nullopt;
     }
 }
 

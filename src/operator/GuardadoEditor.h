@@ -28,6 +28,9 @@ class GuardadoEditor {
 class AbridorDetalle {
   public:
     virtual ~AbridorDetalle() = default;
+    // The read-only list of all parcels of a request (with the producer column or without),
+    // shown modally; nothing while the program has none.
+    virtual void ListaExplotaciones(qint64 /*CodigoSolicitud*/, bool /*VerProductor*/) {}
     virtual std::unique_ptr<EditorDetalle> crear(const QString& formulario) = 0;
 };
 

@@ -1,10 +1,11 @@
 // The handling activities' saver (requests of kind "M").
 #include "app/cClaseDatosDAO.h"
+#include "common/Cantidad.h"
 #include "common/DatosRejilla.h"
 #include "operator/CeldasGuardado.h"
+#include "operator/ClavesActividad.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoSeccion.h"
-#include "platform/rejilla/Rejilla.h"
 
 namespace pi {
 
@@ -24,18 +25,13 @@ struct GuardandoActividades {
     bool& b_;
 };
 
-void refrescar(Seccion& s) {
-    if (s.jgr) PseudoRebind(*s.jgr, s.jgr->numFilas() - 1);
-}
-
 }  // namespace
 
 bool bGuardarActividad_M(Guardado& g) {
     GuardandoActividades guardando(g.estado.bGuardandoActividades);
     return g.ejecutar("bGuardarActividad_M", [&] {
-        Seccion& s = *g.estado.seccion(RejillaActividadesM);
-        DatosRejilla& datos = s.estado->datos;
-        refrescar(s);
+        DatosRejilla& datos = g.seccion(RejillaActividadesM).datos;
+        refrescarSeccion(g, RejillaActividadesM);
         if (datos.lNumFilas > 0) {
             const auto col = [&](const char* clave) {
                 return columnaSeccion(datos, QString::fromLatin1(clave));
@@ -45,11 +41,6 @@ bool bGuardarActividad_M(Guardado& g) {
                       cReg = col("C_REGLAMENTO"), cProd = col("C_PRODUCTO"),
                       cServ = col("CI_SERTEC"), cCant = col("N_CANTIDAD"),
                       cRegistro = col("C_REGISTRO");
-            // The five codes bound as their columns hold them: the product as text, so that
-            // "007" finds its own row.
-            const QString donde = QStringLiteral(
-                "CI_SOLICITUD = ? AND C_TIPOACT = ? AND C_GARANTIA = ? AND C_REGLAMENTO = ? AND "
-                "C_PRODUCTO = ? AND CI_SERTEC = ?");
             const auto pon = [&](const char* columna, const QVariant& valor) {
                 g.dao.campo(kTabla, QString::fromLatin1(columna), valor);
             };
@@ -65,14 +56,19 @@ bool bGuardarActividad_M(Guardado& g) {
                 const QVariant servicio =
                     enteroGuardado(datos.matriz(cServ, fila), "CI_SERTEC", fila);
                 // A changed row no longer stored is stored again.
-                const bool existe = marca.toInt() != estado_fila::FilaNueva &&
-                                    g.dao.LeerFila(kTabla, donde,
-                                                   {g.solicitud.codigo, tipo, garantia, reglamento,
-                                                    producto, servicio});
-                if (!existe) g.dao.VaciarFila(kTabla);
-                pon("N_CANTIDAD", numeroGuardado(datos.matriz(cCant, fila), "N_CANTIDAD", fila));
+                // The five codes bound as their columns hold them: the product as text, so
+                // that "007" finds its own row.
+                const auto guardada = [&] {
+                    const Condicion c = condicionActividad(
+                        kTabla, QStringLiteral("CI_SOLICITUD"), g.solicitud.codigo, true,
+                        {tipo, producto, reglamento, garantia, servicio});
+                    return g.dao.LeerFila(kTabla, c.clausula, c.valores);
+                };
+                const bool almacenada = marca.toInt() != estado_fila::FilaNueva && guardada();
+                if (!almacenada) g.dao.VaciarFila(kTabla);
+                pon("N_CANTIDAD", cantidadAlmacenada(datos.matriz(cCant, fila)));
                 pon("T_REGISTRO_IND", datos.matriz(cRegistro, fila));
-                if (existe) {
+                if (almacenada) {
                     g.dao.Actualizar(kTabla, false);
                 } else {
                     pon("CI_SOLICITUD", g.solicitud.codigo);
@@ -87,9 +83,7 @@ bool bGuardarActividad_M(Guardado& g) {
                 datos.matriz(cSol, fila) = g.solicitud.textoCodigo;
             }
         }
-        s.estado->bCambio = false;
-        refrescar(s);
-        g.estado.PonerEstadoRejilla(BarraRefrescar, RejillaActividadesM);
+        terminarSeccion(g, RejillaActividadesM);
         return true;
     });
 }

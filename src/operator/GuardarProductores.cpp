@@ -5,9 +5,9 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/DatosRejilla.h"
 #include "operator/CeldasGuardado.h"
+#include "operator/ClavesActividad.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoSeccion.h"
-#include "platform/rejilla/Rejilla.h"
 
 #include <vector>
 
@@ -38,12 +38,8 @@ bool modificado(const QVariant& v) {
 
 bool bGuardarProductores(Guardado& g) {
     return g.ejecutar("bGuardarProductores", [&] {
-        Seccion& s = *g.estado.seccion(RejillaProductores);
-        DatosRejilla& datos = s.estado->datos;
-        const auto refrescar = [&] {
-            if (s.jgr) PseudoRebind(*s.jgr, s.jgr->numFilas() - 1);
-        };
-        refrescar();
+        DatosRejilla& datos = g.seccion(RejillaProductores).datos;
+        refrescarSeccion(g, RejillaProductores);
         if (datos.lNumFilas > 0) {
             const auto col = [&](const char* clave) {
                 return columnaSeccion(datos, QString::fromLatin1(clave));
@@ -90,9 +86,7 @@ bool bGuardarProductores(Guardado& g) {
                 datos.matriz(cModificado, fila) = 0;
             }
         }
-        refrescar();
-        s.estado->bCambio = false;
-        g.estado.PonerEstadoRejilla(BarraRefrescar, RejillaProductores);
+        terminarSeccion(g, RejillaProductores);
         return true;
     });
 }

@@ -87,7 +87,15 @@ void SeccionesEditor::conectarEventos(int numero) {
     ev.teclaPulsada = [this, numero, atrapar](int& codigo) {
         atrapar("_KeyPress", [&] { TeclaPulsada(numero, codigo); });
     };
-    ev.lectura = [r, numero](int, int columna, const QVariant& valor) {
+    // The parcels give no values for a row past their data's rows, and format only their
+    // surface (found once: tens of thousands of rows are read cell by cell).
+    const DatosRejilla* datos = numero == RejillaExplotaciones ? &s->estado->datos : nullptr;
+    const int superficie = datos ? r->posicionColumna(QStringLiteral("N_SUPERFICIE")) : 0;
+    ev.lectura = [r, numero, datos, superficie](int fila, int columna, const QVariant& valor) {
+        if (datos) {
+            if (fila > datos->lNumFilas) return QVariant();
+            if (columna != superficie) return valor;
+        }
         return FormatoLectura(numero, r->claveColumna(columna), valor);
     };
     ev.escritura = [r, numero](int, int columna, const QVariant& valor) {
@@ -128,7 +136,7 @@ void SeccionesEditor::AntesActualizarColumna(int numero, int columna, bool& canc
             } else if (auto r = reglas_.find(numero); r != reglas_.end() && r->second) {
                 rechazo = r->second(clave, valor);
             }
-            if (rechazo.veces > 0) {
+            if (rechazo.veces > 0 || rechazo.informado) {
                 vista_.darFocoRejilla(numero);
                 for (int i = 0; i < rechazo.veces; ++i)
                     sMostrarMensaje(rechazo.mensaje, QStringLiteral("M"));
@@ -164,6 +172,10 @@ void SeccionesEditor::DobleClic(int numero) {
 }
 
 void SeccionesEditor::Cambio(int numero) {
+    if (numero == RejillaProductores) {
+        CambioProductor();
+        return;
+    }
     Seccion* s = estado_.seccion(numero);
     if (s && s->jgr && s->tlb) estado_.MarcarCambioFila(*s->jgr, *s->tlb, s->estado->bCambio);
 }
@@ -182,6 +194,18 @@ ValoresDetalle SeccionesEditor::valoresDetalle(int numero, int modo) const {
     if (numero == RejillaObtentores) producto(RejillaActividadesM);
     if (numero == RejillaGarantias) producto(RejillaActividades);
     if (numero == RejillaMarcas) v.codProducto = estado_.lblCodProd_M;
+    if (numero == RejillaExplotaciones) {
+        // The parcel editor checks against the section's parcels and takes the activity's
+        // crop and regulation.
+        v.explo = &estado_.seccion(numero)->estado->datos.matriz;
+        v.codSolicitud = vista_.texto(QStringLiteral("fpCodigo"));
+        const Seccion* a = estado_.seccion(RejillaActividades);
+        if (a && a->jgr) {
+            v.codProducto = vDameValorR(*a->jgr, QStringLiteral("C_PRODUCTO"));
+            v.codReglamento = vDameValorR(*a->jgr, QStringLiteral("C_REGLAMENTO"));
+            v.dReglamento = vDameValorR(*a->jgr, QStringLiteral("D_REGLAMENTO"));
+        }
+    }
     if (esActividades(numero)) {
         v.api = QVariant(estado_.apiMarcada && estado_.apiMarcada());
         if (numero == RejillaActividadesM || modo != ModoDetalle::Ver)
@@ -234,6 +258,8 @@ void SeccionesEditor::FilaAnadida(int fila) {
 QVariant SeccionesEditor::FormatoLectura(int numero, const QString& clave, const QVariant& valor) {
     const bool operadores = numero == RejillaManipuladores || numero == RejillaObtentores;
     if (numero == RejillaServTecnicos) return formatoServicio(clave, valor);
+    if (numero == RejillaExplotaciones && clave == QLatin1String("N_SUPERFICIE"))
+        return sFormatearDecimal(textoDecimal(vQuitarNulo(valor)), 12, 6, true);
     if (clave == QLatin1String("N_CANTIDAD") &&
         (esActividades(numero) || numero == RejillaGarantias || operadores))
         return sFormatearDecimal(textoDecimal(vQuitarNulo(valor)), 16, 2, true);
@@ -248,10 +274,14 @@ QVariant SeccionesEditor::ConversionEscritura(int numero, const QString& clave,
                                               const QVariant& valor) {
     if (numero == RejillaServTecnicos && clave == QLatin1String("T_POSTGRADO"))
         return postgradoValido(valor) ? 1 : 0;
-    // A quantity shown formatted goes back as the number it shows, never as its text.
-    if (clave == QLatin1String("N_CANTIDAD") && valor.typeId() == QMetaType::QString &&
-        (esActividades(numero) || numero == RejillaGarantias || numero == RejillaManipuladores ||
-         numero == RejillaObtentores)) {
+    // A quantity or surface shown formatted goes back as the number it shows, never as its
+    // text.
+    const bool superficie =
+        numero == RejillaExplotaciones && clave == QLatin1String("N_SUPERFICIE");
+    if (valor.typeId() == QMetaType::QString &&
+        (superficie || (clave == QLatin1String("N_CANTIDAD") &&
+                        (esActividades(numero) || numero == RejillaGarantias ||
+                         numero == RejillaManipuladores || numero == RejillaObtentores)))) {
         if (valor.toString().trimmed().isEmpty()) return QVariant();
         if (const std::optional<double> n = text::leerNumero(valor.toString())) return *n;
         return valor;
@@ -269,6 +299,10 @@ void SeccionesEditor::Herramienta(int numero, const QString& clave) {
     try {
         if (esActividades(numero))
             HerramientaActividades(numero, clave);
+        else if (numero == RejillaExplotaciones)
+            HerramientaExplotaciones(clave);
+        else if (numero == RejillaProductores)
+            HerramientaProductores(clave);
         else if (numero == RejillaServTecnicos)
             HerramientaServicios(clave);
         else

@@ -1,30 +1,17 @@
 #include "operator/ReglasSecciones.h"
 
 #include "app/Globales.h"
+#include "common/Cantidad.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "common/Validadores.h"
 #include "operator/EstadoEditor.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
-#include "platform/text/FormatoEs.h"
 
 namespace pi {
 
 using namespace numero_rejilla;
-
-double cantidad(const QVariant& valor) {
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float ||
-        valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
-        return valor.toDouble();
-    const QString texto = valor.toString().trimmed();
-    if (texto.isEmpty()) return 0;
-    bool ok = false;
-    const double punto = texto.toDouble(&ok);
-    if (ok) return punto;
-    if (const std::optional<double> es = text::leerNumero(texto)) return *es;
-    fallar(errores::TiposNoCoinciden, QStringLiteral("No coinciden los tipos."));
-}
 
 std::optional<qint64> entero(const QVariant& valor) {
     bool ok = false;
@@ -79,15 +66,15 @@ RechazoCelda reglaCantidad(EstadoEditor& estado, int numero, int actividades, co
     Seccion* s = estado.seccion(numero);
     Seccion* act = estado.seccion(actividades);
     if (!act || !act->jgr) return {};
-    const double a = cantidad(vDameValorR(*act->jgr, QStringLiteral("N_CANTIDAD")));
-    const double v = cantidad(valor);
-    if (a < v) return {QString::fromUtf8(textos.mayor), 1};
+    const auto leer = [](const QVariant& q) { return leerCantidad(q).value_or(Cantidad()); };
+    const Cantidad a = leer(vDameValorR(*act->jgr, QStringLiteral("N_CANTIDAD")));
+    Cantidad suma = leer(valor);
+    if (a < suma) return {QString::fromUtf8(textos.mayor), 1};
     const DatosRejilla& datos = s->estado->datos;
     const int columna = datos.columna(QStringLiteral("N_CANTIDAD"));
-    double suma = 0;
     if (columna >= 0)
-        recorrer(*s->jgr, datos, [&](int fila) { suma += cantidad(datos.matriz(columna, fila)); });
-    if (a < v + suma) return {QString::fromUtf8(textos.suma), 1};
+        recorrer(*s->jgr, datos, [&](int fila) { suma += leer(datos.matriz(columna, fila)); });
+    if (a < suma) return {QString::fromUtf8(textos.suma), 1};
     return {};
 }
 
@@ -236,6 +223,10 @@ std::map<int, ReglaCelda> reglasSecciones(EstadoEditor& estado) {
                                   "La suma de cantidades garantizadas no puede ser mayor que la "
                                   "cantidad descrita en la actividad seleccionada."});
         return {};
+    };
+    r[RejillaProductores] = [e](const QString& clave, const QString& valor) -> RechazoCelda {
+        if (clave != QLatin1String("T_CIFNIF")) return {};
+        return repetido(*e, RejillaProductores, clave, valor, "No puede repetir el productor.");
     };
     r[RejillaServTecnicos] = [e](const QString& clave, const QString& valor) {
         return reglaServicios(*e, clave, valor);

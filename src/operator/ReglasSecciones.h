@@ -11,9 +11,6 @@ namespace pi {
 
 class EstadoEditor;
 
-// A quantity as the grid or the matrix holds it (a number, or a text in either notation);
-// an unreadable text fails with "No coinciden los tipos.".
-double cantidad(const QVariant& valor);
 // A whole-number key; none for an empty or unreadable value.
 std::optional<qint64> entero(const QVariant& valor);
 
@@ -33,7 +30,9 @@ bool postgradoValido(const QVariant& valor);
 // postgraduate training as 0 or 1; other cells unchanged.
 QVariant formatoServicio(const QString& clave, const QVariant& valor);
 
-// The caption of the UHC count label for the grid's rows.
+// The captions of the UHC, parcels and producers count labels for the grid's rows.
 QString textoTotalUHC(int filas);
+QString textoTotalRecintos(int filas);
+QString textoTotalProductores(int filas);
 
 }  // namespace pi

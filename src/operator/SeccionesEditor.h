@@ -14,14 +14,17 @@ namespace pi {
 class AbridorDetalle;
 class EstadoEditor;
 class GuardadoEditor;
+class PlantillasEditor;
 class Rejilla;
 class VistaEditor;
 struct DatosRejilla;
 
-// A refused cell: the section's message, shown once per refusal.
+// A refused cell: the section's message, shown once per refusal; or refused without a
+// message when the check failed and has reported it (`informado`).
 struct RechazoCelda {
     QString mensaje;
     int veces = 0;
+    bool informado = false;
 };
 
 // A section's rule for one column: the column's key and the new value as text; no refusal
@@ -98,8 +101,9 @@ class SeccionesEditor {
     // marks and flag as before) on failure, which is reported.
     bool bGuardarActividad();
     // Whether the rows of a section of the current production activity sum more than its
-    // quantity. Errors are reported and answer false.
-    bool bCompruebaSiSupera(Rejilla& rejilla, const DatosRejilla& datos);
+    // quantity (a row without activity keys counts as the activity's). Nothing when it failed
+    // (reported): the quantity must then be refused too.
+    std::optional<bool> bCompruebaSiSupera(Rejilla& rejilla, const DatosRejilla& datos);
     // After the activity grid of the request's kind was (re)loaded: its first row becomes the
     // selected activity, without the leave question.
     void ActividadesCargadas(int numero);
@@ -117,6 +121,16 @@ class SeccionesEditor {
                           qint64 garantia, qint64 serTec);
     bool BorrarProductores();
 
+    // ---- Producers and agricultural parcels
+
+    // The templates the producers and parcels toolbars import and download; none: their
+    // imports and downloads do nothing past their checks.
+    void ponPlantillas(PlantillasEditor* plantillas) { plantillas_ = plantillas; }
+    // The read-only list of all the request's parcels (the main toolbar's "ID_Explotaciones").
+    void TodasExplotaciones();
+    // Parcels added by the last import.
+    qint32 lParcelasImportadas = 0;
+
     // ---- Technical services and their courses
 
     // The technical-service editor on the current row, with the service's courses and the
@@ -124,6 +138,12 @@ class SeccionesEditor {
     bool VerDetalleServT(int modo);
 
   private:
+    void HerramientaExplotaciones(const QString& clave);
+    bool HerramientaParcelas(const QString& clave);
+    bool ImportarExplotaciones();
+    void HerramientaProductores(const QString& clave);
+    void CambioProductor();
+    bool guardarHabilitado();
     void HerramientaServicios(const QString& clave);
     qint64 claveServicio();
     void ReglaDocumentoServicios();
@@ -141,6 +161,7 @@ class SeccionesEditor {
     GuardadoEditor& guardado_;
     AbridorDetalle& abridor_;
     std::map<int, ReglaCelda> reglas_;
+    PlantillasEditor* plantillas_ = nullptr;
     // Set while the program moves the activity grid itself (back to the activity being left,
     // or off a deleted one): that row change selects nothing by itself.
     bool bVolviendo_ = false;

@@ -32,6 +32,8 @@ class VistaEditor : public ControlesFormulario {
                                   const QString& /*titulo*/) {}
     virtual void darFocoRejilla(int /*numero*/) {}
     virtual void repintarRejilla(int /*numero*/) {}
+    // The whole editor on or off (off while an import runs).
+    virtual void ponEditorHabilitado(bool /*habilitado*/) {}
 
     virtual void CargarDocumentos() {}
     virtual void ActualizarDocumentosRepresentante(bool /*forzar*/) {}

@@ -58,10 +58,12 @@ class VistaPrueba : public VistaEditor {
         titulos[clave] = t;
     }
     void darFocoRejilla(int n) override { focos.push_back(n); }
+    void ponEditorHabilitado(bool h) override { habilitado = h; }
 
     QMap<QString, QString> textos;
     QMap<QString, bool> marcas;
     int limpiezas = 0;
+    bool habilitado = true;
     std::vector<unsigned> colores;
     std::map<int, bool> barras;
     std::map<QString, QString> titulos;

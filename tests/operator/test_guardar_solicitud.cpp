@@ -188,6 +188,44 @@ TEST_F(GuardarSolicitudPrueba, PendingParcelsAreSavedBeforeTheProducersReloadThe
     EXPECT_EQ(d(RejillaExplotaciones).lNumFilas, 0);
 }
 
+TEST_F(GuardarSolicitudPrueba, AServicesSaveGivesTheStoredKeyAndJoinsTheCallersTransaction) {
+    preparar();
+    // Stores the new services under the table's next keys, as the services' saver does.
+    guardar->ponGuardador(RejillaServTecnicos, [this](Guardado& g) {
+        DatosRejilla& d = g.seccion(RejillaServTecnicos).datos;
+        const int c = d.columna(QStringLiteral("CI_SERTEC"));
+        const int m = d.columna(QStringLiteral("Modificada"));
+        for (int f = 0; f < d.lNumFilas; ++f) {
+            if (d.matriz(m, f).toInt() != 1) continue;
+            d.matriz(c, f) = g.siguienteClave(QStringLiteral("SOL_SERVICIOS_TECNICOS"),
+                                              QStringLiteral("CI_SERTEC"));
+            d.matriz(m, f) = 0;
+            base.bd().execute(QStringLiteral("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, "
+                                             "CI_SERTEC) VALUES (900, ?)"),
+                              {d.matriz(c, f)});
+        }
+        g.seccion(RejillaServTecnicos).bCambio = false;
+        return true;
+    });
+    const auto servicios = [this](std::vector<Fila> f) {
+        filas(RejillaServTecnicos, f);
+        e.datos(RejillaServTecnicos).bCambio = true;
+    };
+    // The technical-service editor stores its courses inside its own transaction.
+    {
+        db::Transaction editor(base.bd());
+        servicios({Fila{{"CI_SERTEC", 32800}, {"Modificada", 1}}});
+        EXPECT_EQ(guardar->guardarServTEC_parcial(32800), std::optional<qint64>(10));
+        editor.rollback();
+    }
+    EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 0);
+    servicios(
+        {Fila{{"CI_SERTEC", 7}, {"Modificada", 0}}, Fila{{"CI_SERTEC", 32801}, {"Modificada", 1}}});
+    EXPECT_EQ(guardar->guardarServTEC_parcial(32801), std::optional<qint64>(10));
+    EXPECT_EQ(guardar->guardarServTEC_parcial(7), std::optional<qint64>(7));
+    EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 1);
+}
+
 TEST_F(GuardarSolicitudPrueba, SavingTheParcelsAloneFirstStoresPendingUHCs) {
     preparar();
     std::vector<QString> vistas;

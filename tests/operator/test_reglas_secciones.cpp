@@ -51,6 +51,7 @@ TEST_F(Reglas, HandledQuantitiesStayWithinTheActivitysQuantity) {
         {"one more refused", 100.0, {QVariant()}, 1, "101", kMayor},
         {"sum with another row", 100.0, {QVariant(), 1.0}, 1, "100", kSuma},
         {"sum that fits", 100.0, {QVariant(), 40.0}, 1, "60", nullptr},
+        {"sum that fits exactly", 3.3, {QVariant(), 1.1}, 1, "2,2", nullptr},
         {"empty activity quantity", QVariant(), {QVariant()}, 1, "1", kMayor},
         {"empty activity, zero", QVariant(), {QVariant()}, 1, "0", nullptr},
         {"own previous quantity left out", 100.0, {90.0, 10.0}, 1, "90", nullptr},

@@ -14,10 +14,15 @@ void EditorGuionado::Mostrar() {
     filaAlMostrar = r.filaActual();
     if (modo() == ModoDetalle::Ver) return;
     const QString kModificada = QStringLiteral("Modificada");
+    // Rows kept as Existe / Modificado get no state of a new row; a stored one is changed.
+    const bool existe = r.posicionColumna(QStringLiteral("Existe")) > 0;
     if (modo() == ModoDetalle::Nuevo) {
         r.ponPermitirAnadir(true);
         r.ponFilaActual(kLineaNueva);
-        MeteValorR(r, kModificada, QVariant::fromValue<qint16>(1));
+        if (!existe) MeteValorR(r, kModificada, QVariant::fromValue<qint16>(1));
+    } else if (existe) {
+        if (vDameValorR(r, QStringLiteral("Existe")).toString() == QLatin1String("1"))
+            MeteValorR(r, QStringLiteral("Modificado"), 1);
     } else if (vDameValorR(r, kModificada).toString() == QLatin1String("0")) {
         MeteValorR(r, kModificada, QVariant::fromValue<qint16>(2));
     }
@@ -64,6 +69,9 @@ class Prestado : public EditorDetalle {
     void LetCodSolicitud(const QVariant& v) override { e_.LetCodSolicitud(v); }
     void LetCodProducto(const QVariant& v) override { e_.LetCodProducto(v); }
     void LetCapar(bool c) override { e_.LetCapar(c); }
+    void LetCodReglamento(const QVariant& v) override { e_.LetCodReglamento(v); }
+    void LetDReglamento(const QVariant& v) override { e_.LetDReglamento(v); }
+    void LetExplo(const MatrizRejilla& explo) override { e_.LetExplo(explo); }
     void Mostrar() override { e_.Mostrar(); }
 
   private:
@@ -104,6 +112,53 @@ bool GuardadoGrabado::bValidarDatosSolicitud() {
 
 void GuardadoGrabado::ComprobarSolicitud(bool bExportar, bool bSinDocumentos) {
     llamadas << QStringLiteral("ComprobarSolicitud(%1,%2)").arg(bExportar).arg(bSinDocumentos);
+}
+
+QString PlantillasGuion::sNombreFicheroImportacion(int tipo) {
+    llamadas << QStringLiteral("fichero %1").arg(tipo);
+    return fichero;
+}
+
+bool PlantillasGuion::bImportarProductores(DatosRejilla& productores, const QString&) {
+    llamadas << QStringLiteral("productores");
+    return anadir(productores);
+}
+
+bool PlantillasGuion::bImportarExplotacionesAgrarias(
+    DatosRejilla& explotaciones, const QString&, const DatosRejilla&, const QString& codProducto,
+    const DatosRejilla&, const QString& codReglamento, qint64 codigoSolicitud, qint32& importadas) {
+    llamadas
+        << QStringLiteral("parcelas %1 %2 %3").arg(codProducto, codReglamento).arg(codigoSolicitud);
+    if (alLeer) alLeer();
+    importadas = qint32(filas.size());
+    return anadir(explotaciones);
+}
+
+long PlantillasGuion::lDescargarPlantilla(const QString& tipo) {
+    llamadas << QStringLiteral("plantilla ") + tipo;
+    return resultado;
+}
+
+long PlantillasGuion::lDescargarDatos(const QString& tipo, const QString& cifNif,
+                                      const QString& codProducto, const QString& codReglamento,
+                                      const QString&, const QString&, QString&, bool api) {
+    llamadas << QStringLiteral("datos %1 %2 %3 %4 %5")
+                    .arg(tipo, cifNif, codProducto, codReglamento)
+                    .arg(api);
+    return resultado;
+}
+
+bool PlantillasGuion::anadir(DatosRejilla& datos) {
+    if (filas.empty()) return false;
+    for (const auto& fila : filas) {
+        QVariantList valores;
+        for (const QString& k : datos.claves) {
+            const auto v = fila.find(k);
+            valores << (v == fila.end() ? QVariant() : v->second);
+        }
+        AgregarFilaMatriz(valores, datos);
+    }
+    return true;
 }
 
 }  // namespace pi::test

@@ -2,6 +2,7 @@
 
 #include "common/Detalle.h"
 #include "operator/GuardadoEditor.h"
+#include "operator/PlantillasEditor.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,16 @@ class EditorGuionado : public EditorDetalle {
         miembros[QStringLiteral("LetCodProducto")] = v;
     }
     void LetCapar(bool c) override { miembros[QStringLiteral("LetCapar")] = c; }
+    void LetCodReglamento(const QVariant& v) override {
+        miembros[QStringLiteral("LetCodReglamento")] = v;
+    }
+    void LetDReglamento(const QVariant& v) override {
+        miembros[QStringLiteral("LetDReglamento")] = v;
+    }
+    // The parcels handed in, as their number of rows.
+    void LetExplo(const MatrizRejilla& explo) override {
+        miembros[QStringLiteral("explo")] = explo.filas();
+    }
     void Mostrar() override;
 
     // What happened while it was shown.
@@ -53,6 +64,10 @@ class AbridorGuion : public AbridorDetalle {
     EditorGuionado& prepara(const QString& formulario,
                             std::vector<EditorGuionado::Celdas> intentos);
     std::unique_ptr<EditorDetalle> crear(const QString& formulario) override;
+    // Recorded as "frmExplotaciones <code> <with producer 0/1>".
+    void ListaExplotaciones(qint64 CodigoSolicitud, bool VerProductor) override {
+        abiertos << QStringLiteral("frmExplotaciones %1 %2").arg(CodigoSolicitud).arg(VerProductor);
+    }
 
     QStringList abiertos;  // forms asked for, in order
     std::vector<std::unique_ptr<EditorGuionado>> usados;
@@ -77,6 +92,33 @@ class GuardadoGrabado : public GuardadoEditor {
     bool datosValidos = true;
     // Run by bGuardar before it answers (a save clears its section's flag, as the savers do).
     std::function<void(int)> alGuardar;
+};
+
+// Template readers and writers from a script: the file the user picks ("" cancels), the rows
+// a reader appends by key (none: the reader refuses) and the writers' result; each call is
+// recorded.
+class PlantillasGuion : public PlantillasEditor {
+  public:
+    QString sNombreFicheroImportacion(int tipo) override;
+    bool bImportarProductores(DatosRejilla& productores, const QString& ruta) override;
+    bool bImportarExplotacionesAgrarias(DatosRejilla& explotaciones, const QString& ruta,
+                                        const DatosRejilla& productores, const QString& codProducto,
+                                        const DatosRejilla& servicios, const QString& codReglamento,
+                                        qint64 codigoSolicitud, qint32& importadas) override;
+    long lDescargarPlantilla(const QString& tipo) override;
+    long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& codProducto,
+                         const QString& codReglamento, const QString& codigo1,
+                         const QString& codigo2, QString& carpeta, bool api) override;
+
+    QString fichero = QStringLiteral("/tmp/plantilla.txt");
+    std::vector<std::map<QString, QVariant>> filas;
+    long resultado = 0;
+    // Run by the parcels' reader before it appends.
+    std::function<void()> alLeer;
+    QStringList llamadas;
+
+  private:
+    bool anadir(DatosRejilla& datos);
 };
 
 }  // namespace pi::test

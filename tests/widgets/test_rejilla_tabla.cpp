@@ -150,6 +150,29 @@ TEST_F(RejillaDocumentos, LaFilaActualPorCodigoYPorElUsuario) {
     EXPECT_FALSE(g.currentIndex().isValid());
 }
 
+// With several rows allowed, Ctrl clicks add to the selection instead of replacing
+// it, and the rows come back in the order the user picked them.
+TEST_F(RejillaDocumentos, VariasFilasSeleccionadasEnElOrdenDelUsuario) {
+    g.ponSeleccionMultiple(true);
+    g.show();
+    const auto clic = [&](int filaVista, Qt::KeyboardModifiers teclas) {
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, teclas,
+                          g.visualRect(indice(filaVista, "Documento")).center());
+    };
+    clic(2, {});
+    clic(0, Qt::ControlModifier);
+    clic(3, Qt::ControlModifier);
+    EXPECT_EQ(g.filasSeleccionadas(), (std::vector<int>{3, 1, 4}));
+    EXPECT_EQ(g.filaActual(), 4);
+    clic(0, Qt::ControlModifier);  // picked again: leaves the selection
+    EXPECT_EQ(g.filasSeleccionadas(), (std::vector<int>{3, 4}));
+    clic(0, {});
+    EXPECT_EQ(g.filasSeleccionadas(), (std::vector<int>{1}));
+    // A new load drops the selection.
+    g.ponNumFilas(datos.lNumFilas);
+    EXPECT_TRUE(g.filasSeleccionadas().empty());
+}
+
 TEST_F(RejillaDocumentos, DobleClicTeclasYAspecto) {
     g.show();
     int dobles = 0;

@@ -8,6 +8,7 @@
 #include "platform/widgets/RejillaTabla.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,6 +82,27 @@ void SeccionRejilla::columna(const QString& clave, const QString& titulo, int an
         (jgr_->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 16) * 15;
     if (anchoTwips > 0) jgr_->ponAncho(clave, std::max(anchoTwips, titulosTwips));
     jgr_->ponVisible(clave, true);
+}
+
+QLabel* SeccionRejilla::etiquetaTotal(const char* nombre, std::function<QString(int filas)> texto,
+                                      bool arriba) {
+    auto* total = new QLabel(this);
+    total->setObjectName(QString::fromLatin1(nombre));
+    auto* disposicion = static_cast<QVBoxLayout*>(layout());
+    if (arriba)
+        disposicion->insertWidget(0, total);
+    else
+        disposicion->addWidget(total);
+    QAbstractItemModel* modelo = jgr_->model();
+    const auto contar = [this, total, texto = std::move(texto)] {
+        total->setText(texto(jgr_->numFilas()));
+    };
+    connect(modelo, &QAbstractItemModel::rowsInserted, total, contar);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, total, contar);
+    connect(modelo, &QAbstractItemModel::modelReset, total, contar);
+    connect(modelo, &QAbstractItemModel::layoutChanged, total, contar);
+    contar();
+    return total;
 }
 
 }  // namespace pi

@@ -3,6 +3,10 @@
 #include <QGroupBox>
 #include <QString>
 
+#include <functional>
+
+class QLabel;
+
 namespace pi {
 
 class BarraHerramientas;
@@ -40,6 +44,9 @@ class SeccionRejilla : public QGroupBox {
     SeccionesEditor* secciones_ = nullptr;
     // Caption and width (twips; 0 default) of a visible column.
     void columna(const QString& clave, const QString& titulo, int anchoTwips = 0);
+    // A label that shows the grid's number of rows in the given caption, whatever changed
+    // them; above the toolbar or under the grid.
+    QLabel* etiquetaTotal(const char* nombre, std::function<QString(int filas)> texto, bool arriba);
 
     EstadoEditor& estado_;
 

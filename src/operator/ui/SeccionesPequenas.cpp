@@ -2,11 +2,9 @@
 
 #include "operator/EstadoEditor.h"
 #include "operator/ReglasSecciones.h"
+#include "operator/ui/SeccionesExplotaciones.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
-
-#include <QLabel>
-#include <QLayout>
 
 #include <vector>
 
@@ -120,7 +118,7 @@ class SeccionDispuesta : public SeccionRejilla {
                         c.ancho > 0 ? c.ancho : 1);
         for (const char* oculta : d.ocultas)
             if (tiene(oculta)) rejilla()->ponVisible(QString::fromLatin1(oculta), false);
-        if (d.numero == RejillaUHC) contarUHC();
+        if (d.numero == RejillaUHC) etiquetaTotal("lblTotalUHC", textoTotalUHC, false);
         // The services' yes/no columns are ticks, as the user reads them.
         if (d.numero == RejillaServTecnicos)
             for (const char* marca : {"T_POSTGRADO", "DIRECTOR", "T_PLANESTUDIOS"})
@@ -128,27 +126,16 @@ class SeccionDispuesta : public SeccionRejilla {
         if (rejilla()->posicionColumna(QStringLiteral("N_CANTIDAD")) > 0)
             rejilla()->ponDerecha(QStringLiteral("N_CANTIDAD"), true);
     }
-
-  private:
-    // The count label under the UHC grid follows its rows, whatever changed them.
-    void contarUHC() {
-        auto* total = new QLabel(QStringLiteral("Total UHC:"), this);
-        total->setObjectName(QStringLiteral("lblTotalUHC"));
-        layout()->addWidget(total);
-        QAbstractItemModel* modelo = rejilla()->model();
-        const auto contar = [this, total] { total->setText(textoTotalUHC(rejilla()->numFilas())); };
-        connect(modelo, &QAbstractItemModel::rowsInserted, total, contar);
-        connect(modelo, &QAbstractItemModel::rowsRemoved, total, contar);
-        connect(modelo, &QAbstractItemModel::modelReset, total, contar);
-        connect(modelo, &QAbstractItemModel::layoutChanged, total, contar);
-        contar();
-    }
 };
 
 }  // namespace
 
 SeccionRejilla* crearSeccion(EstadoEditor& estado, const SeccionRejilla::Definicion& definicion,
                              QWidget* padre) {
+    if (definicion.numero == RejillaExplotaciones)
+        return new SeccionExplotaciones(estado, definicion, padre);
+    if (definicion.numero == RejillaProductores)
+        return new SeccionProductores(estado, definicion, padre);
     for (const Disposicion& d : disposiciones())
         if (d.numero == definicion.numero)
             return new SeccionDispuesta(estado, definicion, d, padre);

@@ -72,7 +72,7 @@ class frmRegistroOperador : public QMainWindow,
     void MostrarInformeExplotaciones() override {}
     void MostrarInformeExplotacionesOriginal() override {}
     void MostrarInformeRecintos() override {}
-    void TodasExplotaciones() override {}
+    void TodasExplotaciones() override { secciones_->TodasExplotaciones(); }
 
     EstadoEditor& estado() { return *estado_; }
     SeccionesEditor& secciones() { return *secciones_; }
@@ -144,6 +144,7 @@ class frmRegistroOperador : public QMainWindow,
     void ponTituloColumna(int numero, const QString& clave, const QString& titulo) override;
     void darFocoRejilla(int numero) override;
     void repintarRejilla(int numero) override;
+    void ponEditorHabilitado(bool habilitado) override { setEnabled(habilitado); }
 
     // VentanaGuardado (frmRegistroOperadorGuardado.cpp)
     bool bValidarControles() override;

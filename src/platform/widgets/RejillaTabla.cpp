@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace pi {
 
 namespace {
@@ -170,6 +172,8 @@ RejillaTabla::RejillaTabla(QWidget* padre, const QString& nombre)
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { seleccionCambiada(); });
     connect(this, &QAbstractItemView::clicked, this, [this] {
         if (eventos().clic) sinFallos(this, QStringLiteral("_Click"), eventos().clic);
     });
@@ -209,6 +213,26 @@ int RejillaTabla::posicionVisual(const QString& clave) const {
     return horizontalHeader()->visualIndex(posicionColumnaObligada(*this, clave) - 1) + 1;
 }
 
+void RejillaTabla::ponSeleccionMultiple(bool multiple) {
+    multiple_ = multiple;
+    setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
+                              : QAbstractItemView::SingleSelection);
+}
+
+void RejillaTabla::seleccionCambiada() {
+    if (cerrando_ || !selectionModel()) return;
+    std::vector<int> filas;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) {
+        const int fila = filaDeVista(i.row());
+        if (fila > 0) filas.push_back(fila);
+    }
+    // Rows still selected keep their turn; the newly selected ones follow in row order.
+    std::erase_if(seleccion_, [&](int f) { return std::ranges::find(filas, f) == filas.end(); });
+    std::ranges::sort(filas);
+    for (int f : filas)
+        if (std::ranges::find(seleccion_, f) == seleccion_.end()) seleccion_.push_back(f);
+}
+
 QString RejillaTabla::nombreFormularioActivo() const {
     if (const QWidget* activa = QApplication::activeWindow()) return activa->objectName();
     return window()->objectName();
@@ -230,6 +254,9 @@ void RejillaTabla::antesDeCambiar(Cambio cambio, int filaVista) {
 void RejillaTabla::despuesDeCambiar(Cambio cambio) {
     modelo_->despues(cambio);
     cambiando_ = false;
+    // Rows moved or went: the selection is read again (its order from then on is row order).
+    seleccion_.clear();
+    seleccionCambiada();
     if (cambio == Cambio::Reinicio)
         for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
     actualSincronizada();
@@ -266,7 +293,8 @@ void RejillaTabla::actualSincronizada() {
                                                    : 0;
         const QModelIndex i = modelo_->index(filaVista, col);
         selectionModel()->setCurrentIndex(
-            i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            i, multiple_ ? QItemSelectionModel::NoUpdate
+                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(i);
     }
     sincronizando_ = false;

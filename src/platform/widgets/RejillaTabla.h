@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QTableView>
 
+#include <vector>
+
 namespace pi {
 
 // The unbound grid of the editors: a table view over a DatosRejilla. The model reads the
@@ -24,6 +26,11 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     // apart from its place in the matrix.
     void ponPosicionVisual(const QString& clave, int posicion);
     int posicionVisual(const QString& clave) const;
+    // Several rows may be selected at once (Ctrl and Shift with the mouse or the keys); moving
+    // the current row then leaves the selection as the user made it.
+    void ponSeleccionMultiple(bool multiple);
+    // The selected rows (from 1), in the order the user selected them.
+    const std::vector<int>& filasSeleccionadas() const { return seleccion_; }
 
     QString nombreFormularioActivo() const override;
 
@@ -45,6 +52,7 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     class Modelo;
     class Delegado;
     void aplicarColumna(int columna);
+    void seleccionCambiada();
 
     Modelo* modelo_;
     Delegado* delegado_;
@@ -53,6 +61,8 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     bool sincronizando_ = false;  // the view is being moved to the grid's current row
     bool cambiando_ = false;      // rows are being inserted, removed or reset
     bool cerrando_ = false;       // being destroyed: no event, no write
+    bool multiple_ = false;
+    std::vector<int> seleccion_;
 };
 
 }  // namespace pi

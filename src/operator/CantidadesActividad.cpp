@@ -1,0 +1,96 @@
+#include "operator/CantidadesActividad.h"
+
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "app/cClaseDatosDAO.h"
+#include "common/Comun.h"
+#include "common/DatosRejilla.h"
+#include "common/Cantidad.h"
+#include "operator/CargaSecciones.h"
+#include "operator/ClavesActividad.h"
+#include "operator/EstadoEditor.h"
+#include "platform/rejilla/Rejilla.h"
+
+namespace pi {
+
+using namespace numero_rejilla;
+
+namespace {
+
+const QString kFormulario = QStringLiteral("frmRegistroOperador");
+
+// The declaration tables by the name the validation gives: the table each kind reads and its
+// request column.
+struct TablaDeclarada {
+    const char* nombre;
+    const char* tablaO;
+    const char* tablaM;
+    const char* solicitud;
+};
+constexpr TablaDeclarada kTablas[] = {
+    {"SOL_OPER_MANIPULADORES", "SOL_OPER_MANIPULADORES", "SOL_OPER_MANIPULADORES_M",
+     "CI_SOLICITUD_PARA"},
+    {"SOL_OPER_PROVEEDORES", "SOL_OPER_PROVEEDORES", "SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE"},
+    {"SOL_GARANTIA_ACTIVIDADES", "SOL_GARANTIA_ACTIVIDADES", "SOL_GARANTIA_ACTIVIDADES",
+     "CI_SOLICITUD"},
+};
+
+}  // namespace
+
+std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor& vista,
+                                        const QString& sTablaCantidades, bool bSoloObligatorio) {
+    try {
+        const TablaDeclarada* declarada = nullptr;
+        for (const TablaDeclarada& t : kTablas)
+            if (sTablaCantidades == QLatin1String(t.nombre)) declarada = &t;
+        if (!declarada)
+            fallar(errores::ArgumentoNoValido,
+                   QStringLiteral("La tabla «%1» no guarda cantidades declaradas.")
+                       .arg(sTablaCantidades));
+        const bool m = estado.sTipoActividad == QLatin1String("M");
+        const bool proveedores = m && sTablaCantidades == QLatin1String("SOL_OPER_PROVEEDORES");
+        // Only the suppliers of a handling activity are obligatory.
+        if (bSoloObligatorio && !proveedores) return 0;
+        const Seccion* act = estado.seccion(m ? RejillaActividadesM : RejillaActividades);
+        if (!act->jgr) return 0;
+        const DatosRejilla& datos = act->estado->datos;
+        const auto columna = [&](const char* clave) {
+            return posicionColumnaObligada(*act->jgr, QString::fromLatin1(clave)) - 1;
+        };
+        const int cCant = columna("N_CANTIDAD");
+        std::vector<int> cClaves;
+        for (const ClaveActividad& k : clavesActividad(m)) cClaves.push_back(columna(k.columna));
+        const QString tabla = QString::fromLatin1(m ? declarada->tablaM : declarada->tablaO);
+        const qint64 codigo = codigoSolicitud(vista);
+        for (int fila = 0; fila < datos.lNumFilas; ++fila) {
+            // The keys as the labels show them, under which the declarations were stored.
+            QVariantList claves;
+            for (int c : cClaves) {
+                const QString t = datos.matriz(c, fila).toString();
+                claves << (t.isEmpty() ? QStringLiteral("0") : t);
+            }
+            const Condicion donde = condicionActividad(
+                tabla, QString::fromLatin1(declarada->solicitud), codigo, m, claves);
+            const Instantanea lista =
+                accesoDatosAbierto().LeerLista(QStringLiteral("SELECT N_CANTIDAD FROM ") + tabla +
+                                                   QStringLiteral(" WHERE ") + donde.clausula,
+                                               donde.valores);
+            std::optional<Cantidad> suma;
+            for (const QVariantList& f : lista.filas())
+                if (const std::optional<Cantidad> q = leerCantidad(f.value(0)))
+                    suma = suma.value_or(Cantidad()) + *q;
+            if (!proveedores && !suma) continue;
+            const std::optional<Cantidad> cantidad = leerCantidad(datos.matriz(cCant, fila));
+            if (!cantidad)
+                fallar(errores::UsoNoValidoDeNulo,
+                       QStringLiteral("Uso no válido de Null: una actividad no tiene cantidad."));
+            if (*cantidad > suma.value_or(Cantidad())) return proveedores ? 2 : 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        MostrarError(e, kFormulario, QStringLiteral("iCompruebaCantidades"));
+        return std::nullopt;
+    }
+}
+
+}  // namespace pi
