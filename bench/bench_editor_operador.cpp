@@ -2,7 +2,6 @@
 // hangs on the request) with 5,000 producers, 50 technical services and 500 courses, against
 // bare sqlite3_step loops over the same statements with the same values.
 #include "PasoCrudo.h"
-#include "CopiaBase.h"
 #include "EditorMemoria.h"
 #include "app/Globales.h"
 #include "support/Soporte.h"
@@ -38,7 +37,12 @@ struct Apertura {
     bench::VistaMemoria vista;
 
     Apertura() {
-        bench::abrirCopiaBase(dir);
+        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
+        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
+        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
+        gAccesoDatos->Conexion(gBaseDatos.get());
         llenar(*gBaseDatos);
         bench::ponRejillas(estado, rejillas);
         estado.sTipoActividad = QStringLiteral("O");

@@ -1,6 +1,5 @@
 // Saving 20,000 agricultural parcels of one activity through the save driver, new and then
 // changed, against bare prepared inserts and updates of the same rows in one transaction.
-#include "CopiaBase.h"
 #include "EditorMemoria.h"
 #include "app/Globales.h"
 #include "operator/CargaSecciones.h"
@@ -9,11 +8,9 @@
 #include "operator/ValidacionSolicitud.h"
 #include "platform/rejilla/RejillaMatriz.h"
 #include "platform/text/FormatoEs.h"
-#include "support/Soporte.h"
+#include "support/BaseAbierta.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -60,7 +57,7 @@ const char* const kActualizar =
     "AND CI_EXPLOTACION = ? AND C_REGLAMENTO = 10 AND C_PRODUCTO = '300'";
 
 struct Banco {
-    QTemporaryDir dir;
+    test::BaseAbierta base{nullptr};
     EstadoEditor estado;
     RejillaMatriz rejilla;
     bench::VistaMemoria vista;
@@ -70,7 +67,6 @@ struct Banco {
     std::vector<ParcelaCruda> crudas;
 
     Banco() {
-        bench::abrirCopiaBase(dir);
         {
             db::Transaction t(*gBaseDatos);
             gBaseDatos->exec(QStringLiteral(
@@ -126,11 +122,6 @@ struct Banco {
             AgregarFilaMatriz(valores, d);
         }
         nuevas.bCambio = true;
-    }
-    ~Banco() {
-        guardar.reset();
-        gAccesoDatos.reset();
-        gBaseDatos.reset();
     }
 
     void borrar() { gBaseDatos->exec(QStringLiteral("DELETE FROM SOL_EXPLOTACIONES_AGRARIAS")); }
