@@ -56,6 +56,8 @@ struct cClaseDatosDAO::Metadatos {
     std::unique_ptr<db::Statement> porId;
     // Inserts keyed by which columns the buffer holds ('1'/'0' per table column).
     QHash<QByteArray, std::shared_ptr<db::Statement>> inserciones;
+    // Updates keyed by which columns they assign: a save of many rows prepares each once.
+    QHash<QByteArray, std::shared_ptr<db::Statement>> actualizaciones;
     // Row reads keyed by their condition.
     QHash<QString, std::shared_ptr<db::Statement>> lecturas;
 };
@@ -380,7 +382,7 @@ bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
             buffer(Tabla).poner(QStringLiteral("Bloqueo"), *Bloquear ? usuario_ : QString());
         }
         const Fila& fila = buffer(Tabla);
-        QStringList asignaciones;
+        QByteArray asignadas(t.columnas.size(), '0');
         QVariantList valores;
         for (int i = 0; i < t.columnas.size(); ++i) {
             if (t.columnas[i] == QLatin1String("Id")) continue;
@@ -390,16 +392,26 @@ bool cClaseDatosDAO::Actualizar(const QString& Tabla, bool Transaccion,
                 paraColumna(db::paraAlmacenar(*v), t.tipos[static_cast<size_t>(i)]);
             const QVariant& viejo = almacenada[i];
             if (nuevo.isNull() || viejo.isNull() || !iguales(viejo, nuevo)) {
-                asignaciones << db::identificadorSql(t.columnas[i]) + QStringLiteral(" = ?");
+                asignadas[i] = '1';
                 valores << nuevo;
             }
         }
-        if (!asignaciones.isEmpty()) {
+        if (!valores.isEmpty()) {
             valores << clave;
-            bd().execute(QStringLiteral("UPDATE ") + t.identificador + QStringLiteral(" SET ") +
-                             asignaciones.join(QStringLiteral(", ")) +
-                             QStringLiteral(" WHERE Id = ?"),
-                         valores);
+            auto& st = t.actualizaciones[asignadas];
+            if (!st) {
+                QStringList asignaciones;
+                for (int i = 0; i < t.columnas.size(); ++i)
+                    if (asignadas[i] == '1')
+                        asignaciones
+                            << db::identificadorSql(t.columnas[i]) + QStringLiteral(" = ?");
+                st = std::make_shared<db::Statement>(bd().prepare(
+                    QStringLiteral("UPDATE ") + t.identificador + QStringLiteral(" SET ") +
+                    asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Id = ?")));
+            }
+            Rearme r{*st};
+            st->bindAll(valores);
+            st->run();
         }
         if (tr) tr->commit();
         return true;

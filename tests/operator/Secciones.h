@@ -51,7 +51,7 @@ class VistaPrueba : public VistaEditor {
     void ConfigurarPestanasActividad() override {}
     void TratarCheck() override {}
     void ponColorPestanaActividades(unsigned bgr) override { colores.push_back(bgr); }
-    void ponDirector(const QString&) override {}
+    void ponDirector(const QString& t) override { director = t; }
     void ponDocumentosVisibles(bool) override {}
     void ponBarraHabilitada(int n, bool h) override { barras[n] = h; }
     void ponTituloColumna(int, const QString& clave, const QString& t) override {
@@ -68,6 +68,7 @@ class VistaPrueba : public VistaEditor {
     std::map<int, bool> barras;
     std::map<QString, QString> titulos;
     std::vector<int> focos;
+    QString director;
     QString foco;
 };
 
