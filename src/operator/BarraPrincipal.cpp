@@ -243,7 +243,7 @@ void ComandosPrincipales::Exportar() {
         mensaje(kGuardarAntes);
         return;
     }
-    guardado_.ComprobarSolicitud(true, false);
+    guardado_.ComprobarSolicitud(true);
 }
 
 void ComandosPrincipales::Anexo(bool ix) {
@@ -254,7 +254,7 @@ void ComandosPrincipales::Anexo(bool ix) {
     if (ix)
         Imprimir_AnexoIX();
     else
-        guardado_.ComprobarSolicitud(false, false);
+        guardado_.ComprobarSolicitud(false);
 }
 
 // A9

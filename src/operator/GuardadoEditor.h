@@ -23,7 +23,7 @@ class GuardadoEditor {
     virtual bool bValidarDatosSolicitud() = 0;
     // The whole-request validation before export (true) or print (false); on success it
     // exports, or generates the control code and prints.
-    virtual void ComprobarSolicitud(bool bExportar, bool bSinDocumentos) = 0;
+    virtual void ComprobarSolicitud(bool bExportar) = 0;
 };
 
 // Makes a section's record detail editor by its form's name ("frmMostrarManipuladores");

@@ -247,7 +247,7 @@ TEST_F(Principal, ExportValidatesFirstAndRefusesUnsavedChangesOnlyWhenTheDataPas
     guardado.llamadas.clear();
     clic("ID_Exportardatos");
     EXPECT_EQ(guardado.llamadas, (QStringList{QStringLiteral("bValidarDatosSolicitud"),
-                                              QStringLiteral("ComprobarSolicitud(1,0)")}));
+                                              QStringLiteral("ComprobarSolicitud(1)")}));
 }
 
 TEST_F(Principal, PrintingWarnsFirstAndPrintsWithUnsavedChanges) {
@@ -259,7 +259,7 @@ TEST_F(Principal, PrintingWarnsFirstAndPrintsWithUnsavedChanges) {
         guion->esperaMensaje(kAvisoImprimir);
         clic("ID_Anexo");
         EXPECT_EQ(guardado.llamadas, (QStringList{QStringLiteral("bValidarDatosSolicitud"),
-                                                  QStringLiteral("ComprobarSolicitud(0,0)")}));
+                                                  QStringLiteral("ComprobarSolicitud(0)")}));
         guion->esperaMensaje(kAvisoImprimir);
         clic("ID_AnexoIX");
         ASSERT_EQ(informes.impresos.size(), 1u);

@@ -521,3 +521,19 @@ TEST_F(Editor, AFailingSectionLoadIsReportedAndLeavesFlagAndToolbarAlone) {
     EXPECT_TRUE(
         f->seccion(RejillaUHC)->barra()->herramientaHabilitada(QStringLiteral("ID_Deshacer")));
 }
+
+namespace {
+
+TEST_F(Editor, TheWholeValidationRefusesOnTheFormAndBringsItsTabForward) {
+    auto f = abrir("O");
+    // The external firm of the request shown has no course.
+    f->vsSolicitudes->setCurrentIndex(1);
+    guion->esperaMensaje(
+        QStringLiteral("Para exportar los datos de la solicitud debe especificar al menos un "
+                       "curso para cada uno de los técnicos auxiliares en el servicio técnico, "
+                       "incluido el director."));
+    f->ComprobarSolicitud(true);
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 0);
+}
+
+}  // namespace

@@ -110,8 +110,8 @@ bool GuardadoGrabado::bValidarDatosSolicitud() {
     return datosValidos;
 }
 
-void GuardadoGrabado::ComprobarSolicitud(bool bExportar, bool bSinDocumentos) {
-    llamadas << QStringLiteral("ComprobarSolicitud(%1,%2)").arg(bExportar).arg(bSinDocumentos);
+void GuardadoGrabado::ComprobarSolicitud(bool bExportar) {
+    llamadas << QStringLiteral("ComprobarSolicitud(%1)").arg(bExportar);
 }
 
 QString PlantillasGuion::sNombreFicheroImportacion(int tipo) {

@@ -83,7 +83,7 @@ class GuardadoGrabado : public GuardadoEditor {
     bool bGuardarTodo() override;
     bool guardarServTEC_parcial() override;
     bool bValidarDatosSolicitud() override;
-    void ComprobarSolicitud(bool bExportar, bool bSinDocumentos) override;
+    void ComprobarSolicitud(bool bExportar) override;
 
     QStringList llamadas;
     std::vector<int> fallar;

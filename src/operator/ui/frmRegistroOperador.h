@@ -1,6 +1,8 @@
 #pragma once
 
 #include "operator/BarraPrincipal.h"
+#include "operator/CodigoParcela.h"
+#include "operator/ComprobarSolicitud.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
 #include "operator/SeccionesEditor.h"
@@ -38,7 +40,10 @@ class frmRegistroOperador : public QMainWindow,
                             public AbridorDetalle,
                             public InformesEditor,
                             public VentanaBarraPrincipal,
-                            public VentanaGuardado {
+                            public VentanaGuardado,
+                            public VentanaComprobacion,
+                            public SalidaSolicitud,
+                            public EditorCodParcela {
     Q_OBJECT
   public:
     explicit frmRegistroOperador(QWidget* padre = nullptr);
@@ -105,7 +110,22 @@ class frmRegistroOperador : public QMainWindow,
     bool bGuardarTodo() override;
     bool guardarServTEC_parcial() override;
     bool bValidarDatosSolicitud() override;
-    void ComprobarSolicitud(bool /*bExportar*/, bool /*bSinDocumentos*/) override {}
+    void ComprobarSolicitud(bool bExportar) override;
+    // VentanaComprobacion (frmRegistroOperadorComprobacion.cpp)
+    void ponPestanas(int principal, int subPestana) override;
+    bool bCalcularCodParcela() override;
+    void MostrarProductoresSinAsignar(const Instantanea& productores) override;
+    // SalidaSolicitud: the print is the main toolbar's; the export content and file come
+    // with the export subsystem, and until then no control code can be computed.
+    bool GeneraFichero(qint64 /*codigo*/, const QString& /*carpeta*/, bool /*silencioso*/,
+                       bool /*modoPaveza*/, const QString& /*tipoActividad*/) override {
+        return false;
+    }
+    void ProcesoExportacion(qint64 /*codigo*/, const QString& /*cifNif*/, int /*tipoSolicitud*/,
+                            bool /*modoPaveza*/, const QString& /*tipoActividad*/) override {}
+    void Imprimir() override { comandos_->Imprimir(); }
+    // EditorCodParcela
+    void habilitar(bool habilitado) override { setEnabled(habilitado); }
     // AbridorDetalle: the record detail editors by name, from the maker the program gives
     // (none: no editor opens).
     void ponFabricaDetalle(FabricaDetalle fabrica) { fabricaDetalle_ = std::move(fabrica); }
@@ -126,7 +146,7 @@ class frmRegistroOperador : public QMainWindow,
     bool bGuardarDocumentos();
     bool bGuardarParametrosDocModificacion();
     // A check refused on a missing document: the documents grid is brought forward usable.
-    void MostrarDocumentosParaCorregir();
+    void MostrarDocumentosParaCorregir() override;
     void CargarDocumentos() override;
     void CargarCursos() override;
     void MarcarDocumentoResolucionAPI() override;

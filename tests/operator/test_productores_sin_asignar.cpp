@@ -1,0 +1,78 @@
+// The list of producers without parcels: filled in the list's order, counted and saved.
+#include "app/Instantanea.h"
+#include "operator/ProductoresSinAsignar.h"
+#include "operator/ui/frmProductoresSinAsignar.h"
+#include "platform/text/Ansi.h"
+#include "support/Soporte.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+TEST(ProductoresSinAsignar, TheListShowsTheRowsInOrderCountsThemAndSavesThem) {
+    test::CarpetaTemporal carpeta(false);
+    test::GuionInstalado guion;
+    // The columns come in the callers' order, not the list's.
+    const Instantanea lista(
+        {QStringLiteral("CI_SOLICITUD"), QStringLiteral("CI_PRODUCTOR"), QStringLiteral("T_NOMBRE"),
+         QStringLiteral("T_APE1"), QStringLiteral("T_APE2"), QStringLiteral("T_CIFNIF")},
+        {{900, 3, QStringLiteral("Ana"), QStringLiteral("Álvarez"), QStringLiteral("Peña"),
+          QStringLiteral("1X")},
+         {900, 1, QStringLiteral("Luis"), QStringLiteral("Bravo"), QVariant(),
+          QStringLiteral("2Y")},
+         {900, 2, QStringLiteral("Eva"), QStringLiteral("Cano"), QStringLiteral("Díaz"),
+          QStringLiteral("3Z")}});
+    frmProductoresSinAsignar ventana;
+    ventana.matrizProductoresSinAsignar = lista;
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ventana.lblNumeroProductores->text() == QStringLiteral("3"); }, 3000));
+    QTableWidget& rejilla = *ventana.gridProductoresSinAsignar;
+    QStringList titulos, celdas;
+    for (int c = 0; c < rejilla.columnCount(); ++c)
+        titulos << rejilla.horizontalHeaderItem(c)->text();
+    for (int r = 0; r < rejilla.rowCount(); ++r) {
+        QStringList fila;
+        for (int c = 0; c < rejilla.columnCount(); ++c) fila << rejilla.item(r, c)->text();
+        celdas << fila.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(titulos,
+              (QStringList{QStringLiteral("Primer apellido"), QStringLiteral("Segundo apellido"),
+                           QStringLiteral("Nombre"), QStringLiteral("Cif/Nif")}));
+    const QStringList esperadas{QStringLiteral("Álvarez|Peña|Ana|1X"),
+                                QStringLiteral("Bravo||Luis|2Y"),
+                                QStringLiteral("Cano|Díaz|Eva|3Z")};
+    EXPECT_EQ(celdas, esperadas);
+
+    // Saving twice writes the same file and confirms its path each time.
+    const QString ruta = carpeta.fichero(QStringLiteral("productores_Sin_Asignar.xls"));
+    for (int vez = 0; vez < 2; ++vez) {
+        guion->esperaMensaje(QStringLiteral("Guardado con éxito en ") + ruta);
+        ventana.btnGuardar->click();
+        QStringList lineas;
+        ASSERT_TRUE(text::leerLineasAnsi(ruta, &lineas));
+        QStringList filas;
+        for (const QString& e : esperadas)
+            filas << QString(e).replace(QLatin1Char('|'), QLatin1Char('\t'));
+        EXPECT_EQ(lineas, QStringList{titulos.join(QLatin1Char('\t'))} + filas);
+    }
+
+    // A file that cannot be written is told as such, without confirmation.
+    QFile::remove(ruta);
+    ASSERT_TRUE(QDir(carpeta.ruta()).mkdir(QStringLiteral("productores_Sin_Asignar.xls")));
+    guion->esperaMensaje(QStringLiteral("No es posible generar el fichero excel."));
+    ventana.btnGuardar->click();
+
+    ventana.btnSalir->click();
+    EXPECT_FALSE(ventana.isVisible());
+}
+
+}  // namespace
