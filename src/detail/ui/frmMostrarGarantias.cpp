@@ -7,6 +7,7 @@
 #include "common/ui/Validacion.h"
 #include "detail/ReglasOperadores.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,6 +25,7 @@ frmMostrarGarantias::frmMostrarGarantias(QWidget* padre)
     cboGarantia->setMinimumWidth(320);
     lblGarantia = new QLabel(QStringLiteral("Identificación garantía"), campos()->parentWidget());
     lblGarantia->setObjectName(QStringLiteral("lblGarantia"));
+    estilo::pintarTitulo(lblGarantia);
     campos()->addRow(lblGarantia, cboGarantia);
     crearCantidad(QStringLiteral("Cantidad"), 16);
     connect(cboGarantia, &QComboBox::currentIndexChanged, this, [this] { marcarEditado(); });

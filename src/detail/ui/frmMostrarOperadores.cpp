@@ -9,6 +9,7 @@
 #include "common/ui/Validacion.h"
 #include "detail/ReglasOperadores.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -60,6 +61,7 @@ frmMostrarOperador::frmMostrarOperador(const char* nombre, const QString& titulo
         lblRegistroInd =
             new QLabel(QStringLiteral("Nº Registro Industria"), campos()->parentWidget());
         lblRegistroInd->setObjectName(QStringLiteral("lblRegistroInd"));
+        estilo::pintarTitulo(lblRegistroInd);
         campos()->addRow(lblRegistroInd, fpRegistroInd);
     }
     fpCodProv->alValidar() = [this](bool& c) { fpCodProv_Validate(c); };
