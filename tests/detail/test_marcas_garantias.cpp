@@ -217,4 +217,21 @@ TEST_F(MarcasGarantias, EachSectionsToolbarOpensItsEditorWithTheActivitysProduct
     }
 }
 
+TEST_F(MarcasGarantias, ADoubleClickShowsTheRowInItsEditor) {
+    r(RejillaGarantias).ponFilaActual(1);
+    bool visto = false;
+    test::conModal([&] { sec->DobleClic(RejillaGarantias); },
+                   [&](QWidget* w) {
+                       auto* f = qobject_cast<frmMostrarGarantias*>(w);
+                       ASSERT_NE(f, nullptr);
+                       visto = true;
+                       EXPECT_EQ(f->cboGarantia->currentText(),
+                                 QStringLiteral("Producción integrada"));
+                       EXPECT_FALSE(f->cboGarantia->isEnabled());
+                       EXPECT_EQ(f->fpUnidad->text(), QStringLiteral("Kg"));
+                       QTest::mouseClick(f->cmdSalir, Qt::LeftButton);
+                   });
+    EXPECT_TRUE(visto);
+}
+
 }  // namespace
