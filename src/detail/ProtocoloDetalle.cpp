@@ -46,7 +46,7 @@ void ProtocoloDetalle::abrir(Rejilla* rejilla, int modo) {
 }
 
 bool ProtocoloDetalle::GuardarEnRejilla(const CeldasDetalle& claves,
-                                        const std::function<CeldasDetalle()>& resto) {
+                                        const std::function<EtapasDetalle()>& resto) {
     Rejilla& r = *rejilla_;
     SinReaccionCambio sinCambio(r);
     const bool nueva = modo_ == ModoDetalle::Nuevo;
@@ -67,8 +67,13 @@ bool ProtocoloDetalle::GuardarEnRejilla(const CeldasDetalle& claves,
         }
     }
     escribir(r, claves);
+    etapaRechazada_ = gValidacionCorrecta ? -1 : 0;
     if (gValidacionCorrecta || !nueva) {
-        if (resto) escribir(r, resto());
+        const EtapasDetalle etapas = resto ? resto() : EtapasDetalle{};
+        for (std::size_t i = 0; i < etapas.size() && (gValidacionCorrecta || !nueva); ++i) {
+            escribir(r, etapas[i]);
+            if (!gValidacionCorrecta && etapaRechazada_ < 0) etapaRechazada_ = int(i) + 1;
+        }
     } else {
         r.ponPermitirAnadir(false);
         r.ponEstadoEdicion(0);
@@ -100,9 +105,10 @@ bool ProtocoloDetalle::GuardarEnRejilla(const CeldasDetalle& claves,
 
 bool ProtocoloDetalle::Aceptar(const std::function<bool()>& validar,
                                const std::function<CeldasDetalle()>& claves,
-                               const std::function<CeldasDetalle()>& resto,
+                               const std::function<EtapasDetalle()>& resto,
                                bool& rechazadoPorRejilla) {
     rechazadoPorRejilla = false;
+    etapaRechazada_ = -1;
     if (validar && !validar()) return false;
     gValidacionCorrecta = true;
     const bool aceptado = GuardarEnRejilla(claves ? claves() : CeldasDetalle{}, resto);

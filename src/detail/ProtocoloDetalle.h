@@ -22,6 +22,8 @@ enum class VarianteEstado {
 
 // Cells of the current row by column key, in the order they are written.
 using CeldasDetalle = std::vector<std::pair<QString, QVariant>>;
+// The cells after the keys, in stages: a new row refused at one stage writes no later one.
+using EtapasDetalle = std::vector<CeldasDetalle>;
 
 // What a record detail editor does with the caller's grid, without its window: the
 // write-back of an accepted row (key columns first, so that the grid's checks of one key see
@@ -36,16 +38,21 @@ class ProtocoloDetalle {
     // current row as it is, so that a cancel can put back what a refused accept wrote.
     void abrir(Rejilla* rejilla, int modo);
 
-    // Writes the row: the key cells, then (unless a new row's key was refused) the cells
-    // `resto` gives, then stores the row; a new row ends as the grid's last and current row.
-    // Returns gValidacionCorrecta, which the grid's checks clear when they refuse a value.
-    bool GuardarEnRejilla(const CeldasDetalle& claves, const std::function<CeldasDetalle()>& resto);
+    // Writes the row: the key cells, then the stages `resto` gives, each only while a new
+    // row has had no value refused (a changed or shown row takes them all), then stores the
+    // row; a new row ends as the grid's last and current row. Returns gValidacionCorrecta,
+    // which the grid's checks clear when they refuse a value.
+    bool GuardarEnRejilla(const CeldasDetalle& claves, const std::function<EtapasDetalle()>& resto);
 
     // The accept: the editor's own checks (`validar`, which shows its own message), then the
     // write-back. Accepted: true. A refused check leaves `rechazadoPorRejilla` false; a value
     // the grid refused sets it (the editor then focuses its field and stays open).
     bool Aceptar(const std::function<bool()>& validar, const std::function<CeldasDetalle()>& claves,
-                 const std::function<CeldasDetalle()>& resto, bool& rechazadoPorRejilla);
+                 const std::function<EtapasDetalle()>& resto, bool& rechazadoPorRejilla);
+
+    // Where the last write-back met the grid's first refusal: 0 the keys, n the n-th stage;
+    // -1 nothing was refused.
+    int etapaRechazada() const { return etapaRechazada_; }
 
     // The user leaves without accepting: adding is switched off after a refused new row, and
     // a changed row that a refused accept partly wrote is put back as it was at the opening.
@@ -62,6 +69,7 @@ class ProtocoloDetalle {
     int filaInicial_ = 0;
     bool escrito_ = false;    // a refused accept wrote part of the changed row
     bool rechazado_ = false;  // the last write-back was refused
+    int etapaRechazada_ = -1;
 };
 
 }  // namespace pi

@@ -6,6 +6,7 @@
 #include "operator/Secciones.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,6 +48,11 @@ class Detalles : public Secciones {
         f.Form_Load();
         f.show();
         QApplication::setActiveWindow(&f);
+    }
+    static void elegirTexto(QComboBox* combo, const char* texto) {
+        const int i = combo->findText(QString::fromUtf8(texto));
+        ASSERT_GE(i, 0) << texto;
+        combo->setCurrentIndex(i);
     }
     static void teclear(QWidget* campo, const QString& texto) {
         campo->setFocus();

@@ -30,11 +30,6 @@ class Actividades : public Detalles {
         cargar(*f);
         return f;
     }
-    static void elegir(QComboBox* combo, const char* texto) {
-        const int i = combo->findText(QString::fromUtf8(texto));
-        ASSERT_GE(i, 0) << texto;
-        combo->setCurrentIndex(i);
-    }
     static QStringList textos(const QComboBox* combo) {
         QStringList t;
         for (int i = 0; i < combo->count(); ++i) t << combo->itemText(i);
@@ -54,28 +49,28 @@ TEST_F(Actividades, LasListasPorReglamento) {
                            QStringLiteral("Vid")}));
     // One product to list: chosen, with its unit; the greenhouse one and the handling one
     // are not listed.
-    elegir(f->cboReglamento, "Vid");
+    elegirTexto(f->cboReglamento, "Vid");
     EXPECT_EQ(textos(f->cboProducto), QStringList({QString(), QStringLiteral("Uva")}));
     EXPECT_EQ(f->cboProducto->currentText(), QStringLiteral("Uva"));
     EXPECT_TRUE(f->cboProducto->isEnabled());
     EXPECT_EQ(f->fpUnidad->text(), QStringLiteral("Kg"));
     EXPECT_TRUE(f->editado());
     // Several: none chosen, and the unit stays until one is.
-    elegir(f->cboReglamento, "Olivar");
+    elegirTexto(f->cboReglamento, "Olivar");
     EXPECT_EQ(textos(f->cboProducto), QStringList({QString(), QStringLiteral("Aceituna"),
                                                    QStringLiteral("Aceituna de mesa")}));
     EXPECT_TRUE(f->cboProducto->currentText().isEmpty());
     EXPECT_EQ(f->fpUnidad->text(), QStringLiteral("Kg"));
-    elegir(f->cboProducto, "Aceituna de mesa");
+    elegirTexto(f->cboProducto, "Aceituna de mesa");
     EXPECT_EQ(f->fpUnidad->text(), QStringLiteral("Tm"));
     // Only horticultural products: the blank item alone, not the previous regulation's.
-    elegir(f->cboReglamento, "Cultivos de invernadero");
+    elegirTexto(f->cboReglamento, "Cultivos de invernadero");
     EXPECT_EQ(textos(f->cboProducto), QStringList({QString()}));
 }
 
 TEST_F(Actividades, UnaNuevaAceptadaLlevaSusClavesEnterasYSuEstado) {
     auto f = actividad(ModoDetalle::Nuevo);
-    elegir(f->cboReglamento, "Cultivo de clave grande");
+    elegirTexto(f->cboReglamento, "Cultivo de clave grande");
     teclear(f->fpCantidad, QStringLiteral("1234567.891"));
     bool cancelar = false;
     f->fpCantidad_Validate(cancelar);
@@ -129,8 +124,8 @@ TEST_F(Actividades, SoloElCultivoDeLasActividadesGuardadas) {
     for (const Caso& c : casos) {
         filas(RejillaActividades, {});
         auto f = actividad(ModoDetalle::Nuevo, QString::fromLatin1(c.solicitud));
-        elegir(f->cboReglamento, c.reglamento);
-        if (f->cboProducto->currentIndex() < 1) elegir(f->cboProducto, "Aceituna");
+        elegirTexto(f->cboReglamento, c.reglamento);
+        if (f->cboProducto->currentIndex() < 1) elegirTexto(f->cboProducto, "Aceituna");
         f->fpCantidad->setText(QStringLiteral("5"));
         if (!c.aceptada)
             guion->esperaMensaje(
@@ -145,7 +140,7 @@ TEST_F(Actividades, SoloElCultivoDeLasActividadesGuardadas) {
 
 TEST_F(Actividades, LaCantidadEstimada) {
     auto f = actividad(ModoDetalle::Nuevo);
-    elegir(f->cboReglamento, "Vid");
+    elegirTexto(f->cboReglamento, "Vid");
     // A point becomes the decimal comma; letters are dropped; leaving gives two decimals.
     teclear(f->fpCantidad, QStringLiteral("12a.5"));
     EXPECT_EQ(f->fpCantidad->text(), QStringLiteral("12,5"));
@@ -170,7 +165,7 @@ TEST_F(Actividades, UnaCantidadBajoLaDeLasGarantiasDeshaceLaFilaNueva) {
     // Guarantees not yet saved count for any activity.
     filas(RejillaGarantias, {{{"N_CANTIDAD", 700.0}, {"Modificada", 1}}});
     auto f = actividad(ModoDetalle::Nuevo);
-    elegir(f->cboReglamento, "Vid");
+    elegirTexto(f->cboReglamento, "Vid");
     f->fpCantidad->setText(QStringLiteral("100,00"));
     guion->esperaMensaje(QStringLiteral(
         "La cantidad no puede ser inferior que la suma de las garantías de calidad."));
@@ -203,7 +198,7 @@ TEST_F(Actividades, LaBarraAbreElEditorConElCodigoDeLaSolicitud) {
         [&](QWidget* w) {
             auto* f = qobject_cast<frmMostrarActividades*>(w);
             ASSERT_NE(f, nullptr);
-            elegir(f->cboReglamento, "Vid");
+            elegirTexto(f->cboReglamento, "Vid");
             f->fpCantidad->setText(QStringLiteral("3"));
             QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
             EXPECT_TRUE(f->isVisible());

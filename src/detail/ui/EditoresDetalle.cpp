@@ -2,6 +2,9 @@
 
 #include "detail/ui/frmMostrarActividades.h"
 #include "detail/ui/frmMostrarExplotaciones.h"
+#include "detail/ui/frmMostrarGarantias.h"
+#include "detail/ui/frmMostrarMarcas.h"
+#include "detail/ui/frmMostrarOperadores.h"
 #include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarUHC.h"
 
@@ -15,6 +18,14 @@ std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWi
         return std::make_unique<frmMostrarProductores>(padre);
     if (formulario == QLatin1String("frmMostrarExplotaciones"))
         return std::make_unique<frmMostrarExplotaciones>(padre);
+    if (formulario == QLatin1String("frmMostrarManipuladores"))
+        return std::make_unique<frmMostrarManipuladores>(padre);
+    if (formulario == QLatin1String("frmMostrarProveedores"))
+        return std::make_unique<frmMostrarProveedores>(padre);
+    if (formulario == QLatin1String("frmMostrarMarcas"))
+        return std::make_unique<frmMostrarMarcas>(padre);
+    if (formulario == QLatin1String("frmMostrarGarantias"))
+        return std::make_unique<frmMostrarGarantias>(padre);
     return {};
 }
 

@@ -109,7 +109,7 @@ void FormularioDetalle::cmdAceptar_Click() {
     bool rechazado = false;
     const bool aceptado =
         protocolo_.Aceptar([this] { return bValidarDatos(); }, [this] { return clavesFila(); },
-                           [this] { return restoFila(); }, rechazado);
+                           [this] { return etapasFila(); }, rechazado);
     if (aceptado) {
         anotarCambio(bEditado);
         done(QDialog::Accepted);

@@ -59,6 +59,8 @@ class FormularioDetalle : public QDialog, public EditorDetalle {
     virtual bool bValidarDatos() = 0;
     virtual CeldasDetalle clavesFila() = 0;
     virtual CeldasDetalle restoFila() = 0;
+    // The cells after the keys in stages; one stage by default, the rest of the row.
+    virtual EtapasDetalle etapasFila() { return {restoFila()}; }
     virtual QWidget* campoTrasRechazo() = 0;
     // The loading between the colours and the row (the activity editor orders it its own way).
     virtual void cargarControles();
@@ -66,6 +68,9 @@ class FormularioDetalle : public QDialog, public EditorDetalle {
     virtual bool tituloPorModo() const { return true; }
 
     void reject() override;
+
+    // Where the grid refused the last accept (ProtocoloDetalle::etapaRechazada).
+    int etapaRechazada() const { return protocolo_.etapaRechazada(); }
 
     bool bEditado = false;
     bool bCargando = false;
