@@ -451,6 +451,17 @@ TEST_P(FalloGuardado, AFailureAnywhereLeavesTablesAndEditorAsTheyWereAndTheNextS
                        .arg(QString::fromLatin1(g[i].tabla), QString::fromLatin1(g[i].solicitud))),
             g[i].filas)
             << g[i].tabla;
+    if (c.tipo == std::string("O")) {
+        // The UHCs took the keys the first save had given them: the grid's two, then the one
+        // a parcel named; the grid shows all three.
+        std::map<QString, qint64> uhcs;
+        for (int f = 0; f < d(RejillaUHC).lNumFilas; ++f)
+            uhcs[celda(RejillaUHC, f, "D_UHC").toString()] =
+                celda(RejillaUHC, f, "CI_UHC").toLongLong();
+        EXPECT_EQ(uhcs, (std::map<QString, qint64>{{QStringLiteral("Vega"), 6},
+                                                   {QStringLiteral("Loma"), 7},
+                                                   {QStringLiteral("Sierra"), 8}}));
+    }
     for (const Seccion& s : e.secciones()) {
         EXPECT_FALSE(s.estado->bCambio) << s.numero;
         EXPECT_FALSE(s.estado->bAlta) << s.numero;
