@@ -1,5 +1,6 @@
 // The parcel editor's window over the operator editor's parcels grid.
 #include "Detalles.h"
+#include "operator/Guardado.h"
 
 #include "detail/ui/frmMostrarExplotaciones.h"
 #include "common/ui/frmLookUp.h"
@@ -202,6 +203,33 @@ TEST_F(Explotaciones, TheUHCListTakesSixtyCharacters) {
     EXPECT_EQ(texto->text().size(), 59);
 }
 
+// The fields of a greenhouse parcel in Alcolar with its first crop cycle, filled as the user
+// fills them.
+struct Campos {
+    const char* poligono = "4";
+    const char* superficie = "1,000000";
+    const char* uhc = "NUEVA";  // typed: a name no UHC has
+    int unidad = 0;
+    int servicio = 1;
+};
+void rellenar(frmMostrarExplotaciones& f, const Campos& c) {
+    f.fpNOrdenCE->setText(t("2"));
+    f.fpCodPrv->setText(t("41"));
+    f.fpCodMun->setText(t("912"));
+    f.fpMunicipio->setText(t("Alcolar"));
+    f.fpPoligono->setText(t(c.poligono));
+    f.fpParcela->setText(t("8"));
+    f.fpRecinto->setText(t("2"));
+    f.fpCodVar->setText(t("07"));
+    f.fpSuperficie->setText(t(c.superficie));
+    f.cboUnidad->setCurrentIndex(c.unidad);
+    f.cboServicioT->setCurrentIndex(c.servicio);
+    f.cboProductoC[0]->setCurrentIndex(1);
+    f.cboProductoC_Click(1);
+    f.cboVariedadC[0]->setCurrentIndex(1);
+    f.cboUHC->setEditText(t(c.uhc));
+}
+
 TEST_F(Explotaciones, TheToolbarOpensTheEditorAndAcceptingAddsTheRow) {
     const int antes = r(RejillaExplotaciones).numFilas();
     // Cancel leaves the grid and its flag.
@@ -231,21 +259,7 @@ TEST_F(Explotaciones, TheToolbarOpensTheEditorAndAcceptingAddsTheRow) {
                    [&](QWidget* w) {
                        auto* f = qobject_cast<frmMostrarExplotaciones*>(w);
                        ASSERT_NE(f, nullptr);
-                       f->fpNOrdenCE->setText(t("2"));
-                       f->fpCodPrv->setText(t("41"));
-                       f->fpCodMun->setText(t("912"));
-                       f->fpMunicipio->setText(t("Alcolar"));
-                       f->fpPoligono->setText(t("4"));
-                       f->fpParcela->setText(t("8"));
-                       f->fpRecinto->setText(t("2"));
-                       f->fpCodVar->setText(t("07"));
-                       f->fpSuperficie->setText(t("1,000000"));
-                       f->cboUnidad->setCurrentIndex(0);
-                       f->cboServicioT->setCurrentIndex(1);
-                       f->cboProductoC[0]->setCurrentIndex(1);
-                       f->cboProductoC_Click(1);
-                       f->cboVariedadC[0]->setCurrentIndex(1);
-                       f->cboUHC->setEditText(t("NUEVA"));
+                       rellenar(*f, {});
                        QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
                    });
     ASSERT_EQ(r(RejillaExplotaciones).numFilas(), antes + 1);
@@ -256,6 +270,71 @@ TEST_F(Explotaciones, TheToolbarOpensTheEditorAndAcceptingAddsTheRow) {
     EXPECT_EQ(celda(RejillaExplotaciones, antes, "C_REGLAMENTO").toString(), t("23"));
     EXPECT_TRUE(e.datos(RejillaExplotaciones).bCambio);
     EXPECT_EQ(real.abiertos.size(), 3);
+}
+
+// What the editor shows of its row: every field the user fills.
+QStringList mostrado(const frmMostrarExplotaciones& f) {
+    const ValoresExplotacion v = f.valores();
+    QStringList r{v.nOrden,           v.idParcela,        v.codProvincia, v.provincia,
+                  v.codMunicipio,     v.municipio,        v.poligono,     v.parcela,
+                  v.recinto,          v.subrecinto,       v.codVariedad,  v.variedad,
+                  v.superficie,       v.tipoSuperficie,   v.uhc,          v.unidad.texto(),
+                  v.servicio.texto(), v.productor.texto()};
+    for (const CicloExplotacion& c : v.ciclos) r << c.producto.texto() << c.variedad.texto();
+    return r;
+}
+
+TEST_F(Explotaciones, AnAcceptedRowSavedAndReloadedShowsTheSameValues) {
+    VentanaPrueba ventana;
+    GuardarSolicitud guardar(e, v, ventana);
+    guardar.ponSecciones(sec.get());
+    struct Caso {
+        int modo;
+        const char* poligono;
+        const char* superficie;
+        const char* uhc;
+        int unidad;
+        int servicio;
+    };
+    const Caso casos[] = {{ModoDetalle::Nuevo, "4", "1,000000", "NUEVA", 0, 1},
+                          {ModoDetalle::Cambiar, "6", "3,250000", "UHC Sur", 1, 2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        // Changing edits the first row.
+        r(RejillaExplotaciones).ponFilaActual(1);
+        QStringList aceptado;
+        const QString herramienta =
+            c.modo == ModoDetalle::Nuevo ? t("ID_Insertarnuevo") : t("ID_Modificar");
+        test::conModal([&] { sec->Herramienta(RejillaExplotaciones, herramienta); },
+                       [&](QWidget* w) {
+                           auto* f = qobject_cast<frmMostrarExplotaciones*>(w);
+                           ASSERT_NE(f, nullptr);
+                           rellenar(*f, {c.poligono, c.superficie, c.uhc, c.unidad, c.servicio});
+                           f->fpIdParcela->setText(t("INV-2"));
+                           f->fpDigOpc->setText(t("1"));
+                           f->cboProductoC[1]->setCurrentIndex(1);
+                           f->cboProductoC_Click(2);
+                           f->cboVariedadC[1]->setCurrentIndex(2);
+                           QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
+                           aceptado = mostrado(*f);
+                       });
+        ASSERT_TRUE(e.datos(RejillaExplotaciones).bCambio);
+
+        ASSERT_TRUE(guardar.bGuardar(RejillaExplotaciones));
+        const int fila = r(RejillaExplotaciones).filaActual();
+        const qint64 clave = celda(RejillaExplotaciones, fila - 1, "CI_EXPLOTACION").toLongLong();
+        // The parcels of the activity as stored.
+        sec->TrataExplotacion();
+        int guardada = 0;
+        for (int i = 0; i < d(RejillaExplotaciones).lNumFilas && !guardada; ++i)
+            if (celda(RejillaExplotaciones, i, "CI_EXPLOTACION").toLongLong() == clave)
+                guardada = i + 1;
+        ASSERT_GT(guardada, 0) << clave;
+        EXPECT_EQ(celda(RejillaExplotaciones, guardada - 1, "Modificada").toInt(), 0);
+        r(RejillaExplotaciones).ponFilaActual(guardada);
+        auto g = parcela(ModoDetalle::Cambiar);
+        EXPECT_EQ(mostrado(*g), aceptado);
+    }
 }
 
 }  // namespace

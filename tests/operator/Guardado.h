@@ -61,4 +61,16 @@ inline void cabeceraValida(VistaEditor& v, int campanya) {
         v.ponMarcado(QString::fromLatin1(c), true);
 }
 
+// A grouping's producer not stored yet.
+inline Fila productorNuevo(const char* nombre) {
+    return {{"T_NOMBRE", QString::fromLatin1(nombre)},
+            {"T_CIFNIF", "00000000T"},
+            {"C_TIPO_PERSONA", "F"},
+            {"C_PROVINCIA", 41},
+            {"C_MUNICIPIO", 905},
+            {"L_ROTACION", 1},
+            {"Existe", QVariant()},
+            {"Modificado", QVariant()}};
+}
+
 }  // namespace

@@ -161,17 +161,6 @@ TEST_F(GuardadoServicios, WithNothingChangedTheDirectorLineIsStillRefreshed) {
 
 // ---- Producers of a grouping
 
-Fila nuevo(const char* nombre) {
-    return {{"T_NOMBRE", QString::fromLatin1(nombre)},
-            {"T_CIFNIF", "00000000T"},
-            {"C_TIPO_PERSONA", "F"},
-            {"C_PROVINCIA", 41},
-            {"C_MUNICIPIO", 905},
-            {"L_ROTACION", 1},
-            {"Existe", QVariant()},
-            {"Modificado", QVariant()}};
-}
-
 class GuardadoProductores : public Guardar {
   protected:
     // Request 1 with a new producer, then stored producer 12 changed and deleted meanwhile.
@@ -179,8 +168,9 @@ class GuardadoProductores : public Guardar {
         abrir("O", 1);
         sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 12"));
         filas(RejillaProductores,
-              {nuevo("Nuevo"),
-               con(con(con(nuevo("Luisa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 1)});
+              {productorNuevo("Nuevo"),
+               con(con(con(productorNuevo("Luisa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado",
+                   1)});
         e.datos(RejillaProductores).bCambio = true;
     }
     QVariant productor(const char* columna, qint64 clave, qint64 solicitud = 900) {
@@ -213,7 +203,7 @@ TEST_F(GuardadoProductores, NewProducersTakeTheWholeTablesNextKeys) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API"));
         if (*c.almacenados) sql(QString::fromLatin1(c.almacenados));
-        filas(RejillaProductores, {nuevo("Ana"), nuevo("Blas")});
+        filas(RejillaProductores, {productorNuevo("Ana"), productorNuevo("Blas")});
         e.datos(RejillaProductores).bCambio = true;
         ASSERT_TRUE(guarda(bGuardarProductores));
         EXPECT_EQ(productor("T_NOMBRE", c.primera).toString(), QStringLiteral("Ana"));
@@ -228,10 +218,11 @@ TEST_F(GuardadoProductores, NewProducersTakeTheWholeTablesNextKeys) {
 
 TEST_F(GuardadoProductores, OnlyStoredRowsMarkedChangedAreWritten) {
     abrir("O", 1);
-    filas(RejillaProductores,
-          {con(con(con(nuevo("Otro"), "CI_PRODUCTOR", 11), "Existe", 1), "Modificado", ""),
-           con(con(con(nuevo("Luisa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 1),
-           con(con(con(nuevo("Rosa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 0)});
+    filas(
+        RejillaProductores,
+        {con(con(con(productorNuevo("Otro"), "CI_PRODUCTOR", 11), "Existe", 1), "Modificado", ""),
+         con(con(con(productorNuevo("Luisa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 1),
+         con(con(con(productorNuevo("Rosa"), "CI_PRODUCTOR", 12), "Existe", 1), "Modificado", 0)});
     e.datos(RejillaProductores).bCambio = true;
     ASSERT_TRUE(guarda(bGuardarProductores));
     EXPECT_EQ(productor("T_NOMBRE", 11, 1).toString(), QStringLiteral("Juan"));

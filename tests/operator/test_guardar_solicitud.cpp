@@ -255,37 +255,145 @@ TEST_F(GuardarSolicitudPrueba, SavingTheParcelsAloneFirstStoresPendingUHCs) {
 
 namespace {
 
-// A request with new rows in the header, the activities, the UHCs and the documents, saved
-// while a trigger refuses one marked row of one table.
+// A request of each kind with new rows in the header and in every section its kind saves,
+// saved while a trigger refuses one marked row of one table.
 struct CasoFallo {
+    const char* tipo;
     const char* tabla;
     const char* marca;  // the trigger's condition on the new row
     bool mensaje;       // the driver also says that some data was not saved
 };
 
+// What a successful save of each kind stores for request 900: table, request column, rows.
+struct Guardadas {
+    const char* tabla;
+    const char* solicitud;
+    qint64 filas;
+};
+const Guardadas kGuardadasO[] = {{"SOLICITUDES", "CI_SOLICITUD", 1},
+                                 {"SOL_SERVICIOS_TECNICOS", "CI_SOLICITUD", 2},
+                                 {"SOL_TITULOS_SSTT", "CI_SOLICITUD", 1},
+                                 {"SOL_UHCS", "CI_SOLICITUD", 3},
+                                 {"SOL_PRODUCTORES_API", "CI_SOLICITUD", 2},
+                                 {"SOL_ACTIVIDADES", "CI_SOLICITUD", 1},
+                                 {"SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD", 2},
+                                 {"SOL_OPER_MANIPULADORES", "CI_SOLICITUD_PARA", 2},
+                                 {"SOL_GARANTIA_ACTIVIDADES", "CI_SOLICITUD", 2},
+                                 {"SOL_DOCUMENTOS", "CI_SOLICITUD", 2}};
+const Guardadas kGuardadasM[] = {{"SOLICITUDES", "CI_SOLICITUD", 1},
+                                 {"SOL_ACTIVIDADES_M", "CI_SOLICITUD", 1},
+                                 {"SOL_OPER_MANIPULADORES_M", "CI_SOLICITUD_PARA", 2},
+                                 {"SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE", 2},
+                                 {"SOL_MARCAS_COMERCIALES_M", "CI_SOLICITUD", 2},
+                                 {"SOL_DOCUMENTOS", "CI_SOLICITUD", 2}};
+
+Fila servicio(qint64 provisional, const char* razonSocial) {
+    return {{"CI_SERTEC", provisional},
+            {"T_TIPO", "SERVICIO TÉCNICO EXTERNO"},
+            {"C_TITULACION", "T2"},
+            {"T_TITULACION", "Ingeniero Técnico"},
+            {"T_POSTGRADO", 0},
+            {"T_CIFNIF", "B99999999"},
+            {"T_RAZONSOCIAL", QString::fromUtf8(razonSocial)},
+            {"DIRECTOR", 0},
+            {"Modificada", 1}};
+}
+Fila parcelaOlivar(int parcela, const char* uhc) {
+    return {{"C_PROVINCIA", 41},    {"C_MUNICIPIO", 905}, {"C_POLIGONO", 3},
+            {"C_PARCELA", parcela}, {"RECINTO", "2"},     {"C_VARIEDAD", 4},
+            {"N_SUPERFICIE", 2.0},  {"C_UNIDAD", "HAS."}, {"C_NORDENCE", "1"},
+            {"C_DIGOPC", "0"},      {"D_UHC", uhc},       {"TIPO_SUPERFICIE", "Secano"},
+            {"Modificada", 1},      {"C_REGLAMENTO", 10}, {"C_PRODUCTO", "300"}};
+}
+Fila operadorNuevo(const char* nombre) {
+    return {{"C_REGISTRO", "01/04-00123"},
+            {"T_NOMBRE", QString::fromLatin1(nombre)},
+            {"N_CANTIDAD", "10,50"},
+            {"T_REGISTRO_IND", "RI-7"},
+            {"Modificada", 1}};
+}
+
 class FalloGuardado : public GuardarSolicitudPrueba,
                       public ::testing::WithParamInterface<CasoFallo> {
   protected:
     void SetUp() override {
-        preparar();
-        filas(RejillaActividades, {con(olivar, "Modificada", 1)});
-        e.datos(RejillaActividades).bCambio = true;
-        filas(RejillaUHC, {Fila{{"D_UHC", "Vega"}, {"Modificada", 1}},
-                           Fila{{"D_UHC", "Loma"}, {"Modificada", 1}}});
-        e.datos(RejillaUHC).bCambio = true;
-        e.datos(RejillaUHC).bAlta = true;
+        const bool o = GetParam().tipo == std::string("O");
+        preparar(GetParam().tipo);
+        // The activity first: its first row selects it, which reloads the sections that hang
+        // on it.
+        if (o) {
+            filas(RejillaActividades, {con(olivar, "Modificada", 1)});
+            e.datos(RejillaActividades).bCambio = true;
+            pendiente(RejillaServTecnicos,
+                      {servicio(-1, "Asesores SL"), servicio(-2, "Campo Técnico SL")});
+            DatosRejilla& cursos = e.cursos.datosCursos;
+            cursos.matriz.anadirFila({QVariant(), -2, QStringLiteral("01"), QStringLiteral("Curso"),
+                                      QStringLiteral("2024-02-01"), 1, QVariant(), 3});
+            cursos.lNumFilas = cursos.matriz.filas();
+            cursos.lNumColumnas = CursosServicios::kColumnas;
+            pendiente(RejillaUHC, {Fila{{"D_UHC", "Vega"}, {"Modificada", 1}},
+                                   Fila{{"D_UHC", "Loma"}, {"Modificada", 1}}});
+            e.datos(RejillaUHC).bAlta = true;
+            w.productores = true;
+            pendiente(RejillaProductores, {productorNuevo("Ana"), productorNuevo("Blas")});
+            // The second parcel names a UHC that the parcel saver creates.
+            pendiente(RejillaExplotaciones,
+                      {parcelaOlivar(44, "Vega"), parcelaOlivar(45, "Sierra")});
+            pendiente(RejillaManipuladores,
+                      {operadorNuevo("Almazara Uno"), operadorNuevo("Almazara Dos")});
+            pendiente(RejillaGarantias,
+                      {Fila{{"C_GARANTIA", 1}, {"N_CANTIDAD", 5.0}, {"Modificada", 1}},
+                       Fila{{"C_GARANTIA", 2}, {"N_CANTIDAD", "1,5"}, {"Modificada", 1}}});
+        } else {
+            pendiente(RejillaActividadesM, {Fila{{"C_TIPOACT", 1},
+                                                 {"C_REGLAMENTO", 10},
+                                                 {"C_PRODUCTO", "300"},
+                                                 {"C_GARANTIA", 2},
+                                                 {"CI_SERTEC", 9},
+                                                 {"N_CANTIDAD", 100.0},
+                                                 {"Modificada", 1}}});
+            pendiente(RejillaManipuladores,
+                      {operadorNuevo("Envasadora Uno"), operadorNuevo("Envasadora Dos")});
+            pendiente(RejillaObtentores,
+                      {operadorNuevo("Cosechero Uno"), operadorNuevo("Cosechero Dos")});
+            pendiente(RejillaMarcas, {Fila{{"T_MARCA_COMERCIAL", "ALBA"}, {"Modificada", 1}},
+                                      Fila{{"T_MARCA_COMERCIAL", "OCASO"}, {"Modificada", 1}}});
+        }
         filas(RejillaDocumentos, {documento(1), documento(4)});
+        // The window's director line as the form shows it.
+        v.director = w.textoDirector;
+    }
+    void pendiente(int n, const std::vector<Fila>& f) {
+        filas(n, f);
+        e.datos(n).bCambio = true;
     }
     QStringList tablas() {
         QStringList r;
-        for (const char* t : {"SOLICITUDES", "SOL_UHCS", "SOL_ACTIVIDADES", "SOL_DOCUMENTOS"}) {
+        for (const char* t :
+             {"SOLICITUDES", "SOL_SERVICIOS_TECNICOS", "SOL_TITULOS_SSTT", "SOL_UHCS",
+              "SOL_PRODUCTORES_API", "SOL_ACTIVIDADES", "SOL_EXPLOTACIONES_AGRARIAS",
+              "SOL_OPER_MANIPULADORES", "SOL_GARANTIA_ACTIVIDADES", "SOL_ACTIVIDADES_M",
+              "SOL_OPER_MANIPULADORES_M", "SOL_OPER_PROVEEDORES", "SOL_MARCAS_COMERCIALES_M",
+              "SOL_DOCUMENTOS"}) {
             auto st = base.bd().prepare(
-                QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(QString::fromLatin1(t)));
+                QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(t)));
             while (st.step()) {
                 QStringList fila;
                 for (int c = 0; c < st.columnCount(); ++c) fila << st.value(c).toString();
                 r << QString::fromLatin1(t) + QLatin1Char(' ') + fila.join(QLatin1Char('|'));
             }
+        }
+        return r;
+    }
+    static QStringList celdas(const DatosRejilla& d) {
+        QStringList r;
+        for (int f = 0; f < d.lNumFilas; ++f) {
+            QStringList c;
+            for (int k = 0; k < d.matriz.columnas(); ++k) {
+                const QVariant& v = d.matriz(k, f);
+                c << (v.isNull() ? QStringLiteral("<nulo>") : v.toString());
+            }
+            r << c.join(QLatin1Char('|'));
         }
         return r;
     }
@@ -299,16 +407,22 @@ class FalloGuardado : public GuardarSolicitudPrueba,
                      .arg(d.bCambio)
                      .arg(d.bAlta)
                      .arg(s.jgr ? s.jgr->numFilas() : -1);
-            for (int f = 0; f < d.datos.lNumFilas; ++f) {
-                QStringList celdas;
-                for (int c = 0; c < d.datos.matriz.columnas(); ++c) {
-                    const QVariant& v = d.datos.matriz(c, f);
-                    celdas << (v.isNull() ? QStringLiteral("<nulo>") : v.toString());
-                }
-                r << celdas.join(QLatin1Char('|'));
-            }
+            r << celdas(d.datos);
         }
+        r << QStringLiteral("cursos") << celdas(e.cursos.datosCursos);
+        r << QStringLiteral("actividad %1 %2 %3 %4 %5 %6 %7")
+                 .arg(e.lblCodReg, e.lblCodProd, e.lblCodTipoActiv_M, e.lblCodReg_M, e.lblCodProd_M,
+                      e.lblCodGarantia_M, e.lblCodSerTec_M);
+        r << v.director;
         return r;
+    }
+    const Guardadas* guardadas(size_t& n) const {
+        if (GetParam().tipo == std::string("O")) {
+            n = std::size(kGuardadasO);
+            return kGuardadasO;
+        }
+        n = std::size(kGuardadasM);
+        return kGuardadasM;
     }
 };
 
@@ -316,7 +430,7 @@ TEST_P(FalloGuardado, AFailureAnywhereLeavesTablesAndEditorAsTheyWereAndTheNextS
     const CasoFallo& c = GetParam();
     sql(QStringLiteral("CREATE TEMP TRIGGER fallo BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
                        "RAISE(ABORT, 'fila marcada'); END")
-            .arg(QString::fromLatin1(c.tabla), QString::fromLatin1(c.marca)));
+            .arg(QString::fromLatin1(c.tabla), QString::fromUtf8(c.marca)));
     const QStringList antesTablas = tablas();
     const QStringList antesEditor = editor();
     guion->esperaError();
@@ -329,19 +443,54 @@ TEST_P(FalloGuardado, AFailureAnywhereLeavesTablesAndEditorAsTheyWereAndTheNextS
 
     sql(QStringLiteral("DROP TRIGGER fallo"));
     ASSERT_TRUE(todo());
-    EXPECT_EQ(de900("SOLICITUDES"), 1);
-    EXPECT_EQ(de900("SOL_ACTIVIDADES"), 1);
-    EXPECT_EQ(de900("SOL_UHCS"), 2);
-    EXPECT_EQ(de900("SOL_DOCUMENTOS"), 2);
-    EXPECT_FALSE(e.datos(RejillaUHC).bAlta);
-    EXPECT_EQ(celda(RejillaUHC, 1, "CI_UHC").toLongLong(), 7);
+    size_t n = 0;
+    const Guardadas* g = guardadas(n);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(
+            cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 900")
+                       .arg(QString::fromLatin1(g[i].tabla), QString::fromLatin1(g[i].solicitud))),
+            g[i].filas)
+            << g[i].tabla;
+    if (c.tipo == std::string("O")) {
+        // The UHCs took the keys the first save had given them: the grid's two, then the one
+        // a parcel named; the grid shows all three.
+        std::map<QString, qint64> uhcs;
+        for (int f = 0; f < d(RejillaUHC).lNumFilas; ++f)
+            uhcs[celda(RejillaUHC, f, "D_UHC").toString()] =
+                celda(RejillaUHC, f, "CI_UHC").toLongLong();
+        EXPECT_EQ(uhcs, (std::map<QString, qint64>{{QStringLiteral("Vega"), 6},
+                                                   {QStringLiteral("Loma"), 7},
+                                                   {QStringLiteral("Sierra"), 8}}));
+    }
+    for (const Seccion& s : e.secciones()) {
+        EXPECT_FALSE(s.estado->bCambio) << s.numero;
+        EXPECT_FALSE(s.estado->bAlta) << s.numero;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PorSeccion, FalloGuardado,
-    ::testing::Values(CasoFallo{"SOLICITUDES", "NEW.CI_SOLICITUD = 900", true},
-                      CasoFallo{"SOL_UHCS", "NEW.D_UHC = 'Loma'", false},
-                      CasoFallo{"SOL_ACTIVIDADES", "NEW.C_PRODUCTO = '300'", false},
-                      CasoFallo{"SOL_DOCUMENTOS", "NEW.C_DOCUMENTO = 4", false}));
+    ::testing::Values(
+        CasoFallo{"O", "SOLICITUDES", "NEW.CI_SOLICITUD = 900", true},
+        CasoFallo{"O", "SOL_SERVICIOS_TECNICOS", "NEW.T_RAZONSOCIAL LIKE 'Campo%'", false},
+        CasoFallo{"O", "SOL_TITULOS_SSTT", "NEW.C_CURSO = '01'", false},
+        CasoFallo{"O", "SOL_UHCS", "NEW.D_UHC = 'Loma'", false},
+        CasoFallo{"O", "SOL_PRODUCTORES_API", "NEW.T_NOMBRE = 'Blas'", false},
+        CasoFallo{"O", "SOL_ACTIVIDADES", "NEW.C_PRODUCTO = '300'", false},
+        CasoFallo{"O", "SOL_EXPLOTACIONES_AGRARIAS", "NEW.C_PARCELA = 45", false},
+        // The UHC a parcel names, created by the parcel saver.
+        CasoFallo{"O", "SOL_UHCS", "NEW.D_UHC = 'Sierra'", false},
+        CasoFallo{"O", "SOL_OPER_MANIPULADORES", "NEW.T_NOMBRE = 'Almazara Dos'", false},
+        CasoFallo{"O", "SOL_GARANTIA_ACTIVIDADES", "NEW.C_GARANTIA = 2", false},
+        CasoFallo{"O", "SOL_DOCUMENTOS", "NEW.C_DOCUMENTO = 4", false},
+        CasoFallo{"M", "SOLICITUDES", "NEW.CI_SOLICITUD = 900", true},
+        CasoFallo{"M", "SOL_ACTIVIDADES_M", "NEW.C_PRODUCTO = '300'", false},
+        CasoFallo{"M", "SOL_OPER_MANIPULADORES_M", "NEW.T_NOMBRE = 'Envasadora Dos'", false},
+        CasoFallo{"M", "SOL_OPER_PROVEEDORES", "NEW.T_NOMBRE = 'Cosechero Dos'", false},
+        CasoFallo{"M", "SOL_MARCAS_COMERCIALES_M", "NEW.T_MARCA_COMERCIAL = 'OCASO'", false},
+        CasoFallo{"M", "SOL_DOCUMENTOS", "NEW.C_DOCUMENTO = 4", false}),
+    [](const ::testing::TestParamInfo<CasoFallo>& i) {
+        return std::string(i.param.tipo) + "_" + i.param.tabla + "_" + std::to_string(i.index);
+    });
 
 }  // namespace
