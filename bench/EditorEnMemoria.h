@@ -3,6 +3,7 @@
 // The operator editor's state and section rules over grids without a window, on a copy of the
 // default database holding the tests' sample requests and the rows a benchmark adds; request 1
 // of kind "O" is shown and its activities are loaded (which selects the first one).
+#include "EditorMemoria.h"
 #include "app/Globales.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
@@ -21,32 +22,11 @@
 
 namespace pi::bench {
 
-class VistaSolicitudUno : public VistaEditor {
-  public:
-    QString nombre() const override { return QStringLiteral("frmRegistroOperador"); }
-    QString nombreControlActivo() const override { return {}; }
-    QString texto(const QString& c) const override {
-        return c == QLatin1String("fpCodigo") ? QStringLiteral("1") : QString();
-    }
-    void ponTexto(const QString&, const QString&) override {}
-    QString etiqueta(const QString&) const override { return {}; }
-    bool esEntero(const QString&) const override { return false; }
-    void darFoco(const QString&) override {}
-    bool marcado(const QString&) const override { return false; }
-    void ponMarcado(const QString&, bool) override {}
-    void LimpiaForm(int) override {}
-    void ConfigurarPestanasActividad() override {}
-    void TratarCheck() override {}
-    void ponColorPestanaActividades(unsigned) override {}
-    void ponDirector(const QString&) override {}
-    void ponDocumentosVisibles(bool) override {}
-};
-
 struct EditorEnMemoria {
     QTemporaryDir dir;
     EstadoEditor estado;
     std::array<RejillaMatriz, 12> rejillas;
-    VistaSolicitudUno vista;
+    VistaMemoria vista;
     test::GuardadoGrabado guardado;
     test::AbridorGuion abridor;
     std::unique_ptr<SeccionesEditor> secciones;
@@ -62,13 +42,8 @@ struct EditorEnMemoria {
         guion.open(QIODevice::ReadOnly);
         gBaseDatos->exec(QString::fromUtf8(guion.readAll()));
         llenar(*gBaseDatos);
-        int i = 0;
-        for (const Seccion& s : estado.secciones()) {
-            for (const QString& k : clavesRejilla(s.rejilla)) rejillas[i].anadirColumna(k);
-            rejillas[i].ponDatos(&s.estado->datos);
-            estado.ponControles(s.numero, &rejillas[i], nullptr);
-            ++i;
-        }
+        vista.textos[QStringLiteral("fpCodigo")] = QStringLiteral("1");
+        ponRejillas(estado, rejillas);
         estado.sTipoActividad = QStringLiteral("O");
         secciones = std::make_unique<SeccionesEditor>(estado, vista, guardado, abridor);
         secciones->conectarEventos(numero_rejilla::RejillaExplotaciones);

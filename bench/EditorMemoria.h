@@ -2,6 +2,7 @@
 
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
+#include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/RejillaMatriz.h"
 
@@ -36,6 +37,16 @@ class VistaMemoria : public VistaEditor {
     void ponDocumentosVisibles(bool) override {}
     std::map<QString, QString> textos;
     std::map<QString, bool> marcas;
+};
+
+// A window that lets every save through its checks.
+class VentanaQuieta : public VentanaGuardado {
+  public:
+    bool bValidarControles() override { return true; }
+    bool Validar() override { return true; }
+    bool productoresActivos() const override { return false; }
+    void validarCampo(const QString&, bool&) override {}
+    QString director() const override { return {}; }
 };
 
 // Every section of the editor shown by a grid over its data, with its columns.

@@ -1,6 +1,7 @@
 // Opening a stored operator request (the request list, the header and every section that
 // hangs on the request) with 5,000 producers, 50 technical services and 500 courses, against
 // bare sqlite3_step loops over the same statements with the same values.
+#include "PrincipalQt.h"
 #include "PasoCrudo.h"
 #include "EditorMemoria.h"
 #include "app/Globales.h"
@@ -11,7 +12,6 @@
 #include "operator/VistaEditor.h"
 #include "platform/db/ConsultasGuardadas.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -153,11 +153,4 @@ BENCHMARK(BM_ProporcionAperturaFrenteAPasoCrudo)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-// The application lives on main's stack; the database goes before it at exit.
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PI_BENCH_MAIN_QT()

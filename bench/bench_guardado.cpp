@@ -24,21 +24,12 @@ namespace {
 
 constexpr int kFilas = 20000;
 
-class VentanaVacia : public VentanaGuardado {
-  public:
-    bool bValidarControles() override { return true; }
-    bool Validar() override { return true; }
-    bool productoresActivos() const override { return false; }
-    void validarCampo(const QString&, bool&) override {}
-    QString director() const override { return {}; }
-};
-
 struct Banco {
     test::BaseAbierta base{nullptr};
     EstadoEditor estado;
     std::array<RejillaMatriz, 12> rejillas;
     bench::VistaMemoria vista;
-    VentanaVacia ventana;
+    bench::VentanaQuieta ventana;
     std::unique_ptr<GuardarSolicitud> guardar;
 
     Banco() {

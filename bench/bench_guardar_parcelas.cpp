@@ -1,5 +1,6 @@
 // Saving 20,000 agricultural parcels of one activity through the save driver, new and then
 // changed, against bare prepared inserts and updates of the same rows in one transaction.
+#include "PrincipalQt.h"
 #include "EditorMemoria.h"
 #include "app/Globales.h"
 #include "operator/CargaSecciones.h"
@@ -9,8 +10,6 @@
 #include "platform/rejilla/RejillaMatriz.h"
 #include "platform/text/FormatoEs.h"
 #include "support/BaseAbierta.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -25,15 +24,6 @@ namespace {
 
 constexpr int kParcelas = 20000;
 constexpr int kUHCs = 50;
-
-class VentanaQuieta : public VentanaGuardado {
-  public:
-    bool bValidarControles() override { return true; }
-    bool Validar() override { return true; }
-    bool productoresActivos() const override { return false; }
-    void validarCampo(const QString&, bool&) override {}
-    QString director() const override { return {}; }
-};
 
 // One parcel as the bare statements bind it, in the column order of kColumnas.
 struct ParcelaCruda {
@@ -61,7 +51,7 @@ struct Banco {
     EstadoEditor estado;
     RejillaMatriz rejilla;
     bench::VistaMemoria vista;
-    VentanaQuieta ventana;
+    bench::VentanaQuieta ventana;
     std::unique_ptr<GuardarSolicitud> guardar;
     DatosSeccion nuevas;
     std::vector<ParcelaCruda> crudas;
@@ -232,11 +222,4 @@ BENCHMARK(BM_ProporcionGuardarParcelasCambiadasFrenteAActualizacionesCrudas)
 
 }  // namespace
 
-// The application lives on main's stack; the database goes before it at exit.
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PI_BENCH_MAIN_QT()

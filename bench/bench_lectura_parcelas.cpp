@@ -2,10 +2,9 @@
 // end, every cell of every row, through the grid's read handler (surfaces formatted on the
 // way); against a plain loop that reads the same cells from the matrix and formats the
 // surfaces with the same formatter. The process's peak memory is printed after the selection.
+#include "PrincipalQt.h"
 #include "EditorEnMemoria.h"
 #include "PasoCrudo.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -110,10 +109,4 @@ BENCHMARK(BM_ProporcionLecturaFrenteAMatriz)->Unit(benchmark::kMillisecond)->Ite
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PI_BENCH_MAIN_QT()

@@ -1,11 +1,10 @@
 // Selecting a production activity with 20,000 parcels, 500 declared handlers and 100
 // guarantees (its dependent sections reloaded), against bare sqlite3_step loops over the same
 // saved queries with the same values.
+#include "PrincipalQt.h"
 #include "EditorEnMemoria.h"
 #include "PasoCrudo.h"
 #include "platform/db/ConsultasGuardadas.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -112,10 +111,4 @@ BENCHMARK(BM_ProporcionSeleccionFrenteAPasoCrudo)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PI_BENCH_MAIN_QT()
