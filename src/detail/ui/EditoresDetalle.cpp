@@ -1,7 +1,9 @@
 #include "detail/ui/EditoresDetalle.h"
 
+#include "detail/ui/frmMostrarAPIs.h"
 #include "detail/ui/frmMostrarActividades.h"
 #include "detail/ui/frmMostrarExplotaciones.h"
+#include "detail/ui/frmMostrarParcelas.h"
 #include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarUHC.h"
 
@@ -15,6 +17,10 @@ std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWi
         return std::make_unique<frmMostrarProductores>(padre);
     if (formulario == QLatin1String("frmMostrarExplotaciones"))
         return std::make_unique<frmMostrarExplotaciones>(padre);
+    if (formulario == QLatin1String("frmMostrarParcelas"))
+        return std::make_unique<frmMostrarParcelas>(padre);
+    if (formulario == QLatin1String("frmMostrarAPIs"))
+        return std::make_unique<frmMostrarAPIs>(padre);
     return {};
 }
 

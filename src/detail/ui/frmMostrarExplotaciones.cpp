@@ -1,5 +1,7 @@
 #include "detail/ui/frmMostrarExplotaciones.h"
 
+#include "detail/ui/ListaUHC.h"
+
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "common/ColoresCampo.h"
@@ -16,7 +18,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,25 +45,6 @@ void pintar(QWidget* campo, unsigned color) {
         lista->setPalette(paleta);
     }
 }
-
-// The UHC list's typing: letters become capitals, and once the text has 60 characters every
-// further character is dropped (Backspace and the other editing keys still work). What the
-// list itself writes (a chosen UHC's name) stays as it is.
-class TecleoUHC : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() != QEvent::KeyPress) return false;
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        auto* texto = qobject_cast<QLineEdit*>(objeto);
-        if (!texto || tecla->text().isEmpty() || !tecla->text().at(0).isPrint()) return false;
-        if (texto->text().size() - texto->selectedText().size() >= 60) return true;
-        const QString mayusculas = tecla->text().toUpper();
-        if (mayusculas == tecla->text()) return false;
-        texto->insert(mayusculas);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -96,7 +78,7 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
     cboUnidad = lista("cboUnidad", false);
     cboServicioT = lista("cboServicioT", false);
     cboUHC = lista("cboUHC", true);
-    cboUHC->lineEdit()->installEventFilter(new TecleoUHC(cboUHC));
+    ponTecleoUHC(cboUHC);
     fpCodParcela = texto("fpCodParcela", 150, false);
     fpCodParcela->setReadOnly(true);
     bLeyenda = new QPushButton(s("?"), this);

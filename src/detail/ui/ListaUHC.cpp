@@ -1,0 +1,33 @@
+#include "detail/ui/ListaUHC.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace pi {
+
+namespace {
+
+class TecleoUHC : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        auto* texto = qobject_cast<QLineEdit*>(objeto);
+        if (!texto || tecla->text().isEmpty() || !tecla->text().at(0).isPrint()) return false;
+        if (texto->text().size() - texto->selectedText().size() >= 60) return true;
+        const QString mayusculas = tecla->text().toUpper();
+        if (mayusculas == tecla->text()) return false;
+        texto->insert(mayusculas);
+        return true;
+    }
+};
+
+}  // namespace
+
+void ponTecleoUHC(QComboBox* lista) {
+    lista->lineEdit()->installEventFilter(new TecleoUHC(lista));
+}
+
+}  // namespace pi

@@ -1,0 +1,13 @@
+#pragma once
+
+class QComboBox;
+
+namespace pi {
+
+// The typing of an editor's UHC list, where a new UHC's name may be typed: letters become
+// capitals, and once the text has 60 characters every further character is dropped
+// (Backspace and the other editing keys still work). What the list itself writes (a chosen
+// UHC's name) stays as it is.
+void ponTecleoUHC(QComboBox* lista);
+
+}  // namespace pi
