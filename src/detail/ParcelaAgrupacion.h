@@ -20,10 +20,6 @@ struct ListasParcelaAgrupacion {
 };
 ListasParcelaAgrupacion CargarListasParcela(db::Connection& bd, const QString& codSolicitud);
 
-// A surface as the editor shows it: four decimals with grouping ("12.345,6700"). A number is
-// taken as it is, a text read the Spanish way; a text that is no number stays as it is.
-QString sFormatoSuperficieParcela(const QVariant& superficie);
-
 // Modes 2 and 3: the fields from the caller's current row, with the entries that match it
 // selected (the producer by its key, or by its text when the row has none).
 void CargaDatosParcela(Rejilla& rejilla, const ListasParcelaAgrupacion& listas,

@@ -1,5 +1,6 @@
 #include "detail/ui/frmMostrarExplotaciones.h"
 
+#include "detail/ui/CamposUbicacion.h"
 #include "detail/ui/ListaUHC.h"
 
 #include "app/Globales.h"
@@ -141,15 +142,10 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
             [this] { sinFallos(cmdAceptar, s("_Click"), [&] { Aceptar(); }); });
     connect(bLeyenda, &QPushButton::clicked, this, [this] { bLeyenda_Click(); });
 
-    connect(fpCodPrv, &QLineEdit::textChanged, this, [this] {
-        ValoresExplotacion v = valores();
-        CambioProvincia(v, bAsignandoProvincia);
-        aplicar(v);
-    });
+    ubicacion_ = new CamposUbicacion(this, fpCodPrv, fpProvincia, fpCodMun, fpMunicipio);
     connect(fpCodVar, &QLineEdit::textChanged, this, [this] {
         if (fpCodVar->text().isEmpty()) fpVariedad->clear();
     });
-    fpCodPrv->alValidar() = [this](bool& c) { fpCodPrv_Validate(c); };
     fpCodVar->alValidar() = [this](bool& c) { fpCodVar_Validate(c); };
     fpSuperficie->alPulsarTecla = [this](int& codigo) {
         codigo = iValidarDecimal(fpSuperficie->cursorPosition(), codigo, false);
@@ -157,21 +153,6 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
     fpSuperficie->alValidar() = [this](bool&) {
         fpSuperficie->setText(sFormatearDecimal(fpSuperficie->text(), 12, 6, true));
     };
-    connect(fpCodPrv, &CampoTexto::focoPerdido, this, [this] {
-        sinFallos(fpCodPrv, s("_LostFocus"), [&] {
-            ValoresExplotacion v = valores();
-            PerderFocoProvincia(baseDatosAbierta(), v);
-            aplicar(v);
-        });
-    });
-    connect(fpCodMun, &CampoTexto::focoPerdido, this, [this] {
-        sinFallos(fpCodMun, s("_LostFocus"), [&] {
-            ValoresExplotacion v = valores();
-            const auto r = PerderFocoMunicipio(baseDatosAbierta(), v, bBuscandoMunicipio);
-            aplicar(v);
-            rechazar(r);
-        });
-    });
     connect(fpCodVar, &CampoTexto::focoPerdido, this, [this] {
         sinFallos(fpCodVar, s("_LostFocus"), [&] {
             ValoresExplotacion v = valores();
@@ -179,10 +160,6 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
             aplicar(v);
         });
     });
-    connect(fpCodPrv, &CampoTexto::botonPulsado, this,
-            [this] { sinFallos(fpCodPrv, s("_ButtonHit"), [&] { fpCodPrv_ButtonHit(); }); });
-    connect(fpCodMun, &CampoTexto::botonPulsado, this,
-            [this] { sinFallos(fpCodMun, s("_ButtonHit"), [&] { fpCodMun_ButtonHit(); }); });
     connect(fpCodVar, &CampoTexto::botonPulsado, this,
             [this] { sinFallos(fpCodVar, s("_ButtonHit"), [&] { fpCodVar_ButtonHit(); }); });
 }
@@ -348,26 +325,13 @@ ValoresExplotacion frmMostrarExplotaciones::valores() const {
 }
 
 void frmMostrarExplotaciones::aplicar(const ValoresExplotacion& v) {
-    const auto poner = [](CampoTexto* c, const QString& t) {
-        if (c->text() != t) c->setText(t);
-    };
-    // The province the rules write keeps the municipality.
-    const bool asignando = bAsignandoProvincia;
-    bAsignandoProvincia = true;
-    poner(fpCodPrv, v.codProvincia);
-    bAsignandoProvincia = asignando;
-    poner(fpProvincia, v.provincia);
-    poner(fpCodMun, v.codMunicipio);
-    poner(fpMunicipio, v.municipio);
-    poner(fpCodVar, v.codVariedad);
-    poner(fpVariedad, v.variedad);
+    ubicacion_->aplicar(v);
+    if (fpCodVar->text() != v.codVariedad) fpCodVar->setText(v.codVariedad);
+    if (fpVariedad->text() != v.variedad) fpVariedad->setText(v.variedad);
 }
 
 bool frmMostrarExplotaciones::rechazar(const std::optional<Rechazo>& r) {
-    if (!r) return false;
-    if (!r->campo.isEmpty()) DarFoco(control(r->campo));
-    sMostrarMensaje(r->mensaje, s("M"));
-    return true;
+    return ubicacion_->rechazar(r);
 }
 
 void frmMostrarExplotaciones::CargarDatosFila() {
@@ -375,9 +339,9 @@ void frmMostrarExplotaciones::CargarDatosFila() {
     CargaDatos(baseDatosAbierta(), *rejilla(), listas_, v);
     fpProducto->setText(v.producto);
     fpReglamento->setText(dReglamento_);
-    bAsignandoProvincia = true;
+    ubicacion_->bAsignandoProvincia = true;
     fpCodPrv->setText(v.codProvincia);
-    bAsignandoProvincia = false;
+    ubicacion_->bAsignandoProvincia = false;
     fpProvincia->setText(v.provincia);
     fpCodMun->setText(v.codMunicipio);
     fpMunicipio->setText(v.municipio);
@@ -424,10 +388,7 @@ void frmMostrarExplotaciones::cboProductoC_Click(int ciclo) {
 }
 
 void frmMostrarExplotaciones::fpCodPrv_Validate(bool& cancelar) {
-    ValoresExplotacion v = valores();
-    const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
-    aplicar(v);
-    if (rechazar(r)) cancelar = true;
+    ubicacion_->validarProvincia(cancelar);
 }
 
 void frmMostrarExplotaciones::fpCodVar_Validate(bool& cancelar) {
@@ -438,52 +399,11 @@ void frmMostrarExplotaciones::fpCodVar_Validate(bool& cancelar) {
 }
 
 void frmMostrarExplotaciones::fpCodPrv_ButtonHit() {
-    auto picker = frmLookUp::instancia();
-    picker->oControl1 = fpCodPrv;
-    picker->oControl2 = fpProvincia;
-    picker->oControl3 = nullptr;
-    picker->sTabla = s("lookProvincias brenovianas");
-    picker->sWhere = QString();
-    picker->Mostrar();
-    picker.reset();
-    fpCodPrv->setText(sFormatoCodigo(fpCodPrv->text(), 2));
+    ubicacion_->buscarProvincia();
 }
 
 void frmMostrarExplotaciones::fpCodMun_ButtonHit() {
-    bBuscandoMunicipio = true;
-    const bool conProvincia = !fpCodPrv->text().isEmpty();
-    if (conProvincia) {
-        ValoresExplotacion v = valores();
-        const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
-        if (r && r->mensaje.startsWith(s("Código de"))) {
-            aplicar(v);
-            rechazar(r);
-            bBuscandoMunicipio = false;
-            return;
-        }
-    }
-    bAsignandoProvincia = true;
-    try {
-        auto picker = frmLookUp::instancia();
-        picker->oControl1 = fpCodMun;
-        picker->oControl2 = fpMunicipio;
-        picker->oControl3 = conProvincia ? nullptr : fpCodPrv;
-        picker->sTabla =
-            conProvincia ? s("lookMunicipios") : s("lookTodos los municipios brenovianos");
-        picker->sWhere = conProvincia ? fpCodPrv->text() : QString();
-        picker->Mostrar();
-        picker.reset();
-        ValoresExplotacion v = valores();
-        const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
-        v.codProvincia = sFormatoCodigo(v.codProvincia, 2);
-        v.codMunicipio = sFormatoCodigo(v.codMunicipio, 3);
-        aplicar(v);
-        rechazar(r);
-    } catch (...) {
-        bAsignandoProvincia = bBuscandoMunicipio = false;
-        throw;
-    }
-    bAsignandoProvincia = bBuscandoMunicipio = false;
+    ubicacion_->buscarMunicipio();
 }
 
 void frmMostrarExplotaciones::fpCodVar_ButtonHit() {

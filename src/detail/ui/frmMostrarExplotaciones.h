@@ -11,6 +11,8 @@ class QLabel;
 
 namespace pi {
 
+class CamposUbicacion;
+
 // One agricultural parcel of the selected activity: a SIGPAC enclosure with its order number,
 // variety, surface, unit and type, technical service, UHC, the producer of a grouping and, for
 // greenhouse crops, up to three crop cycles. Its rules are the parcel editor's core
@@ -107,8 +109,7 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     QString dReglamento_;
     ListasExplotacion listas_;
     std::array<std::vector<EntradaLista>, 3> variedades_;
-    bool bAsignandoProvincia = false;
-    bool bBuscandoMunicipio = false;
+    CamposUbicacion* ubicacion_ = nullptr;
     bool bRecargandoVariedades = false;
 };
 

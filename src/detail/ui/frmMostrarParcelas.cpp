@@ -77,26 +77,6 @@ frmMostrarParcelas::frmMostrarParcelas(QWidget* padre)
             [this] { sinFallos(cmdAceptar, s("_Click"), [&] { Aceptar(); }); });
 }
 
-CampoTexto* frmMostrarParcelas::campoCodigo(const char* nombre, const char* nombreDescripcion,
-                                            const QString& etiqueta, int longitud,
-                                            int longitudDescripcion, CampoTexto*& descripcion) {
-    auto* fila = new QWidget(campos()->parentWidget());
-    auto* capa = new QHBoxLayout(fila);
-    capa->setContentsMargins(0, 0, 0, 0);
-    CampoTexto* codigo = campoTexto(nombre, QString(), longitud, true);
-    codigo->setParent(fila);
-    codigo->ponSoloDigitos(true);
-    codigo->ponBoton(true);
-    codigo->setMaximumWidth(70);
-    descripcion = campoTexto(nombreDescripcion, QString(), longitudDescripcion, false);
-    descripcion->setParent(fila);
-    descripcion->setReadOnly(true);
-    capa->addWidget(codigo);
-    capa->addWidget(descripcion, 1);
-    anadirCampo(etiqueta, fila);
-    return codigo;
-}
-
 QComboBox* frmMostrarParcelas::lista(const char* nombre, const QString& etiqueta, bool editable) {
     auto* combo = new QComboBox(campos()->parentWidget());
     combo->setObjectName(QString::fromLatin1(nombre));

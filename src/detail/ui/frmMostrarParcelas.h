@@ -53,9 +53,6 @@ class frmMostrarParcelas : public FormularioDetalle {
     void cargarControles() override;
 
   private:
-    CampoTexto* campoCodigo(const char* nombre, const char* nombreDescripcion,
-                            const QString& etiqueta, int longitud, int longitudDescripcion,
-                            CampoTexto*& descripcion);
     QComboBox* lista(const char* nombre, const QString& etiqueta, bool editable);
 
     QString codSolicitud_;
