@@ -138,6 +138,16 @@ void FormularioDetalle::cmdAceptar_Click() {
     }
 }
 
+void FormularioDetalle::aceptarPorEtapas(const std::function<bool()>& escribir) {
+    if (!bValidarDatos()) return;
+    if (escribir()) {
+        anotarCambio(bEditado);
+        done(QDialog::Accepted);
+    } else {
+        DarFoco(campoTrasRechazo());
+    }
+}
+
 void FormularioDetalle::cmdSalir_Click() {
     protocolo_.Cancelar();
     bEditado = false;

@@ -56,6 +56,10 @@ class FormularioDetalle : public QDialog, public EditorDetalle {
                             const QString& etiqueta, int longitud, int longitudDescripcion,
                             CampoTexto*& descripcion);
 
+    // An accept that writes the row its own way: the editor's checks, then `escribir`, true
+    // when the grid kept the row; refused, the focus goes to the field named for it.
+    void aceptarPorEtapas(const std::function<bool()>& escribir);
+
     // The steps an editor fills in.
     virtual void PintarObligatorios() = 0;
     virtual void HabilitarControles(bool habilitado) = 0;

@@ -1,7 +1,7 @@
 #include "detail/ui/frmMostrarExplotaciones.h"
 
 #include "detail/ui/CamposUbicacion.h"
-#include "detail/ui/ListaUHC.h"
+#include "detail/ui/ListasDetalle.h"
 
 #include "app/Globales.h"
 #include "app/Mensajes.h"
@@ -29,12 +29,6 @@ namespace {
 
 QString s(const char* texto) {
     return QString::fromUtf8(texto);
-}
-
-Seleccion seleccion(const QComboBox* combo, const std::vector<EntradaLista>& entradas) {
-    const int i = combo->currentIndex();
-    if (i < 0 || i >= int(entradas.size())) return {};
-    return {i, entradas[size_t(i)]};
 }
 
 // A required field's colour; a list shows it on its button too.
@@ -213,12 +207,6 @@ QComboBox* frmMostrarExplotaciones::lista(const char* nombre, bool editable) {
     return combo;
 }
 
-void frmMostrarExplotaciones::llenar(QComboBox* combo, const std::vector<EntradaLista>& entradas) {
-    combo->clear();
-    for (const EntradaLista& e : entradas) combo->addItem(e.texto);
-    combo->setCurrentIndex(-1);
-}
-
 bool frmMostrarExplotaciones::conProductor() const {
     auto* r = dynamic_cast<const RejillaMatriz*>(rejilla());
     if (!r) return false;
@@ -233,14 +221,14 @@ void frmMostrarExplotaciones::cargarControles() {
     ValoresExplotacion v = valores();
     db::Connection& bd = baseDatosAbierta();
     listas_ = CargarListas(bd, v);
-    llenar(cboProductor, listas_.productores);
+    llenarLista(cboProductor, listas_.productores);
     cboProductor->setVisible(v.conProductor);
     lblProductor->setVisible(v.conProductor);
 
     const bool invernadero = v.invernadero();
     for (QGroupBox* f : fraCiclo) f->setVisible(invernadero);
     for (int n = 0; n < 3; ++n) {
-        llenar(cboProductoC[n], listas_.productosCiclo);
+        llenarLista(cboProductoC[n], listas_.productosCiclo);
         cboVariedadC[n]->setEnabled(false);
     }
     lblCodParcela->setText(invernadero ? s("Código de Invernadero")
@@ -257,10 +245,10 @@ void frmMostrarExplotaciones::cargarControles() {
         lblTipoSuperficie->setVisible(false);
         cboTipoSuperficie->setCurrentIndex(cboTipoSuperficie->findText(s("No definido")));
     }
-    llenar(cboServicioT, listas_.servicios);
-    llenar(cboUHC, listas_.uhcs);
+    llenarLista(cboServicioT, listas_.servicios);
+    llenarLista(cboUHC, listas_.uhcs);
     cboUHC->setEditText(QString());
-    llenar(cboUnidad, listas_.unidades);
+    llenarLista(cboUnidad, listas_.unidades);
     CargarDatosFila();
 }
 
@@ -311,15 +299,15 @@ ValoresExplotacion frmMostrarExplotaciones::valores() const {
     v.codParcela = fpCodParcela->text();
     v.uhc = cboUHC->currentText();
     // A typed name that is no entry's text has no key.
-    v.uhcElegida = seleccion(cboUHC, listas_.uhcs);
+    v.uhcElegida = seleccionLista(cboUHC, listas_.uhcs);
     if (v.uhcElegida.entrada.texto != v.uhc) v.uhcElegida = {};
-    v.unidad = seleccion(cboUnidad, listas_.unidades);
-    v.servicio = seleccion(cboServicioT, listas_.servicios);
-    v.productor = seleccion(cboProductor, listas_.productores);
+    v.unidad = seleccionLista(cboUnidad, listas_.unidades);
+    v.servicio = seleccionLista(cboServicioT, listas_.servicios);
+    v.productor = seleccionLista(cboProductor, listas_.productores);
     for (int n = 0; n < 3; ++n) {
-        v.ciclos[n].producto = seleccion(cboProductoC[n], listas_.productosCiclo);
+        v.ciclos[n].producto = seleccionLista(cboProductoC[n], listas_.productosCiclo);
         v.ciclos[n].variedades = variedades_[n];
-        v.ciclos[n].variedad = seleccion(cboVariedadC[n], variedades_[n]);
+        v.ciclos[n].variedad = seleccionLista(cboVariedadC[n], variedades_[n]);
     }
     return v;
 }
@@ -362,7 +350,7 @@ void frmMostrarExplotaciones::CargarDatosFila() {
         cboTipoSuperficie->setCurrentIndex(cboTipoSuperficie->findText(v.tipoSuperficie));
     for (int n = 0; n < 3; ++n) {
         variedades_[n] = v.ciclos[n].variedades;
-        llenar(cboVariedadC[n], variedades_[n]);
+        llenarLista(cboVariedadC[n], variedades_[n]);
         cboProductoC[n]->setCurrentIndex(v.ciclos[n].producto.indice);
         cboVariedadC[n]->setCurrentIndex(v.ciclos[n].variedad.indice);
         cboVariedadC[n]->setEnabled(v.ciclos[n].producto.elegida(true) &&
@@ -382,7 +370,7 @@ void frmMostrarExplotaciones::cboProductoC_Click(int ciclo) {
     ValoresExplotacion v = valores();
     ElegirProductoCiclo(baseDatosAbierta(), v, ciclo, v.ciclos[n].producto);
     variedades_[n] = v.ciclos[n].variedades;
-    llenar(cboVariedadC[n], variedades_[n]);
+    llenarLista(cboVariedadC[n], variedades_[n]);
     bRecargandoVariedades = false;
     cboVariedadC[n]->setEnabled(cboProductoC[n]->currentIndex() > 0 && modo() != ModoDetalle::Ver);
 }
@@ -432,13 +420,8 @@ bool frmMostrarExplotaciones::bValidarDatos() {
 }
 
 void frmMostrarExplotaciones::Aceptar() {
-    if (!bValidarDatos()) return;
-    if (GuardarEnRejilla(*rejilla(), baseDatosAbierta(), valores())) {
-        anotarCambio(bEditado);
-        done(QDialog::Accepted);
-    } else {
-        DarFoco(fpCodVar);
-    }
+    aceptarPorEtapas(
+        [this] { return GuardarEnRejilla(*rejilla(), baseDatosAbierta(), valores()); });
 }
 
 QWidget* frmMostrarExplotaciones::campoTrasRechazo() {

@@ -95,7 +95,6 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     // row's caption and, in `segundo`, the last of the others.
     QLabel* linea(std::initializer_list<std::pair<QString, QWidget*>> partes,
                   QLabel** segundo = nullptr);
-    void llenar(QComboBox* combo, const std::vector<EntradaLista>& entradas);
     // Shows what a rule answered: the fields its lookups fill, and its refusal.
     void aplicar(const ValoresExplotacion& v);
     bool rechazar(const std::optional<Rechazo>& r);

@@ -5,7 +5,7 @@
 #include "common/Validadores.h"
 #include "common/ui/Foco.h"
 #include "detail/ui/CamposUbicacion.h"
-#include "detail/ui/ListaUHC.h"
+#include "detail/ui/ListasDetalle.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Estilo.h"
 
@@ -21,18 +21,6 @@ namespace {
 
 QString s(const char* texto) {
     return QString::fromUtf8(texto);
-}
-
-Seleccion seleccion(const QComboBox* combo, const std::vector<EntradaLista>& entradas) {
-    const int i = combo->currentIndex();
-    if (i < 0 || i >= int(entradas.size())) return {};
-    return {i, entradas[size_t(i)]};
-}
-
-void llenar(QComboBox* combo, const std::vector<EntradaLista>& entradas) {
-    combo->clear();
-    for (const EntradaLista& e : entradas) combo->addItem(e.texto);
-    combo->setCurrentIndex(-1);
 }
 
 }  // namespace
@@ -90,9 +78,9 @@ QComboBox* frmMostrarParcelas::lista(const char* nombre, const QString& etiqueta
 void frmMostrarParcelas::cargarControles() {
     fpCodPrv->ponEtiqueta(s("Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia"));
     listas_ = CargarListasParcela(baseDatosAbierta(), codSolicitud_);
-    llenar(cboProductor, listas_.productores);
-    llenar(cboUnidad, listas_.unidades);
-    llenar(cboUHC, listas_.uhcs);
+    llenarLista(cboProductor, listas_.productores);
+    llenarLista(cboUnidad, listas_.unidades);
+    llenarLista(cboUHC, listas_.uhcs);
     cboUHC->setEditText(QString());
     FormularioDetalle::cargarControles();
 }
@@ -141,10 +129,10 @@ ValoresExplotacion frmMostrarParcelas::valores() const {
     v.superficie = fpSuperficie->text();
     v.uhc = cboUHC->currentText();
     // A typed name that is no entry's text has no key.
-    v.uhcElegida = seleccion(cboUHC, listas_.uhcs);
+    v.uhcElegida = seleccionLista(cboUHC, listas_.uhcs);
     if (v.uhcElegida.entrada.texto != v.uhc) v.uhcElegida = {};
-    v.unidad = seleccion(cboUnidad, listas_.unidades);
-    v.productor = seleccion(cboProductor, listas_.productores);
+    v.unidad = seleccionLista(cboUnidad, listas_.unidades);
+    v.productor = seleccionLista(cboProductor, listas_.productores);
     return v;
 }
 
@@ -168,13 +156,8 @@ bool frmMostrarParcelas::bValidarDatos() {
 }
 
 void frmMostrarParcelas::Aceptar() {
-    if (!bValidarDatos()) return;
-    if (GuardarParcelaAgrupacion(*rejilla(), baseDatosAbierta(), valores())) {
-        anotarCambio(bEditado);
-        done(QDialog::Accepted);
-    } else {
-        DarFoco(fpRecinto);
-    }
+    aceptarPorEtapas(
+        [this] { return GuardarParcelaAgrupacion(*rejilla(), baseDatosAbierta(), valores()); });
 }
 
 QWidget* frmMostrarParcelas::campoTrasRechazo() {

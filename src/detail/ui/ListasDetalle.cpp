@@ -1,4 +1,4 @@
-#include "detail/ui/ListaUHC.h"
+#include "detail/ui/ListasDetalle.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -25,6 +25,18 @@ class TecleoUHC : public QObject {
 };
 
 }  // namespace
+
+void llenarLista(QComboBox* lista, const std::vector<EntradaLista>& entradas) {
+    lista->clear();
+    for (const EntradaLista& e : entradas) lista->addItem(e.texto);
+    lista->setCurrentIndex(-1);
+}
+
+Seleccion seleccionLista(const QComboBox* lista, const std::vector<EntradaLista>& entradas) {
+    const int i = lista->currentIndex();
+    if (i < 0 || i >= int(entradas.size())) return {};
+    return {i, entradas[size_t(i)]};
+}
 
 void ponTecleoUHC(QComboBox* lista) {
     lista->lineEdit()->installEventFilter(new TecleoUHC(lista));

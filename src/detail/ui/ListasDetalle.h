@@ -1,8 +1,17 @@
 #pragma once
 
+#include "detail/Explotacion.h"
+
 class QComboBox;
 
 namespace pi {
+
+// The lists of the detail editors, each entry with its key beside it.
+
+// A list's entries, nothing selected.
+void llenarLista(QComboBox* lista, const std::vector<EntradaLista>& entradas);
+// The entry the list has selected; none when nothing is.
+Seleccion seleccionLista(const QComboBox* lista, const std::vector<EntradaLista>& entradas);
 
 // The typing of an editor's UHC list, where a new UHC's name may be typed: letters become
 // capitals, and once the text has 60 characters every further character is dropped
