@@ -1,5 +1,7 @@
 #include "detail/ui/ListasDetalle.h"
 
+#include "common/ui/Foco.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,6 +27,15 @@ class TecleoUHC : public QObject {
 };
 
 }  // namespace
+
+void ColorearCampoLista(QWidget* campo, unsigned color) {
+    ColorearCampo(campo, color);
+    if (auto* lista = qobject_cast<QComboBox*>(campo)) {
+        QPalette paleta = lista->palette();
+        paleta.setColor(QPalette::Button, colorDeCampo(color));
+        lista->setPalette(paleta);
+    }
+}
 
 void llenarLista(QComboBox* lista, const std::vector<EntradaLista>& entradas) {
     lista->clear();

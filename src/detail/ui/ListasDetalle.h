@@ -3,10 +3,14 @@
 #include "detail/Explotacion.h"
 
 class QComboBox;
+class QWidget;
 
 namespace pi {
 
 // The lists of the detail editors, each entry with its key beside it.
+
+// A field's colour (ColorearCampo); a list shows it on its button too.
+void ColorearCampoLista(QWidget* campo, unsigned color);
 
 // A list's entries, nothing selected.
 void llenarLista(QComboBox* lista, const std::vector<EntradaLista>& entradas);

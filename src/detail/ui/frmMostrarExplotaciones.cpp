@@ -31,16 +31,6 @@ QString s(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-// A required field's colour; a list shows it on its button too.
-void pintar(QWidget* campo, unsigned color) {
-    ColorearCampo(campo, color);
-    if (auto* lista = qobject_cast<QComboBox*>(campo)) {
-        QPalette paleta = lista->palette();
-        paleta.setColor(QPalette::Button, colorDeCampo(color));
-        lista->setPalette(paleta);
-    }
-}
-
 }  // namespace
 
 frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
@@ -254,7 +244,7 @@ void frmMostrarExplotaciones::cargarControles() {
 
 void frmMostrarExplotaciones::PintarObligatorios() {
     for (const QString& nombre : CamposObligatorios(conProductor(), false))
-        if (QWidget* c = control(nombre)) pintar(c, kColorObligatorio);
+        if (QWidget* c = control(nombre)) ColorearCampoLista(c, kColorObligatorio);
     for (CampoTexto* c : {fpProvincia, fpMunicipio, fpVariedad, fpReglamento, fpProducto})
         ColorearCampo(c, kColorSoloLectura);
 }

@@ -89,7 +89,7 @@ void frmMostrarParcelas::PintarObligatorios() {
     for (QWidget* c :
          std::initializer_list<QWidget*>{fpCodPrv, fpCodMun, fpPoligono, fpParcela, fpRecinto,
                                          fpSuperficie, cboProductor, cboUnidad})
-        ColorearCampo(c, kColorObligatorio);
+        ColorearCampoLista(c, kColorObligatorio);
     for (CampoTexto* c : {fpProvincia, fpMunicipio}) ColorearCampo(c, kColorSoloLectura);
 }
 
