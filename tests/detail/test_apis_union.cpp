@@ -1,6 +1,7 @@
 // The member grouping editor over the union's grid of member groupings.
 #include "RejillasApi.h"
 
+#include "app/Shell.h"
 #include "common/Detalle.h"
 #include "detail/RegistroApi.h"
 #include "detail/ui/EditoresDetalle.h"
@@ -160,6 +161,31 @@ TEST_F(ApisUnion, ANumberAnotherMemberHoldsIsRefusedByTheGrid) {
     EXPECT_EQ(celda(1, "C_REGISTRO_API").toString(), u("0141A1234"));
     EXPECT_EQ(celda(1, "D_API").toString(), u("OTRA"));
     EXPECT_EQ(celda(1, "Modificado").toInt(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The help topic of each editor follows the kind of request it is opened in.
+TEST(AyudaEditoresApi, EachEditorHasItsTopicOnlyInItsKindOfRequest) {
+    struct {
+        const char* formulario;
+        int tipo;
+        int contexto;
+    } casos[] = {{"frmMostrarParcelas", 2, 332},
+                 {"frmMostrarParcelas", 1, 0},
+                 {"frmMostrarAPIs", 3, 421},
+                 {"frmMostrarAPIs", 2, 0}};
+    for (const auto& c : casos) {
+        gTipoSolicitud = c.tipo;
+        std::unique_ptr<EditorDetalle> e = CrearEditorDetalle(u(c.formulario), nullptr);
+        auto* f = dynamic_cast<QObject*>(e.get());
+        ASSERT_NE(f, nullptr);
+        AsignarContextoAyuda(*f);
+        EXPECT_EQ(iContextoAyuda(*f), c.contexto) << c.formulario << " " << c.tipo;
+    }
+    gTipoSolicitud = 0;
 }
 
 }  // namespace
