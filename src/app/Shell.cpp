@@ -88,7 +88,7 @@ struct ContextoFormulario {
     const char* formulario;
     int contexto;
 };
-constexpr std::array<ContextoFormulario, 20> kContextos{{
+constexpr std::array<ContextoFormulario, 21> kContextos{{
     {0, "frmAcerca", 62},
     {0, "frmLookUp", 53},
     {0, "frmLookupRejilla", 53},
@@ -109,6 +109,7 @@ constexpr std::array<ContextoFormulario, 20> kContextos{{
     {2, "frmMostrarUHC", 331},
     {2, "frmMostrarParcelas", 332},
     {3, "frmSolicitudes", 41},
+    {3, "frmMostrarAPIs", 421},
 }};
 
 }  // namespace

@@ -43,6 +43,17 @@ const QString kModificada = QStringLiteral("Modificada");
 
 }  // namespace
 
+std::optional<ProductorSolicitud> LeerProductor(db::Connection& bd, const QString& codSolicitud,
+                                                qint64 productor) {
+    // Taken from the producer's own row by its key, so a CIF/NIF of any length is whole.
+    db::Statement st = bd.prepare(
+        QStringLiteral("SELECT T_CIFNIF, T_NOMBRE, T_APE1, T_APE2 FROM SOL_PRODUCTORES_API "
+                       "WHERE CI_SOLICITUD = ?1 AND CI_PRODUCTOR = ?2 LIMIT 1"));
+    st.bindAll({vCodigo(codSolicitud), productor});
+    if (!st.step()) return std::nullopt;
+    return ProductorSolicitud{st.text(0), s("%1 %2 %3").arg(st.text(1), st.text(2), st.text(3))};
+}
+
 GruposExplotacion ColumnasExplotacion(db::Connection& bd, const ValoresExplotacion& v) {
     GruposExplotacion g;
     CeldasFila& p = g.primero;
@@ -84,36 +95,31 @@ GruposExplotacion ColumnasExplotacion(db::Connection& bd, const ValoresExplotaci
     q.emplace_back(s("C_REGLAMENTO"), v.codReglamento);
     q.emplace_back(s("C_PRODUCTO"), v.codProducto);
     if (v.conProductor && v.productor.elegida(false)) {
-        // Taken from the producer's own row by its key, so a CIF/NIF of any length is whole.
-        db::Statement st = bd.prepare(
-            QStringLiteral("SELECT T_CIFNIF, T_NOMBRE, T_APE1, T_APE2 FROM SOL_PRODUCTORES_API "
-                           "WHERE CI_SOLICITUD = ?1 AND CI_PRODUCTOR = ?2 LIMIT 1"));
-        st.bindAll({v.codSolicitud.toLongLong(), v.productor.entrada.clave});
-        if (st.step()) {
-            q.emplace_back(s("T_NOMBRE"), s("%1 %2 %3").arg(st.text(1), st.text(2), st.text(3)));
+        if (const auto p = LeerProductor(bd, v.codSolicitud, v.productor.entrada.clave)) {
+            q.emplace_back(s("T_NOMBRE"), p->nombre);
             q.emplace_back(s("CI_PRODUCTOR"), v.productor.entrada.clave);
-            q.emplace_back(s("T_CIFNIF"), st.text(0));
+            q.emplace_back(s("T_CIFNIF"), p->cifNif);
         }
     }
     return g;
 }
 
-bool GuardarEnRejilla(Rejilla& r, db::Connection& bd, const ValoresExplotacion& v) {
-    const GruposExplotacion g = ColumnasExplotacion(bd, v);
+bool EscribirPorEtapas(Rejilla& r, int modo, const CeldasFila& primero, const CeldasFila& segundo,
+                       const DevolverCeldas& devolver) {
     // The row state is the editor's to write: the grid's own reaction to a change is held off
     // (in mode 3 it would mark a row the user only looked at).
     std::function<void()> reaccion = std::exchange(r.eventos().cambio, nullptr);
-    const std::unique_ptr<void, std::function<void(void*)>> devolver(
+    const std::unique_ptr<void, std::function<void(void*)>> devolverReaccion(
         &r, [&](void*) { r.eventos().cambio = std::move(reaccion); });
     gValidacionCorrecta = true;
     const int recordada = r.filaActual();
     const int filasAntes = r.numFilas();
     r.ponPermitirEditar(true);
-    if (v.modo == ModoDetalle::Nuevo) {
+    if (modo == ModoDetalle::Nuevo) {
         r.ponPermitirAnadir(true);
         r.ponFilaActual(kLineaNueva);
         MeteValorR(r, kModificada, QVariant::fromValue<qint16>(1));
-    } else if (v.modo == ModoDetalle::Cambiar &&
+    } else if (modo == ModoDetalle::Cambiar &&
                vDameValorR(r, kModificada).toString() == QLatin1String("0")) {
         MeteValorR(r, kModificada, QVariant::fromValue<qint16>(2));
     }
@@ -121,7 +127,7 @@ bool GuardarEnRejilla(Rejilla& r, db::Connection& bd, const ValoresExplotacion& 
     // Each column of the first group as it was before its first write.
     CeldasFila previos;
     QSet<QString> vistas;
-    for (const auto& [clave, valor] : g.primero) {
+    for (const auto& [clave, valor] : primero) {
         if (!vistas.contains(clave)) {
             vistas.insert(clave);
             previos.emplace_back(clave, vDameValorCelda(r, clave));
@@ -131,16 +137,16 @@ bool GuardarEnRejilla(Rejilla& r, db::Connection& bd, const ValoresExplotacion& 
 
     const bool aceptada = gValidacionCorrecta;
     if (aceptada) {
-        for (const auto& [clave, valor] : g.segundo) MeteValorR(r, clave, valor);
-        if (v.modo == ModoDetalle::Nuevo) {
+        for (const auto& [clave, valor] : segundo) MeteValorR(r, clave, valor);
+        if (modo == ModoDetalle::Nuevo) {
             r.ponFilaActual(recordada + 1);
             r.ponFilaActual(r.numFilas());
         } else {
             r.actualizar();
         }
     } else {
-        for (const auto& [clave, valor] : previos) MeteValorR(r, clave, valor);
-        if (v.modo == ModoDetalle::Nuevo) {
+        for (const auto& [clave, valor] : devolver(previos)) MeteValorR(r, clave, valor);
+        if (modo == ModoDetalle::Nuevo) {
             // The new row is given up, whether it is still being added or already appended;
             // no row that was there before goes with it.
             r.ponPermitirBorrar(true);
@@ -158,6 +164,13 @@ bool GuardarEnRejilla(Rejilla& r, db::Connection& bd, const ValoresExplotacion& 
     }
     r.ponPermitirEditar(false);
     return aceptada;
+}
+
+bool GuardarEnRejilla(Rejilla& r, db::Connection& bd, const ValoresExplotacion& v) {
+    const GruposExplotacion g = ColumnasExplotacion(bd, v);
+    // A refusal puts every column of the first group back.
+    return EscribirPorEtapas(r, v.modo, g.primero, g.segundo,
+                             [](const CeldasFila& previos) { return previos; });
 }
 
 }  // namespace pi

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -126,6 +127,15 @@ std::optional<Rechazo> ComprobarProvinciaExplotacion(db::Connection& bd, Valores
 // Shows its name.
 std::optional<Rechazo> ComprobarVariedad(db::Connection& bd, ValoresExplotacion& v);
 
+// A producer of the request by its key: its CIF/NIF and "name surname surname" as the grids
+// show it; nothing when the request has no such producer.
+struct ProductorSolicitud {
+    QString cifNif;
+    QString nombre;
+};
+std::optional<ProductorSolicitud> LeerProductor(db::Connection& bd, const QString& codSolicitud,
+                                                qint64 productor);
+
 // ---- Write-back into the caller's row
 
 using CeldasFila = std::vector<std::pair<QString, QVariant>>;
@@ -137,6 +147,17 @@ struct GruposExplotacion {
     CeldasFila segundo;
 };
 GruposExplotacion ColumnasExplotacion(db::Connection& bd, const ValoresExplotacion& v);
+
+// The write-back in two stages both parcel editors share. Mode 1 writes on the new-row line
+// (marked new), mode 2 over the current row (an unchanged row marked changed), mode 3 without
+// touching its state. The first group goes first; when the grid refused one of its cells,
+// `devolver` (given each column of the group with the value it held before its first write)
+// names the cells to put back, a new row is given up and the row that was current is current
+// again; otherwise `segundo` is written. Sets gValidacionCorrecta before the first cell; true
+// when the grid kept the row.
+using DevolverCeldas = std::function<CeldasFila(const CeldasFila& previos)>;
+bool EscribirPorEtapas(Rejilla& rejilla, int modo, const CeldasFila& primero,
+                       const CeldasFila& segundo, const DevolverCeldas& devolver);
 
 // Writes the row into the caller's grid: mode 1 on the new-row line (marked new), mode 2 over
 // the current row (an unchanged row marked changed), mode 3 without touching its state. When

@@ -122,14 +122,14 @@ QString sFormatoCodigo(const QString& texto, int ancho) {
     return QString::number(*n).rightJustified(ancho, QLatin1Char('0'));
 }
 
-QString sFormatoSuperficie(const QVariant& superficie) {
+QString sFormatoSuperficie(const QVariant& superficie, int decimales) {
     if (superficie.isNull()) return {};
     std::optional<double> valor;
     if (db::esNumerico(superficie))
         valor = superficie.toDouble();
     else
         valor = text::leerNumero(superficie.toString().trimmed());
-    return valor ? text::formatoNumero(*valor, 6, true) : superficie.toString();
+    return valor ? text::formatoNumero(*valor, decimales, true) : superficie.toString();
 }
 
 void CargaDatos(db::Connection& bd, Rejilla& r, const ListasExplotacion& listas,

@@ -41,8 +41,10 @@ void ElegirProductoCiclo(db::Connection& bd, ValoresExplotacion& v, int ciclo,
 // A code shown with `ancho` digits ("5" as "05"); an empty text stays empty, a text that is
 // no number stays as it is.
 QString sFormatoCodigo(const QString& texto, int ancho);
-// A surface as the field shows it, six decimals with grouping ("1.234,500000").
-QString sFormatoSuperficie(const QVariant& superficie);
+// A surface as the field shows it, six decimals (or `decimales`) with grouping
+// ("1.234,500000"). A number is taken as it is, a text read the Spanish way; a text that is
+// no number stays as it is.
+QString sFormatoSuperficie(const QVariant& superficie, int decimales = 6);
 
 // The variety picker: its saved query and parameter values, and whether the chosen row also
 // gives the product (no product given: every variety is listed).

@@ -1,10 +1,12 @@
 #include "detail/ui/EditoresDetalle.h"
 
+#include "detail/ui/frmMostrarAPIs.h"
 #include "detail/ui/frmMostrarActividades.h"
 #include "detail/ui/frmMostrarExplotaciones.h"
 #include "detail/ui/frmMostrarGarantias.h"
 #include "detail/ui/frmMostrarMarcas.h"
 #include "detail/ui/frmMostrarOperadores.h"
+#include "detail/ui/frmMostrarParcelas.h"
 #include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarUHC.h"
 
@@ -26,6 +28,10 @@ std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWi
         return std::make_unique<frmMostrarMarcas>(padre);
     if (formulario == QLatin1String("frmMostrarGarantias"))
         return std::make_unique<frmMostrarGarantias>(padre);
+    if (formulario == QLatin1String("frmMostrarParcelas"))
+        return std::make_unique<frmMostrarParcelas>(padre);
+    if (formulario == QLatin1String("frmMostrarAPIs"))
+        return std::make_unique<frmMostrarAPIs>(padre);
     return {};
 }
 

@@ -72,6 +72,26 @@ CampoTexto* FormularioDetalle::campoTexto(const char* nombre, const QString& eti
     return campo;
 }
 
+CampoTexto* FormularioDetalle::campoCodigo(const char* nombre, const char* nombreDescripcion,
+                                           const QString& etiqueta, int longitud,
+                                           int longitudDescripcion, CampoTexto*& descripcion) {
+    auto* fila = new QWidget(campos_->parentWidget());
+    auto* capa = new QHBoxLayout(fila);
+    capa->setContentsMargins(0, 0, 0, 0);
+    CampoTexto* codigo = campoTexto(nombre, QString(), longitud, true);
+    codigo->setParent(fila);
+    codigo->ponSoloDigitos(true);
+    codigo->ponBoton(true);
+    codigo->setMaximumWidth(70);
+    descripcion = campoTexto(nombreDescripcion, QString(), longitudDescripcion, true);
+    descripcion->setParent(fila);
+    descripcion->setReadOnly(true);
+    capa->addWidget(codigo);
+    capa->addWidget(descripcion, 1);
+    anadirCampo(etiqueta, fila);
+    return codigo;
+}
+
 void FormularioDetalle::Mostrar() {
     Form_Load();
     exec();
@@ -114,6 +134,16 @@ void FormularioDetalle::cmdAceptar_Click() {
         anotarCambio(bEditado);
         done(QDialog::Accepted);
     } else if (rechazado) {
+        DarFoco(campoTrasRechazo());
+    }
+}
+
+void FormularioDetalle::aceptarPorEtapas(const std::function<bool()>& escribir) {
+    if (!bValidarDatos()) return;
+    if (escribir()) {
+        anotarCambio(bEditado);
+        done(QDialog::Accepted);
+    } else {
         DarFoco(campoTrasRechazo());
     }
 }

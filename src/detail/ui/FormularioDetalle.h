@@ -50,6 +50,15 @@ class FormularioDetalle : public QDialog, public EditorDetalle {
     // letters become capitals with `mayusculas`.
     CampoTexto* campoTexto(const char* nombre, const QString& etiqueta, int longitud,
                            bool mayusculas);
+    // A code field of digits with its list button, and beside it the read-only name field
+    // its lookups fill, in one row under `etiqueta`.
+    CampoTexto* campoCodigo(const char* nombre, const char* nombreDescripcion,
+                            const QString& etiqueta, int longitud, int longitudDescripcion,
+                            CampoTexto*& descripcion);
+
+    // An accept that writes the row its own way: the editor's checks, then `escribir`, true
+    // when the grid kept the row; refused, the focus goes to the field named for it.
+    void aceptarPorEtapas(const std::function<bool()>& escribir);
 
     // The steps an editor fills in.
     virtual void PintarObligatorios() = 0;

@@ -1,5 +1,8 @@
 #include "detail/ui/frmMostrarExplotaciones.h"
 
+#include "detail/ui/CamposUbicacion.h"
+#include "detail/ui/ListasDetalle.h"
+
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "common/ColoresCampo.h"
@@ -16,7 +19,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,41 +30,6 @@ namespace {
 QString s(const char* texto) {
     return QString::fromUtf8(texto);
 }
-
-Seleccion seleccion(const QComboBox* combo, const std::vector<EntradaLista>& entradas) {
-    const int i = combo->currentIndex();
-    if (i < 0 || i >= int(entradas.size())) return {};
-    return {i, entradas[size_t(i)]};
-}
-
-// A required field's colour; a list shows it on its button too.
-void pintar(QWidget* campo, unsigned color) {
-    ColorearCampo(campo, color);
-    if (auto* lista = qobject_cast<QComboBox*>(campo)) {
-        QPalette paleta = lista->palette();
-        paleta.setColor(QPalette::Button, colorDeCampo(color));
-        lista->setPalette(paleta);
-    }
-}
-
-// The UHC list's typing: letters become capitals, and once the text has 60 characters every
-// further character is dropped (Backspace and the other editing keys still work). What the
-// list itself writes (a chosen UHC's name) stays as it is.
-class TecleoUHC : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() != QEvent::KeyPress) return false;
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        auto* texto = qobject_cast<QLineEdit*>(objeto);
-        if (!texto || tecla->text().isEmpty() || !tecla->text().at(0).isPrint()) return false;
-        if (texto->text().size() - texto->selectedText().size() >= 60) return true;
-        const QString mayusculas = tecla->text().toUpper();
-        if (mayusculas == tecla->text()) return false;
-        texto->insert(mayusculas);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -96,7 +63,7 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
     cboUnidad = lista("cboUnidad", false);
     cboServicioT = lista("cboServicioT", false);
     cboUHC = lista("cboUHC", true);
-    cboUHC->lineEdit()->installEventFilter(new TecleoUHC(cboUHC));
+    ponTecleoUHC(cboUHC);
     fpCodParcela = texto("fpCodParcela", 150, false);
     fpCodParcela->setReadOnly(true);
     bLeyenda = new QPushButton(s("?"), this);
@@ -159,15 +126,10 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
             [this] { sinFallos(cmdAceptar, s("_Click"), [&] { Aceptar(); }); });
     connect(bLeyenda, &QPushButton::clicked, this, [this] { bLeyenda_Click(); });
 
-    connect(fpCodPrv, &QLineEdit::textChanged, this, [this] {
-        ValoresExplotacion v = valores();
-        CambioProvincia(v, bAsignandoProvincia);
-        aplicar(v);
-    });
+    ubicacion_ = new CamposUbicacion(this, fpCodPrv, fpProvincia, fpCodMun, fpMunicipio);
     connect(fpCodVar, &QLineEdit::textChanged, this, [this] {
         if (fpCodVar->text().isEmpty()) fpVariedad->clear();
     });
-    fpCodPrv->alValidar() = [this](bool& c) { fpCodPrv_Validate(c); };
     fpCodVar->alValidar() = [this](bool& c) { fpCodVar_Validate(c); };
     fpSuperficie->alPulsarTecla = [this](int& codigo) {
         codigo = iValidarDecimal(fpSuperficie->cursorPosition(), codigo, false);
@@ -175,21 +137,6 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
     fpSuperficie->alValidar() = [this](bool&) {
         fpSuperficie->setText(sFormatearDecimal(fpSuperficie->text(), 12, 6, true));
     };
-    connect(fpCodPrv, &CampoTexto::focoPerdido, this, [this] {
-        sinFallos(fpCodPrv, s("_LostFocus"), [&] {
-            ValoresExplotacion v = valores();
-            PerderFocoProvincia(baseDatosAbierta(), v);
-            aplicar(v);
-        });
-    });
-    connect(fpCodMun, &CampoTexto::focoPerdido, this, [this] {
-        sinFallos(fpCodMun, s("_LostFocus"), [&] {
-            ValoresExplotacion v = valores();
-            const auto r = PerderFocoMunicipio(baseDatosAbierta(), v, bBuscandoMunicipio);
-            aplicar(v);
-            rechazar(r);
-        });
-    });
     connect(fpCodVar, &CampoTexto::focoPerdido, this, [this] {
         sinFallos(fpCodVar, s("_LostFocus"), [&] {
             ValoresExplotacion v = valores();
@@ -197,10 +144,6 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
             aplicar(v);
         });
     });
-    connect(fpCodPrv, &CampoTexto::botonPulsado, this,
-            [this] { sinFallos(fpCodPrv, s("_ButtonHit"), [&] { fpCodPrv_ButtonHit(); }); });
-    connect(fpCodMun, &CampoTexto::botonPulsado, this,
-            [this] { sinFallos(fpCodMun, s("_ButtonHit"), [&] { fpCodMun_ButtonHit(); }); });
     connect(fpCodVar, &CampoTexto::botonPulsado, this,
             [this] { sinFallos(fpCodVar, s("_ButtonHit"), [&] { fpCodVar_ButtonHit(); }); });
 }
@@ -254,12 +197,6 @@ QComboBox* frmMostrarExplotaciones::lista(const char* nombre, bool editable) {
     return combo;
 }
 
-void frmMostrarExplotaciones::llenar(QComboBox* combo, const std::vector<EntradaLista>& entradas) {
-    combo->clear();
-    for (const EntradaLista& e : entradas) combo->addItem(e.texto);
-    combo->setCurrentIndex(-1);
-}
-
 bool frmMostrarExplotaciones::conProductor() const {
     auto* r = dynamic_cast<const RejillaMatriz*>(rejilla());
     if (!r) return false;
@@ -274,14 +211,14 @@ void frmMostrarExplotaciones::cargarControles() {
     ValoresExplotacion v = valores();
     db::Connection& bd = baseDatosAbierta();
     listas_ = CargarListas(bd, v);
-    llenar(cboProductor, listas_.productores);
+    llenarLista(cboProductor, listas_.productores);
     cboProductor->setVisible(v.conProductor);
     lblProductor->setVisible(v.conProductor);
 
     const bool invernadero = v.invernadero();
     for (QGroupBox* f : fraCiclo) f->setVisible(invernadero);
     for (int n = 0; n < 3; ++n) {
-        llenar(cboProductoC[n], listas_.productosCiclo);
+        llenarLista(cboProductoC[n], listas_.productosCiclo);
         cboVariedadC[n]->setEnabled(false);
     }
     lblCodParcela->setText(invernadero ? s("Código de Invernadero")
@@ -298,16 +235,16 @@ void frmMostrarExplotaciones::cargarControles() {
         lblTipoSuperficie->setVisible(false);
         cboTipoSuperficie->setCurrentIndex(cboTipoSuperficie->findText(s("No definido")));
     }
-    llenar(cboServicioT, listas_.servicios);
-    llenar(cboUHC, listas_.uhcs);
+    llenarLista(cboServicioT, listas_.servicios);
+    llenarLista(cboUHC, listas_.uhcs);
     cboUHC->setEditText(QString());
-    llenar(cboUnidad, listas_.unidades);
+    llenarLista(cboUnidad, listas_.unidades);
     CargarDatosFila();
 }
 
 void frmMostrarExplotaciones::PintarObligatorios() {
     for (const QString& nombre : CamposObligatorios(conProductor(), false))
-        if (QWidget* c = control(nombre)) pintar(c, kColorObligatorio);
+        if (QWidget* c = control(nombre)) ColorearCampoLista(c, kColorObligatorio);
     for (CampoTexto* c : {fpProvincia, fpMunicipio, fpVariedad, fpReglamento, fpProducto})
         ColorearCampo(c, kColorSoloLectura);
 }
@@ -352,40 +289,27 @@ ValoresExplotacion frmMostrarExplotaciones::valores() const {
     v.codParcela = fpCodParcela->text();
     v.uhc = cboUHC->currentText();
     // A typed name that is no entry's text has no key.
-    v.uhcElegida = seleccion(cboUHC, listas_.uhcs);
+    v.uhcElegida = seleccionLista(cboUHC, listas_.uhcs);
     if (v.uhcElegida.entrada.texto != v.uhc) v.uhcElegida = {};
-    v.unidad = seleccion(cboUnidad, listas_.unidades);
-    v.servicio = seleccion(cboServicioT, listas_.servicios);
-    v.productor = seleccion(cboProductor, listas_.productores);
+    v.unidad = seleccionLista(cboUnidad, listas_.unidades);
+    v.servicio = seleccionLista(cboServicioT, listas_.servicios);
+    v.productor = seleccionLista(cboProductor, listas_.productores);
     for (int n = 0; n < 3; ++n) {
-        v.ciclos[n].producto = seleccion(cboProductoC[n], listas_.productosCiclo);
+        v.ciclos[n].producto = seleccionLista(cboProductoC[n], listas_.productosCiclo);
         v.ciclos[n].variedades = variedades_[n];
-        v.ciclos[n].variedad = seleccion(cboVariedadC[n], variedades_[n]);
+        v.ciclos[n].variedad = seleccionLista(cboVariedadC[n], variedades_[n]);
     }
     return v;
 }
 
 void frmMostrarExplotaciones::aplicar(const ValoresExplotacion& v) {
-    const auto poner = [](CampoTexto* c, const QString& t) {
-        if (c->text() != t) c->setText(t);
-    };
-    // The province the rules write keeps the municipality.
-    const bool asignando = bAsignandoProvincia;
-    bAsignandoProvincia = true;
-    poner(fpCodPrv, v.codProvincia);
-    bAsignandoProvincia = asignando;
-    poner(fpProvincia, v.provincia);
-    poner(fpCodMun, v.codMunicipio);
-    poner(fpMunicipio, v.municipio);
-    poner(fpCodVar, v.codVariedad);
-    poner(fpVariedad, v.variedad);
+    ubicacion_->aplicar(v);
+    if (fpCodVar->text() != v.codVariedad) fpCodVar->setText(v.codVariedad);
+    if (fpVariedad->text() != v.variedad) fpVariedad->setText(v.variedad);
 }
 
 bool frmMostrarExplotaciones::rechazar(const std::optional<Rechazo>& r) {
-    if (!r) return false;
-    if (!r->campo.isEmpty()) DarFoco(control(r->campo));
-    sMostrarMensaje(r->mensaje, s("M"));
-    return true;
+    return ubicacion_->rechazar(r);
 }
 
 void frmMostrarExplotaciones::CargarDatosFila() {
@@ -393,9 +317,9 @@ void frmMostrarExplotaciones::CargarDatosFila() {
     CargaDatos(baseDatosAbierta(), *rejilla(), listas_, v);
     fpProducto->setText(v.producto);
     fpReglamento->setText(dReglamento_);
-    bAsignandoProvincia = true;
+    ubicacion_->bAsignandoProvincia = true;
     fpCodPrv->setText(v.codProvincia);
-    bAsignandoProvincia = false;
+    ubicacion_->bAsignandoProvincia = false;
     fpProvincia->setText(v.provincia);
     fpCodMun->setText(v.codMunicipio);
     fpMunicipio->setText(v.municipio);
@@ -416,7 +340,7 @@ void frmMostrarExplotaciones::CargarDatosFila() {
         cboTipoSuperficie->setCurrentIndex(cboTipoSuperficie->findText(v.tipoSuperficie));
     for (int n = 0; n < 3; ++n) {
         variedades_[n] = v.ciclos[n].variedades;
-        llenar(cboVariedadC[n], variedades_[n]);
+        llenarLista(cboVariedadC[n], variedades_[n]);
         cboProductoC[n]->setCurrentIndex(v.ciclos[n].producto.indice);
         cboVariedadC[n]->setCurrentIndex(v.ciclos[n].variedad.indice);
         cboVariedadC[n]->setEnabled(v.ciclos[n].producto.elegida(true) &&
@@ -436,16 +360,13 @@ void frmMostrarExplotaciones::cboProductoC_Click(int ciclo) {
     ValoresExplotacion v = valores();
     ElegirProductoCiclo(baseDatosAbierta(), v, ciclo, v.ciclos[n].producto);
     variedades_[n] = v.ciclos[n].variedades;
-    llenar(cboVariedadC[n], variedades_[n]);
+    llenarLista(cboVariedadC[n], variedades_[n]);
     bRecargandoVariedades = false;
     cboVariedadC[n]->setEnabled(cboProductoC[n]->currentIndex() > 0 && modo() != ModoDetalle::Ver);
 }
 
 void frmMostrarExplotaciones::fpCodPrv_Validate(bool& cancelar) {
-    ValoresExplotacion v = valores();
-    const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
-    aplicar(v);
-    if (rechazar(r)) cancelar = true;
+    ubicacion_->validarProvincia(cancelar);
 }
 
 void frmMostrarExplotaciones::fpCodVar_Validate(bool& cancelar) {
@@ -456,52 +377,11 @@ void frmMostrarExplotaciones::fpCodVar_Validate(bool& cancelar) {
 }
 
 void frmMostrarExplotaciones::fpCodPrv_ButtonHit() {
-    auto picker = frmLookUp::instancia();
-    picker->oControl1 = fpCodPrv;
-    picker->oControl2 = fpProvincia;
-    picker->oControl3 = nullptr;
-    picker->sTabla = s("lookProvincias brenovianas");
-    picker->sWhere = QString();
-    picker->Mostrar();
-    picker.reset();
-    fpCodPrv->setText(sFormatoCodigo(fpCodPrv->text(), 2));
+    ubicacion_->buscarProvincia();
 }
 
 void frmMostrarExplotaciones::fpCodMun_ButtonHit() {
-    bBuscandoMunicipio = true;
-    const bool conProvincia = !fpCodPrv->text().isEmpty();
-    if (conProvincia) {
-        ValoresExplotacion v = valores();
-        const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
-        if (r && r->mensaje.startsWith(s("Código de"))) {
-            aplicar(v);
-            rechazar(r);
-            bBuscandoMunicipio = false;
-            return;
-        }
-    }
-    bAsignandoProvincia = true;
-    try {
-        auto picker = frmLookUp::instancia();
-        picker->oControl1 = fpCodMun;
-        picker->oControl2 = fpMunicipio;
-        picker->oControl3 = conProvincia ? nullptr : fpCodPrv;
-        picker->sTabla =
-            conProvincia ? s("lookMunicipios") : s("lookTodos los municipios brenovianos");
-        picker->sWhere = conProvincia ? fpCodPrv->text() : QString();
-        picker->Mostrar();
-        picker.reset();
-        ValoresExplotacion v = valores();
-        const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);
-        v.codProvincia = sFormatoCodigo(v.codProvincia, 2);
-        v.codMunicipio = sFormatoCodigo(v.codMunicipio, 3);
-        aplicar(v);
-        rechazar(r);
-    } catch (...) {
-        bAsignandoProvincia = bBuscandoMunicipio = false;
-        throw;
-    }
-    bAsignandoProvincia = bBuscandoMunicipio = false;
+    ubicacion_->buscarMunicipio();
 }
 
 void frmMostrarExplotaciones::fpCodVar_ButtonHit() {
@@ -530,13 +410,8 @@ bool frmMostrarExplotaciones::bValidarDatos() {
 }
 
 void frmMostrarExplotaciones::Aceptar() {
-    if (!bValidarDatos()) return;
-    if (GuardarEnRejilla(*rejilla(), baseDatosAbierta(), valores())) {
-        anotarCambio(bEditado);
-        done(QDialog::Accepted);
-    } else {
-        DarFoco(fpCodVar);
-    }
+    aceptarPorEtapas(
+        [this] { return GuardarEnRejilla(*rejilla(), baseDatosAbierta(), valores()); });
 }
 
 QWidget* frmMostrarExplotaciones::campoTrasRechazo() {

@@ -11,6 +11,8 @@ class QLabel;
 
 namespace pi {
 
+class CamposUbicacion;
+
 // One agricultural parcel of the selected activity: a SIGPAC enclosure with its order number,
 // variety, surface, unit and type, technical service, UHC, the producer of a grouping and, for
 // greenhouse crops, up to three crop cycles. Its rules are the parcel editor's core
@@ -93,7 +95,6 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     // row's caption and, in `segundo`, the last of the others.
     QLabel* linea(std::initializer_list<std::pair<QString, QWidget*>> partes,
                   QLabel** segundo = nullptr);
-    void llenar(QComboBox* combo, const std::vector<EntradaLista>& entradas);
     // Shows what a rule answered: the fields its lookups fill, and its refusal.
     void aplicar(const ValoresExplotacion& v);
     bool rechazar(const std::optional<Rechazo>& r);
@@ -107,8 +108,7 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     QString dReglamento_;
     ListasExplotacion listas_;
     std::array<std::vector<EntradaLista>, 3> variedades_;
-    bool bAsignandoProvincia = false;
-    bool bBuscandoMunicipio = false;
+    CamposUbicacion* ubicacion_ = nullptr;
     bool bRecargandoVariedades = false;
 };
 

@@ -98,26 +98,6 @@ frmMostrarProductores::frmMostrarProductores(QWidget* padre)
     });
 }
 
-CampoTexto* frmMostrarProductores::campoCodigo(const char* nombre, const char* nombreDescripcion,
-                                               const QString& etiqueta, int longitud,
-                                               int longitudDescripcion, CampoTexto*& descripcion) {
-    auto* fila = new QWidget(campos()->parentWidget());
-    auto* capa = new QHBoxLayout(fila);
-    capa->setContentsMargins(0, 0, 0, 0);
-    CampoTexto* codigo = campoTexto(nombre, QString(), longitud, true);
-    codigo->setParent(fila);
-    codigo->ponSoloDigitos(true);
-    codigo->ponBoton(true);
-    codigo->setMaximumWidth(70);
-    descripcion = campoTexto(nombreDescripcion, QString(), longitudDescripcion, true);
-    descripcion->setParent(fila);
-    descripcion->setReadOnly(true);
-    capa->addWidget(codigo);
-    capa->addWidget(descripcion, 1);
-    anadirCampo(etiqueta, fila);
-    return codigo;
-}
-
 void frmMostrarProductores::cargarControles() {
     fpCodPrv->ponEtiqueta(EtiquetaProvinciaProductor());
     fpCodMun->ponEtiqueta(EtiquetaMunicipioProductor());

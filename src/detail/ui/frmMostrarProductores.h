@@ -55,10 +55,6 @@ class frmMostrarProductores : public FormularioDetalle {
     void cargarControles() override;
 
   private:
-    // A code field with the name field the lookups fill beside it.
-    CampoTexto* campoCodigo(const char* nombre, const char* nombreDescripcion,
-                            const QString& etiqueta, int longitud, int longitudDescripcion,
-                            CampoTexto*& descripcion);
     bool validar(void (frmMostrarProductores::*validacion)(bool&));
 
     bool bAsignandoProvincia = false;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "detail/Explotacion.h"
+
+class QComboBox;
+class QWidget;
+
+namespace pi {
+
+// The lists of the detail editors, each entry with its key beside it.
+
+// A field's colour (ColorearCampo); a list shows it on its button too.
+void ColorearCampoLista(QWidget* campo, unsigned color);
+
+// A list's entries, nothing selected.
+void llenarLista(QComboBox* lista, const std::vector<EntradaLista>& entradas);
+// The entry the list has selected; none when nothing is.
+Seleccion seleccionLista(const QComboBox* lista, const std::vector<EntradaLista>& entradas);
+
+// The typing of an editor's UHC list, where a new UHC's name may be typed: letters become
+// capitals, and once the text has 60 characters every further character is dropped
+// (Backspace and the other editing keys still work). What the list itself writes (a chosen
+// UHC's name) stays as it is.
+void ponTecleoUHC(QComboBox* lista);
+
+}  // namespace pi
