@@ -34,6 +34,11 @@ struct cClaseDatosDAO::Fila {
         return buscarMayusculas(nombre.toUpper());
     }
     void poner(const QString& nombre, const QVariant& valor) {
+        // Savers name columns in capitals: most writes find their slot without a conversion.
+        if (const auto it = indice.constFind(nombre); it != indice.cend()) {
+            valores[*it] = valor;
+            return;
+        }
         const QString clave = nombre.toUpper();
         const auto it = indice.constFind(clave);
         if (it != indice.cend()) {
@@ -60,6 +65,8 @@ struct cClaseDatosDAO::Metadatos {
     QHash<QByteArray, std::shared_ptr<db::Statement>> actualizaciones;
     // Row reads keyed by their condition.
     QHash<QString, std::shared_ptr<db::Statement>> lecturas;
+    // The names of each read's row, filled once: every row it loads copies them.
+    QHash<QString, std::shared_ptr<const Fila>> filasLeidas;
 };
 
 namespace {
@@ -250,6 +257,7 @@ cClaseDatosDAO::Metadatos& cClaseDatosDAO::tabla(const QString& nombre) {
 }
 
 cClaseDatosDAO::Fila& cClaseDatosDAO::buffer(const QString& tabla) {
+    if (auto it = buffers_.find(tabla); it != buffers_.end() && *it) return **it;
     auto& f = buffers_[tabla.toUpper()];
     if (!f) f = std::make_shared<Fila>();
     return *f;
@@ -332,19 +340,28 @@ bool cClaseDatosDAO::LeerFila(const QString& Tabla, const QString& Clausula_Wher
     return conReintento(kFuenteLeerFila, [&] {
         // A saver reads row after row with one condition: it is prepared once per table.
         std::shared_ptr<db::Statement> lectura;
-        if (Metadatos* t = buscarTabla(Tabla)) lectura = t->lecturas.value(Clausula_Where);
+        Metadatos* t = buscarTabla(Tabla);
+        if (t) lectura = t->lecturas.value(Clausula_Where);
         if (!lectura) {
             lectura = std::make_shared<db::Statement>(
                 bd().prepare(QStringLiteral("SELECT * FROM ") + db::identificadorSql(Tabla) +
                              QStringLiteral(" WHERE ") + Clausula_Where));
-            if (Metadatos* t = buscarTabla(Tabla)) t->lecturas.insert(Clausula_Where, lectura);
+            if (t) t->lecturas.insert(Clausula_Where, lectura);
         }
         db::Statement& st = *lectura;
         Rearme r{st};
         st.bindAll(valores);
         if (!st.step()) return false;
-        auto fila = std::make_shared<Fila>();
-        for (int i = 0; i < st.columnCount(); ++i) fila->poner(st.columnName(i), st.value(i));
+        std::shared_ptr<const Fila> modelo = t ? t->filasLeidas.value(Clausula_Where) : nullptr;
+        std::shared_ptr<Fila> fila;
+        if (modelo && modelo->valores.size() == st.columnCount()) {
+            fila = std::make_shared<Fila>(*modelo);
+            for (int i = 0; i < st.columnCount(); ++i) fila->valores[i] = st.value(i);
+        } else {
+            fila = std::make_shared<Fila>();
+            for (int i = 0; i < st.columnCount(); ++i) fila->poner(st.columnName(i), st.value(i));
+            if (t) t->filasLeidas.insert(Clausula_Where, std::make_shared<const Fila>(*fila));
+        }
         buffers_.insert(Tabla.toUpper(), fila);
         return true;
     });
