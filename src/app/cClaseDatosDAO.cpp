@@ -534,6 +534,103 @@ bool cClaseDatosDAO::Borrar(const QString& Tabla, bool Transaccion) {
     });
 }
 
+// ---------------------------------------------------------------- direct writes
+
+struct cClaseDatosDAO::Escritura::Datos {
+    cClaseDatosDAO* dao;
+    std::vector<int> tipos;  // engine data type of each column, in the caller's order
+    std::unique_ptr<db::Statement> insercion;      // Id first, then the columns
+    std::unique_ptr<db::Statement> actualizacion;  // the columns, then the condition
+};
+
+cClaseDatosDAO::Escritura::Escritura(std::unique_ptr<Datos> d) : d_(std::move(d)) {}
+cClaseDatosDAO::Escritura::~Escritura() = default;
+
+std::unique_ptr<cClaseDatosDAO::Escritura> cClaseDatosDAO::PrepararEscritura(
+    const QString& Tabla, const QStringList& columnas, const QString& Clausula_Where) {
+    auto d = std::make_unique<Escritura::Datos>();
+    d->dao = this;
+    conReintento(kFuenteNuevo, [&] {
+        const Metadatos& t = tabla(Tabla);
+        QStringList nombres, asignaciones;
+        for (const QString& c : columnas) {
+            const int i = t.indice.value(c.toUpper(), -1);
+            if (i < 0) throw ErrorAccesoDatos(errores::CampoInexistente, sinCampo(c, Tabla));
+            d->tipos.push_back(t.tipos[static_cast<size_t>(i)]);
+            nombres << db::identificadorSql(t.columnas[i]);
+            asignaciones << nombres.last() + QStringLiteral(" = ?");
+        }
+        d->insercion = std::make_unique<db::Statement>(bd().prepare(
+            QStringLiteral("INSERT INTO ") + t.identificador + QStringLiteral(" (Id, ") +
+            nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+            QStringLiteral(", ?").repeated(nombres.size()) + QLatin1Char(')')));
+        d->actualizacion = std::make_unique<db::Statement>(bd().prepare(
+            QStringLiteral("UPDATE ") + t.identificador + QStringLiteral(" SET ") +
+            asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + Clausula_Where));
+        return true;
+    });
+    return std::unique_ptr<Escritura>(new Escritura(std::move(d)));
+}
+
+qint64 cClaseDatosDAO::Escritura::Nuevo(const QVariantList& valores) {
+    Datos& d = *d_;
+    if (valores.size() != static_cast<qsizetype>(d.tipos.size()))
+        throw ErrorAccesoDatos(errores::Generico,
+                               QStringLiteral("El número de valores no es el de las columnas"),
+                               kFuenteNuevo);
+    qint64 id = 0;
+    try {
+        id = d.dao->dNuevoId();
+    } catch (db::Error& e) {
+        e.setFuente(kFuenteNuevo);
+        throw;
+    }
+    int incrementos = 0;
+    return d.dao->conReintento(kFuenteNuevo, [&] {
+        db::Statement& st = *d.insercion;
+        Rearme r{st};
+        st.bind(1, id);
+        for (int i = 0; i < valores.size(); ++i) {
+            const QVariant& v = valores[i];
+            st.bind(i + 2,
+                    paraColumna(
+                        v.typeId() == QMetaType::QString ? QVariant(sinBlancos(v.toString())) : v,
+                        d.tipos[static_cast<size_t>(i)]));
+        }
+        for (;;) {
+            try {
+                st.run();
+                return id;
+            } catch (db::Error& e) {
+                // A taken Id: the next one up, as Nuevo does.
+                if (e.numero() != errores::ClaveDuplicada || incrementos >= kMaxIncrementosId)
+                    throw;
+                ++incrementos;
+                st.bind(1, ++id);
+            }
+        }
+    });
+}
+
+bool cClaseDatosDAO::Escritura::Actualizar(const QVariantList& valores,
+                                           const QVariantList& condicion) {
+    Datos& d = *d_;
+    if (valores.size() != static_cast<qsizetype>(d.tipos.size()))
+        throw ErrorAccesoDatos(errores::Generico,
+                               QStringLiteral("El número de valores no es el de las columnas"),
+                               kFuenteActualizar);
+    return d.dao->conReintento(kFuenteActualizar, [&] {
+        db::Statement& st = *d.actualizacion;
+        Rearme r{st};
+        int pos = 1;
+        for (int i = 0; i < valores.size(); ++i)
+            st.bind(pos++,
+                    paraColumna(db::paraAlmacenar(valores[i]), d.tipos[static_cast<size_t>(i)]));
+        for (const QVariant& v : condicion) st.bind(pos++, v);
+        return st.run() > 0;
+    });
+}
+
 // Ids are (seconds since 1999 mod 10^9) · (counter mod 1000) · 00. Within a second the
 // counter's three digits would repeat after a thousand inserts, and the local clock goes
 // back an hour once a year; an Id that would not lie above the last one given within the

@@ -111,6 +111,32 @@ class cClaseDatosDAO {
     // is read from the table's declared column types. 9005 for an unknown column or table.
     bool NecesitaComillas(const QString& Tabla, const QString& NombreCampo);
 
+    // Rows of one table written with one fixed set of columns, for a saver that stores many
+    // rows straight from its cells: one prepared insert and one prepared update, reused for
+    // every row, with each value converted as Nuevo and Actualizar convert a buffered one.
+    // No row buffer is involved. It keeps statements on the connection: release it first.
+    class Escritura {
+      public:
+        ~Escritura();
+        Escritura(const Escritura&) = delete;
+        Escritura& operator=(const Escritura&) = delete;
+        // Inserts `valores` (in the order of the columns) with a new Id, given and retried as
+        // Nuevo gives it; returns the Id.
+        qint64 Nuevo(const QVariantList& valores);
+        // Writes `valores` over the stored row meeting the condition (bound with `condicion`),
+        // which names one row by a unique key; false when there is none.
+        bool Actualizar(const QVariantList& valores, const QVariantList& condicion);
+
+      private:
+        friend class cClaseDatosDAO;
+        struct Datos;
+        explicit Escritura(std::unique_ptr<Datos> d);
+        std::unique_ptr<Datos> d_;
+    };
+    // The writer of `columnas` of the table; the update's condition is `Clausula_Where`.
+    std::unique_ptr<Escritura> PrepararEscritura(const QString& Tabla, const QStringList& columnas,
+                                                 const QString& Clausula_Where);
+
     // The quoting rule by engine data type number (10 text, 12 memo, 18 char, 22 time are
     // quoted); 9011 for a type it does not handle.
     static bool bComillasPorTipo(int tipo, const QString& tabla, const QString& columna);

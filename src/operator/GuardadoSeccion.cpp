@@ -123,11 +123,16 @@ bool GuardarPorEstado(Guardado& g, const SeccionPorEstado& s) {
         for (int fila = 0; fila < datos.lNumFilas; ++fila) {
             if (estadoFila(datos, cMod, fila) == estado_fila::FilaSinCambios) continue;
             bool nueva = false;
-            if (!bGuardarParcial(g, datos, fila, s.tabla, s.claveRejilla, s.donde(fila),
-                                 s.claveTabla, nueva))
+            if (s.guardarFila) {
+                nueva = estadoFila(datos, cMod, fila) == estado_fila::FilaNueva;
+                if (nueva) datos.matriz(cClave, fila) = g.siguienteClave(s.tabla, s.claveTabla);
+                if (!s.guardarFila(fila, nueva)) return false;
+            } else if (!bGuardarParcial(g, datos, fila, s.tabla, s.claveRejilla, s.donde(fila),
+                                        s.claveTabla, nueva)) {
                 return false;
-            if (!s.columnas(fila, nueva)) return false;
-            if (nueva) {
+            } else if (!s.columnas(fila, nueva)) {
+                return false;
+            } else if (nueva) {
                 g.dao.campo(s.tabla, ciSolicitud, g.solicitud.textoCodigo);
                 g.dao.campo(s.tabla, s.claveTabla, datos.matriz(cClave, fila));
                 g.dao.Nuevo(s.tabla, false);

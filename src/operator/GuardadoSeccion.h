@@ -122,6 +122,9 @@ struct SeccionPorEstado {
     std::function<bool(int fila, bool nueva)> columnas;
     // After the row was inserted or updated (extra cells or rows); may be empty.
     std::function<void(int fila, bool nueva)> despues;
+    // When set, stores row `fila` itself in place of the buffer steps (donde, columnas, Nuevo
+    // or Actualizar); a new row's key cell already holds its key. False as for `columnas`.
+    std::function<bool(int fila, bool nueva)> guardarFila;
 };
 
 // The section saver pattern: walks the section's matrix, skipping rows in state 0; each

@@ -18,34 +18,21 @@ namespace {
 
 const QString kTabla = QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS");
 
-// Columns stored as the cell holds them, in the order they are set.
-const char* const kTalCual[] = {"C_POLIGONO", "C_PARCELA", "RECINTO"};
-const char* const kTrasTipo[] = {"C_VARIEDAD", "CI_PRODUCTOR", "C_UNIDAD"};
-const char* const kTrasSuperficie[] = {"C_PROVINCIA", "C_MUNICIPIO"};
-const char* const kTrasServicio[] = {"C_NORDENCE",  "C_IDPARCELA", "C_DIGOPC",
-                                     "C_CICLO1",    "C_VARCICLO1", "C_CICLO2",
-                                     "C_VARCICLO2", "C_CICLO3",    "C_VARCICLO3"};
+// The columns a saved parcel is written with, new or changed.
+const char* const kColumnas[] = {
+    "C_POLIGONO",  "C_PARCELA",    "RECINTO",     "TIPO_SUPERFICIE", "C_VARIEDAD", "CI_PRODUCTOR",
+    "C_UNIDAD",    "N_SUPERFICIE", "C_PROVINCIA", "C_MUNICIPIO",     "CI_SERTEC",  "C_NORDENCE",
+    "C_IDPARCELA", "C_DIGOPC",     "C_CICLO1",    "C_VARCICLO1",     "C_CICLO2",   "C_VARCICLO2",
+    "C_CICLO3",    "C_VARCICLO3",  "C_PARCELAAG", "CI_UHC"};
+// A new parcel's, after those.
+const char* const kColumnasNueva[] = {"C_REGLAMENTO", "C_PRODUCTO", "CI_SOLICITUD",
+                                      "CI_EXPLOTACION"};
 
 QString tipoSuperficie(const QVariant& celda) {
     const QString t = celda.toString();
     if (t == QLatin1String("Secano")) return QStringLiteral("S");
     if (t == QString::fromUtf8("Regadío")) return QStringLiteral("R");
     return QStringLiteral("*");
-}
-
-struct Columna {
-    QString nombre;
-    int posicion;
-};
-
-template <size_t N>
-std::vector<Columna> columnas(const DatosRejilla& datos, const char* const (&a)[N]) {
-    std::vector<Columna> r;
-    for (const char* n : a) {
-        const QString nombre = QString::fromLatin1(n);
-        r.push_back({nombre, columnaSeccion(datos, nombre)});
-    }
-    return r;
 }
 
 }  // namespace
@@ -67,10 +54,22 @@ bool bGuardarExplot(Guardado& g) {
                   cProd = col("C_PRODUCTO"), cTipo = col("TIPO_SUPERFICIE"),
                   cSup = col("N_SUPERFICIE"), cServ = col("CI_SERTEC"),
                   cTitulo = col("T_TITULACION"), cNombreUHC = col("D_UHC"), cUHC = col("CI_UHC");
-        const std::vector<Columna> talCual = columnas(datos, kTalCual);
-        const std::vector<Columna> trasTipo = columnas(datos, kTrasTipo);
-        const std::vector<Columna> trasSuperficie = columnas(datos, kTrasSuperficie);
-        const std::vector<Columna> trasServicio = columnas(datos, kTrasServicio);
+        QStringList nombres;
+        std::vector<int> posiciones;
+        for (const char* n : kColumnas) {
+            nombres << QString::fromLatin1(n);
+            posiciones.push_back(columnaSeccion(datos, nombres.last()));
+        }
+        const auto en = [&](const char* n) { return nombres.indexOf(QLatin1String(n)); };
+        const int vTipo = en("TIPO_SUPERFICIE"), vSup = en("N_SUPERFICIE"), vServ = en("CI_SERTEC"),
+                  vParcelaAg = en("C_PARCELAAG"), vUHC = en("CI_UHC");
+        QStringList nombresNueva = nombres;
+        for (const char* n : kColumnasNueva) nombresNueva << QString::fromLatin1(n);
+        // Many parcels are saved at a time: each is bound straight from its cells.
+        const QString donde = QStringLiteral(
+            "CI_SOLICITUD = ? AND CI_EXPLOTACION = ? AND C_REGLAMENTO = ? AND C_PRODUCTO = ?");
+        const auto actualizacion = g.dao.PrepararEscritura(kTabla, nombres, donde);
+        const auto insercion = g.dao.PrepararEscritura(kTabla, nombresNueva, donde);
 
         // The selected activity's codes stand in for a row's empty ones.
         const std::optional<qint64> codReg = entero(g.estado.lblCodReg);
@@ -78,58 +77,46 @@ bool bGuardarExplot(Guardado& g) {
         const QString prodActividad = g.estado.lblCodProd;
         QVariant reglamento;
         QString producto;
-        const auto actividad = [&](int fila) {
+
+        // UHC names already linked in this save: each name is looked up (or created) once.
+        QHash<QString, QVariant> uhcs;
+        QVariantList valores;
+        valores.reserve(nombresNueva.size());
+
+        s.guardarFila = [&](int fila, bool nueva) {
             const QVariant r = datos.matriz(cReg, fila);
             reglamento = celdaVacia(r) ? regActividad : enteroGuardado(r, "C_REGLAMENTO", fila);
             const QVariant p = datos.matriz(cProd, fila);
             producto = celdaVacia(p) ? prodActividad : p.toString();
-        };
 
-        // UHC names already linked in this save: each name is looked up (or created) once.
-        QHash<QString, QVariant> uhcs;
-        const QString ciUHC = QStringLiteral("CI_UHC");
-        const auto pon = [&](const QString& columna, const QVariant& valor) {
-            g.dao.campo(kTabla, columna, valor);
-        };
-        const auto copia = [&](const std::vector<Columna>& cs, int fila) {
-            for (const Columna& c : cs) pon(c.nombre, datos.matriz(c.posicion, fila));
-        };
-
-        s.donde = [&](int fila) {
-            actividad(fila);
-            const QVariant clave = datos.matriz(cClave, fila);
-            return Condicion{QStringLiteral("CI_SOLICITUD = ? AND CI_EXPLOTACION = ? AND "
-                                            "C_REGLAMENTO = ? AND C_PRODUCTO = ?"),
-                             {g.solicitud.codigo, enteroGuardado(clave, "CI_EXPLOTACION", fila),
-                              reglamento, producto}};
-        };
-        s.columnas = [&](int fila, bool nueva) {
-            actividad(fila);
-            copia(talCual, fila);
-            pon(QStringLiteral("TIPO_SUPERFICIE"), tipoSuperficie(datos.matriz(cTipo, fila)));
-            copia(trasTipo, fila);
-            pon(QStringLiteral("N_SUPERFICIE"),
-                numeroGuardado(datos.matriz(cSup, fila), "N_SUPERFICIE", fila));
-            copia(trasSuperficie, fila);
-            pon(QStringLiteral("CI_SERTEC"),
-                celdaVacia(datos.matriz(cTitulo, fila))
-                    ? QVariant()
-                    : enteroGuardado(datos.matriz(cServ, fila), "CI_SERTEC", fila));
-            copia(trasServicio, fila);
+            valores.clear();
+            for (int c : posiciones) valores << datos.matriz(c, fila);
+            valores[vTipo] = tipoSuperficie(datos.matriz(cTipo, fila));
+            valores[vSup] = numeroGuardado(datos.matriz(cSup, fila), "N_SUPERFICIE", fila);
+            valores[vServ] = celdaVacia(datos.matriz(cTitulo, fila))
+                                 ? QVariant()
+                                 : enteroGuardado(datos.matriz(cServ, fila), "CI_SERTEC", fila);
             // Every saved parcel loses its code: it is computed again before an export.
-            pon(QStringLiteral("C_PARCELAAG"), QVariant());
+            valores[vParcelaAg] = QVariant();
             const QString nombre = datos.matriz(cNombreUHC, fila).toString();
-            if (auto it = uhcs.constFind(nombre); !nombre.isEmpty() && it != uhcs.cend()) {
+            if (nombre.isEmpty()) {
+                valores[vUHC] = QVariant();
+            } else if (auto it = uhcs.constFind(nombre); it != uhcs.cend()) {
                 datos.matriz(cUHC, fila) = *it;
-                pon(ciUHC, *it);
+                valores[vUHC] = *it;
             } else {
                 if (!CompruebaGrabaUHC(g, fila)) return false;
-                if (!nombre.isEmpty()) uhcs.insert(nombre, g.dao.campo(kTabla, ciUHC));
+                valores[vUHC] = datos.matriz(cUHC, fila);
+                uhcs.insert(nombre, valores[vUHC]);
             }
-            if (nueva) {
-                pon(QStringLiteral("C_REGLAMENTO"), reglamento);
-                pon(QStringLiteral("C_PRODUCTO"), producto);
-            }
+            if (!nueva)
+                return actualizacion->Actualizar(
+                    valores, {g.solicitud.codigo,
+                              enteroGuardado(datos.matriz(cClave, fila), "CI_EXPLOTACION", fila),
+                              reglamento, producto});
+            valores << reglamento << producto << g.solicitud.textoCodigo
+                    << datos.matriz(cClave, fila);
+            insercion->Nuevo(valores);
             return true;
         };
         s.despues = [&](int fila, bool) {

@@ -213,6 +213,40 @@ TEST_F(DAO, NuevoGivesAFresh64BitIdTrimsTextsAndLeavesDefaults) {
               idEsperado(ahora, 2));
 }
 
+TEST_F(DAO, EscrituraStoresRowsAsNuevoAndActualizarDoWithoutABuffer) {
+    const QString tabla = QStringLiteral("PRUEBA_UHCS");
+    const QStringList columnas{"CI_SOLICITUD", "D_UHC", "N_SUPERFICIE", "F_ALTA", "CI_UHC"};
+    auto e = dao.PrepararEscritura(tabla, columnas, QStringLiteral("CI_UHC = ?"));
+    // An Id already taken moves the new row one up, as Nuevo does.
+    conn->execute(QStringLiteral("INSERT INTO PRUEBA_UHCS (Id) VALUES (?)"),
+                  {idEsperado(ahora, 1)});
+    const qint64 id =
+        e->Nuevo({7, QStringLiteral("  Nueva \t "), QStringLiteral(" "), QDate(2024, 3, 5), 13});
+    EXPECT_EQ(id, idEsperado(ahora, 1) + 1);
+    EXPECT_EQ(
+        conn->scalar(QStringLiteral("SELECT D_UHC || '|' || typeof(N_SUPERFICIE) || '|' || "
+                                    "F_ALTA || '|' || L_ACTIVO FROM PRUEBA_UHCS WHERE Id = ?"),
+                     {id})
+            .toString(),
+        QStringLiteral("Nueva \t|null|2024-03-05|S"));
+
+    // The row the condition names, and only it; a condition meeting none gives false.
+    EXPECT_TRUE(e->Actualizar({8, QStringLiteral("Norte "), 2.5, QVariant(), 11}, {11}));
+    EXPECT_EQ(valor(QStringLiteral("D_UHC"), 1).toString(), QStringLiteral("Norte "));
+    EXPECT_TRUE(valor(QStringLiteral("F_ALTA"), 1).isNull());
+    EXPECT_EQ(valor(QStringLiteral("D_UHC"), 2).toString(), QStringLiteral("Sur"));
+    EXPECT_FALSE(e->Actualizar({8, QStringLiteral("x"), 1.0, QVariant(), 99}, {99}));
+    EXPECT_EQ(
+        conn->scalar(QStringLiteral("SELECT count(*) FROM PRUEBA_UHCS WHERE D_UHC = 'x'")).toInt(),
+        0);
+
+    // A column the table lacks, or a row of another width, is refused.
+    EXPECT_ERROR(dao.PrepararEscritura(tabla, {"D_UHC", "NO_EXISTE"}, QStringLiteral("Id = ?")),
+                 9005, "CDatos: Nuevo");
+    EXPECT_THROW(e->Nuevo({7}), db::Error);
+    EXPECT_THROW(e->Actualizar({7}, {11}), db::Error);
+}
+
 TEST_F(DAO, NewIdsNeverRepeatThroughCounterWrapOrClockGoingBack) {
     conn->exec(QStringLiteral("CREATE TABLE PRUEBA_IDS (Id INTEGER PRIMARY KEY, N INTEGER)"));
     std::set<qint64> ids;

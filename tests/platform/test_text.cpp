@@ -52,10 +52,15 @@ TEST(FormatoEs, IndependentOfMachineLocale) {
 }
 
 TEST(FormatoEs, RejectsMalformedNumbersAndDates) {
-    for (const char* s : {"", "1,2,3", "12.34", "abc", "1.2345,0", ","}) {
+    for (const char* s : {"", "1,2,3", "12.34", "abc", "1.2345,0", ",", "1.234.5", "1234.567",
+                          "1 234", "-", "+,", "1,5x", "1,5 a"}) {
         EXPECT_FALSE(text::leerNumero(QString::fromLatin1(s)).has_value()) << s;
     }
-    EXPECT_EQ(text::leerNumero(QStringLiteral("-0,5")), -0.5);
+    const std::pair<const char*, double> bien[] = {{"-0,5", -0.5}, {"1.234.567,89", 1234567.89},
+                                                   {" 12 ", 12},   {"+3", 3},
+                                                   {",5", 0.5},    {"5,", 5},
+                                                   {"007", 7},     {"1,500000", 1.5}};
+    for (const auto& [s, v] : bien) EXPECT_EQ(text::leerNumero(QString::fromLatin1(s)), v) << s;
     EXPECT_FALSE(text::leerFecha(QStringLiteral("31/02/2024")).isValid());
     EXPECT_FALSE(text::leerFecha(QStringLiteral("2024-03-05")).isValid());
 }

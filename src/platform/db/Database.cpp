@@ -321,43 +321,62 @@ Statement::~Statement() {
     sqlite3_finalize(stmt_);
 }
 
-Statement& Statement::bind(int pos, const QVariant& value) {
+namespace {
+
+int enlazar(sqlite3_stmt* st, int pos, const QVariant& value) {
+    // The common kinds straight from the value: a save binds one per column and row.
+    const void* dato = value.constData();
+    switch (value.typeId()) {
+        case QMetaType::UnknownType:
+            return sqlite3_bind_null(st, pos);
+        case QMetaType::QString: {
+            const QString& s = *static_cast<const QString*>(dato);
+            return sqlite3_bind_text16(st, pos, s.utf16(), int(s.size() * sizeof(char16_t)),
+                                       SQLITE_TRANSIENT);
+        }
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(st, pos, *static_cast<const qlonglong*>(dato));
+        case QMetaType::Int:
+            return sqlite3_bind_int64(st, pos, *static_cast<const int*>(dato));
+        case QMetaType::Double:
+            return sqlite3_bind_double(st, pos, *static_cast<const double*>(dato));
+        default:
+            break;
+    }
     const QVariant v = paraAlmacenar(value);
-    int rc;
-    if (v.isNull() || !v.isValid()) {
-        rc = sqlite3_bind_null(stmt_, pos);
-    } else {
-        switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
-                rc = sqlite3_bind_int64(stmt_, pos, v.toLongLong());
-                break;
-            case QMetaType::ULong:
-            case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(stmt_, pos, static_cast<sqlite3_int64>(v.toULongLong()));
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt_, pos, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt_, pos, b.constData(), b.size(), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray s = v.toString().toUtf8();
-                rc = sqlite3_bind_text(stmt_, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
-            }
+    if (v.isNull() || !v.isValid()) return sqlite3_bind_null(st, pos);
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return sqlite3_bind_int64(st, pos, v.toLongLong());
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            return sqlite3_bind_int64(st, pos, static_cast<sqlite3_int64>(v.toULongLong()));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(st, pos, v.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            return sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
     }
+}
+
+}  // namespace
+
+Statement& Statement::bind(int pos, const QVariant& value) {
+    const int rc = enlazar(stmt_, pos, value);
     if (rc != SQLITE_OK) conn_->raise(rc, QStringLiteral("parámetro %1").arg(pos));
     return *this;
 }

@@ -4,7 +4,9 @@
 #include <QRegularExpression>
 #include <QVariant>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace pi::text {
 
@@ -25,20 +27,51 @@ QString agruparMiles(QString entera) {
     return entera;
 }
 
+// By hand rather than by pattern: a save reads one per parcel. The form is blanks, a sign,
+// a whole part either plain or grouped by "." in threes ("1.234.567"), an optional "," and
+// decimals, blanks.
 std::optional<double> leerNumero(const QString& texto) {
-    static const QRegularExpression patron(
-        QStringLiteral(R"(^\s*([+-]?)(\d{1,3}(?:\.\d{3})+|\d*)(?:,(\d*))?\s*$)"));
-    const auto m = patron.match(texto);
-    if (!m.hasMatch()) return std::nullopt;
-    QString entera = m.captured(2);
-    const QString fraccion = m.captured(3);
-    if (entera.isEmpty() && fraccion.isEmpty()) return std::nullopt;
-    entera.remove(QLatin1Char('.'));
-    bool ok = false;
-    const QString c = m.captured(1) + (entera.isEmpty() ? QStringLiteral("0") : entera) +
-                      QLatin1Char('.') + (fraccion.isEmpty() ? QStringLiteral("0") : fraccion);
-    const double v = c.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    const QChar* p = texto.constData();
+    const QChar* fin = p + texto.size();
+    while (p < fin && p->isSpace()) ++p;
+    while (fin > p && (fin - 1)->isSpace()) --fin;
+    const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    std::string c;  // the number in the C form, for from_chars
+    c.reserve(static_cast<size_t>(fin - p) + 2);
+    if (p < fin && (*p == QLatin1Char('+') || *p == QLatin1Char('-'))) {
+        if (*p == QLatin1Char('-')) c += '-';
+        ++p;
+    }
+    const size_t inicioEntera = c.size();
+    const QChar* q = p;
+    while (q < fin && digito(*q)) c += char(q++->unicode());
+    if (q < fin && *q == QLatin1Char('.')) {
+        if (q - p < 1 || q - p > 3) return std::nullopt;
+        while (q < fin && *q == QLatin1Char('.')) {
+            ++q;
+            for (int i = 0; i < 3; ++i, ++q) {
+                if (q >= fin || !digito(*q)) return std::nullopt;
+                c += char(q->unicode());
+            }
+        }
+        if (q < fin && digito(*q)) return std::nullopt;
+    }
+    const bool hayEntera = c.size() > inicioEntera;
+    if (!hayEntera) c += '0';
+    bool hayFraccion = false;
+    if (q < fin && *q == QLatin1Char(',')) {
+        ++q;
+        c += '.';
+        while (q < fin && digito(*q)) {
+            c += char(q++->unicode());
+            hayFraccion = true;
+        }
+    }
+    if (q != fin || (!hayEntera && !hayFraccion)) return std::nullopt;
+    if (c.back() == '.') c += '0';
+    double v = 0;
+    const auto r = std::from_chars(c.data(), c.data() + c.size(), v);
+    if (r.ec != std::errc() || r.ptr != c.data() + c.size()) return std::nullopt;
     return v;
 }
 
