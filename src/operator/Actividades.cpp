@@ -25,7 +25,6 @@ using namespace numero_rejilla;
 
 namespace {
 
-const QString kFormulario = QStringLiteral("frmRegistroOperador");
 const QString kSuma = QStringLiteral("La cantidad no puede ser inferior que la suma ");
 constexpr unsigned kColorObligatorio = 0xC0FFFF;
 constexpr qint64 kReglamentoInvernadero = 23;
@@ -103,7 +102,7 @@ std::optional<bool> SeccionesEditor::bCompruebaSiSupera(Rejilla& rejilla,
             leerCantidad(vDameValorR(*act->jgr, QStringLiteral("N_CANTIDAD")));
         return nueva.value_or(Cantidad()) < suma;
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("bCompruebaSiSupera"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("bCompruebaSiSupera"));
         return std::nullopt;
     }
 }
@@ -118,7 +117,7 @@ void SeccionesEditor::trataSeccion(const char* procedimiento, int numero, bool h
         if (recargar && s->jgr)
             CargajgrRejilla(estado_, vista_, *s->jgr, s->estado->datos, numero, s->estado->bCambio);
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QString::fromLatin1(procedimiento));
+        MostrarError(e, kFormularioOperador, QString::fromLatin1(procedimiento));
     }
 }
 
@@ -142,7 +141,7 @@ void SeccionesEditor::TrataExplotacion() {
                    "Identificación de Parcela Agrícola");
             vista_.ponBarraHabilitada(RejillaProductores, true);
         } catch (const std::exception& e) {
-            MostrarError(e, kFormulario, QStringLiteral("TrataExplotacion"));
+            MostrarError(e, kFormularioOperador, QStringLiteral("TrataExplotacion"));
             return;
         }
     } else {
@@ -300,7 +299,7 @@ bool SeccionesEditor::bGuardarActividad() {
         PseudoRebind(rejilla, rejilla.numFilas() - 1);
         estado_.PonerEstadoRejilla(BarraRefrescar, RejillaActividades);
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("bGuardarActividad"),
+        MostrarError(e, kFormularioOperador, QStringLiteral("bGuardarActividad"),
                      QString::fromUtf8(e.what()));
         bien = false;
     }
@@ -319,11 +318,9 @@ void SeccionesEditor::HerramientaActividades(int numero, const QString& clave) {
     Seccion* s = estado_.seccion(numero);
     if (!s->jgr) return;
     DatosSeccion& d = *s->estado;
-    const QString debeGuardar =
-        QStringLiteral("Debe guardar los cambios antes de ejecutar esta acción.");
     if (m && (clave == QLatin1String("ID_Insertarnuevo") || clave == QLatin1String("ID_Borrar")) &&
         estado_.bCambioSolicitud()) {
-        sMostrarMensaje(debeGuardar, QStringLiteral("M"));
+        sMostrarMensaje(kMensajeGuardarAntes, QStringLiteral("M"));
         return;
     }
     if (clave == QLatin1String("ID_Insertarnuevo")) {

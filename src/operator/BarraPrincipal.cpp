@@ -23,9 +23,6 @@ using namespace numero_rejilla;
 
 namespace {
 
-const QString kFormulario = QStringLiteral("frmRegistroOperador");
-const QString kGuardarAntes =
-    QStringLiteral("Debe guardar los cambios antes de ejecutar esta acción.");
 const QString kSinDatos = QStringLiteral("No existen datos que mostrar en el informe");
 
 void mensaje(const QString& texto) {
@@ -101,7 +98,7 @@ void ComandosPrincipales::tlbSolicitantes_ToolClick(const QString& clave) {
         estado_.bIgnorarSRAPI = false;
         estado_.bDeshaciendo = false;
         estado_.bActualizando = false;
-        MostrarError(e, kFormulario, QStringLiteral("tlbSolicitantes_ToolClick"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("tlbSolicitantes_ToolClick"));
     }
     PunteroNormal();
 }
@@ -142,7 +139,7 @@ void ComandosPrincipales::Insertarnuevo() {
 // A2
 void ComandosPrincipales::Navegar(const QString& clave) {
     if (estado_.bCambioSolicitud()) {
-        mensaje(kGuardarAntes);
+        mensaje(kMensajeGuardarAntes);
         return;
     }
     estado_.bIgnorarSRAPI = true;
@@ -157,7 +154,7 @@ void ComandosPrincipales::NavegarSolicitudes(const QString& clave) {
         try {
             accion();
         } catch (const std::exception& e) {
-            MostrarError(e, kFormulario, QString::fromLatin1(nombre));
+            MostrarError(e, kFormularioOperador, QString::fromLatin1(nombre));
         }
     };
     Seccion* lista = estado_.seccion(RejillaSolicitud);
@@ -230,7 +227,7 @@ void ComandosPrincipales::Borrar() {
                                     QStringLiteral("P")) == QLatin1String("S");
     if (!si) return;
     // A request that could not be deleted stays shown as it was.
-    if (!BorrarSolicitud(1, vista_.texto(QStringLiteral("fpCodigo")), kFormulario)) return;
+    if (!BorrarSolicitud(1, vista_.texto(QStringLiteral("fpCodigo")), kFormularioOperador)) return;
     CargarListaSolicitudes(estado_, vista_);
     Seccion* lista = estado_.seccion(RejillaSolicitud);
     if (lista->jgr && lista->jgr->numFilas() == 0) ventana_.PreguntasInicio();
@@ -240,7 +237,7 @@ void ComandosPrincipales::Borrar() {
 void ComandosPrincipales::Exportar() {
     if (!guardado_.bValidarDatosSolicitud()) return;
     if (estado_.bCambioSolicitud()) {
-        mensaje(kGuardarAntes);
+        mensaje(kMensajeGuardarAntes);
         return;
     }
     guardado_.ComprobarSolicitud(true);
@@ -298,7 +295,7 @@ void ComandosPrincipales::Imprimir() {
         else
             Imprimir_AnexoVI();
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("Imprimir"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("Imprimir"));
     }
 }
 
@@ -334,7 +331,7 @@ void ComandosPrincipales::imprimirForma(const char* disenador, const char* titul
         impreso.digitoControl = digitoControlDe(impreso.LetCodSoli);
         informes_.mostrarImpreso(impreso);
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QString::fromLatin1(procedimiento));
+        MostrarError(e, kFormularioOperador, QString::fromLatin1(procedimiento));
     }
 }
 

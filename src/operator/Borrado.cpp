@@ -21,7 +21,6 @@ using namespace numero_rejilla;
 
 namespace {
 
-const QString kFormulario = QStringLiteral("frmRegistroOperador");
 const QString kParcelas = QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS");
 const QString kEnUso = QStringLiteral("Imposible borrar el registro. Se encuentra en uso.");
 
@@ -134,7 +133,7 @@ void SeccionesEditor::Borrar(int numero, bool bSinPreguntar) {
         if (servicios) estado_.cursos.QuitarCursosServicio(sValor.toLongLong());
         ActualizarBarraRejilla(rejilla, *s->tlb, s->estado->bCambio);
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("Borrar"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("Borrar"));
     }
 }
 
@@ -176,7 +175,7 @@ bool SeccionesEditor::BorraHijosYPadre(const QVariant& tipoAct, const QString& p
         });
         return true;
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("BorraHijosYPadre"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("BorraHijosYPadre"));
         return false;
     }
 }
@@ -240,7 +239,7 @@ bool SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
         SeleccionarActividad();
         return true;
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("BorrarActividad"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("BorrarActividad"));
     }
     return false;
 }
@@ -255,7 +254,7 @@ bool SeccionesEditor::BorrarProductores() {
         estado_.PonerEstadoRejilla(BarraRefrescar, RejillaProductores);
         return true;
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("BorrarProductores"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("BorrarProductores"));
     }
     return false;
 }
@@ -310,7 +309,7 @@ void SeccionesEditor::Deshacer(int numero) {
             estado_.bCambioSolicitud() = false;
         }
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("Deshacer"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("Deshacer"));
     }
     PunteroNormal();
 }

@@ -17,8 +17,6 @@ using namespace numero_rejilla;
 
 namespace {
 
-const QString kFormulario = QStringLiteral("frmRegistroOperador");
-
 // The declaration tables by the name the validation gives: the table each kind reads and its
 // request column.
 struct TablaDeclarada {
@@ -88,7 +86,7 @@ std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor&
         }
         return 0;
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("iCompruebaCantidades"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("iCompruebaCantidades"));
         return std::nullopt;
     }
 }

@@ -18,7 +18,6 @@ using P = CargaSeccion::Parametros;
 
 namespace {
 
-const QString kFormulario = QStringLiteral("frmRegistroOperador");
 constexpr unsigned kColorObligatorioPestana = 0xC0FFFF;
 
 // Writes a query the program keeps only when its stored text is not the program's (an older
@@ -112,8 +111,8 @@ void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
     try {
         llenar(carga->consulta, parametrosCarga(estado, vista, carga->parametros), rejilla, datos);
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("CargajgrRejilla"), QString::fromUtf8(e.what()),
-                     Aviso::SinBloquear);
+        MostrarError(e, kFormularioOperador, QStringLiteral("CargajgrRejilla"),
+                     QString::fromUtf8(e.what()), Aviso::SinBloquear);
         return;
     }
     estado.PonerEstadoRejilla(BarraRefrescar, numero);

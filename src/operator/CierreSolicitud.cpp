@@ -4,6 +4,7 @@
 #include "app/Globales.h"
 #include "app/BorrarSolicitud.h"
 #include "common/Comun.h"
+#include "operator/EstadoEditor.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -16,10 +17,10 @@ bool DescartarSolicitudNoGuardada(qint64 codigo) {
             QStringLiteral("SELECT COUNT(*) FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo});
         if (guardada.toLongLong() > 0) return true;
     } catch (const std::exception& e) {
-        MostrarError(e, QStringLiteral("frmRegistroOperador"), QStringLiteral("Form_Unload"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("Form_Unload"));
         return false;
     }
-    return BorrarSolicitud(1, QString::number(codigo), QStringLiteral("frmRegistroOperador"));
+    return BorrarSolicitud(1, QString::number(codigo), kFormularioOperador);
 }
 
 }  // namespace pi

@@ -34,6 +34,12 @@ inline constexpr int RejillaGarantias = 11;
 inline constexpr int RejillaActividadesM = 20;
 }  // namespace numero_rejilla
 
+// The editor's form name, under which its failures are reported.
+inline const QString kFormularioOperador = QStringLiteral("frmRegistroOperador");
+// The refusal of an action that needs the request's changes saved first.
+inline const QString kMensajeGuardarAntes =
+    QStringLiteral("Debe guardar los cambios antes de ejecutar esta acción.");
+
 // The toolbar mode, compared exactly: any other value applies only the final rules.
 using ModoBarra = float;
 inline constexpr ModoBarra BarraRefrescar = 0;

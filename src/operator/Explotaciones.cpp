@@ -23,10 +23,6 @@ using namespace numero_rejilla;
 
 namespace {
 
-const QString kFormulario = QStringLiteral("frmRegistroOperador");
-const QString kGuardarAntes =
-    QStringLiteral("Debe guardar los cambios antes de ejecutar esta acción.");
-
 void aviso(const QString& texto) {
     sMostrarMensaje(texto, QStringLiteral("M"));
 }
@@ -99,7 +95,7 @@ bool SeccionesEditor::HerramientaParcelas(const QString& clave) {
         return ImportarExplotaciones();
     } else if (es(clave, "ID_BORRARTODO")) {
         if (estado_.bCambioSolicitud()) {
-            aviso(kGuardarAntes);
+            aviso(kMensajeGuardarAntes);
             return false;
         }
         if (s->jgr->numFilas() < 1) return true;
@@ -121,7 +117,7 @@ bool SeccionesEditor::HerramientaParcelas(const QString& clave) {
                                "correctamente"));
     } else if (es(clave, "ID_DescargarDatosExp")) {
         if (estado_.bCambioSolicitud()) {
-            aviso(kGuardarAntes);
+            aviso(kMensajeGuardarAntes);
             return false;
         }
         if (s->jgr->numFilas() < 1) {
@@ -215,7 +211,7 @@ void SeccionesEditor::TodasExplotaciones() {
         abridor_.ListaExplotaciones(codigoSolicitud(vista_),
                                     estado_.apiMarcada && estado_.apiMarcada());
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, QStringLiteral("TodasExplotaciones"));
+        MostrarError(e, kFormularioOperador, QStringLiteral("TodasExplotaciones"));
     }
 }
 

@@ -19,9 +19,6 @@ using namespace numero_rejilla;
 
 namespace {
 
-const QString kGuardarAntes =
-    QStringLiteral("Debe guardar los cambios antes de ejecutar esta acción.");
-
 void aviso(const QString& texto) {
     sMostrarMensaje(texto, QStringLiteral("M"));
 }
@@ -84,7 +81,7 @@ void SeccionesEditor::HerramientaProductores(const QString& clave) {
         aviso(QStringLiteral("La importación de los datos se ha realizado correctamente."));
     } else if (es(clave, "ID_BORRARTODO")) {
         if (estado_.bCambioSolicitud()) {
-            aviso(kGuardarAntes);
+            aviso(kMensajeGuardarAntes);
             return;
         }
         if (r.numFilas() < 1) return;
@@ -108,7 +105,7 @@ void SeccionesEditor::HerramientaProductores(const QString& clave) {
                 QStringLiteral("La plantilla de Productores se ha descargado correctamente"));
     } else if (es(clave, "ID_DescargarDatosProd")) {
         if (estado_.bCambioSolicitud()) {
-            aviso(kGuardarAntes);
+            aviso(kMensajeGuardarAntes);
             return;
         }
         if (r.numFilas() < 1) {

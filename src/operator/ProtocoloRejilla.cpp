@@ -21,8 +21,6 @@ using namespace numero_rejilla;
 
 namespace {
 
-const QString kFormulario = QStringLiteral("frmRegistroOperador");
-
 // The detail editor of a section, by name; "" when it has none.
 QString editorDe(int numero, const QString& tipo) {
     const FilaSeccion* p = protocoloDe(numero, tipo);
@@ -70,7 +68,7 @@ void SeccionesEditor::conectarEventos(int numero) {
         try {
             accion();
         } catch (const std::exception& e) {
-            MostrarError(e, kFormulario, nombre + QString::fromLatin1(evento));
+            MostrarError(e, kFormularioOperador, nombre + QString::fromLatin1(evento));
         }
     };
     EventosRejilla& ev = r->eventos();
@@ -145,7 +143,7 @@ void SeccionesEditor::AntesActualizarColumna(int numero, int columna, bool& canc
             }
         }
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario,
+        MostrarError(e, kFormularioOperador,
                      (s ? s->rejilla : QString()) + QStringLiteral("_BeforeColUpdate"));
     }
     estado_.bValidandoCelda = false;
@@ -312,7 +310,8 @@ void SeccionesEditor::Herramienta(int numero, const QString& clave) {
         else
             HerramientaComun(numero, clave);
     } catch (const std::exception& e) {
-        MostrarError(e, kFormulario, (s ? s->barra : QString()) + QStringLiteral("_ToolClick"));
+        MostrarError(e, kFormularioOperador,
+                     (s ? s->barra : QString()) + QStringLiteral("_ToolClick"));
     }
 }
 

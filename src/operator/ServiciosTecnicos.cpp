@@ -17,13 +17,6 @@ namespace pi {
 
 using namespace numero_rejilla;
 
-namespace {
-
-const QString kGuardarAntes =
-    QStringLiteral("Debe guardar los cambios antes de ejecutar esta acción.");
-
-}  // namespace
-
 qint64 SeccionesEditor::claveServicio() {
     Seccion* s = estado_.seccion(RejillaServTecnicos);
     return vDameValorR(*s->jgr, QStringLiteral("CI_SERTEC")).toString().trimmed().toLongLong();
@@ -130,7 +123,7 @@ void SeccionesEditor::HerramientaServicios(const QString& clave) {
         VerDetalleServT(ModoDetalle::Ver);
     } else if (clave == QLatin1String("ID_Borrar")) {
         if (estado_.bCambioSolicitud()) {
-            sMostrarMensaje(kGuardarAntes, QStringLiteral("M"));
+            sMostrarMensaje(kMensajeGuardarAntes, QStringLiteral("M"));
             return;
         }
         if (s->jgr->numFilas() == 1) s->jgr->ponFilaActual(1);
@@ -139,7 +132,7 @@ void SeccionesEditor::HerramientaServicios(const QString& clave) {
         guardado_.guardarServTEC_parcial();
     } else if (clave == QLatin1String("ID_borrarTodo")) {
         if (estado_.bCambioSolicitud()) {
-            sMostrarMensaje(kGuardarAntes, QStringLiteral("M"));
+            sMostrarMensaje(kMensajeGuardarAntes, QStringLiteral("M"));
             return;
         }
         if (ServiciosAsignados(std::nullopt)) return;

@@ -45,7 +45,7 @@ const char* const kGruposOpciones[][3] = {{"Option1", "Option2", nullptr},
 
 frmRegistroOperador::frmRegistroOperador(QWidget* padre)
     : QMainWindow(padre), estado_(std::make_unique<EstadoEditor>()) {
-    setObjectName(QStringLiteral("frmRegistroOperador"));
+    setObjectName(kFormularioOperador);
     // What escapes a control's handler goes to the error report, as every handler's failure.
     ponInformeFallos(this, [](const QString& objeto, const QString& procedimiento,
                               const std::exception& e) { MostrarError(e, objeto, procedimiento); });
