@@ -11,10 +11,8 @@
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/RejillaMatriz.h"
 #include "support/EditorGuion.h"
+#include "support/BaseAbierta.h"
 #include "support/Soporte.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <functional>
@@ -23,7 +21,7 @@
 namespace pi::bench {
 
 struct EditorEnMemoria {
-    QTemporaryDir dir;
+    test::BaseAbierta base;  // the requests' script
     EstadoEditor estado;
     std::array<RejillaMatriz, 12> rejillas;
     VistaMemoria vista;
@@ -32,16 +30,7 @@ struct EditorEnMemoria {
     std::unique_ptr<SeccionesEditor> secciones;
 
     explicit EditorEnMemoria(const std::function<void(db::Connection&)>& llenar) {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
-        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
-        gAccesoDatos->Conexion(gBaseDatos.get());
-        QFile guion(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
-        guion.open(QIODevice::ReadOnly);
-        gBaseDatos->exec(QString::fromUtf8(guion.readAll()));
-        llenar(*gBaseDatos);
+        llenar(base.bd());
         vista.textos[QStringLiteral("fpCodigo")] = QStringLiteral("1");
         ponRejillas(estado, rejillas);
         estado.sTipoActividad = QStringLiteral("O");
@@ -50,11 +39,6 @@ struct EditorEnMemoria {
         Seccion* a = estado.seccion(numero_rejilla::RejillaActividades);
         CargajgrRejilla(estado, vista, *a->jgr, a->estado->datos,
                         numero_rejilla::RejillaActividades, a->estado->bCambio);
-    }
-    ~EditorEnMemoria() {
-        secciones.reset();
-        gAccesoDatos.reset();
-        gBaseDatos.reset();
     }
     EditorEnMemoria(const EditorEnMemoria&) = delete;
     EditorEnMemoria& operator=(const EditorEnMemoria&) = delete;

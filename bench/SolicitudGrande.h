@@ -6,9 +6,6 @@
 #include "platform/db/Database.h"
 #include "support/Soporte.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <memory>
 
 namespace pi::bench {
@@ -16,14 +13,11 @@ namespace pi::bench {
 constexpr int kParcelas = 20000;
 
 struct SolicitudGrande {
-    QTemporaryDir dir;
+    test::CarpetaTemporal carpeta;
     std::unique_ptr<db::Connection> conn;
 
     SolicitudGrande() {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        conn = db::Connection::open(ruta, test::CarpetaTemporal::clave());
+        conn = carpeta.abrir();
         db::Transaction t(*conn);
         // Code rows of its own in place of the sample the build loads.
         conn->exec(QStringLiteral(

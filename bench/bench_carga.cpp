@@ -28,8 +28,7 @@ struct Carga {
 
     Carga() {
         auto& s = bench::solicitudGrande();
-        gBaseDatos = db::Connection::open(s.dir.filePath(QStringLiteral("pi.mdb")),
-                                          test::CarpetaTemporal::clave());
+        gBaseDatos = s.carpeta.abrir();
         gAccesoDatos = std::make_unique<cClaseDatosDAO>();
         gAccesoDatos->Conexion(gBaseDatos.get());
         sql = db::textoConsulta(*gBaseDatos, kConsulta);

@@ -13,9 +13,6 @@
 #include "platform/db/Database.h"
 #include "support/Soporte.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,15 +32,12 @@ using Reloj = std::chrono::steady_clock;
 
 // A grouping's request (code 1) with `recintos` enclosures.
 struct Agrupacion {
-    QTemporaryDir dir;
+    test::CarpetaTemporal carpeta;
     std::unique_ptr<db::Connection> conn;
     std::unique_ptr<cClaseDatosDAO> dao;
 
     explicit Agrupacion(int recintos) {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        conn = db::Connection::open(ruta, test::CarpetaTemporal::clave());
+        conn = carpeta.abrir();
         db::Transaction t(*conn);
         conn->exec(
             QStringLiteral("INSERT INTO SOLICITUDES (CI_SOLICITUD, T_TIPO_ACTIVIDAD, "

@@ -9,10 +9,8 @@
 #include "operator/VistaEditor.h"
 #include "platform/core/Interaccion.h"
 #include "platform/rejilla/RejillaMatriz.h"
-#include "support/Soporte.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "EditorMemoria.h"
+#include "support/BaseAbierta.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -97,20 +95,14 @@ int contarSentencia(unsigned, void* contador, void*, void* sql) {
 // Requests 1 (2,000 parcels) and 2 (20,000) of one grouping each: one director with a
 // course, one olive activity, 500 producers and a UHC for every ten parcels, all valid.
 struct Banco {
-    QTemporaryDir dir;
+    test::BaseAbierta base{nullptr};
     EstadoEditor estado;
     std::array<RejillaMatriz, 12> rejillas;
     Vista vista;
     int sentencias = 0;
 
     Banco() {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
-        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
-        gAccesoDatos->Conexion(gBaseDatos.get());
-        db::Connection& bd = *gBaseDatos;
+        db::Connection& bd = base.bd();
         db::Transaction t(bd);
         bd.exec(
             QStringLiteral("UPDATE REGLAMENTOS SET N_SUP_MAX = 1000000, N_UHCS_MAX = 100000, "
@@ -118,13 +110,7 @@ struct Banco {
         for (int codigo : {1, 2}) llenar(bd, codigo, codigo == 1 ? kPequena : 10 * kPequena);
         t.commit();
 
-        int i = 0;
-        for (const Seccion& s : estado.secciones()) {
-            for (const QString& k : clavesRejilla(s.rejilla)) rejillas[size_t(i)].anadirColumna(k);
-            rejillas[size_t(i)].ponDatos(&s.estado->datos);
-            estado.ponControles(s.numero, &rejillas[size_t(i)], nullptr);
-            ++i;
-        }
+        bench::ponRejillas(estado, rejillas);
         estado.sTipoActividad = QStringLiteral("O");
         estado.lMinProductores = 5;
         filas(RejillaServTecnicos, 1, {});
@@ -134,11 +120,7 @@ struct Banco {
         filas(RejillaUHC, 2, {});
         sqlite3_trace_v2(bd.handle(), SQLITE_TRACE_STMT, &contarSentencia, &sentencias);
     }
-    ~Banco() {
-        sqlite3_trace_v2(gBaseDatos->handle(), 0, nullptr, nullptr);
-        gAccesoDatos.reset();
-        gBaseDatos.reset();
-    }
+    ~Banco() { sqlite3_trace_v2(base.bd().handle(), 0, nullptr, nullptr); }
 
     static void llenar(db::Connection& bd, int codigo, int parcelas) {
         bd.execute(

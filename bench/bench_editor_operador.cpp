@@ -5,15 +5,12 @@
 #include "PasoCrudo.h"
 #include "EditorMemoria.h"
 #include "app/Globales.h"
-#include "support/Soporte.h"
+#include "support/BaseAbierta.h"
 #include "platform/rejilla/RejillaMatriz.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
 #include "operator/VistaEditor.h"
 #include "platform/db/ConsultasGuardadas.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -31,26 +28,16 @@ constexpr int kServicios = 50;
 constexpr int kCursos = 500;
 
 struct Apertura {
-    QTemporaryDir dir;
+    test::BaseAbierta base{nullptr};
     EstadoEditor estado;
     std::array<RejillaMatriz, 12> rejillas;
     bench::VistaMemoria vista;
 
     Apertura() {
-        const QString ruta = dir.filePath(QStringLiteral("pi.mdb"));
-        QFile::copy(QStringLiteral(PI_DEFAULT_DB), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        gBaseDatos = db::Connection::open(ruta, test::CarpetaTemporal::clave());
-        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
-        gAccesoDatos->Conexion(gBaseDatos.get());
-        llenar(*gBaseDatos);
+        llenar(base.bd());
         bench::ponRejillas(estado, rejillas);
         estado.sTipoActividad = QStringLiteral("O");
         gTipoSolicitud = 1;
-    }
-    ~Apertura() {
-        gAccesoDatos.reset();
-        gBaseDatos.reset();
     }
 
     static void llenar(db::Connection& c) {
