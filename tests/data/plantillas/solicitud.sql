@@ -35,10 +35,10 @@ VALUES
      NULL, 0),
     (3, 31, 'F', '55555555K', 'Pedro', 'Sanz', NULL, 'C/ Mar 1', 11, 850, '11002', NULL, NULL, 1);
 
--- Technical services: a person with NIF and a firm without one.
+-- Technical services: hired persons with a NIF and a firm without one.
 INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, T_DNINIF_ST, T_NOMBRE_ST,
     T_APELLIDO1_ST, T_CIFNIF, T_RAZONSOCIAL, DIRECTOR) VALUES
-    (1, 7, 'P', '12345678Z', 'Eva', 'Gil', NULL, NULL, 1),
+    (1, 7, 'C', '12345678Z', 'Eva', 'Gil', NULL, NULL, 1),
     (1, 8, 'E', NULL, NULL, NULL, 'B99999999', 'Asesores SL', 0),
     (2, 9, 'P', '87654321X', 'Luz', 'Rey', NULL, NULL, 1);
 INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (1, 3, 'UHC Norte'), (1, 4, 'UHC Sur');
