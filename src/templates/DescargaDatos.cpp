@@ -1,14 +1,13 @@
-// The download of a request's stored rows in template layout (lDescargarDatos).
-#include "templates/Plantillas.h"
+#include "templates/DescargaDatos.h"
 
 #include "app/Globales.h"
-#include "app/Puntero.h"
-#include "app/Shell.h"
+#include "common/Comun.h"
 #include "common/Validadores.h"
 #include "platform/core/Fallo.h"
 #include "platform/core/NumerosError.h"
 #include "templates/EscrituraFichero.h"
-#include "templates/ResultadoDescarga.h"
+
+#include <QStringList>
 
 #include <vector>
 
@@ -159,44 +158,20 @@ QString valor(const QVariant& v, Formato f) {
 
 }  // namespace
 
-long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& /*codProducto*/,
-                     const QString& /*codReglamento*/, const QString& /*codigo1*/,
-                     const QString& /*codigo2*/, QString& carpeta, bool agrupacion,
-                     qint64 codigoSolicitud) {
-    const TipoPlantilla* t = tipoPlantilla(tipo);
+void escribirFilasDatos(EscrituraFichero& f, const QString& tipo, bool agrupacion,
+                       qint64 codigoSolicitud) {
     const Consulta* consulta = consultaDe(tipo);
-    if (!t || !consulta) return errores::ArgumentoNoValido;
-    if (carpeta.isEmpty())
-        carpeta = sSeleccionarCarpeta(
-            QStringLiteral("Seleccione la carpeta en la cual se descargarán los datos."));
-    if (carpeta.isEmpty()) {
-        PunteroNormal();
-        return kDescargaCancelada;
+    if (!consulta) fallar(errores::ArgumentoNoValido, QStringLiteral("Tipo de plantilla: ") + tipo);
+    db::Statement st = baseDatosAbierta().prepare(sentencia(*consulta));
+    st.bind(QStringLiteral("codigo"), codigoSolicitud);
+    if (st.parameterCount() > 1) st.bind(QStringLiteral("agrupacion"), agrupacion);
+    QStringList valores;
+    while (st.step()) {
+        valores.clear();
+        for (int i = 0; i < int(consulta->columnas.size()); ++i)
+            valores << valor(st.value(i), consulta->columnas[size_t(i)].formato);
+        f.linea(valores.join(QLatin1Char('\t')));
     }
-    // On a failure the hourglass stays until the result is shown.
-    PunteroEspera();
-    EscrituraFichero f;
-    if (const long r = f.abrir(carpeta, sNombreFicheroDatos(*t, cifNif))) return r;
-    for (const QString& l : cabeceraPlantilla(*t)) f.linea(l);
-    try {
-        db::Statement st = baseDatosAbierta().prepare(sentencia(*consulta));
-        st.bind(QStringLiteral("codigo"), codigoSolicitud);
-        if (st.parameterCount() > 1) st.bind(QStringLiteral("agrupacion"), agrupacion);
-        QStringList valores;
-        while (st.step()) {
-            valores.clear();
-            for (int i = 0; i < int(consulta->columnas.size()); ++i)
-                valores << valor(st.value(i), consulta->columnas[size_t(i)].formato);
-            f.linea(valores.join(QLatin1Char('\t')));
-        }
-    } catch (const Fallo& e) {
-        // The file beside the target is dropped: the earlier download stays whole.
-        return e.numero();
-    }
-    if (const long r = f.cerrar()) return r;
-    f.abrirConPrograma();
-    PunteroNormal();
-    return kDescargaCorrecta;
 }
 
 }  // namespace pi

@@ -3,7 +3,9 @@
 #include "app/Puntero.h"
 #include "app/Shell.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/Fallo.h"
 #include "platform/core/NumerosError.h"
+#include "templates/DescargaDatos.h"
 #include "templates/EscrituraFichero.h"
 #include "templates/ResultadoDescarga.h"
 
@@ -88,24 +90,57 @@ QString sNombreFicheroDatos(const TipoPlantilla& tipo, const QString& cifNif) {
     return tipo.prefijoDatos + sCifNifParaFichero(cifNif) + QStringLiteral(".xls");
 }
 
-long lDescargarPlantilla(const QString& tipo) {
-    const TipoPlantilla* t = tipoPlantilla(tipo);
-    if (!t) return errores::ArgumentoNoValido;
-    const QString carpeta = sSeleccionarCarpeta(
-        QStringLiteral("Seleccione la carpeta en la cual se descargará la plantilla"));
+namespace {
+
+// Writes a file of the kind into `carpeta`, asking for it with `pregunta` when it is empty:
+// the header lines, then what `filas` writes (a Fallo it raises gives its number, and the
+// earlier file stays). Handed to the shell once in its place. On a failure the hourglass stays
+// until the result is shown.
+template <typename Filas>
+long escribirPlantilla(const TipoPlantilla& tipo, const QString& nombre, QString& carpeta,
+                       const QString& pregunta, Filas&& filas) {
+    if (carpeta.isEmpty()) carpeta = sSeleccionarCarpeta(pregunta);
     if (carpeta.isEmpty()) {
         PunteroNormal();
         return kDescargaCancelada;
     }
-    // On a failure the hourglass stays until the result is shown.
     PunteroEspera();
     EscrituraFichero f;
-    if (const long r = f.abrir(carpeta, t->ficheroVacio)) return r;
-    for (const QString& l : cabeceraPlantilla(*t)) f.linea(l);
+    if (const long r = f.abrir(carpeta, nombre)) return r;
+    for (const QString& l : cabeceraPlantilla(tipo)) f.linea(l);
+    try {
+        filas(f);
+    } catch (const Fallo& e) {
+        return e.numero();
+    }
     if (const long r = f.cerrar()) return r;
     f.abrirConPrograma();
     PunteroNormal();
     return kDescargaCorrecta;
+}
+
+}  // namespace
+
+long lDescargarPlantilla(const QString& tipo) {
+    const TipoPlantilla* t = tipoPlantilla(tipo);
+    if (!t) return errores::ArgumentoNoValido;
+    QString carpeta;
+    return escribirPlantilla(
+        *t, t->ficheroVacio, carpeta,
+        QStringLiteral("Seleccione la carpeta en la cual se descargará la plantilla"),
+        [](EscrituraFichero&) {});
+}
+
+long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& /*codProducto*/,
+                     const QString& /*codReglamento*/, const QString& /*codigo1*/,
+                     const QString& /*codigo2*/, QString& carpeta, bool agrupacion,
+                     qint64 codigoSolicitud) {
+    const TipoPlantilla* t = tipoPlantilla(tipo);
+    if (!t) return errores::ArgumentoNoValido;
+    return escribirPlantilla(
+        *t, sNombreFicheroDatos(*t, cifNif), carpeta,
+        QStringLiteral("Seleccione la carpeta en la cual se descargarán los datos."),
+        [&](EscrituraFichero& f) { escribirFilasDatos(f, tipo, agrupacion, codigoSolicitud); });
 }
 
 }  // namespace pi
