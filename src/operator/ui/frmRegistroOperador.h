@@ -5,6 +5,7 @@
 #include "operator/ComprobarSolicitud.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
+#include "operator/PlantillasEditor.h"
 #include "operator/SeccionesEditor.h"
 #include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
@@ -43,7 +44,8 @@ class frmRegistroOperador : public QMainWindow,
                             public VentanaGuardado,
                             public VentanaComprobacion,
                             public SalidaSolicitud,
-                            public EditorCodParcela {
+                            public EditorCodParcela,
+                            public PlantillasEditor {
     Q_OBJECT
   public:
     explicit frmRegistroOperador(QWidget* padre = nullptr);
@@ -138,6 +140,21 @@ class frmRegistroOperador : public QMainWindow,
     std::unique_ptr<EditorDetalle> crear(const QString& formulario) override {
         return fabricaDetalle_ ? fabricaDetalle_(formulario, this) : nullptr;
     }
+
+    // PlantillasEditor (frmRegistroOperadorPlantillas.cpp): the empty templates and the
+    // downloads of the request shown; the imports choose no file yet and read nothing.
+    QString sNombreFicheroImportacion(int tipoPlantilla) override;
+    bool bImportarProductores(DatosRejilla& productores, const QString& ruta) override;
+    bool bImportarExplotacionesAgrarias(DatosRejilla& explotaciones, const QString& ruta,
+                                        const DatosRejilla& productores,
+                                        const QString& codProducto,
+                                        const DatosRejilla& servicios,
+                                        const QString& codReglamento, qint64 codigoSolicitud,
+                                        qint32& importadas) override;
+    long lDescargarPlantilla(const QString& tipo) override;
+    long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& codProducto,
+                         const QString& codReglamento, const QString& codigo1,
+                         const QString& codigo2, QString& carpeta, bool api) override;
 
     // The documents tab (frmRegistroOperadorDocumentos.cpp).
     void ConfigurarDocumentos();
