@@ -220,7 +220,12 @@ class Generacion {
                         QStringLiteral("No se encuentra la carpeta %1.").arg(carpeta_));
         if (protegido(carpeta_)) return false;
         temporal = std::make_unique<QTemporaryFile>(destino + QStringLiteral(".XXXXXX"));
-        return temporal->open();
+        if (!temporal->open()) return false;
+        // A temporary file is private; the export file is read by others too.
+        temporal->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        return true;
     }
 
     // The finished file takes its name, replacing an earlier one in one step.

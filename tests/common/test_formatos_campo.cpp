@@ -75,15 +75,17 @@ TEST(FormatosCampo, CadaFormateadorComoElFicheroLoPide) {
          QStringLiteral("000000001")},
         {"decimal de texto es-ES", [&] { return sCampoDecimal(t("1.234,5"), 8, 2); },
          QStringLiteral("00123450")},
+        // The binary values just below 0.125 and 2.675 still round up, as their 15-digit
+        // text does.
+        {"0,125 a dos decimales", [&] { return sReglaDecimal(0.125, 2); }, QStringLiteral("013")},
+        {"2,675 a dos decimales", [&] { return sReglaDecimal(2.675, 2); }, QStringLiteral("268")},
+        {"-2,675 a dos decimales", [&] { return sReglaDecimal(-2.675, 2); },
+         QStringLiteral("-268")},
     };
     for (const CasoFormato& c : casos) EXPECT_EQ(c.formatear(), c.esperado) << c.nombre;
 }
 
-TEST(FormatosCampo, ReglaDecimalRedondeaSobreQuinceCifras) {
-    // The binary values just below 0.125 and 2.675 still round up, as the 15-digit text does.
-    EXPECT_EQ(sReglaDecimal(0.125, 2), QStringLiteral("013"));
-    EXPECT_EQ(sReglaDecimal(2.675, 2), QStringLiteral("268"));
-    EXPECT_EQ(sReglaDecimal(-2.675, 2), QStringLiteral("-268"));
+TEST(FormatosCampo, ReglaDecimalEnSusBordes) {
     EXPECT_EQ(sReglaDecimal(999.9999996, 6), QStringLiteral("1000000000"));
     EXPECT_EQ(sReglaDecimal(-0.001, 2), QStringLiteral("000"));
     EXPECT_EQ(sReglaDecimal(qlonglong(7), 2), QStringLiteral("700"));

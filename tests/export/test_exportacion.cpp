@@ -214,6 +214,24 @@ TEST_F(Exportacion, UnFicheroAnteriorSeSustituyeAlTerminar) {
     EXPECT_EQ(leer(destino), esperado(QStringLiteral("UNIG40404040.TXT")));
 }
 
+// A value longer than its field is written whole; the code still follows the record and is
+// the code of the written file.
+TEST_F(Exportacion, UnValorLargoDesplazaElRestoYElCodigo) {
+    base_.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET T_NOMBRE_TIT = '%1' "
+                                   "WHERE CI_SOLICITUD = 12")
+                        .arg(QString(45, QLatin1Char('N'))));
+    GuionInstalado guion;
+    ASSERT_TRUE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
+    const QString ruta = enDestino(QStringLiteral("APIG30303030.TXT"));
+    const QByteArray primera = leer(ruta).split('\n').first();
+    EXPECT_EQ(primera.size(), 503 + 5 + 5 + 7 + 1);
+    EXPECT_EQ(primera.mid(58, 9), QByteArray("G30303030"));
+    EXPECT_EQ(QString::fromLatin1(primera.mid(508, 5)), digitoControlDe(QStringLiteral("12")));
+    EXPECT_TRUE(primera.endsWith("     ##\r"));
+    QString clave = QStringLiteral("G30303030");
+    EXPECT_EQ(lCalcularDigitoControl(clave, ruta), digitoControlDe(QStringLiteral("12")).toInt());
+}
+
 // An interaction script that makes the file or folder writable when it is asked to retry.
 class GuionQueDesprotege : public InteraccionGuion {
   public:
@@ -263,6 +281,7 @@ TEST_F(Exportacion, FicheroProtegidoPreguntaYReintenta) {
     EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
     EXPECT_EQ(ficheros().size(), 1);
     EXPECT_EQ(anotado_.ventanasVivas, 0);
+    EXPECT_EQ(anotado_.editorHabilitado, (std::vector<bool>{false, true}));
     {
         // Retry once the file is writable again.
         GuionDesprotegeInstalado guion;
@@ -272,6 +291,7 @@ TEST_F(Exportacion, FicheroProtegidoPreguntaYReintenta) {
             GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
     }
     EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+    EXPECT_TRUE(QFileInfo(destino).permissions() & QFileDevice::ReadOther);
 }
 
 TEST_F(Exportacion, CarpetaProtegidaPreguntaYReintenta) {
