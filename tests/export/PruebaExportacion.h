@@ -18,7 +18,8 @@ namespace pi::test {
 
 // What the export did with its progress window and the editor.
 struct Anotaciones {
-    QStringList textos;  // the labels, in order
+    QStringList textos;        // the labels, in order
+    std::vector<int> valores;  // the bar's values as they changed
     int ventanasVivas = 0;
     bool mostrada = false;
     std::vector<bool> editorHabilitado;
@@ -33,6 +34,7 @@ class TrabajandoAnotado : public Trabajando {
     void actualizar() override {
         if (!texto().isEmpty() && (a_.textos.isEmpty() || a_.textos.back() != texto()))
             a_.textos << texto();
+        if (a_.valores.empty() || a_.valores.back() != valor()) a_.valores.push_back(valor());
     }
     void mostrarVentana() override { a_.mostrada = true; }
 

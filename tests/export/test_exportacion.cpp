@@ -135,6 +135,8 @@ TEST_F(Exportacion, ProcesoCompleto) {
         "Exportando datos de los documentos ...",
     };
     EXPECT_EQ(anotado_.textos, etiquetas);
+    // The request and its notification row are the two rows counted: half each.
+    EXPECT_EQ(anotado_.valores, (std::vector<int>{0, 50, 100}));
     EXPECT_TRUE(anotado_.mostrada);
     EXPECT_EQ(anotado_.ventanasVivas, 0);
     EXPECT_EQ(anotado_.editorHabilitado, (std::vector<bool>{false, true}));
