@@ -70,7 +70,6 @@ void ActividadManipulacion::Abrir() {
 }
 
 void ActividadManipulacion::CargarServiciosTecnicos() {
-    servicio.entradas.clear();
     servicio.indice = -1;
     servicio.entradas = ServiciosSolicitud(bd_, codSolicitud_);
 }
@@ -307,8 +306,9 @@ CeldasDetalle ActividadManipulacion::Claves() const {
     par(tipo, "C_TIPOACT", QString::number(codigo(tipo)), "D_TIPOACT");
     par(reglamento, "C_REGLAMENTO", codReg, "D_REGLAMENTO");
     // The product's code as stored, leading zeros and all.
-    par(producto, "C_PRODUCTO", CodigoProducto(bd_, codigo(producto)).value_or(QString()),
-        "D_PRODUCTO");
+    if (producto.indice >= 0)
+        par(producto, "C_PRODUCTO", CodigoProducto(bd_, codigo(producto)).value_or(QString()),
+            "D_PRODUCTO");
     par(garantia, "C_GARANTIA", QString::number(codigo(garantia)), "D_GARANTIA");
     par(servicio, "CI_SERTEC", QVariant::fromValue<qint64>(codigo(servicio)), "D_SERTEC");
     return celdas;
