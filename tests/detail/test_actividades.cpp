@@ -228,7 +228,8 @@ TEST(ReglasActividad, UnCultivoYCantidadSinVentana) {
               QStringLiteral("Solo es posible dar de alta Actividades para el cultivo Olivar"));
     for (const char* texto : {"0", "0,00", "", "abc", "-1"})
         EXPECT_FALSE(CantidadMayorQueCero(QString::fromLatin1(texto))) << texto;
-    for (const char* texto : {"0,01", "1.234,50", "7"})
+    // Too large for the sums, still above zero.
+    for (const char* texto : {"0,01", "1.234,50", "7", "1.234.567.890.123.456,70"})
         EXPECT_TRUE(CantidadMayorQueCero(QString::fromLatin1(texto))) << texto;
 }
 

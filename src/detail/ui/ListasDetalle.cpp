@@ -1,6 +1,9 @@
 #include "detail/ui/ListasDetalle.h"
 
+#include "app/Mensajes.h"
 #include "common/ui/Foco.h"
+
+#include <QCoreApplication>
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -26,7 +29,31 @@ class TecleoUHC : public QObject {
     }
 };
 
+class Mayusculas : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const QString mayusculas = tecla->text().toUpper();
+        if (mayusculas == tecla->text()) return false;
+        QKeyEvent otra(QEvent::KeyPress, tecla->key(), tecla->modifiers(), mayusculas,
+                       tecla->isAutoRepeat(), ushort(tecla->count()));
+        QCoreApplication::sendEvent(objeto, &otra);
+        return true;
+    }
+};
+
 }  // namespace
+
+void ponMayusculas(QComboBox* lista) {
+    lista->installEventFilter(new Mayusculas(lista));
+}
+
+void MostrarRechazo(QWidget* formulario, const Rechazo& rechazo) {
+    if (!rechazo.campo.isEmpty()) DarFoco(formulario->findChild<QWidget*>(rechazo.campo));
+    sMostrarMensaje(rechazo.mensaje, QStringLiteral("M"));
+}
 
 void ColorearCampoLista(QWidget* campo, unsigned color) {
     ColorearCampo(campo, color);
