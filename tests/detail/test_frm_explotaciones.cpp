@@ -233,6 +233,22 @@ TEST_F(Explotaciones, TheUHCListTakesItsTypingFromRealKeys) {
     EXPECT_TRUE(v.uhcElegida.elegida(false));
 }
 
+// A refused province followed by a click on "&Aceptar": the refusal is said once and the
+// click ends there.
+TEST_F(Explotaciones, ARefusedProvinceCancelsTheClickOnAccept) {
+    auto f = parcela(ModoDetalle::Nuevo);
+    const int antes = r(RejillaExplotaciones).numFilas();
+    QTest::mouseClick(f->fpCodPrv, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f->fpCodPrv);
+    QTest::keyClicks(QApplication::focusWidget(), t("99"));
+    guion->esperaMensaje(t("Código de Provincia inexistente."));
+    QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
+    guion->verificar();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->fpCodPrv);
+    EXPECT_EQ(r(RejillaExplotaciones).numFilas(), antes);
+}
+
 // The fields of a greenhouse parcel in Alcolar with its first crop cycle, filled as the user
 // fills them.
 struct Campos {
