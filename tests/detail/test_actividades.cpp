@@ -161,6 +161,23 @@ TEST_F(Actividades, LaCantidadEstimada) {
     EXPECT_FALSE(CantidadMayorQueCero(QString()));
 }
 
+// The quantity typed as the user types it: a click into the field, keys to the focused
+// widget, Tab to leave.
+TEST_F(Actividades, LaCantidadTecleadaEnElCampoConElFoco) {
+    auto f = actividad(ModoDetalle::Nuevo);
+    elegirTexto(f->cboReglamento, "Vid");
+    QTest::mouseClick(f->fpCantidad, Qt::LeftButton);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_EQ(foco, f->fpCantidad);
+    QTest::keyClicks(foco, QStringLiteral("1.234x5"));
+    EXPECT_EQ(f->fpCantidad->text(), QStringLiteral("1,2345"));
+    QTest::keyClick(foco, Qt::Key_Backspace);
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f->fpCantidad);
+    EXPECT_EQ(f->fpCantidad->text(), QStringLiteral("1,23"));
+    EXPECT_TRUE(f->editado());
+}
+
 TEST_F(Actividades, UnaCantidadBajoLaDeLasGarantiasDeshaceLaFilaNueva) {
     // Guarantees not yet saved count for any activity.
     filas(RejillaGarantias, {{{"N_CANTIDAD", 700.0}, {"Modificada", 1}}});

@@ -176,7 +176,7 @@ void frmRegistroOperador::LayoutPorTipo() {
     control("fpCampanya")->setEnabled(!m);
     control("fpAnyoSIGPAC")->setEnabled(!m);
     control("lblAuditoria")->setVisible(!m);
-    control("dtpAuditoria")->setVisible(!m);
+    control("fpAuditoria")->setVisible(!m);
     for (const char* n : {"lblAuditoria", "fpAuditoria", "dtpAuditoria"})
         control(n)->setEnabled(!m);
 }

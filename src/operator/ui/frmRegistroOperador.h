@@ -24,6 +24,7 @@ namespace pi {
 
 class BarraHerramientas;
 class GuardarSolicitud;
+class CampoFecha;
 class SelectorFecha;
 class CampoTexto;
 class Pestanas;
@@ -224,7 +225,7 @@ class frmRegistroOperador : public QMainWindow,
     void clicDe(QAbstractButton* boton);
     // The header fields' limits and handlers.
     void conectarCabecera();
-    void ComprobarFecha(CampoTexto* campo, SelectorFecha* selector, bool& cancelar);
+    void ComprobarFecha(CampoFecha* campo, SelectorFecha* selector, bool& cancelar);
     void ActualizarRepresentante();
     void ActualizarDocumentosRepresentante(bool forzar) override;
     void OpcionModalidad();

@@ -81,8 +81,13 @@ class Filas {
     bool doble_ = false;
 };
 
-SelectorFecha* fechaDe(QWidget* padre, const char* nombre) {
-    return new SelectorFecha(padre, QString::fromLatin1(nombre));
+// A date pair: the field the date is typed into, with its calendar (button and F4), and the
+// picker that holds the date the field last held whole; the picker is never shown.
+CampoFecha* fechaDe(QWidget* padre, const char* campo, const char* selector) {
+    auto* c = new CampoFecha(padre, QString::fromLatin1(campo));
+    c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 40);
+    (new SelectorFecha(padre, QString::fromLatin1(selector)))->hide();
+    return c;
 }
 
 QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto) {
@@ -259,12 +264,8 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     auto* codigo = f.campo("fpCodigo");
     codigo->ponSoloDigitos(true);
     codigo->hide();
-    auto* fpFecha = f.campo("fpFecha", 10);
-    fpFecha->hide();
-    auto* fpAuditoria = f.campo("fpAuditoria", 10);
-    fpAuditoria->hide();
-    f.fila(QStringLiteral("Fecha"), {fechaDe(datos, "dtpFecha"), fpFecha, codigo});
-    f.fila(QStringLiteral("Fecha Auditoria"), {fechaDe(datos, "dtpAuditoria"), fpAuditoria},
+    f.fila(QStringLiteral("Fecha"), {fechaDe(datos, "fpFecha", "dtpFecha"), codigo});
+    f.fila(QStringLiteral("Fecha Auditoria"), {fechaDe(datos, "fpAuditoria", "dtpAuditoria")},
            "lblAuditoria", true);
     f.fila(QStringLiteral("Entregado en"),
            {f.campo("fpCodPrv_Pre", 2, true), f.campo("fpProvincia_Pre")});
@@ -322,8 +323,7 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     cajaApi->addWidget(t.etiqueta("lblGuion", QStringLiteral("-")));
     cajaApi->addWidget(t.campo("fpResto", 6));
     cajaApi->addWidget(t.etiqueta("lblFechaResol", QStringLiteral("Fecha resolución")));
-    cajaApi->addWidget(t.campo("fpFechaRes", 10));
-    cajaApi->addWidget(fechaDe(api, "dtpFechaRes"));
+    cajaApi->addWidget(fechaDe(api, "fpFechaRes", "dtpFechaRes"));
     for (QWidget* w : api->findChildren<QWidget*>()) w->hide();
     api->hide();
     t.ancho(api);
