@@ -319,9 +319,11 @@ TEST_F(EditorSolicitud, AFailedSaveOfTheActivityLeftKeepsItsRowsAndSelection) {
 
 TEST_F(EditorSolicitud, AFailedSaveLeavesTheChangedSectionUndoable) {
     solicitudValida();
-    base.bd().exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON SOL_UHCS BEGIN "
+    // The UHCs are stored, then the documents, saved last, fail: nothing stays written.
+    base.bd().exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON SOL_DOCUMENTOS BEGIN "
                                   "SELECT RAISE(ABORT, 'rechazado'); END;"));
     abrir();
+    ASSERT_GT(rejilla(RejillaDocumentos).numFilas(), 0);
     test::conModal([&] { herramienta(RejillaUHC, "ID_Insertarnuevo")->trigger(); },
                    [&](QWidget* w) {
                        auto* uhc = qobject_cast<frmMostrarUHC*>(w);
