@@ -1,6 +1,7 @@
 #include "common/Detalle.h"
 
 #include "app/Errores.h"
+#include "app/Mensajes.h"
 #include "common/Comun.h"
 #include "platform/rejilla/Rejilla.h"
 
@@ -35,10 +36,19 @@ void EditorDetalle::LetExplo(const DatosRejilla&) {
     noAdmitido("LetExplo");
 }
 
+bool hayFilaParaEditor(Rejilla& rejilla, int modo) {
+    if (modo == ModoDetalle::Nuevo) return true;
+    if (rejilla.numFilas() == 1) rejilla.ponFilaActual(1);
+    if (rejilla.filaActual() > 0) return true;
+    sMostrarMensaje(QStringLiteral("Debe seleccionar antes una fila."), QStringLiteral("M"));
+    return false;
+}
+
 void VerDetalle(Rejilla& rejilla, EditorDetalle& editor, bool& bCambio, int modo,
                 const ValoresDetalle& valores) {
     try {
         if (rejilla.numFilas() == 1) rejilla.ponFilaActual(1);
+        if (!hayFilaParaEditor(rejilla, modo)) return;
         editor.LetRejilla(&rejilla);
         editor.LetModo(modo);
         editor.LetCambio(bCambio);
@@ -62,6 +72,7 @@ void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bC
                      int& numCursos, const QString& tipoActividad, const TitularSolicitud& titular,
                      const QString& api) {
     try {
+        if (!hayFilaParaEditor(rejilla, modo)) return;
         editor.LetRejilla(&rejilla);
         editor.LetModo(modo);
         editor.LetProvisional(provisional);

@@ -99,8 +99,14 @@ struct ValoresDetalle {
     const DatosRejilla* explo = nullptr;
 };
 
+// Whether an editor in that mode has a row to work on: a new row always; a change or a view
+// needs a current row (a grid of exactly one row is put on it first). Without one the user is
+// told to choose a row: false.
+bool hayFilaParaEditor(Rejilla& rejilla, int modo);
+
 // Opens a detail editor (any but the technical-service one) on the grid's current row; a grid
-// of exactly one row is put on that row first. `bCambio` takes the editor's GetCambio.
+// of exactly one row is put on that row first. A change or a view without a current row opens
+// nothing and tells the user so. `bCambio` takes the editor's GetCambio.
 // Failures are reported (the active form, "VerDetalle"); one before the show leaves the
 // editor unshown and the flag as it was.
 void VerDetalle(Rejilla& rejilla, EditorDetalle& editor, bool& bCambio, int modo,

@@ -28,11 +28,19 @@ class SinReaccionCambio {
     std::function<void()> cambio_;
 };
 
-void escribir(Rejilla& r, const CeldasDetalle& celdas) {
-    for (const auto& [clave, valor] : celdas) MeteValorR(r, clave, valor);
-}
-
 }  // namespace
+
+void ProtocoloDetalle::escribir(const CeldasDetalle& celdas) {
+    for (const auto& [clave, valor] : celdas) {
+        if (fallo_) return;
+        // A write that failed (it has reported) rather than being refused ends the write-back:
+        // the row is not accepted, and the next cells would only fail again.
+        if (!MeteValorR(*rejilla_, clave, valor) && gValidacionCorrecta) {
+            fallo_ = true;
+            gValidacionCorrecta = false;
+        }
+    }
+}
 
 void ProtocoloDetalle::abrir(Rejilla* rejilla, int modo) {
     rejilla_ = rejilla;
@@ -51,6 +59,7 @@ bool ProtocoloDetalle::GuardarEnRejilla(const CeldasDetalle& claves,
     SinReaccionCambio sinCambio(r);
     const bool nueva = modo_ == ModoDetalle::Nuevo;
     const bool modificada = variante_ == VarianteEstado::Modificada;
+    fallo_ = false;
     r.ponPermitirEditar(true);
     int anterior = 0;
     if (nueva) {
@@ -66,12 +75,13 @@ bool ProtocoloDetalle::GuardarEnRejilla(const CeldasDetalle& claves,
             MeteValorR(r, kModificado, QVariant::fromValue<qint16>(1));
         }
     }
-    escribir(r, claves);
+    escribir(claves);
     etapaRechazada_ = gValidacionCorrecta ? -1 : 0;
-    if (gValidacionCorrecta || !nueva) {
+    if (!fallo_ && (gValidacionCorrecta || !nueva)) {
         const EtapasDetalle etapas = resto ? resto() : EtapasDetalle{};
-        for (std::size_t i = 0; i < etapas.size() && (gValidacionCorrecta || !nueva); ++i) {
-            escribir(r, etapas[i]);
+        for (std::size_t i = 0; i < etapas.size() && !fallo_ && (gValidacionCorrecta || !nueva);
+             ++i) {
+            escribir(etapas[i]);
             if (!gValidacionCorrecta && etapaRechazada_ < 0) etapaRechazada_ = int(i) + 1;
         }
     } else {

@@ -41,7 +41,8 @@ class ProtocoloDetalle {
     // Writes the row: the key cells, then the stages `resto` gives, each only while a new
     // row has had no value refused (a changed or shown row takes them all), then stores the
     // row; a new row ends as the grid's last and current row. Returns gValidacionCorrecta,
-    // which the grid's checks clear when they refuse a value.
+    // which the grid's checks clear when they refuse a value; a cell that fails to be written
+    // (reported) clears it too and ends the writing, so a failed write-back is never accepted.
     bool GuardarEnRejilla(const CeldasDetalle& claves, const std::function<EtapasDetalle()>& resto);
 
     // The accept: the editor's own checks (`validar`, which shows its own message), then the
@@ -59,6 +60,7 @@ class ProtocoloDetalle {
     void Cancelar();
 
   private:
+    void escribir(const CeldasDetalle& celdas);
     void restaurar();
 
     VarianteEstado variante_;
@@ -69,6 +71,7 @@ class ProtocoloDetalle {
     int filaInicial_ = 0;
     bool escrito_ = false;    // a refused accept wrote part of the changed row
     bool rechazado_ = false;  // the last write-back was refused
+    bool fallo_ = false;      // a cell of the write-back could not be written
     int etapaRechazada_ = -1;
 };
 

@@ -17,7 +17,9 @@
 #include "platform/rejilla/Rejilla.h"
 #include "platform/text/FormatoEs.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace pi {
 
@@ -202,22 +204,47 @@ void SeccionesEditor::SeleccionarActividad() {
     }
     vista_.ponBarraHabilitada(RejillaDocumentos, true);
     vista_.ponBarraHabilitada(RejillaManipuladores, true);
+    // The documents' obligations follow the selection: worked out, no change of the user's, so
+    // selecting another activity leaves the request as changed as it was.
+    Rejilla* documentos = estado_.seccion(RejillaDocumentos)->jgr;
+    std::function<void()> cambio;
+    if (documentos) cambio = std::exchange(documentos->eventos().cambio, nullptr);
+    struct Reponer {
+        Rejilla* r;
+        std::function<void()>& c;
+        ~Reponer() {
+            if (r) r->eventos().cambio = std::move(c);
+        }
+    } reponer{documentos, cambio};
     vista_.ActualizarDocumentosRepresentante(o && vista_.marcado(QStringLiteral("optPerJuridica")));
     vista_.MarcarDocumentoServicioExterno();
 }
 
-void SeccionesEditor::ActividadesCargadas(int numero) {
-    const int propia = esO(estado_) ? RejillaActividades : RejillaActividadesM;
-    if (numero != propia) return;
-    // The documents' obligations that the selection after a load recomputes are no change of
-    // the user's: a request just opened counts as unchanged and can be left.
-    DatosSeccion& documentos = estado_.datos(RejillaDocumentos);
-    const bool documentosCambiados = documentos.bCambio;
-    SeleccionarActividad();
-    if (!documentosCambiados && documentos.bCambio) {
-        documentos.bCambio = false;
-        estado_.PonerEstadoRejilla(BarraRefrescar, RejillaDocumentos);
+void SeccionesEditor::SeleccionarTrasAlta(Rejilla& rejilla, int antes) {
+    const bool dependientesCambiados = [&] {
+        for (int n : {RejillaExplotaciones, RejillaManipuladores, RejillaObtentores,
+                      RejillaMarcas, RejillaGarantias})
+            if (estado_.datos(n).bCambio) return true;
+        return false;
+    }();
+    if (rejilla.filaActual() == antes) {
+        // Still the same activity (the editor was left): its unsaved dependent rows stay.
+        if (!dependientesCambiados) SeleccionarActividad();
+        return;
     }
+    if (!PreguntarGuardarInferiores()) {
+        // A save the user asked for failed: back to the activity whose rows are kept.
+        if (antes >= 1) {
+            Volviendo v(bVolviendo_);
+            rejilla.ponFilaActual(antes);
+        }
+        return;
+    }
+    SeleccionarActividad();
+}
+
+void SeccionesEditor::ActividadesCargadas(int numero) {
+    if (numero == (esO(estado_) ? RejillaActividades : RejillaActividadesM)) SeleccionarActividad();
 }
 
 bool SeccionesEditor::PreguntarGuardarInferiores() {
@@ -329,12 +356,19 @@ void SeccionesEditor::HerramientaActividades(int numero, const QString& clave) {
             sMostrarMensaje(QStringLiteral("Debe tener algún Servicio Técnico dado de alta."),
                             QStringLiteral("M"));
         } else {
-            VerDetalleSeccion(numero, ModoDetalle::Nuevo);
+            Rejilla& rejilla = *s->jgr;
+            const int antes = rejilla.filaActual();
+            {
+                // The row the editor adds selects nothing while it is written: the selection
+                // follows here, once the editor has closed.
+                Volviendo v(bVolviendo_);
+                VerDetalleSeccion(numero, ModoDetalle::Nuevo);
+            }
             if (d.bCambio) {
                 d.bAlta = true;
                 estado_.MarcarCambio();
             }
-            SeleccionarActividad();
+            SeleccionarTrasAlta(rejilla, antes);
             estado_.PonerEstadoRejilla(BarraRefrescar, numero);
             estado_.PonerEstadoRejilla(BarraEdicion, numero);
         }

@@ -8,6 +8,7 @@
 #include "app/Shell.h"
 #include "common/DigitoControl.h"
 #include "operator/CargaSecciones.h"
+#include "operator/CierreSolicitud.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
 #include "operator/SeccionesEditor.h"
@@ -207,14 +208,15 @@ void ComandosPrincipales::Actualizar() {
                                                    "guardados se perderán. ¿Desea actualizar?."),
                                     QStringLiteral("P")) == QLatin1String("S");
     if (si) {
+        // What a never-saved request stored at once (services, courses) goes, as on undo and
+        // on closing: the reload shows a new request under another code.
+        if (estado_.bAltaSolicitud()) DescartarSolicitudNoGuardada(codigoSolicitud(vista_));
         CargaDatos(estado_, vista_);
         PunteroNormal();
         mensaje(QStringLiteral("Los datos han sido actualizados."));
-        if (Barra* b = estado_.seccion(RejillaSolicitud)->tlb) {
-            b->habilitarHerramienta(QStringLiteral("ID_Guardar"), false);
-            b->habilitarHerramienta(QStringLiteral("ID_Deshacer"), false);
-        }
-        estado_.bCambioSolicitud() = false;
+        // The tools are those of a request just opened.
+        estado_.PonerEstadoRejilla(BarraRefrescar, RejillaSolicitud);
+        estado_.PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
     }
     estado_.bActualizando = false;
 }

@@ -188,6 +188,11 @@ bool SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
         Seccion* s = estado_.seccion(numero);
         if (!s->jgr || !s->tlb || s->jgr->numFilas() == 0) return false;
         Rejilla& r = *s->jgr;
+        if (bSinPreguntar && r.filaActual() == 0) {
+            // Deleting them all (the API mark) needs no row chosen: it takes the first.
+            Volviendo v(bVolviendo_);
+            r.ponFilaActual(1);
+        }
         const auto valor = [&](const char* clave) {
             return vDameValorR(r, QString::fromLatin1(clave)).toString();
         };
@@ -250,7 +255,11 @@ bool SeccionesEditor::BorrarProductores() {
         gAccesoDatos->Ejecutar(
             QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ?"), false,
             {codigoSolicitud(vista_)});
-        if (s->jgr && s->tlb) ActualizarBarraRejilla(*s->jgr, *s->tlb, s->estado->bCambio);
+        if (s->jgr && s->tlb) {
+            // Every producer goes, one grid row a call, whichever row was chosen (or none).
+            if (s->jgr->numFilas() > 0 && s->jgr->filaActual() < 1) s->jgr->ponFilaActual(1);
+            ActualizarBarraRejilla(*s->jgr, *s->tlb, s->estado->bCambio);
+        }
         estado_.PonerEstadoRejilla(BarraRefrescar, RejillaProductores);
         return true;
     } catch (const std::exception& e) {
@@ -299,9 +308,11 @@ void SeccionesEditor::Deshacer(int numero) {
             vista_.ponDocumentosVisibles(false);
             vista_.ponMarcado(QStringLiteral("optPerFisica"), false);
             vista_.ponMarcado(QStringLiteral("optPerJuridica"), true);
+            // The flag stays set while the sections are read again, so that nothing they fill
+            // counts as a change; the tools then are those of a new request.
+            RecargarSecciones(estado_, vista_);
             estado_.PonerEstadoRejilla(BarraRefrescar, RejillaSolicitud);
             estado_.PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
-            RecargarSecciones(estado_, vista_);
             estado_.bCambioSolicitud() = false;
         } else {
             CargaDatos(estado_, vista_);

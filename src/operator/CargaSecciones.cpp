@@ -46,6 +46,23 @@ void llenar(const QString& consulta, const QVariantList& parametros, Rejilla& re
     rejilla.refrescar();
 }
 
+// A loaded section stands on its first row, so that its row tools and the double click have
+// a row to act on. Putting it there is no row change of the user's: what follows a load (the
+// activity selection) is the loader's to start.
+void primeraFila(Rejilla& rejilla) {
+    if (rejilla.numFilas() < 1 || rejilla.filaActual() == 1) return;
+    std::function<void(int)>& evento = rejilla.eventos().cambioFila;
+    std::function<void(int)> guardado = std::move(evento);
+    evento = nullptr;
+    try {
+        rejilla.ponFilaActual(1);
+    } catch (...) {
+        evento = std::move(guardado);
+        throw;
+    }
+    evento = std::move(guardado);
+}
+
 }  // namespace
 
 const CargaSeccion* cargaDeRejilla(const QString& rejilla, const QString& tipoActividad) {
@@ -110,6 +127,8 @@ void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
     if (carga->recreada) asegurarConsultaRecreada(carga->consulta);
     try {
         llenar(carga->consulta, parametrosCarga(estado, vista, carga->parametros), rejilla, datos);
+        // The request list keeps the request shown (navigation moves it).
+        if (carga->numero != RejillaSolicitud) primeraFila(rejilla);
     } catch (const std::exception& e) {
         MostrarError(e, kFormularioOperador, QStringLiteral("CargajgrRejilla"),
                      QString::fromUtf8(e.what()), Aviso::SinBloquear);

@@ -26,9 +26,10 @@ QVariantList parametrosCarga(const EstadoEditor& estado, const VistaEditor& vist
 qint64 codigoSolicitud(const VistaEditor& vista);
 
 // The one loader of the editor's sections and of the list of stored requests: chooses the
-// saved query by the grid, fills the data, refreshes the section's toolbar and clears the
-// change flag (the request list's flag is left). A load writes nothing to the database. A
-// failing fill is reported and leaves flag and toolbar as they were.
+// saved query by the grid, fills the data, puts a section with rows on its first row (the
+// request list keeps its row), refreshes the section's toolbar and clears the change flag (the
+// request list's flag is left). A load writes nothing to the database. A failing fill is
+// reported and leaves flag and toolbar as they were.
 void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
                      DatosRejilla& datos, int numero, bool& bCambio);
 // Rereads the sections that hang on the whole request.

@@ -163,6 +163,14 @@ void ActualizarMinProductores(EstadoEditor& estado, const VistaEditor& vista) {
 }
 
 void CargaDatos(EstadoEditor& estado, VistaEditor& vista) {
+    // Showing a stored API mark is no tick of the user's: it asks nothing and deletes nothing
+    // (the layout follows the mark all the same), and the mark shown is the stored one.
+    struct SinPreguntasApi {
+        explicit SinPreguntasApi(bool& b) : b_(b), antes_(b) { b_ = true; }
+        ~SinPreguntasApi() { b_ = antes_; }
+        bool& b_;
+        bool antes_;
+    } sinPreguntas(estado.bIgnorarSRAPI);
     try {
         estado.bCambioSolicitud() = true;
         const QString tipo = QString::number(gTipoSolicitud);
@@ -203,6 +211,12 @@ void CargaDatos(EstadoEditor& estado, VistaEditor& vista) {
         }
         RecargarSecciones(estado, vista);
         vista.TratarCheck();
+        // The declaration filled in and the obligations worked out are the request as stored.
+        DatosSeccion& documentos = estado.datos(RejillaDocumentos);
+        if (documentos.bCambio) {
+            documentos.bCambio = false;
+            estado.PonerEstadoRejilla(BarraRefrescar, RejillaDocumentos);
+        }
         estado.bCambioSolicitud() = false;
         ActualizarMinProductores(estado, vista);
     } catch (const std::exception& e) {

@@ -65,7 +65,6 @@ struct GuardarSolicitud::Copia {
         e.iProvisional = iProvisional;
         for (auto& [d, copia] : datos) *d = copia;
         for (const Marca& m : marcas) {
-            if (m.bCambio && !m.estado->bCambio) e.PonerEstadoRejilla(BarraEdicion, m.numero);
             m.estado->bCambio = m.bCambio;
             m.estado->bAlta = m.bAlta;
         }
@@ -84,6 +83,9 @@ struct GuardarSolicitud::Copia {
                 // A grid that cannot show its rows again still holds the right data.
             }
         }
+        // Each toolbar follows its section again: one that still holds changes can be undone.
+        for (const Marca& m : marcas)
+            if (m.bCambio) e.PonerEstadoRejilla(BarraEdicion, m.numero);
         vista.ponDirector(director);
     }
 };

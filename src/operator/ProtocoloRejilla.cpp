@@ -206,8 +206,7 @@ ValoresDetalle SeccionesEditor::valoresDetalle(int numero, int modo) const {
     }
     if (esActividades(numero)) {
         v.api = QVariant(estado_.apiMarcada && estado_.apiMarcada());
-        if (numero == RejillaActividadesM || modo != ModoDetalle::Ver)
-            v.codSolicitud = vista_.texto(QStringLiteral("fpCodigo"));
+        v.codSolicitud = vista_.texto(QStringLiteral("fpCodigo"));
     }
     return v;
 }
@@ -216,6 +215,8 @@ bool SeccionesEditor::VerDetalleSeccion(int numero, int modo) {
     Seccion* s = estado_.seccion(numero);
     const QString nombre = editorDe(numero, estado_.sTipoActividad);
     if (!s || !s->jgr || nombre.isEmpty()) return false;
+    // The values the editor takes are read from the row it will show.
+    if (!hayFilaParaEditor(*s->jgr, modo)) return true;
     std::unique_ptr<EditorDetalle> editor = abridor_.crear(nombre);
     if (!editor) return false;
     if (numero == RejillaExplotaciones) {

@@ -153,6 +153,10 @@ class SeccionesEditor {
     RechazoCelda reglaActividades(int numero, const QString& clave, const QString& valor);
     void HerramientaActividades(int numero, const QString& clave);
     void HerramientaComun(int numero, const QString& clave);
+    // After the new-activity editor closed on the grid that stood on row `antes`: a new row
+    // selects its activity after the leave question (a failed save keeps the activity being
+    // left, rows and selection); the same activity keeps its unsaved dependent rows.
+    void SeleccionarTrasAlta(Rejilla& rejilla, int antes);
     void colorPestanaActividades();
     void trataSeccion(const char* procedimiento, int numero, bool habilitada, bool recargar);
 

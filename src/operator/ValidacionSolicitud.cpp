@@ -148,8 +148,9 @@ bool bValidarDatosSolicitud(EstadoEditor& estado, VistaEditor& vista, VentanaGua
     if (vista.marcado(QStringLiteral("chkSRAPI"))) {
         const bool provincia = pasa(ventana, "fpCodProv");
         const bool fecha = lleno(vista, "fpFechaRes");
-        const bool completo = fecha ? lleno(vista, "fpCodProv") && lleno(vista, "fpResto")
-                                    : !lleno(vista, "fpCodProv") && !lleno(vista, "fpResto");
+        const bool completo = !ventana.registroApiVisible() ||
+                              (fecha ? lleno(vista, "fpCodProv") && lleno(vista, "fpResto")
+                                     : !lleno(vista, "fpCodProv") && !lleno(vista, "fpResto"));
         if (!completo)
             aviso("Si está marcada como API debe rellenar todos los campos o vaciarlos todos.");
         if (!provincia || !completo) return false;

@@ -25,6 +25,9 @@ class VentanaGuardado {
     virtual void validarCampo(const QString& control, bool& cancelar) = 0;
     // The technical director line as shown, kept so that an undone save can put it back.
     virtual QString director() const = 0;
+    // Whether the grouping's register number parts and resolution date are shown: only then
+    // must they be all filled or all empty (a user cannot fill what is not there).
+    virtual bool registroApiVisible() const { return true; }
 };
 
 // Whether the text is a well-formed e-mail address: letters a-z and digits, the specials

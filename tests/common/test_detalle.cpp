@@ -94,6 +94,7 @@ TEST_F(Detalle, OrdenDeLosMiembrosYSoloLosOpcionalesDados) {
 
 TEST_F(Detalle, LetCaparSoloParaElEditorDeUhcEnModo2) {
     filas(2);
+    rejilla.ponFilaActual(1);
     const struct {
         const char* formulario;
         int modo;
@@ -114,14 +115,17 @@ TEST_F(Detalle, LetCaparSoloParaElEditorDeUhcEnModo2) {
     }
 }
 
-TEST_F(Detalle, UnaRejillaDeUnaSolaFilaSeAbreEnEsaFila) {
+TEST_F(Detalle, UnaRejillaDeUnaSolaFilaSeAbreEnEsaFilaYSinFilaActualNoSeAbre) {
     for (int n : {1, 2}) {
         filas(n);
         ASSERT_EQ(rejilla.filaActual(), 0);
         EditorPrueba editor;
         bool cambio = false;
+        if (n == 2) guion->esperaMensaje(QStringLiteral("Debe seleccionar antes una fila."));
         VerDetalle(rejilla, editor, cambio, ModoDetalle::Ver);
-        EXPECT_EQ(editor.filaAlMostrar, n == 1 ? 1 : 0) << n;
+        guion->verificar();
+        EXPECT_EQ(editor.llamadas.contains(QStringLiteral("Mostrar")), n == 1) << n;
+        if (n == 1) EXPECT_EQ(editor.filaAlMostrar, 1);
     }
 }
 
@@ -150,6 +154,7 @@ TEST_F(Detalle, ElCambioDevueltoSegunAceptaOSale) {
 
 TEST_F(Detalle, UnMiembroQueElEditorNoTieneSeInformaYNoSeMuestra) {
     filas(2);
+    rejilla.ponFilaActual(1);
     EditorPrueba editor(false);
     bool cambio = true;
     ValoresDetalle v;
@@ -211,6 +216,7 @@ class EditorServiciosPrueba : public EditorServiciosTecnicos {
 
 TEST_F(Detalle, ServiciosTecnicosDevuelveLosCursosSoloConCambio) {
     filas(2);
+    rejilla.ponFilaActual(1);
     const TitularSolicitud titular{QStringLiteral("B11111111"), QStringLiteral("Ana"),
                                    QStringLiteral("Ruiz"), QString()};
     for (bool acepta : {false, true}) {
@@ -230,7 +236,7 @@ TEST_F(Detalle, ServiciosTecnicosDevuelveLosCursosSoloConCambio) {
                          "LetCodSolicitud=4294967337", "LetMatrizCursos", "LetTTipoActividad=O",
                          "LetCIF=B11111111", "LetNombre=Ana", "LetApe1=Ruiz",
                          "LetApe2=", "LetAPI=S", "Mostrar ci_solicitud_dir=4294967337"}));
-        EXPECT_EQ(rejilla.filaActual(), 0);  // no row chosen for it
+        EXPECT_EQ(rejilla.filaActual(), 1);  // the row it was opened on
         EXPECT_EQ(cambio, acepta);
         EXPECT_EQ(numCursos, acepta ? 2 : 1);
         EXPECT_EQ(provisional, acepta ? -4 : -3);

@@ -203,3 +203,30 @@ TEST_F(UHC, LaBarraYElDobleClicAbrenElEditor) {
 }
 
 }  // namespace
+
+TEST_F(UHC, UnaEscrituraQueFallaNoSeAceptaNiDejaFila) {
+    // A grid without the observations column: writing them fails (one report), and the row is
+    // neither accepted nor left in the grid.
+    RejillaMatriz sinObservaciones;
+    for (const char* k : {"CI_UHC", "D_UHC", "Modificada"})
+        sinObservaciones.anadirColumna(QString::fromLatin1(k));
+    DatosRejilla datos;
+    datos.claves = sinObservaciones.claves();
+    datos.lNumColumnas = sinObservaciones.numColumnas();
+    sinObservaciones.ponDatos(&datos);
+    frmMostrarUHC f;
+    f.LetRejilla(&sinObservaciones);
+    f.LetModo(ModoDetalle::Nuevo);
+    f.LetCambio(false);
+    cargar(f);
+    teclear(f.fpDescrip, QStringLiteral("vega"));
+    teclear(f.fpObserv, QStringLiteral("riego"));
+    guion->esperaError(QStringLiteral("MeteValorR"));
+    f.cmdAceptar_Click();
+    guion->verificar();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(sinObservaciones.numFilas(), 0);
+    EXPECT_EQ(datos.lNumFilas, 0);
+    f.cmdSalir_Click();
+    EXPECT_FALSE(f.GetCambio());
+}

@@ -481,11 +481,15 @@ TEST_F(Editor, TheAPIMarkDropsTheFirstTitledOperatorOnly) {
                         .arg(servicio))
             .toInt();
     };
-    // The stored request is an API: the first titled operator goes through the section's
-    // deletion, without a question, with its courses.
+    // The stored request is an API: opening it deletes nothing.
     frmRegistroOperador f;
     f.tipoActividad(QStringLiteral("O"));
     f.Form_Load();
+    EXPECT_EQ(filas(f, RejillaServTecnicos), 2);
+    EXPECT_EQ(guardados("SOL_SERVICIOS_TECNICOS", 7), 1);
+    // The mark's handling (a user's tick) drops the first titled operator through the
+    // section's deletion, without a question, with its courses.
+    f.TratarCheck();
     EXPECT_EQ(filas(f, RejillaServTecnicos), 1);
     EXPECT_EQ(guardados("SOL_SERVICIOS_TECNICOS", 7), 0);
     EXPECT_EQ(guardados("SOL_TITULOS_SSTT", 7), 0);

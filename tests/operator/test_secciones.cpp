@@ -191,6 +191,10 @@ TEST_F(Secciones, InsertingAnActivityThroughItsEditor) {
     EXPECT_TRUE(e.datos(RejillaActividades).bCambio);
     EXPECT_FALSE(e.datos(RejillaActividades).bAlta);
     EXPECT_TRUE(b(RejillaActividades).on("ID_Deshacer"));
+    // Shown (a double click) it takes the request code too.
+    auto& vista = abridor.prepara(QStringLiteral("frmMostrarActividades"), {});
+    sec->DobleClic(RejillaActividades);
+    EXPECT_EQ(vista.miembros.count(QStringLiteral("LetCodSolicitud")), 1u);
 }
 
 TEST_F(Secciones, HandlingToolbarRefusalsAndTheActivitiesTabColour) {
@@ -447,8 +451,14 @@ TEST_F(Secciones, RemovingTheProducersOneCallPerRow) {
         QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR) VALUES (900, "
                        "1), (900, 2), (900, 3), (901, 4)"));
     const qint64 antes = cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_PRODUCTORES_API"));
-    filas(RejillaProductores,
-          {{{"CI_PRODUCTOR", 1}}, {{"CI_PRODUCTOR", 2}}, {{"CI_PRODUCTOR", 3}}});
+    // Loaded as the editor loads them: the grid stands on its first row.
+    DatosSeccion& productores = e.datos(RejillaProductores);
+    CargajgrRejilla(e, v, r(RejillaProductores), productores.datos, RejillaProductores,
+                    productores.bCambio);
+    ASSERT_EQ(r(RejillaProductores).numFilas(), 3);
+    EXPECT_EQ(r(RejillaProductores).filaActual(), 1);
+    // No row chosen: they go all the same.
+    r(RejillaProductores).ponFilaActual(0);
     sec->BorrarProductores();
     EXPECT_EQ(
         cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 900")),

@@ -89,8 +89,7 @@ TEST(ParcelasVentana, ColumnsToolbarsAndCountLabels) {
     {
         frmRegistroOperador f;
         f.tipoActividad(QStringLiteral("O"));
-        // The first request is an API whose titled operator its parcels name.
-        guion->esperaMensaje(QStringLiteral("Imposible borrar el registro. Se encuentra en uso."));
+        // The first request is an API with a titled operator: opening it says nothing.
         f.Form_Load();
         guion->verificar();
         SeccionRejilla* parcelas = f.seccion(RejillaExplotaciones);

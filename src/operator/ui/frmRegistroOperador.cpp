@@ -299,7 +299,9 @@ void frmRegistroOperador::TratarCheck() {
     try {
         const bool api = chkSRAPI->isChecked();
         const bool o = estado_->sTipoActividad == QLatin1String("O");
-        if (api) QuitarOperadorTitulado();
+        // Only the user's tick drops the titled operator: loading or clearing the form, which
+        // lays it out under bIgnorarSRAPI, writes nothing.
+        if (api && !estado_->bIgnorarSRAPI) QuitarOperadorTitulado();
         if (o) {
             control("fraProductores")->setVisible(api);
             vstPestActiv->setTabEnabled(0, api);

@@ -200,6 +200,7 @@ class frmRegistroOperador : public QMainWindow,
     bool productoresActivos() const override;
     void validarCampo(const QString& control, bool& cancelar) override;
     QString director() const override;
+    bool registroApiVisible() const override;
 
   protected:
     void showEvent(QShowEvent* evento) override;

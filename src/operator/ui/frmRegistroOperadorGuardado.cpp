@@ -47,4 +47,9 @@ QString frmRegistroOperador::director() const {
     return lblNomDirector ? lblNomDirector->text() : QString();
 }
 
+bool frmRegistroOperador::registroApiVisible() const {
+    const QWidget* marco = findChild<QWidget*>(QStringLiteral("fraCodigoAPI"));
+    return marco && !marco->isHidden();
+}
+
 }  // namespace pi

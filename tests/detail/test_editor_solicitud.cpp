@@ -1,0 +1,343 @@
+// The operator request editor as a user meets it: its real window with the program's detail
+// editors behind the section toolbars, on stored requests, every step through the window.
+#include "app/Globales.h"
+#include "detail/ui/EditoresDetalle.h"
+#include "detail/ui/FormularioDetalle.h"
+#include "detail/ui/frmMostrarActividades.h"
+#include "detail/ui/frmMostrarUHC.h"
+#include "operator/CargaSecciones.h"
+#include "operator/EstadoEditor.h"
+#include "operator/ui/SeccionRejilla.h"
+#include "operator/ui/frmRegistroOperador.h"
+#include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/RejillaTabla.h"
+#include "support/BaseAbierta.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace pi;
+using namespace pi::numero_rejilla;
+
+namespace {
+
+class EditorSolicitud : public ::testing::Test {
+  protected:
+    EditorSolicitud() { gTipoSolicitud = 1; }
+    ~EditorSolicitud() override {
+        f.reset();
+        gTipoSolicitud = 0;
+    }
+
+    void abrir(const char* tipo = "O") {
+        f = std::make_unique<frmRegistroOperador>();
+        f->ponFabricaDetalle(
+            [](const QString& nombre, QWidget* padre) { return CrearEditorDetalle(nombre, padre); });
+        f->tipoActividad(QString::fromLatin1(tipo));
+        f->Form_Load();
+        f->reloj1->stop();
+    }
+    QAction* herramienta(int numero, const char* clave) {
+        return f->seccion(numero)->barra()->herramienta(QString::fromLatin1(clave));
+    }
+    // A main toolbar tool, as a click does.
+    void principal(const char* clave) {
+        f->tlbSolicitantes->herramienta(QString::fromLatin1(clave))->trigger();
+    }
+    bool on(const char* clave) {
+        return f->tlbSolicitantes->herramientaHabilitada(QString::fromLatin1(clave));
+    }
+    bool onSeccion(int numero, const char* clave) {
+        return f->seccion(numero)->barra()->herramientaHabilitada(QString::fromLatin1(clave));
+    }
+    RejillaTabla& rejilla(int numero) { return *f->seccion(numero)->rejilla(); }
+    // The main toolbar's tools that the modes set, on or off.
+    std::map<QString, bool> estadoPrincipal() {
+        std::map<QString, bool> m;
+        for (const char* t : {"ID_Deshacer", "ID_Guardar", "ID_Insertarnuevo", "ID_Borrar",
+                              "ID_Exportardatos", "ID_ExportardatosPAVEZA", "ID_Actualizar"})
+            m[QString::fromLatin1(t)] = on(t);
+        return m;
+    }
+    // The first handler of the selected activity changed and not saved, as its editor leaves
+    // it.
+    void manipuladorCambiado() {
+        DatosSeccion& d = f->estado().datos(RejillaManipuladores);
+        d.datos.matriz(d.datos.columna(QStringLiteral("Modificada")), 0) =
+            QVariant::fromValue<qint16>(2);
+        d.datos.matriz(d.datos.columna(QStringLiteral("T_NOMBRE")), 0) =
+            QStringLiteral("Almacén cambiado");
+        f->estado().ReflejarCambioDetalle(RejillaManipuladores, true, false);
+        d.bCambio = true;
+    }
+    // Request 5 (kind "O", nothing but its header) with a header that passes every check and
+    // no API mark, the only request of its kind.
+    void solicitudValida() {
+        base.bd().exec(QStringLiteral(
+            "DELETE FROM SOLICITUDES WHERE CI_SOLICITUD = 1;"
+            "UPDATE SOLICITUDES SET T_API = 'N', F_SOLICITUD = '2026-03-10', "
+            "F_AUDITORIA = '2026-03-10', C_PROVINCIA_PRE = 41, N_CAMPANYA = 2025, "
+            "N_COMPARACION_SIGPAC = 2025, C_CRITERIO_CONSTITUCION = 1, C_TIPO_PERSONA = 'J', "
+            "T_CIFNIF_TIT = '12345678Z', T_NOMBRE_TIT = 'Cooperativa', "
+            "T_DOMICILIO_TIT = 'C/ Mayor 1', C_PROVINCIA = 41, C_MUNICIPIO = 5, "
+            "T_CODPOS_TIT = '41001', T_TELEFONO_TIT = '600000000', "
+            "T_EMAIL_TIT = 'coop@campo.es', C_ENTIDAD_CERT = 'EC1', T_APE1_REP = 'Ruiz', "
+            "T_APE2_REP = 'Gómez', T_NOMBRE_REP = 'Ana', T_CIFNIF_REP = '12345678Z', "
+            "INSCRIPCION_O_MODIFICACION = 'A' WHERE CI_SOLICITUD = 5;"
+            "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, T_DOMICILIO_NOT, T_CODPOS_NOT, "
+            "T_TELEFONO_NOT, C_PROVINCIA, C_MUNICIPIO) VALUES (5, 'C/ Mayor 1', '41001', "
+            "'600000000', 41, 5);"));
+    }
+    qint64 cuenta(const QString& sql) { return base.bd().scalar(sql).toLongLong(); }
+
+    test::BaseAbierta base;
+    test::GuionInstalado guion;
+    std::unique_ptr<frmRegistroOperador> f;
+};
+
+}  // namespace
+
+TEST_F(EditorSolicitud, ModifyAtOnceAfterOpeningShowsTheGridsFirstRow) {
+    abrir();
+    // Every loaded grid with rows stands on its first row.
+    for (int n : {RejillaServTecnicos, RejillaUHC, RejillaActividades, RejillaProductores,
+                  RejillaManipuladores, RejillaGarantias})
+        if (rejilla(n).numFilas() > 0) {
+            EXPECT_EQ(rejilla(n).filaActual(), 1) << n;
+        }
+    ASSERT_EQ(rejilla(RejillaUHC).numFilas(), 2);
+    const QString primera = rejilla(RejillaUHC).valor(rejilla(RejillaUHC).posicionColumna(
+                                                          QStringLiteral("D_UHC")))
+                                .toString();
+    QString mostrada;
+    test::conModal([&] { herramienta(RejillaUHC, "ID_Modificar")->trigger(); },
+                   [&](QWidget* w) {
+                       auto* uhc = qobject_cast<frmMostrarUHC*>(w);
+                       ASSERT_NE(uhc, nullptr);
+                       mostrada = uhc->fpDescrip->text();
+                       QTest::mouseClick(uhc->cmdAceptar, Qt::LeftButton);
+                   });
+    EXPECT_FALSE(primera.isEmpty());
+    EXPECT_EQ(mostrada, primera);
+    // The activities' editor too, on the selected activity.
+    bool abierto = false;
+    test::conModal([&] { herramienta(RejillaActividades, "ID_Modificar")->trigger(); },
+                   [&](QWidget* w) {
+                       abierto = true;
+                       w->close();
+                   });
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(EditorSolicitud, AnEditorWithoutACurrentRowDoesNotOpen) {
+    abrir();
+    RejillaTabla& uhc = rejilla(RejillaUHC);
+    ASSERT_EQ(uhc.numFilas(), 2);
+    uhc.ponFilaActual(0);
+    guion->esperaMensaje(QStringLiteral("fila"));
+    herramienta(RejillaUHC, "ID_Modificar")->trigger();  // a modal editor would hang here
+    EXPECT_FALSE(f->estado().bCambioSolicitud());
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(EditorSolicitud, TickingTheAPIMarkAndSavingStoresAnAPI) {
+    solicitudValida();
+    abrir();
+    ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("5"));
+    ASSERT_FALSE(f->chkSRAPI->isChecked());
+    f->chkSRAPI->click();  // no activity, no producer: nothing to ask
+    ASSERT_TRUE(f->chkSRAPI->isChecked());
+    guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+    principal("ID_Guardar");
+    EXPECT_EQ(base.bd().scalar(QStringLiteral("SELECT T_API FROM SOLICITUDES WHERE "
+                                              "CI_SOLICITUD = 5")),
+              QVariant(QStringLiteral("S")));
+    EXPECT_FALSE(f->estado().bCambioSolicitud());
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(EditorSolicitud, OpeningAStoredAPIKeepsItsTitledOperatorAndCourses) {
+    // Request 1 is an API (no "N" stored) whose first service is a titled operator.
+    const QString servicios =
+        QStringLiteral("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = 1");
+    const QString cursos =
+        QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SERTEC = 7");
+    abrir();
+    EXPECT_TRUE(f->chkSRAPI->isChecked());
+    EXPECT_EQ(rejilla(RejillaServTecnicos).numFilas(), 2);
+    EXPECT_EQ(cuenta(servicios), 2);
+    EXPECT_EQ(cuenta(cursos), 2);
+    EXPECT_FALSE(f->estado().bCambioSolicitud());
+    // Undo and refresh load it again: no question of the mark, nothing deleted.
+    f->ponTexto(QStringLiteral("fpNombre"), QStringLiteral("Otro"));
+    ASSERT_TRUE(f->estado().bCambioSolicitud());
+    guion->esperaMensaje(QStringLiteral("descartar estos cambios"), QStringLiteral("S"));
+    principal("ID_Deshacer");
+    f->ponTexto(QStringLiteral("fpNombre"), QStringLiteral("Otro"));
+    guion->esperaMensaje(QStringLiteral("¿Desea actualizar?"), QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("Los datos han sido actualizados."));
+    principal("ID_Actualizar");
+    EXPECT_TRUE(f->chkSRAPI->isChecked());
+    EXPECT_EQ(rejilla(RejillaServTecnicos).numFilas(), 2);
+    EXPECT_EQ(cuenta(servicios), 2);
+    EXPECT_EQ(cuenta(cursos), 2);
+    // The user's own untick asks; refused, the mark and the services stay.
+    guion->esperaMensaje(QStringLiteral("Al desmarcar"), QStringLiteral("N"));
+    f->chkSRAPI->click();
+    EXPECT_TRUE(f->chkSRAPI->isChecked());
+    EXPECT_EQ(cuenta(servicios), 2);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(EditorSolicitud, SelectingAnotherActivityKeepsTheRequestUnchangedAndNavigable) {
+    // A stored declaration of modifications is part of the request as stored.
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_PARAMETROS_DOC_MODIFICACION (CI_SOLICITUD, T_CHECKESTATUTOS, T_OTRAS) "
+        "VALUES (1, 'S', 'Otras');"));
+    abrir();
+    const std::map<QString, bool> alAbrir = estadoPrincipal();
+    EXPECT_FALSE(f->estado().datos(RejillaDocumentos).bCambio);
+    EXPECT_FALSE(onSeccion(RejillaDocumentos, "ID_Deshacer"));
+    ASSERT_EQ(rejilla(RejillaActividades).numFilas(), 2);
+    const QString producto = f->estado().lblCodProd;
+    rejilla(RejillaActividades).ponFilaActual(2);
+    EXPECT_NE(f->estado().lblCodProd, producto);
+    EXPECT_FALSE(f->estado().bCambioSolicitud());
+    guion->esperaMensaje(QStringLiteral("¿Desea actualizar?"), QStringLiteral("S"));
+    herramienta(RejillaActividades, "ID_Actualizar")->trigger();
+    EXPECT_FALSE(f->estado().bCambioSolicitud());
+    EXPECT_EQ(estadoPrincipal(), alAbrir);
+    principal("ID_Fila_Siguiente");  // allowed: nothing to save
+    EXPECT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("5"));
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(EditorSolicitud, RefreshAndUndoLeaveTheToolsOfALoad) {
+    abrir();
+    const std::map<QString, bool> alAbrir = estadoPrincipal();
+    f->ponTexto(QStringLiteral("fpNombre"), QStringLiteral("Otro"));
+    guion->esperaMensaje(QStringLiteral("¿Desea actualizar?"), QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("Los datos han sido actualizados."));
+    principal("ID_Actualizar");
+    EXPECT_EQ(estadoPrincipal(), alAbrir);
+    // A new request undone is a new request again, tools and all; what it stored at once goes
+    // on a refresh as on undo.
+    guion->esperaMensaje(QStringLiteral("es una API"), QStringLiteral("N"))
+        .esperaMensaje(QStringLiteral("La Solicitud es de"), QStringLiteral("I"));
+    principal("ID_Insertarnuevo");
+    const QString codigo = f->texto(QStringLiteral("fpCodigo"));
+    f->ponTexto(QStringLiteral("fpNombre"), QStringLiteral("Otro"));
+    guion->esperaMensaje(QStringLiteral("descartar estos cambios"), QStringLiteral("S"));
+    principal("ID_Deshacer");
+    // As an empty list leaves a new request: nothing to save or undo, no second new request,
+    // nothing to delete or export yet.
+    const std::map<QString, bool> nueva{
+        {"ID_Actualizar", true},     {"ID_Borrar", false},
+        {"ID_Deshacer", false},      {"ID_Exportardatos", false},
+        {"ID_ExportardatosPAVEZA", false}, {"ID_Guardar", false},
+        {"ID_Insertarnuevo", false}};
+    EXPECT_EQ(estadoPrincipal(), nueva);
+    EXPECT_FALSE(f->estado().bCambioSolicitud());
+    base.bd().exec(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
+                                  "(%1, 90, 'Guardada al momento')")
+                       .arg(codigo));
+    f->ponTexto(QStringLiteral("fpNombre"), QStringLiteral("Otro"));
+    guion->esperaMensaje(QStringLiteral("¿Desea actualizar?"), QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("Los datos han sido actualizados."));
+    principal("ID_Actualizar");
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_UHCS WHERE CI_SOLICITUD = %1")
+                         .arg(codigo)),
+              0);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(EditorSolicitud, ANewActivityLeftUnacceptedKeepsTheUnsavedDependentRows) {
+    abrir();
+    // An unsaved handler of the selected activity.
+    DatosSeccion& manipuladores = f->estado().datos(RejillaManipuladores);
+    const int filas = manipuladores.datos.lNumFilas;
+    ASSERT_GT(filas, 0);
+    manipuladorCambiado();
+    ASSERT_TRUE(manipuladores.bCambio);
+    test::conModal([&] { herramienta(RejillaActividades, "ID_Insertarnuevo")->trigger(); },
+                   [&](QWidget* w) { w->close(); });
+    EXPECT_TRUE(manipuladores.bCambio);
+    EXPECT_EQ(manipuladores.datos.lNumFilas, filas);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(EditorSolicitud, AFailedSaveOfTheActivityLeftKeepsItsRowsAndSelection) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO PRODUCTOS VALUES (3, '121', 'Pepino', 'Kg', 23, 'A', 0, 0);"
+        "CREATE TRIGGER rechazo BEFORE UPDATE ON SOL_OPER_MANIPULADORES BEGIN "
+        "SELECT RAISE(ABORT, 'rechazado'); END;"
+        "CREATE TRIGGER rechazo2 BEFORE INSERT ON SOL_OPER_MANIPULADORES BEGIN "
+        "SELECT RAISE(ABORT, 'rechazado'); END;"
+        "CREATE TRIGGER rechazo3 BEFORE DELETE ON SOL_OPER_MANIPULADORES BEGIN "
+        "SELECT RAISE(ABORT, 'rechazado'); END;"));
+    abrir();
+    const QString reglamento = f->estado().lblCodReg;
+    const QString producto = f->estado().lblCodProd;
+    DatosSeccion& manipuladores = f->estado().datos(RejillaManipuladores);
+    ASSERT_GT(manipuladores.datos.lNumFilas, 0);
+    const int filas = manipuladores.datos.lNumFilas;
+    manipuladorCambiado();
+    ASSERT_TRUE(manipuladores.bCambio);
+    guion->esperaMensaje(QStringLiteral("¿Desea guardar los datos inferiores"), QStringLiteral("S"))
+        .esperaError();
+    test::conModal([&] { herramienta(RejillaActividades, "ID_Insertarnuevo")->trigger(); },
+                   [&](QWidget* w) {
+                       auto* a = qobject_cast<frmMostrarActividades*>(w);
+                       ASSERT_NE(a, nullptr);
+                       a->cboReglamento->setCurrentIndex(
+                           a->cboReglamento->findText(QStringLiteral("Cultivos de invernadero")));
+                       a->cboReglamento_Click();
+                       a->cboProducto->setCurrentIndex(
+                           a->cboProducto->findText(QStringLiteral("Pepino")));
+                       a->cboProducto_Click();
+                       a->fpCantidad->setText(QStringLiteral("10"));
+                       QTest::mouseClick(a->cmdAceptar, Qt::LeftButton);
+                   });
+    EXPECT_EQ(rejilla(RejillaActividades).numFilas(), 3);
+    EXPECT_EQ(f->estado().lblCodReg, reglamento);
+    EXPECT_EQ(f->estado().lblCodProd, producto);
+    EXPECT_TRUE(manipuladores.bCambio);
+    EXPECT_EQ(manipuladores.datos.lNumFilas, filas);
+}
+
+TEST_F(EditorSolicitud, AFailedSaveLeavesTheChangedSectionUndoable) {
+    solicitudValida();
+    // The UHCs are stored, then the documents, saved last, fail: nothing stays written.
+    base.bd().exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON SOL_DOCUMENTOS BEGIN "
+                                  "SELECT RAISE(ABORT, 'rechazado'); END;"));
+    abrir();
+    ASSERT_GT(rejilla(RejillaDocumentos).numFilas(), 0);
+    test::conModal([&] { herramienta(RejillaUHC, "ID_Insertarnuevo")->trigger(); },
+                   [&](QWidget* w) {
+                       auto* uhc = qobject_cast<frmMostrarUHC*>(w);
+                       ASSERT_NE(uhc, nullptr);
+                       uhc->fpDescrip->setText(QStringLiteral("VEGA"));
+                       QTest::mouseClick(uhc->cmdAceptar, Qt::LeftButton);
+                   });
+    ASSERT_TRUE(f->estado().datos(RejillaUHC).bCambio);
+    ASSERT_TRUE(onSeccion(RejillaUHC, "ID_Deshacer"));
+    guion->esperaError();
+    principal("ID_Guardar");
+    guion->verificar();
+    EXPECT_TRUE(f->estado().datos(RejillaUHC).bCambio);
+    EXPECT_EQ(rejilla(RejillaUHC).numFilas(), 1);
+    EXPECT_TRUE(onSeccion(RejillaUHC, "ID_Deshacer"));
+    EXPECT_TRUE(on("ID_Guardar"));
+}
