@@ -2,17 +2,17 @@
 
 #include "app/Errores.h"
 #include "app/Globales.h"
-#include "app/Puntero.h"
 #include "app/Mensajes.h"
+#include "app/Puntero.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "operator/EstadoEditor.h"
 #include "operator/VistaEditor.h"
+#include "platform/core/Fallo.h"
 #include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Identificador.h"
-#include "platform/core/Fallo.h"
 #include "platform/rejilla/Rejilla.h"
 
 #include <utility>

@@ -5,8 +5,6 @@
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "app/cClaseDatosDAO.h"
-#include "platform/core/Fallo.h"
-#include "platform/core/NumerosError.h"
 #include "common/Busqueda.h"
 #include "common/DatosRejilla.h"
 #include "operator/CargaSecciones.h"
@@ -15,6 +13,8 @@
 #include "operator/GuardarCabecera.h"
 #include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
 
