@@ -302,6 +302,58 @@ QString motivoRechazo(const CampoRegistro& campo, const QVariant& valor, const Q
     return {};
 }
 
+// The common cases written straight into the line, without intermediate texts: a Null, a
+// text or a whole number of a text or number field. False (nothing appended) for any other
+// case, which takes the general path; `motivo` says why a text cannot go in.
+bool anadirDirecto(QString& linea, const CampoRegistro& campo, const QVariant& valor,
+                   QString& motivo) {
+    const bool numero = campo.formato == F::Numerico;
+    if (!numero && campo.formato != F::Alfanumerico) return false;
+    const QLatin1Char relleno(numero ? '0' : ' ');
+    if (valor.isNull()) {
+        linea.resize(linea.size() + campo.ancho, relleno);
+        return true;
+    }
+    if (valor.typeId() == QMetaType::LongLong && numero) {
+        const qlonglong n = valor.toLongLong();
+        if (n < 0) return false;
+        char cifras[24];
+        int i = 24;
+        qulonglong resto = qulonglong(n);
+        do {
+            cifras[--i] = char('0' + resto % 10);
+            resto /= 10;
+        } while (resto > 0);
+        const int largo = 24 - i;
+        if (largo < campo.ancho) linea.resize(linea.size() + campo.ancho - largo, relleno);
+        linea.append(QLatin1StringView(cifras + i, largo));
+        return true;
+    }
+    if (valor.typeId() != QMetaType::QString) return false;
+    const QString texto = valor.toString();
+    qsizetype inicio = 0;
+    qsizetype fin = texto.size();
+    while (inicio < fin && texto.at(inicio) == QLatin1Char(' ')) ++inicio;
+    while (fin > inicio && texto.at(fin - 1) == QLatin1Char(' ')) --fin;
+    for (qsizetype i = inicio; i < fin; ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            motivo = QStringLiteral("contiene un salto de línea, que partiría el registro");
+            return true;
+        }
+        if (!cabeEnAnsi(c)) {
+            motivo = QStringLiteral("contiene el carácter «%1», que el fichero no puede guardar")
+                         .arg(c);
+            return true;
+        }
+    }
+    const qsizetype faltan = campo.ancho - (fin - inicio);
+    if (numero && faltan > 0) linea.resize(linea.size() + faltan, relleno);
+    linea.append(QStringView(texto).mid(inicio, fin - inicio));
+    if (!numero && faltan > 0) linea.resize(linea.size() + faltan, relleno);
+    return true;
+}
+
 }  // namespace
 
 int DisposicionRegistro::longitud() const {
@@ -362,13 +414,16 @@ QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCamp
     for (size_t i = 0; i < disposicion.campos.size(); ++i) {
         const CampoRegistro& campo = disposicion.campos[i];
         const QVariant valor = i < valores.size() ? valores[i] : QVariant();
-        const QString texto = formatear(campo, valor);
-        const QString motivo = motivoRechazo(campo, valor, texto);
+        QString motivo;
+        if (!anadirDirecto(linea, campo, valor, motivo)) {
+            const QString texto = formatear(campo, valor);
+            motivo = motivoRechazo(campo, valor, texto);
+            if (motivo.isEmpty()) linea += texto;
+        }
         if (!motivo.isEmpty()) {
             if (rechazo) *rechazo = textoRechazo(disposicion, campo, fila, motivo);
             return {};
         }
-        linea += texto;
     }
     return linea;
 }

@@ -138,6 +138,30 @@ class Progreso {
     QElapsedTimer reloj_;
 };
 
+// The activities read their parcels one activity after another, so the pages of a request
+// whose activities interleave are read once per activity; the run keeps up to 128 MB of them
+// (only what it reads takes memory) and gives the connection its own setting back.
+class CacheAmplia {
+  public:
+    explicit CacheAmplia(db::Connection& bd) : bd_(bd) {
+        anterior_ = bd_.scalar(QStringLiteral("PRAGMA cache_size"));
+        bd_.exec(QStringLiteral("PRAGMA cache_size = -131072"));
+    }
+    ~CacheAmplia() {
+        try {
+            bd_.exec(QStringLiteral("PRAGMA cache_size = %1").arg(anterior_.toLongLong()));
+        } catch (const std::exception&) {
+            // The setting only matters for speed.
+        }
+    }
+    CacheAmplia(const CacheAmplia&) = delete;
+    CacheAmplia& operator=(const CacheAmplia&) = delete;
+
+  private:
+    db::Connection& bd_;
+    QVariant anterior_;
+};
+
 // Whether a file or folder is write-protected: its owner may not write it, or we may not.
 bool protegido(const QString& ruta) {
     const QFileInfo info(ruta);
@@ -239,6 +263,7 @@ class Generacion {
 
         SalidaRegistros salida(temporal.get(), calculo);
         LecturaExportacion lectura(baseDatosAbierta());
+        CacheAmplia cache(baseDatosAbierta());
         ContextoExportacion c{dao, codigo_, cifNif, tipoActividad_, salida, estado_, lectura};
         const auto parar = [&] {
             if (!salida.motivo().isEmpty()) avisar(salida.motivo());
