@@ -45,6 +45,8 @@ struct DisposicionRegistro {
     const CampoRegistro* campoEnPosicion(int posicion) const;
     // The position (from 1) where a field starts in such a line; 0 for an unknown field.
     int posicion(const QString& nombre) const;
+    // The field's place in `campos`; -1 for an unknown field.
+    int indice(const char* nombre) const;
 };
 
 // The layout of a record type for an activity kind; null when there is none (yet).
@@ -62,5 +64,13 @@ using ValoresRegistro = QHash<QString, QVariant>;
 // values are written whole.
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
                        int fila, QString* rechazo);
+// The same with the values in the order of the layout's fields (missing ones are Null).
+using ValoresCampos = std::vector<QVariant>;
+QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCampos& valores,
+                       int fila, QString* rechazo);
+// The message that refuses a field of a record's row: "El campo «…» (…) del registro …, fila
+// …, " and `motivo`.
+QString textoRechazo(const DisposicionRegistro& disposicion, const CampoRegistro& campo, int fila,
+                     const QString& motivo);
 
 }  // namespace pi

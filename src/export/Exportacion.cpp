@@ -8,6 +8,7 @@
 #include "app/Shell.h"
 #include "common/DigitoControl.h"
 #include "common/Validadores.h"
+#include "export/LecturaExportacion.h"
 #include "export/Registros.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Fallo.h"
@@ -15,8 +16,10 @@
 #include "platform/core/Interaccion.h"
 #include "platform/core/NumerosError.h"
 #include "platform/db/Identificador.h"
+#include "platform/text/Ansi.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -45,6 +48,7 @@ struct Grupo {
     int desde;
     int hasta;
     bool (*escritor)(ContextoExportacion&);
+    bool avanceInterno = false;  // the bar moves within its share as lines are written
 };
 const Grupo kGrupos[] = {
     {"Exportando datos de las notificaciones API ...", 1, 1, ExportaNotificacionesAPI},
@@ -53,7 +57,7 @@ const Grupo kGrupos[] = {
     {"Exportando las unidades homogéneas de cultivo ...", 4, 4, ExportaUHCs},
     {"Exportando datos de los productores ...", 5, 5, ExportaProductores},
     {"Exportando datos de las parcelas ...", 6, 6, ExportaParcelas},
-    {"Exportando actividades y sus datos asociados ...", 7, 12, ExportaActividades},
+    {"Exportando actividades y sus datos asociados ...", 7, 12, ExportaActividades, true},
     {"Exportando datos de las APIs que forman la unión ...", 13, 13, ExportaAPIsUnion},
     {"Exportando datos de los documentos ...", 14, 14, ExportaDocumentos},
 };
@@ -91,18 +95,71 @@ class Progreso {
     // it is rounded half to even.
     void avanzar(int desde, int hasta) {
         if (!trabajando_ || total_ <= 0) return;
+        fijar(trabajando_->valor(), filas(desde, hasta));
+    }
+    // The bar moves within the entries' share, one row per line written, repainted at most
+    // every 50 ms so that a long group does not look frozen; terminar() puts it at the end.
+    std::function<void()> avanceInterno(int desde, int hasta) {
+        if (!trabajando_ || total_ <= 0) return {};
+        base_ = trabajando_->valor();
+        cuota_ = filas(desde, hasta);
+        hechas_ = 0;
+        reloj_.start();
+        return [this] {
+            ++hechas_;
+            if (reloj_.elapsed() < 50) return;
+            reloj_.restart();
+            fijar(base_, std::min(hechas_, cuota_));
+            trabajando_->barTrabajando_Click();
+        };
+    }
+    void terminar() { fijar(base_, cuota_); }
+
+  private:
+    qint64 filas(int desde, int hasta) const {
         qint64 n = 0;
         for (int i = desde; i <= hasta; ++i) n += recuento_[size_t(i)];
-        const double v = trabajando_->valor() + double(n) * 100.0 / double(total_);
+        return n;
+    }
+    void fijar(int base, qint64 n) {
+        if (!trabajando_ || total_ <= 0) return;
+        const double v = base + double(n) * 100.0 / double(total_);
         trabajando_->fijarValor(v > trabajando_->maximo() ? trabajando_->maximo()
                                                           : int(std::nearbyint(v)));
     }
 
-  private:
     const VentanaExportacion& ventana_;
     std::unique_ptr<Trabajando> trabajando_;
     RecuentoRegistros recuento_{};
     qint64 total_ = 0;
+    int base_ = 0;
+    qint64 cuota_ = 0;
+    qint64 hechas_ = 0;
+    QElapsedTimer reloj_;
+};
+
+// The activities read their parcels one activity after another, so the pages of a request
+// whose activities interleave are read once per activity; the run keeps up to 128 MB of them
+// (only what it reads takes memory) and gives the connection its own setting back.
+class CacheAmplia {
+  public:
+    explicit CacheAmplia(db::Connection& bd) : bd_(bd) {
+        anterior_ = bd_.scalar(QStringLiteral("PRAGMA cache_size"));
+        bd_.exec(QStringLiteral("PRAGMA cache_size = -131072"));
+    }
+    ~CacheAmplia() {
+        try {
+            bd_.exec(QStringLiteral("PRAGMA cache_size = %1").arg(anterior_.toLongLong()));
+        } catch (const std::exception&) {
+            // The setting only matters for speed.
+        }
+    }
+    CacheAmplia(const CacheAmplia&) = delete;
+    CacheAmplia& operator=(const CacheAmplia&) = delete;
+
+  private:
+    db::Connection& bd_;
+    QVariant anterior_;
 };
 
 // Whether a file or folder is write-protected: its owner may not write it, or we may not.
@@ -124,6 +181,13 @@ bool reintentando(const std::function<bool()>& paso) {
     return true;
 }
 
+QDate hoy(const VentanaExportacion& ventana) {
+    return ventana.hoy ? ventana.hoy() : QDate::currentDate();
+}
+
+const char* const kVersionPaveza =
+    "A partir de la versión 1.6.3 es posible exportar los datos a la aplicación PAVEZA.";
+
 void avisar(const QString& texto) {
     sMostrarMensaje(texto, QStringLiteral("M"));
 }
@@ -141,6 +205,10 @@ class Generacion {
           ventana_(ventana) {
         estado_.modoAplicacionCentral = modoPaveza;
     }
+
+    const EstadoExportacion& estado() const { return estado_; }
+    // The holder's CIF/NIF of the stored request; "" before it is read.
+    const QString& cifNif() const { return cifNif_; }
 
     bool ejecutar() {
         if (carpeta_.isEmpty()) return false;
@@ -162,7 +230,8 @@ class Generacion {
             avisar(QStringLiteral("No se encuentra guardada la solicitud %1.").arg(codigo_));
             return false;
         }
-        const QString cifNif = sTextoValor(solicitud.campo(QStringLiteral("T_CIFNIF_TIT")));
+        cifNif_ = sTextoValor(solicitud.campo(QStringLiteral("T_CIFNIF_TIT")));
+        const QString& cifNif = cifNif_;
         progreso.texto(QStringLiteral("Exportando información de la solicitud con CIF/NIF ") +
                        cifNif);
 
@@ -181,10 +250,11 @@ class Generacion {
         if (!silencioso_) {
             const int tipo = tipoSolicitud_.value_or(
                 solicitud.campo(QStringLiteral("C_TIPO_SOLICITUD")).toInt());
-            destino = QDir(carpeta_).filePath(sNombreFicheroExportacion(
+            QString nombre = sNombreFicheroExportacion(
                 tipo, sTextoValor(solicitud.campo(QStringLiteral("T_API"))), tipoActividad_,
-                cifNif));
-            // The central-application mode's date part of the name goes here.
+                cifNif);
+            if (estado_.modoAplicacionCentral) nombre = sNombreConFecha(nombre, hoy(ventana_));
+            destino = QDir(carpeta_).filePath(nombre);
             progreso.iniciar(ContarRegistrosSolicitud(codigo_));
             progreso.texto(QStringLiteral("Exportando datos de la solicitud"));
             if (!reintentando([&] { return !protegido(destino); })) return false;
@@ -192,7 +262,9 @@ class Generacion {
         }
 
         SalidaRegistros salida(temporal.get(), calculo);
-        ContextoExportacion c{dao, codigo_, cifNif, tipoActividad_, salida, estado_};
+        LecturaExportacion lectura(baseDatosAbierta());
+        CacheAmplia cache(baseDatosAbierta());
+        ContextoExportacion c{dao, codigo_, cifNif, tipoActividad_, salida, estado_, lectura};
         const auto parar = [&] {
             if (!salida.motivo().isEmpty()) avisar(salida.motivo());
             return false;
@@ -201,14 +273,24 @@ class Generacion {
             return parar();
         for (const Grupo& g : kGrupos) {
             progreso.texto(QString::fromUtf8(g.etiqueta));
-            progreso.avanzar(g.desde, g.hasta);
-            if (!g.escritor(c)) return parar();
+            if (g.avanceInterno) {
+                c.lineaActividad = progreso.avanceInterno(g.desde, g.hasta);
+                if (!g.escritor(c)) return parar();
+                c.lineaActividad = nullptr;
+                progreso.terminar();
+            } else {
+                progreso.avanzar(g.desde, g.hasta);
+                if (!g.escritor(c)) return parar();
+            }
         }
 
+        // The central application takes no file with a parcel it would reject.
+        if (estado_.modoAplicacionCentral && !estado_.erroresExportacion.isEmpty() &&
+            !estado_.exportacionCorrecta)
+            return false;
         const QString codigo = sCampoNumerico(calculo.codigo(), 5);
         ponDigitoControl(codigo, QString::number(codigo_));
         if (silencioso_) return true;
-        // The central-application mode decides here whether the file is kept.
         Colocar_DC(*temporal, salida, codigo);
         return reintentando([&] { return colocar(*temporal, destino); });
     }
@@ -246,6 +328,7 @@ class Generacion {
     std::optional<int> tipoSolicitud_;
     const VentanaExportacion& ventana_;
     EstadoExportacion estado_;
+    QString cifNif_;
 };
 
 }  // namespace
@@ -294,6 +377,24 @@ QString sNombreFicheroExportacion(int tipoSolicitud, const QString& tApi,
     return prefijo + cifNif + QStringLiteral(".TXT");
 }
 
+QString sNombreConFecha(const QString& nombre, const QDate& fecha) {
+    QString n = nombre;
+    const qsizetype punto = n.lastIndexOf(QStringLiteral(".TXT"));
+    return n.insert(punto < 0 ? n.size() : punto,
+                    QLatin1Char('-') + fecha.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const QString& errores) {
+    const QString titulos =
+        QStringLiteral("TIPO DE ERROR\tNº ORDEN P.A.\tIDENTIFICACIÓN P.A.\tPROVINCIA\t"
+                       "MUNICIPIO\tPOLIGONO\tPARCELA\tRECINTO\tSUBRECINTO\tSUPERFICIE PI\t"
+                       "U. MEDIDA\tVARIEDAD\tTIPO SUPERFICIE");
+    const QString ruta =
+        QDir(carpeta).filePath(cifNif + QStringLiteral("(ERRORES-PAVEZA).xls"));
+    if (!text::escribirLineasAnsi(ruta, {titulos, errores})) return false;
+    return interaccion().abrirDocumento(ruta);
+}
+
 bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
                    const QString& tipoActividad, const VentanaExportacion& ventana) {
     return Generacion(codigo, carpeta, silencioso, modoPaveza, tipoActividad, std::nullopt, ventana)
@@ -315,24 +416,35 @@ void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fec
         const Instantanea fila = accesoDatosAbierto().LeerLista(
             QStringLiteral("SELECT T_API FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo});
         const QString tApi = fila.alFinal() ? QString() : sTextoValor(fila.campo(0));
-        const QString nombre =
-            sNombreFicheroExportacion(tipoSolicitud, tApi, tipoActividad, cifNif);
+        QString nombre = sNombreFicheroExportacion(tipoSolicitud, tApi, tipoActividad, cifNif);
+        if (modoPaveza) nombre = sNombreConFecha(nombre, hoy(ventana));
         const QString carpeta = sSeleccionarCarpeta(
             QStringLiteral("Seleccione la carpeta en la cual se creará el fichero de "
                            "exportación de datos ") +
             nombre);
         PunteroEspera();
-        const bool hecho =
-            Generacion(codigo, carpeta, false, modoPaveza, tipoActividad, tipoSolicitud, ventana)
-                .ejecutar();
+        Generacion generacion(codigo, carpeta, false, modoPaveza, tipoActividad, tipoSolicitud,
+                              ventana);
+        const bool hecho = generacion.ejecutar();
         PunteroNormal();
-        if (hecho)
+        const EstadoExportacion& estado = generacion.estado();
+        const QString paveza =
+            modoPaveza ? QLatin1Char('\n') + QString::fromUtf8(kVersionPaveza) : QString();
+        if (hecho) {
             avisar(QStringLiteral("El fichero para la exportación de datos ") + nombre +
-                   QStringLiteral(" se ha generado correctamente."));
-        else
-            avisar(QStringLiteral("No se generó correctamente el fichero correspondiente a ") +
-                   QLatin1Char('\n') + QStringLiteral("la solicitud con CIF/NIF ") + cifNif +
-                   QLatin1Char('.'));
+                   QStringLiteral(" se ha generado correctamente.") + paveza);
+            return;
+        }
+        QString fallo = QStringLiteral("No se generó correctamente el fichero correspondiente a ") +
+                        QLatin1Char('\n') + QStringLiteral("la solicitud con CIF/NIF ") + cifNif +
+                        QLatin1Char('.') + paveza;
+        if (modoPaveza && !estado.exportacionCorrecta)
+            fallo += QStringLiteral(
+                " Si desea exportar dichos datos, debe solventar los errores del siguiente "
+                "documento Excel y volver a ejecutar el proceso de exportación.");
+        avisar(fallo);
+        if (modoPaveza && !estado.erroresExportacion.isEmpty() && !estado.exportacionCorrecta)
+            bGenerarErroresPAVEZA(carpeta, generacion.cifNif(), estado.erroresExportacion);
     } catch (const std::exception& e) {
         PunteroNormal();
         MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("ProcesoExportacion"));

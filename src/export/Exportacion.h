@@ -2,6 +2,7 @@
 
 #include "app/Trabajando.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -20,6 +21,8 @@ namespace pi {
 struct VentanaExportacion {
     FabricaTrabajando fabrica;
     std::function<void(bool habilitado)> habilitarEditor;
+    // Today's date for the central-application mode's file name (none: the system's).
+    std::function<QDate()> hoy;
 };
 
 // The request's rows that drive the progress bar: entry 0 the request itself (1), then the
@@ -37,18 +40,30 @@ qint64 lCalcularRegistros(const QString& tabla, const QString& columna, qint64 c
 QString sNombreFicheroExportacion(int tipoSolicitud, const QString& tApi,
                                   const QString& tipoActividad, const QString& cifNif);
 
+// The central-application mode's date part of a file name: "-" and the date as
+// "dd-mm-yyyy", before ".TXT".
+QString sNombreConFecha(const QString& nombre, const QDate& fecha);
+
+// The central-application mode's list of rejected parcels, "<cifNif>(ERRORES-PAVEZA).xls" in
+// `carpeta`: the column titles, then `errores` (lines joined by CR LF), in Windows-1252,
+// replacing an earlier list; then asks for it to be opened. False on any failure, which it
+// does not report.
+bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const QString& errores);
+
 // Writes the request's export file into `carpeta` (an empty folder: false at once), or, when
 // `silencioso`, only computes its control code, without window and without file. The request
 // type of the name is the stored one. On success the code is recorded for this request
 // (ponDigitoControl). False when the file or code could not be made: the user has been told
 // why (a refused value, the holder's CIF/NIF, a failure), or cancelled the write-protection
-// question. `modoPaveza` is carried for the central-application mode.
+// question. `modoPaveza`, the central-application mode (every caller passes false), puts the
+// date into the name and keeps no file when a parcel lacks its order number or
+// identification.
 bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
                    const QString& tipoActividad, const VentanaExportacion& ventana = {});
 
 // Asks to go on (with the request's date and campaign as the editor shows them), lets the
 // user choose the folder, writes the file with the prefix of `tipoSolicitud` and tells the
-// outcome.
+// outcome; in the central-application mode a refused run writes and opens the error list.
 void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
                         const QString& campanya, int tipoSolicitud, bool modoPaveza,
                         const QString& tipoActividad, const VentanaExportacion& ventana = {});

@@ -9,7 +9,9 @@
 namespace pi {
 
 class cClaseDatosDAO;
+class ConsultaExportacion;
 class Instantanea;
+class LecturaExportacion;
 
 // What one export run keeps for the central-application mode: reset at every run; the
 // parcel records mark a parcel they reject (in any mode).
@@ -27,7 +29,21 @@ struct ContextoExportacion {
     QString tipoActividad;  // "O", "M", or "" for request types 2 and 3
     SalidaRegistros& salida;
     EstadoExportacion& estado;
+    LecturaExportacion& lectura;
+    // Told of every line the activities group writes, so that its progress can move.
+    std::function<void()> lineaActividad = {};
 };
+
+// The values a writer gives itself: a yes/no column as "S" or "N", and a register number
+// zero-filled to nine when it is shorter (an empty one stays empty).
+QString marcaSiNo(const QVariant& valor);
+QString numeroRegistro(const QVariant& valor);
+// Writes one line of layout `d` for each row left in `q` (rows numbered from 1 for the
+// user's messages), with the values from the row's columns and those `completar` gives.
+bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
+                   const std::function<void(ValoresCampos&)>& completar = {});
+// The layout of a record type for the run's activity kind.
+const DisposicionRegistro& disposicion(const char* tipo, const ContextoExportacion& c);
 
 // A writer's run: true when it wrote all its records (or had none). False when a line was
 // refused (salida.motivo() says why; the driver tells the user) or after any other failure,
@@ -43,14 +59,27 @@ bool ExportaSolicitudOperador(const Instantanea& fila, ContextoExportacion& c);
 // NOT: the first notification row, when there is one.
 bool ExportaNotificacionesAPI(ContextoExportacion& c);
 
-// The other records' writers: each still writes nothing and succeeds (RegistrosSecciones.cpp),
-// until its layout and rows are in.
+// The sections' records (RegistrosSecciones.cpp).
 bool ExportaServiciosTecnicos(ContextoExportacion& c);  // SER, each followed by its CUR
+bool ExportaCursos(ContextoExportacion& c, const QVariant& servicio);  // CUR
 bool ExportaUHCs(ContextoExportacion& c);               // UHC
 bool ExportaProductores(ContextoExportacion& c);        // PRO
 bool ExportaParcelas(ContextoExportacion& c);           // PAR
-bool ExportaActividades(ContextoExportacion& c);        // ACT, each followed by its records
 bool ExportaAPIsUnion(ContextoExportacion& c);          // UNI
 bool ExportaDocumentos(ContextoExportacion& c);         // DOC
+
+// The activities and what hangs from each (RegistrosActividades.cpp): kind "O" writes ACT,
+// EXP, OMA, GAR per activity, kind "M" ACT, OPR, OMA, MAR; no kind reads nothing. An empty
+// numeric key of an activity stops the run naming ACT, the field and the row.
+bool ExportaActividades(ContextoExportacion& c);
+// The activity's key: C_REGLAMENTO and C_PRODUCTO (kind "O"), or C_TIPOACT, C_PRODUCTO,
+// C_REGLAMENTO, C_GARANTIA and CI_SERTEC (kind "M"), each as its column holds it.
+using ClaveActividadExportada = QVariantList;
+bool ExportaExpAgrarias(ContextoExportacion& c, const ClaveActividadExportada& clave);
+bool ExportaOpeManipuladores(ContextoExportacion& c, const ClaveActividadExportada& clave);
+bool ExportaGarantias(ContextoExportacion& c, const ClaveActividadExportada& clave);
+bool ExportaOpeObtentores(ContextoExportacion& c, const ClaveActividadExportada& clave);
+bool ExportaOpeManipuladoresM(ContextoExportacion& c, const ClaveActividadExportada& clave);
+bool ExportaMarcas(ContextoExportacion& c, const ClaveActividadExportada& clave);
 
 }  // namespace pi

@@ -1,35 +1,94 @@
-// The records of the request's sections. Each writer's place in the file and in the progress
-// is already the driver's; a writer that has no records yet writes nothing and succeeds.
+// The records of the request's sections: technical services with their courses, crop units,
+// producers, grouping parcels, member groupings and presented documents.
+#include "export/LecturaExportacion.h"
 #include "export/Registros.h"
 
 namespace pi {
 
-bool ExportaServiciosTecnicos(ContextoExportacion& /*c*/) {
-    return true;
+namespace {
+
+// A plain writer: every row of the table for the request, one line each.
+bool exportaTabla(ContextoExportacion& c, const char* tipo, const QString& sql,
+                  const std::function<void(ConsultaExportacion&, ValoresCampos&)>& completar = {}) {
+    ConsultaExportacion& q = c.lectura.consulta(sql);
+    q.abrir({c.codigo});
+    if (!completar) return escribirFilas(c, q, disposicion(tipo, c));
+    return escribirFilas(c, q, disposicion(tipo, c), [&](ValoresCampos& v) { completar(q, v); });
 }
 
-bool ExportaUHCs(ContextoExportacion& /*c*/) {
-    return true;
+}  // namespace
+
+bool ExportaServiciosTecnicos(ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaServiciosTecnicos", [&] {
+        const DisposicionRegistro& d = disposicion("SER", c);
+        const int director = d.indice("DIRECTOR");
+        const int plan = d.indice("T_PLANESTUDIOS");
+        ConsultaExportacion& q = c.lectura.consulta(QStringLiteral(
+            "SELECT * FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = ? ORDER BY Id"));
+        q.abrir({c.codigo});
+        for (int fila = 1; q.siguiente(); ++fila) {
+            ValoresCampos v = q.valores(d);
+            v[size_t(director)] = marcaSiNo(q.campo("DIRECTOR"));
+            v[size_t(plan)] = marcaSiNo(q.campo("T_PLANESTUDIOS"));
+            if (!c.salida.escribir(d, v, fila)) return false;
+            if (!ExportaCursos(c, q.campo("CI_SERTEC"))) return false;
+        }
+        return true;
+    });
 }
 
-bool ExportaProductores(ContextoExportacion& /*c*/) {
-    return true;
+bool ExportaCursos(ContextoExportacion& c, const QVariant& servicio) {
+    return EjecutarEscritor("ExportaCursos", [&] {
+        // Backup courses live under another request code and never match.
+        ConsultaExportacion& q = c.lectura.consulta(
+            QStringLiteral("SELECT * FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = ? AND "
+                           "CI_SERTEC = ? ORDER BY Id"));
+        q.abrir({c.codigo, servicio});
+        return escribirFilas(c, q, disposicion("CUR", c));
+    });
 }
 
-bool ExportaParcelas(ContextoExportacion& /*c*/) {
-    return true;
+bool ExportaUHCs(ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaUHCs", [&] {
+        return exportaTabla(
+            c, "UHC", QStringLiteral("SELECT * FROM SOL_UHCS WHERE CI_SOLICITUD = ? ORDER BY Id"));
+    });
 }
 
-bool ExportaActividades(ContextoExportacion& /*c*/) {
-    return true;
+bool ExportaProductores(ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaProductores", [&] {
+        const int rotacion = disposicion("PRO", c).indice("L_ROTACION");
+        return exportaTabla(
+            c, "PRO",
+            QStringLiteral("SELECT * FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ? ORDER BY Id"),
+            [&](ConsultaExportacion& q, ValoresCampos& v) {
+                v[size_t(rotacion)] = marcaSiNo(q.campo("L_ROTACION"));
+            });
+    });
 }
 
-bool ExportaAPIsUnion(ContextoExportacion& /*c*/) {
-    return true;
+bool ExportaParcelas(ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaParcelas", [&] {
+        return exportaTabla(
+            c, "PAR",
+            QStringLiteral("SELECT * FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = ? ORDER BY Id"));
+    });
 }
 
-bool ExportaDocumentos(ContextoExportacion& /*c*/) {
-    return true;
+bool ExportaAPIsUnion(ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaAPIsUnion", [&] {
+        return exportaTabla(
+            c, "UNI",
+            QStringLiteral("SELECT * FROM SOL_APIS_UNION WHERE CI_SOLICITUD = ? ORDER BY Id"));
+    });
+}
+
+bool ExportaDocumentos(ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaDocumentos", [&] {
+        return exportaTabla(c, "DOC",
+                            QStringLiteral("SELECT * FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = ? "
+                                           "AND F_PRESENTACION IS NOT NULL ORDER BY Id"));
+    });
 }
 
 }  // namespace pi

@@ -3,6 +3,8 @@
 
 #include "app/Errores.h"
 #include "app/cClaseDatosDAO.h"
+#include "common/Validadores.h"
+#include "export/LecturaExportacion.h"
 #include "platform/core/Contexto.h"
 
 namespace pi {
@@ -19,11 +21,31 @@ ValoresRegistro valoresDeFila(const DisposicionRegistro& d, const Instantanea& f
     return v;
 }
 
+}  // namespace
+
 const DisposicionRegistro& disposicion(const char* tipo, const ContextoExportacion& c) {
     return *disposicionRegistro(QLatin1String(tipo), c.tipoActividad);
 }
 
-}  // namespace
+QString marcaSiNo(const QVariant& valor) {
+    return valor.toLongLong() != 0 ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString numeroRegistro(const QVariant& valor) {
+    const QString t = sTextoValor(valor).trimmed();
+    return !t.isEmpty() && t.size() < 9 ? sCampoNumerico(t, 9) : t;
+}
+
+bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
+                   const std::function<void(ValoresCampos&)>& completar) {
+    for (int fila = 1; q.siguiente(); ++fila) {
+        ValoresCampos v = q.valores(d);
+        if (completar) completar(v);
+        if (!c.salida.escribir(d, v, fila)) return false;
+        if (c.lineaActividad) c.lineaActividad();
+    }
+    return true;
+}
 
 bool EjecutarEscritor(const char* procedimiento, const std::function<bool()>& cuerpo) {
     try {

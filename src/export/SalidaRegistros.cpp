@@ -23,10 +23,15 @@ bool SalidaRegistros::escribir(const DisposicionRegistro& disposicion,
                                const ValoresRegistro& valores, int fila) {
     QString rechazo;
     const QString linea = construirLinea(disposicion, valores, fila, &rechazo);
-    if (!rechazo.isEmpty()) {
-        motivo_ = rechazo;
-        return false;
-    }
+    if (!rechazo.isEmpty()) return rechazar(rechazo);
+    return escribirLinea(linea);
+}
+
+bool SalidaRegistros::escribir(const DisposicionRegistro& disposicion,
+                               const ValoresCampos& valores, int fila) {
+    QString rechazo;
+    const QString linea = construirLinea(disposicion, valores, fila, &rechazo);
+    if (!rechazo.isEmpty()) return rechazar(rechazo);
     return escribirLinea(linea);
 }
 

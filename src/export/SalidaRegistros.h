@@ -22,7 +22,13 @@ class SalidaRegistros {
     // value is refused or the line cannot enter the code: motivo() tells the user why, and
     // nothing is written. A write that fails raises a Fallo.
     bool escribir(const DisposicionRegistro& disposicion, const ValoresRegistro& valores, int fila);
+    bool escribir(const DisposicionRegistro& disposicion, const ValoresCampos& valores, int fila);
     bool escribirLinea(const QString& linea);
+    // Stops the run with `motivo` for the user, as a refused value does; always false.
+    bool rechazar(const QString& motivo) {
+        motivo_ = motivo;
+        return false;
+    }
 
     // Why the last line was not written; "" when every line was.
     const QString& motivo() const { return motivo_; }

@@ -135,8 +135,10 @@ TEST_F(Exportacion, ProcesoCompleto) {
         "Exportando datos de los documentos ...",
     };
     EXPECT_EQ(anotado_.textos, etiquetas);
-    // The request and its notification row are the two rows counted: half each.
-    EXPECT_EQ(anotado_.valores, (std::vector<int>{0, 50, 100}));
+    // Seventeen rows counted: the request, its notification, two services and two courses,
+    // then the activities group's ten (two activities, four parcels, two handlers, a brand
+    // of a production activity, a guarantee), and a document.
+    EXPECT_EQ(anotado_.valores, (std::vector<int>{0, 6, 12, 36, 95, 100}));
     EXPECT_TRUE(anotado_.mostrada);
     EXPECT_EQ(anotado_.ventanasVivas, 0);
     EXPECT_EQ(anotado_.editorHabilitado, (std::vector<bool>{false, true}));

@@ -118,14 +118,12 @@ class frmRegistroOperador : public QMainWindow,
     void ponPestanas(int principal, int subPestana) override;
     bool bCalcularCodParcela() override;
     void MostrarProductoresSinAsignar(const Instantanea& productores) override;
-    // SalidaSolicitud: the print is the main toolbar's; the export content and file come
-    // with the export subsystem, and until then no control code can be computed.
-    bool GeneraFichero(qint64 /*codigo*/, const QString& /*carpeta*/, bool /*silencioso*/,
-                       bool /*modoPaveza*/, const QString& /*tipoActividad*/) override {
-        return false;
-    }
-    void ProcesoExportacion(qint64 /*codigo*/, const QString& /*cifNif*/, int /*tipoSolicitud*/,
-                            bool /*modoPaveza*/, const QString& /*tipoActividad*/) override {}
+    // SalidaSolicitud (frmRegistroOperadorComprobacion.cpp): the export with this form's
+    // progress window, disabled while it runs; the print is the main toolbar's.
+    bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
+                       const QString& tipoActividad) override;
+    void ProcesoExportacion(qint64 codigo, const QString& cifNif, int tipoSolicitud,
+                            bool modoPaveza, const QString& tipoActividad) override;
     void Imprimir() override { comandos_->Imprimir(); }
     // EditorCodParcela
     void habilitar(bool habilitado) override { setEnabled(habilitado); }

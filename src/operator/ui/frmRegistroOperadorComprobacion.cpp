@@ -3,6 +3,7 @@
 
 #include "app/Globales.h"
 #include "app/ui/frmTrabajando.h"
+#include "export/Exportacion.h"
 #include "operator/CargaSecciones.h"
 #include "operator/ui/frmProductoresSinAsignar.h"
 #include "platform/widgets/Pestanas.h"
@@ -24,6 +25,31 @@ bool frmRegistroOperador::bCalcularCodParcela() {
     CodigosParcela pasada(baseDatosAbierta(), accesoDatosAbierto(), codigoSolicitud(*this),
                           chkSRAPI && chkSRAPI->isChecked(), *this, &CargarFrmTrabajando);
     return pasada.bCalcularCodParcela();
+}
+
+namespace {
+
+VentanaExportacion ventanaExportacion(QWidget& editor) {
+    VentanaExportacion v;
+    v.fabrica = &CargarFrmTrabajando;
+    v.habilitarEditor = [&editor](bool habilitado) { editor.setEnabled(habilitado); };
+    return v;
+}
+
+}  // namespace
+
+bool frmRegistroOperador::GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso,
+                                        bool modoPaveza, const QString& tipoActividad) {
+    return pi::GeneraFichero(codigo, carpeta, silencioso, modoPaveza, tipoActividad,
+                             ventanaExportacion(*this));
+}
+
+void frmRegistroOperador::ProcesoExportacion(qint64 codigo, const QString& cifNif,
+                                             int tipoSolicitud, bool modoPaveza,
+                                             const QString& tipoActividad) {
+    pi::ProcesoExportacion(codigo, cifNif, texto(QStringLiteral("fpFecha")),
+                           texto(QStringLiteral("fpCampanya")), tipoSolicitud, modoPaveza,
+                           tipoActividad, ventanaExportacion(*this));
 }
 
 void frmRegistroOperador::MostrarProductoresSinAsignar(const Instantanea& productores) {

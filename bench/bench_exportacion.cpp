@@ -1,0 +1,132 @@
+// The export of large requests (100,000 parcels over 1, 10 and 50 activities; 200 handling
+// activities of 20 operators and brands each), written and silent, against a raw pass over the
+// same rows (a bare step loop over each table the export reads) plus a raw write of the same
+// bytes, in the same run. Counters: "proporcion", the statements of a run ("sentencias"; for
+// ten activities also at 1,000 parcels) and "VmHWM_MB".
+#include "EditorEnMemoria.h"
+#include "PasoCrudo.h"
+#include "PrincipalQt.h"
+#include "SolicitudExportacion.h"
+#include "app/Globales.h"
+#include "export/Exportacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+using namespace pi;
+
+struct Banco {
+    bench::SolicitudExportacion solicitudes;
+    QTemporaryDir destino;
+    int sentencias = 0;
+
+    Banco() {
+        gBaseDatos = solicitudes.carpeta.abrir();
+        gAccesoDatos = std::make_unique<cClaseDatosDAO>();
+        gAccesoDatos->Conexion(gBaseDatos.get());
+    }
+    ~Banco() {
+        gAccesoDatos.reset();
+        gBaseDatos.reset();
+    }
+    static int contar(unsigned, void* n, void*, void*) {
+        ++*static_cast<int*>(n);
+        return 0;
+    }
+    // The statements one run of the request sends.
+    int sentenciasDe(int codigo, const QString& clase) {
+        sentencias = 0;
+        sqlite3_trace_v2(gBaseDatos->handle(), SQLITE_TRACE_STMT, &contar, &sentencias);
+        GeneraFichero(codigo, QStringLiteral("x"), true, false, clase);
+        sqlite3_trace_v2(gBaseDatos->handle(), 0, nullptr, nullptr);
+        return sentencias;
+    }
+    // Every row the run reads, table by table, in the raw loop.
+    qint64 crudo(int codigo) {
+        sqlite3* bd = gBaseDatos->handle();
+        qint64 s = 0;
+        const char* const tablas[][2] = {
+            {"SOLICITUDES", "CI_SOLICITUD"},
+            {"SOL_SERVICIOS_TECNICOS", "CI_SOLICITUD"},
+            {"SOL_ACTIVIDADES", "CI_SOLICITUD"},
+            {"SOL_ACTIVIDADES_M", "CI_SOLICITUD"},
+            {"SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD"},
+            {"SOL_OPER_MANIPULADORES", "CI_SOLICITUD_PARA"},
+            {"SOL_OPER_MANIPULADORES_M", "CI_SOLICITUD_PARA"},
+            {"SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE"},
+            {"SOL_MARCAS_COMERCIALES_M", "CI_SOLICITUD"},
+        };
+        for (const auto& t : tablas)
+            s += bench::pasoCrudo(bd,
+                                  QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                      .arg(QLatin1String(t[0]), QLatin1String(t[1])),
+                                  {codigo});
+        return s;
+    }
+};
+
+Banco& banco() {
+    static Banco b;
+    return b;
+}
+
+QString nombreDe(int codigo, const QString& clase) {
+    return QStringLiteral("OPE-%1-B%2.TXT")
+        .arg(clase == QLatin1String("O") ? QStringLiteral("OBT") : QStringLiteral("MAN"))
+        .arg(codigo, 8, 10, QLatin1Char('0'));
+}
+
+void exportar(benchmark::State& state, int codigo, const QString& clase, bool silencioso) {
+    Banco& b = banco();
+    const QString carpeta = b.destino.path();
+    if (!GeneraFichero(codigo, carpeta, false, false, clase)) {
+        state.SkipWithError("the export failed");
+        return;
+    }
+    QFile escrito(QDir(carpeta).filePath(nombreDe(codigo, clase)));
+    escrito.open(QIODevice::ReadOnly);
+    const QByteArray bytes = escrito.readAll();
+    const QString copia = QDir(carpeta).filePath(QStringLiteral("crudo.txt"));
+    bench::proporcionFrenteAPasoCrudo(
+        state,
+        [&] { return GeneraFichero(codigo, carpeta, silencioso, false, clase); },
+        [&] {
+            const qint64 s = b.crudo(codigo);
+            QFile f(copia);
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            return s;
+        });
+    state.counters["objetivo"] = 3.0;
+    state.counters["sentencias"] = b.sentenciasDe(codigo, clase);
+    if (codigo == 10) state.counters["sentencias_1000"] = b.sentenciasDe(1000, clase);
+    state.counters["bytes"] = double(bytes.size());
+    state.counters["VmHWM_MB"] = bench::memoriaMb("VmHWM:");
+}
+
+void BM_ExportarParcelas(benchmark::State& state) {
+    exportar(state, int(state.range(0)), QStringLiteral("O"), state.range(1) != 0);
+}
+BENCHMARK(BM_ExportarParcelas)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->ArgNames({"actividades", "silencioso"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ExportarManipulacion(benchmark::State& state) {
+    exportar(state, 200, QStringLiteral("M"), state.range(0) != 0);
+}
+BENCHMARK(BM_ExportarManipulacion)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("silencioso")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+PI_BENCH_MAIN_QT()

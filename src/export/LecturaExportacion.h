@@ -1,0 +1,60 @@
+#pragma once
+
+#include "export/Disposiciones.h"
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <unordered_map>
+
+namespace pi {
+
+// One query of the export, prepared once per run and run again for every activity or
+// service with its values bound. Rows come by the table's row id, the order they were stored.
+class ConsultaExportacion {
+  public:
+    explicit ConsultaExportacion(db::Statement sentencia);
+
+    // Starts the query again with these values.
+    void abrir(const QVariantList& valores);
+    // The next row; false after the last.
+    bool siguiente();
+    // A column of the current row by name; Null for a column the query does not have.
+    QVariant campo(const char* nombre) const;
+    // The layout's fields read from the row's columns of the same name (Null where the
+    // writer gives the value).
+    ValoresCampos valores(const DisposicionRegistro& disposicion);
+
+  private:
+    int columna(const char* nombre) const;
+
+    db::Statement sentencia_;
+    QHash<QString, int> columnas_;
+    std::unordered_map<const DisposicionRegistro*, std::vector<int>> mapas_;
+};
+
+// The queries of one export run and the names an error line needs, kept for the run so that
+// the statements grow with activities and services, not with their rows.
+class LecturaExportacion {
+  public:
+    explicit LecturaExportacion(db::Connection& bd) : bd_(bd) {}
+
+    // The query of this text, prepared on first use.
+    ConsultaExportacion& consulta(const QString& sql);
+    // The province's name, or "Desconocida"; the municipality's by its cadastral code, or
+    // "Desconocido".
+    QString nombreProvincia(const QVariant& provincia);
+    QString nombreMunicipio(const QVariant& provincia, const QVariant& catastral);
+
+  private:
+    QString nombre(const QString& sql, const QVariantList& clave, const QString& siNo);
+
+    db::Connection& bd_;
+    std::unordered_map<std::string, std::unique_ptr<ConsultaExportacion>> consultas_;
+    QHash<QString, QString> nombres_;
+};
+
+}  // namespace pi

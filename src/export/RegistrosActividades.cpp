@@ -1,0 +1,206 @@
+// The activities of the request, each followed by what hangs from it: parcels, handlers and
+// guarantees of a production activity; suppliers, handlers and brands of a handling one.
+#include "common/Validadores.h"
+#include "export/LecturaExportacion.h"
+#include "export/Registros.h"
+
+#include <span>
+
+namespace pi {
+
+namespace {
+
+const char* const kClaveO[] = {"C_REGLAMENTO", "C_PRODUCTO"};
+const char* const kClaveM[] = {"C_TIPOACT", "C_PRODUCTO", "C_REGLAMENTO", "C_GARANTIA",
+                               "CI_SERTEC"};
+
+std::span<const char* const> nombresClave(bool produccion) {
+    if (produccion) return kClaveO;
+    return kClaveM;
+}
+
+// Where the layout takes each of the activity's key values that the writer gives (-1: the
+// row's own column, or no such field).
+std::vector<int> huecosClave(const DisposicionRegistro& d, bool produccion) {
+    std::vector<int> huecos;
+    for (const char* nombre : nombresClave(produccion)) {
+        const int i = d.indice(nombre);
+        huecos.push_back(i >= 0 && !d.campos[size_t(i)].deColumna ? i : -1);
+    }
+    return huecos;
+}
+
+// One writer of the rows that hang from an activity: the query bound with the request and
+// the key, each line with the activity's key and the register number where it has one.
+bool exportaDeActividad(ContextoExportacion& c, const char* tipo, const QString& sql,
+                        const ClaveActividadExportada& clave,
+                        const std::function<void(ConsultaExportacion&, ValoresCampos&)>& mas = {}) {
+    const bool produccion = clave.size() == 2;
+    const DisposicionRegistro& d = disposicion(tipo, c);
+    const std::vector<int> huecos = huecosClave(d, produccion);
+    const int registro = d.indice("C_REGISTRO");
+    ConsultaExportacion& q = c.lectura.consulta(sql);
+    q.abrir(QVariantList{c.codigo} + clave);
+    return escribirFilas(c, q, d, [&](ValoresCampos& v) {
+        for (size_t i = 0; i < huecos.size(); ++i)
+            if (huecos[i] >= 0) v[size_t(huecos[i])] = clave[qsizetype(i)];
+        if (registro >= 0) v[size_t(registro)] = numeroRegistro(q.campo("C_REGISTRO"));
+        if (mas) mas(q, v);
+    });
+}
+
+// The condition of a handling activity's rows after the request column.
+const char* const kCondicionM =
+    " = ? AND C_TIPOACT = ? AND C_PRODUCTO = ? AND C_REGLAMENTO = ? AND C_GARANTIA = ? AND "
+    "CI_SERTEC = ? ORDER BY Id";
+
+QString mayusculas(const QVariant& v) {
+    return sTextoValor(v).toUpper();
+}
+
+// The error line of a parcel the central application would reject: thirteen values joined
+// by tabs, in the order of the error list's columns.
+QString lineaError(ContextoExportacion& c, const ConsultaExportacion& q, const QString& error) {
+    const QString tipo = mayusculas(q.campo("TIPO_SUPERFICIE"));
+    const QVariant provincia = q.campo("C_PROVINCIA");
+    const QStringList valores = {
+        QStringLiteral("ERROR ") + error,
+        mayusculas(q.campo("C_NORDENCE")),
+        mayusculas(q.campo("C_IDPARCELA")),
+        c.lectura.nombreProvincia(provincia).toUpper(),
+        c.lectura.nombreMunicipio(provincia, q.campo("C_MUNICIPIO")).toUpper(),
+        mayusculas(q.campo("C_POLIGONO")),
+        mayusculas(q.campo("C_PARCELA")),
+        mayusculas(q.campo("RECINTO")),
+        mayusculas(q.campo("C_DIGOPC")),
+        sTextoValor(q.campo("N_SUPERFICIE")),
+        mayusculas(q.campo("C_UNIDAD")),
+        mayusculas(q.campo("C_VARIEDAD")),
+        tipo == QLatin1String("S")   ? QStringLiteral("Secano")
+        : tipo == QLatin1String("R") ? QStringLiteral("Regadío")
+                                     : QStringLiteral("No definido"),
+    };
+    return valores.join(QLatin1Char('\t'));
+}
+
+// A parcel without its order number or identification: the run is no longer correct for
+// the central application and the parcel joins the error list. Blanks count as present.
+void comprobarIdentificadores(ContextoExportacion& c, const ConsultaExportacion& q) {
+    const bool sinOrden = sTextoValor(q.campo("C_NORDENCE")).isEmpty();
+    const bool sinId = sTextoValor(q.campo("C_IDPARCELA")).isEmpty();
+    if (!sinOrden && !sinId) return;
+    c.estado.exportacionCorrecta = false;
+    const QString error =
+        sinOrden && sinId
+            ? QStringLiteral("CAMPOS OBLIGATORIOS Nº ORDEN P.A. E IDENTIFICACIÓN DE P.A., "
+                             "AMBOS VACIOS")
+        : sinOrden ? QStringLiteral("CAMPO OBLIGATORIO Nº ORDEN P.A. VACIO")
+                   : QStringLiteral("CAMPO OBLIGATORIO IDENTIFICACIÓN DE P.A. VACIO");
+    QString& errores = c.estado.erroresExportacion;
+    if (!errores.isEmpty()) errores += QStringLiteral("\r\n");
+    errores += lineaError(c, q, error);
+}
+
+}  // namespace
+
+bool ExportaActividades(ContextoExportacion& c) {
+    const bool produccion = c.tipoActividad == QLatin1String("O");
+    // A recognition request has no activity kind and no activities.
+    if (!produccion && c.tipoActividad != QLatin1String("M")) return true;
+    return EjecutarEscritor("ExportaActividades", [&] {
+        const DisposicionRegistro& d = disposicion("ACT", c);
+        ConsultaExportacion& q = c.lectura.consulta(
+            produccion
+                ? QStringLiteral("SELECT * FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = ? ORDER BY Id")
+                : QStringLiteral(
+                      "SELECT * FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = ? ORDER BY Id"));
+        q.abrir({c.codigo});
+        for (int fila = 1; q.siguiente(); ++fila) {
+            ClaveActividadExportada clave;
+            for (const char* nombre : nombresClave(produccion)) {
+                const QVariant v = q.campo(nombre);
+                if (qstrcmp(nombre, "C_PRODUCTO") == 0) {
+                    // Text, so that "007" finds its rows.
+                    clave << sTextoValor(v);
+                    continue;
+                }
+                // An empty key would find nothing and leave the activity's records out.
+                if (sTextoValor(v).trimmed().isEmpty())
+                    return c.salida.rechazar(textoRechazo(
+                        d, d.campos[size_t(d.indice(nombre))], fila, QStringLiteral("está vacío")));
+                clave << v;
+            }
+            if (!c.salida.escribir(d, q.valores(d), fila)) return false;
+            if (c.lineaActividad) c.lineaActividad();
+            const bool dependientes =
+                produccion ? ExportaExpAgrarias(c, clave) && ExportaOpeManipuladores(c, clave) &&
+                                 ExportaGarantias(c, clave)
+                           : ExportaOpeObtentores(c, clave) &&
+                                 ExportaOpeManipuladoresM(c, clave) && ExportaMarcas(c, clave);
+            if (!dependientes) return false;
+        }
+        return true;
+    });
+}
+
+bool ExportaExpAgrarias(ContextoExportacion& c, const ClaveActividadExportada& clave) {
+    return EjecutarEscritor("ExportaExpAgrarias", [&] {
+        return exportaDeActividad(
+            c, "EXP",
+            QStringLiteral("SELECT * FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ? AND "
+                           "C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id"),
+            clave, [&](ConsultaExportacion& q, ValoresCampos&) { comprobarIdentificadores(c, q); });
+    });
+}
+
+bool ExportaOpeManipuladores(ContextoExportacion& c, const ClaveActividadExportada& clave) {
+    return EjecutarEscritor("ExportaOpeManipuladores", [&] {
+        return exportaDeActividad(
+            c, "OMA",
+            QStringLiteral("SELECT * FROM SOL_OPER_MANIPULADORES WHERE CI_SOLICITUD_PARA = ? AND "
+                           "C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id"),
+            clave);
+    });
+}
+
+bool ExportaGarantias(ContextoExportacion& c, const ClaveActividadExportada& clave) {
+    return EjecutarEscritor("ExportaGarantias", [&] {
+        return exportaDeActividad(
+            c, "GAR",
+            QStringLiteral("SELECT * FROM SOL_GARANTIA_ACTIVIDADES WHERE CI_SOLICITUD = ? AND "
+                           "C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id"),
+            clave);
+    });
+}
+
+bool ExportaOpeObtentores(ContextoExportacion& c, const ClaveActividadExportada& clave) {
+    return EjecutarEscritor("ExportaOpeObtentores", [&] {
+        return exportaDeActividad(
+            c, "OPR",
+            QStringLiteral("SELECT * FROM SOL_OPER_PROVEEDORES WHERE CI_SOLICITUD_DE") +
+                QLatin1String(kCondicionM),
+            clave);
+    });
+}
+
+bool ExportaOpeManipuladoresM(ContextoExportacion& c, const ClaveActividadExportada& clave) {
+    return EjecutarEscritor("ExportaOpeManipuladoresM", [&] {
+        return exportaDeActividad(
+            c, "OMA",
+            QStringLiteral("SELECT * FROM SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA") +
+                QLatin1String(kCondicionM),
+            clave);
+    });
+}
+
+bool ExportaMarcas(ContextoExportacion& c, const ClaveActividadExportada& clave) {
+    return EjecutarEscritor("ExportaMarcas", [&] {
+        return exportaDeActividad(
+            c, "MAR",
+            QStringLiteral("SELECT * FROM SOL_MARCAS_COMERCIALES_M WHERE CI_SOLICITUD") +
+                QLatin1String(kCondicionM),
+            clave);
+    });
+}
+
+}  // namespace pi

@@ -1,0 +1,65 @@
+// The operator editor hands the request it shows to the export: the file with the editor's
+// date and campaign in the question, and the silent run that gives a print its code.
+#include "app/Globales.h"
+#include "common/DigitoControl.h"
+#include "operator/ui/frmRegistroOperador.h"
+#include "support/BaseAbierta.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+class EditorExportacion : public ::testing::Test {
+  protected:
+    EditorExportacion() { gTipoSolicitud = 1; }
+    ~EditorExportacion() override { gTipoSolicitud = 0; }
+
+    std::unique_ptr<frmRegistroOperador> abrir() {
+        auto f = std::make_unique<frmRegistroOperador>();
+        f->tipoActividad(QStringLiteral("O"));
+        f->Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
+        f->Form_Load();
+        return f;
+    }
+
+    test::BaseAbierta base;
+    QTemporaryDir destino;
+};
+
+TEST_F(EditorExportacion, ExportarEscribeElFicheroDeLaSolicitudMostrada) {
+    auto f = abrir();
+    const qint64 codigo = f->texto(QStringLiteral("fpCodigo")).toLongLong();
+    ASSERT_GT(codigo, 0);
+    const QString cif = f->texto(QStringLiteral("fpCifNif"));
+    {
+        test::GuionInstalado guion;
+        guion
+            ->esperaMensaje(QStringLiteral("con fecha ") + f->texto(QStringLiteral("fpFecha")) +
+                                QStringLiteral(" para la campaña ") +
+                                f->texto(QStringLiteral("fpCampanya")) + QStringLiteral(" . "),
+                            QStringLiteral("S"))
+            .esperaCarpeta(destino.path())
+            .esperaMensaje(QStringLiteral(" se ha generado correctamente."));
+        f->ProcesoExportacion(codigo, cif, 1, false, QStringLiteral("O"));
+    }
+    const QStringList escritos = QDir(destino.path()).entryList(QDir::Files);
+    ASSERT_EQ(escritos.size(), 1);
+    EXPECT_TRUE(escritos[0].startsWith(QStringLiteral("OPE"))) << escritos[0].toStdString();
+    EXPECT_TRUE(f->isEnabled());
+    // The print's run: the code of this request, no file.
+    ponDigitoControl(QString(), QString());
+    {
+        test::GuionInstalado guion;
+        EXPECT_TRUE(f->GeneraFichero(codigo, QStringLiteral("Inválido"), true, false,
+                                     QStringLiteral("O")));
+    }
+    EXPECT_EQ(digitoControlDe(QString::number(codigo)).size(), 5);
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 1);
+}
+
+}  // namespace
