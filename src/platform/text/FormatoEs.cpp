@@ -97,10 +97,10 @@ QDate fechaDesdeAlmacen(const QVariant& valor) {
 
 QString fechaLarga(const QDate& fecha) {
     if (!fecha.isValid()) return {};
-    static const char* const kDias[] = {"lunes", "martes", "miércoles", "jueves",
+    static const char* const kDias[] = {"lunes",   "martes", "miércoles", "jueves",
                                         "viernes", "sábado", "domingo"};
-    static const char* const kMeses[] = {"enero", "febrero", "marzo", "abril",
-                                         "mayo", "junio", "julio", "agosto",
+    static const char* const kMeses[] = {"enero",      "febrero", "marzo",     "abril",
+                                         "mayo",       "junio",   "julio",     "agosto",
                                          "septiembre", "octubre", "noviembre", "diciembre"};
     return QStringLiteral("%1, %2 de %3 de %4")
         .arg(QString::fromUtf8(kDias[fecha.dayOfWeek() - 1]))
