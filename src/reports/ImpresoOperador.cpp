@@ -39,9 +39,12 @@ void ImpresoOperador::render(QPainter& p, int pagina) const {
 void ImpresoOperador::ReportStart() {
     LimpiarCampos();
     LeerSolicitud();
-    if (formulario_ == FormularioOperador::I &&
-        (tipoActividad_ == QLatin1String("O") || tipoActividad_ == QLatin1String("M")))
-        LeerActividades();
+    if (formulario_ == FormularioOperador::I) {
+        ponTexto(QStringLiteral("txtTotalSuperficie"), QStringLiteral("-"));
+        ponTexto(QStringLiteral("txtTotalProductores"), QStringLiteral("-"));
+        if (tipoActividad_ == QLatin1String("O") || tipoActividad_ == QLatin1String("M"))
+            LeerActividades();
+    }
     CargarLongitudesRegistro(tipoActividad_);
     ponTexto(QStringLiteral("Barcode1"), digitoControl_);
     ponTexto(QStringLiteral("Barcode2"), digitoControl_);

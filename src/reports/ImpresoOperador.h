@@ -51,7 +51,7 @@ class ImpresoOperador : public report::Informe {
     void ReportStart() override;
     void LimpiarCampos();
     void LeerSolicitud();
-    // "ANEXO I": the crops and totals of the activity kind.
+    // "ANEXO I": the crops and totals of the activity kind, after both totals are "-".
     virtual void LeerActividades() {}
     // "ANEXO VI": the declaration's ticks and texts.
     virtual void LeerDeclaracion() {}

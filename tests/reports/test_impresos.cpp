@@ -180,6 +180,47 @@ TEST_F(Cese, AFailedReadIsReportedAndKeepsWhatWasFilled) {
     EXPECT_EQ(t(*r, "Barcode1"), QStringLiteral("12345"));
 }
 
+// The registration and modification forms share the fill, with the steps of their own.
+TEST_F(Cese, TheOtherOperatorFormsShareTheFill) {
+    sql("UPDATE SOLICITUDES SET F_AUDITORIA = '2016-01-20' WHERE CI_SOLICITUD = 20");
+    struct Caso {
+        const char* disenador;
+        std::map<QString, QString> campos;
+    };
+    const Caso casos[] = {
+        {"rptRegistroOperador",
+         {{"txtNombreTit1", "GARCIA LOPEZ, JUAN"},
+          {"txtFdo1", "PEREZ RUIZ, ANA"},
+          {"txtCampanya", "2016"},
+          {"txtEntCert", "Agrocertifica Brenovia, S.L."},
+          {"txtCodEntCert", "EC-01"},
+          {"txtFechaAuditoria", "20/01/2016"},
+          {"txtTotalSuperficie", "-"},
+          {"txtNRegistro", ""},
+          {"mPF", "x"},
+          {"Barcode2", "12345"}}},
+        {"rptModificacionOperador",
+         {{"txtFecha1", "En La Huebra, a 15 de febrero de 2016."},
+          {"txtCampanya", "2016"},
+          {"txtNRegistro", "AN-0042"},
+          {"txtEntCert", ""},
+          {"txtTotalSuperficie", ""},
+          {"Barcode1", "12345"}}},
+    };
+    for (const Caso& k : casos) {
+        auto r = crearImpresoOperador(QString::fromLatin1(k.disenador));
+        ASSERT_TRUE(r);
+        r->LetCodSoli(QStringLiteral("20"));
+        r->LetTipoActividad(QStringLiteral("O"));
+        r->LetDigitoControl(QStringLiteral("12345"));
+        r->ejecutar();
+        EXPECT_EQ(r->paginas(), 2);
+        for (const auto& [campo, valor] : k.campos)
+            EXPECT_EQ(r->texto(campo), valor) << k.disenador << " " << campo.toStdString();
+    }
+    EXPECT_FALSE(crearImpresoOperador(QStringLiteral("rptOtro")));
+}
+
 TEST_F(Cese, PrintsOneA4PageWithEachFieldInItsBox) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("anexo9.pdf"));
