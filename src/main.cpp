@@ -11,6 +11,7 @@
 #include "detail/ui/frmExplotaciones.h"
 #include "operator/ui/AbrirEditorOperador.h"
 #include "platform/core/Contexto.h"
+#include "reports/ui/ProtocoloImpresion.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
 
@@ -29,8 +30,11 @@ int main(int argc, char** argv) {
         [] { return pi::cMigracion(nullptr, {}, pi::CargarFrmTrabajando).EjecutarMigracion(); });
     principal.ponAbridorEditorOperador(
         [](const QString& tipo, const QString& nombre, QWidget& inicio) {
-            pi::AbrirEditorOperadorConDetalle(tipo, nombre, inicio, pi::CrearEditorDetalle,
-                                              pi::MostrarExplotacionesSolicitud);
+            pi::AbrirEditorOperadorConDetalle(
+                tipo, nombre, inicio, pi::CrearEditorDetalle, pi::MostrarExplotacionesSolicitud,
+                [](QWidget* padre, const pi::Impreso& impreso) {
+                    pi::MostrarImpresoOperador(impreso, padre, pi::DialogoImpresionQt);
+                });
         });
     principal.Form_Load();
     principal.show();

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QWidget;
+
 namespace pi {
 
 class EstadoEditor;
@@ -20,6 +24,10 @@ struct Impreso {
     // The control code the barcode shows: empty unless generated for this very request.
     QString digitoControl;
 };
+
+// What the program gives the operator editor to print a form over `padre`: the preview
+// protocol, which lives with the reports.
+using ImpresionPrograma = std::function<void(QWidget* padre, const Impreso& impreso)>;
 
 // The printed forms, the preview and the listings of the request shown, as the form offers
 // them; tests give a stand-in that records the calls.

@@ -6,7 +6,8 @@ namespace pi {
 
 void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
                                    const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio,
-                                   FabricaDetalle fabrica, ListaExplotacionesPrograma lista) {
+                                   FabricaDetalle fabrica, ListaExplotacionesPrograma lista,
+                                   ImpresionPrograma impresion) {
     // A window of its own, gone once closed.
     auto* editor = new frmRegistroOperador;
     editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -15,6 +16,7 @@ void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
     editor->ponFormularioInicio(&formularioInicio);
     editor->ponFabricaDetalle(std::move(fabrica));
     editor->ponListaExplotaciones(std::move(lista));
+    editor->ponImpresion(std::move(impresion));
     editor->Form_Load();
     editor->show();
 }

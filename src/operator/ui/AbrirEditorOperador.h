@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operator/BarraPrincipal.h"
 #include "operator/GuardadoEditor.h"
 
 #include <QString>
@@ -14,9 +15,10 @@ namespace pi {
 void AbrirEditorOperador(const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud,
                          QWidget& formularioInicio);
 // The same, with the record detail editors that `fabrica` makes and the list of a request's
-// parcels that `lista` shows.
+// parcels that `lista` shows, printing its forms through `impresion`.
 void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
                                    const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio,
-                                   FabricaDetalle fabrica, ListaExplotacionesPrograma lista = {});
+                                   FabricaDetalle fabrica, ListaExplotacionesPrograma lista = {},
+                                   ImpresionPrograma impresion = {});
 
 }  // namespace pi

@@ -73,9 +73,12 @@ class frmRegistroOperador : public QMainWindow,
     void Salir() override;
     void Acercade() override;
     void Compactar() override;
-    // InformesEditor: the printed forms and listings come with the reports; until then
-    // nothing is shown and the listings find no data.
-    void mostrarImpreso(const Impreso& /*impreso*/) override {}
+    // InformesEditor: the printed forms through the print protocol the program gives (none:
+    // nothing is shown); the listings come with the reports and find no data until then.
+    void ponImpresion(ImpresionPrograma impresion) { impresion_ = std::move(impresion); }
+    void mostrarImpreso(const Impreso& impreso) override {
+        if (impresion_) impresion_(this, impreso);
+    }
     bool bExistenDatosInforme(const QString& /*tipo*/) override { return false; }
     void MostrarInformeExplotaciones() override {}
     void MostrarInformeExplotacionesOriginal() override {}
@@ -236,6 +239,7 @@ class frmRegistroOperador : public QMainWindow,
     QPointer<QWidget> inicio_;
     FabricaDetalle fabricaDetalle_;
     ListaExplotacionesPrograma listaExplotaciones_;
+    ImpresionPrograma impresion_;
     QWidget* centro_ = nullptr;
 };
 

@@ -120,6 +120,20 @@ QDate fechaDesdeAlmacen(const QVariant& valor) {
     return QDate::fromString(s.left(10), Qt::ISODate);
 }
 
+QString fechaLarga(const QDate& fecha) {
+    if (!fecha.isValid()) return {};
+    static const char* const kDias[] = {"lunes",   "martes", "miércoles", "jueves",
+                                        "viernes", "sábado", "domingo"};
+    static const char* const kMeses[] = {"enero",      "febrero", "marzo",     "abril",
+                                         "mayo",       "junio",   "julio",     "agosto",
+                                         "septiembre", "octubre", "noviembre", "diciembre"};
+    return QStringLiteral("%1, %2 de %3 de %4")
+        .arg(QString::fromUtf8(kDias[fecha.dayOfWeek() - 1]))
+        .arg(fecha.day())
+        .arg(QString::fromUtf8(kMeses[fecha.month() - 1]))
+        .arg(fecha.year());
+}
+
 QVariant formatoPorDefecto(const QVariant& valor) {
     const auto fechaYHora = [](const QDate& fecha, const QTime& hora) {
         QString t = formatoFecha(fecha);

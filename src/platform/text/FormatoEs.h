@@ -28,6 +28,8 @@ bool numeroEnFormaC(QStringView texto, std::string& c);
 QString formatoFecha(const QDate& fecha);  // "05/03/2024"; "" for an invalid date
 QDate leerFecha(const QString& texto);     // "5/3/2024" or "05/03/2024"; invalid if not a date
 QDate fechaDesdeAlmacen(const QVariant& valor);  // ISO text as stored, or a QDate
+// The long date in Spanish: "lunes, 15 de febrero de 2016"; "" for an invalid date.
+QString fechaLarga(const QDate& fecha);
 
 // A value shown where nothing gives it a format: a number with the decimal comma and no
 // grouping ("1,5", "-1234,25", "3"), a date dd/mm/yyyy (also one stored as ISO text), with its

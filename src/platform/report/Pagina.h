@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace pi::report {
+
+// The font the layouts call Arial: metric-compatible, so texts take the room they were laid out
+// for.
+inline constexpr const char* kFuenteArial = "Liberation Sans";
+
+enum class TipoElemento {
+    Texto,         // one line (or several, `multilinea`) in its box
+    Marca,         // a tick: its text ("x" or nothing) centred in its box
+    Mascara,       // an opaque white rectangle hiding what was drawn before it
+    Linea,         // from the box's top left to its bottom right corner
+    Marco,         // the box's outline, with rounded corners when `radio` is not 0
+    Imagen,        // the page image: its own items, drawn from the box's corner
+    CodigoBarras,  // Code 128 of its text, filling the box
+};
+
+enum class Alineacion { Izquierda, Centro, Derecha };
+
+// One item of a page layout; position and size in twips from the band's top left corner.
+struct Elemento {
+    QString nombre;
+    TipoElemento tipo = TipoElemento::Texto;
+    QRect caja;
+    QString texto;
+    double puntos = 8.5;
+    bool negrita = false;
+    Alineacion alineacion = Alineacion::Izquierda;
+    bool multilinea = false;
+    bool punteada = false;  // lines and outlines
+    int grosor = 10;        // pen width of lines and outlines, in twips
+    int radio = 0;          // corner radius of an outline, in twips
+    std::shared_ptr<const std::vector<Elemento>> dibujo;  // the page image's items
+};
+
+using Diseno = std::vector<Elemento>;
+
+// Paints the items in their order (a later one over an earlier one) on a painter whose unit
+// is the twip. Items of the band from `desde` (twips) down to `hasta` are painted moved up by
+// `desde`: a band longer than a page is printed page by page.
+void pintarDiseno(QPainter& p, const Diseno& diseno, int desde = 0, int hasta = 1 << 30);
+void pintarElemento(QPainter& p, const Elemento& e);
+
+}  // namespace pi::report

@@ -1,0 +1,216 @@
+#include "common/OrdenReguladora.h"
+#include "reports/ImpresoOperador.h"
+
+namespace pi {
+
+using report::Alineacion;
+using report::Diseno;
+using report::Elemento;
+using report::TipoElemento;
+
+namespace {
+
+constexpr TipoElemento kImagen = TipoElemento::Imagen, kMarca = TipoElemento::Marca,
+                       kTexto = TipoElemento::Texto, kBarras = TipoElemento::CodigoBarras,
+                       kMascara = TipoElemento::Mascara;
+constexpr bool C = true;  // centred
+
+struct Fila {
+    const char* nombre;
+    TipoElemento tipo;
+    int left, top, width, height;
+    double puntos;
+    bool centrado;
+};
+
+// The band, 11190 x 15735 twips, in drawing order.
+const Fila kDiseno[] = {
+    {"Image1", kImagen, 0, 0, 11055, 15600, 0, false},
+    {"mFija1", kMarca, 1515, 2565, 285, 360, 10, false},
+    {"txtNombreTit1", kTexto, 1110, 4380, 6495, 285, 8.5, false},
+    {"txtNIF", kTexto, 8005, 4375, 1700, 284, 8.5, C},
+    {"txtTelefono", kTexto, 1095, 5835, 1560, 285, 8.5, false},
+    {"txtFax", kTexto, 2810, 5830, 1700, 284, 8.5, false},
+    {"txtEmail", kTexto, 4695, 5835, 5280, 285, 8.5, false},
+    {"txtDomicilio", kTexto, 1125, 4875, 8805, 285, 8.5, false},
+    {"txtMunicipio", kTexto, 1110, 5355, 5385, 285, 8.5, false},
+    {"txtProvincia", kTexto, 6560, 5360, 2000, 284, 8.5, false},
+    {"txtCP", kTexto, 8675, 5360, 1000, 284, 8.5, false},
+    {"txtNIFRep", kTexto, 7935, 6340, 1700, 284, 8.5, C},
+    {"txtNombreRep", kTexto, 1095, 6345, 6705, 285, 8.5, false},
+    {"txtFdo1", kTexto, 4200, 13740, 6150, 255, 8.5, false},
+    {"Barcode2", kBarras, 8355, 14010, 2295, 570, 0, false},
+    {"Barcode1", kBarras, 8355, 1005, 2295, 570, 0, false},
+    {"mFija3", kMarca, 1515, 2985, 285, 285, 10, false},
+    {"txtCargoRep", kTexto, 1125, 6825, 8805, 285, 8.5, false},
+    {"txtTelefonoNot", kTexto, 1095, 8340, 1560, 285, 8.5, false},
+    {"txtFaxNot", kTexto, 2810, 8335, 1700, 284, 8.5, false},
+    {"txtEmailNot", kTexto, 4695, 8340, 5280, 285, 8.5, false},
+    {"txtDomicilioNot", kTexto, 1125, 7350, 8805, 285, 8.5, false},
+    {"txtMunicipioNot", kTexto, 1110, 7830, 5385, 285, 8.5, false},
+    {"txtProvinciaNot", kTexto, 6560, 7835, 2000, 284, 8.5, false},
+    {"txtCPNot", kTexto, 8675, 7835, 1000, 284, 8.5, false},
+    {"Shape1", kMascara, 2985, 11910, 6675, 315, 0, false},
+    {"txtFecha1", kTexto, 4305, 11850, 6660, 390, 11, false},
+    {"mPF", kMarca, 3855, 3000, 283, 284, 10, false},
+    {"mPJ", kMarca, 5760, 3000, 285, 285, 10, false},
+    {"txtNRegistro", kTexto, 3870, 3420, 1700, 284, 8.5, false},
+};
+
+Elemento etiqueta(int x, int y, int ancho, const QString& texto, double puntos = 6.5,
+                  bool negrita = false, Alineacion a = Alineacion::Izquierda, int alto = 170) {
+    Elemento e;
+    e.tipo = TipoElemento::Texto;
+    e.caja = QRect(x, y, ancho, alto);
+    e.texto = texto;
+    e.puntos = puntos;
+    e.negrita = negrita;
+    e.alineacion = a;
+    e.multilinea = alto > 300;
+    return e;
+}
+
+Elemento linea(int x1, int y, int x2, bool punteada = false, int grosor = 5) {
+    Elemento e;
+    e.tipo = TipoElemento::Linea;
+    e.caja = QRect(x1, y, x2 - x1, 0);
+    e.punteada = punteada;
+    e.grosor = grosor;
+    return e;
+}
+
+Elemento marco(const QRect& caja, int radio = 0) {
+    Elemento e;
+    e.tipo = TipoElemento::Marco;
+    e.caja = caja;
+    e.radio = radio;
+    return e;
+}
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+}  // namespace
+
+Diseno PaginaBlancaCese() {
+    const QString cita = u(kCitaOrdenReguladora);
+    Diseno d;
+    d.push_back(etiqueta(0, 300, 11055, u("ANEXO IX"), 12, true, Alineacion::Centro, 300));
+    d.push_back(etiqueta(900, 900, 7200,
+                         u("DECLARACIÓN DEL CESE DE ACTIVIDAD COMO OPERADOR DE PRODUCCIÓN "
+                           "INTEGRADA DE DUDOZAZERA VAROVODAZ"),
+                         10, true, Alineacion::Izquierda, 560));
+    d.push_back(etiqueta(900, 1650, 7200, QLatin1Char('(') + cita + QLatin1Char(')'), 6.5, false,
+                         Alineacion::Izquierda, 400));
+    d.push_back(etiqueta(900, 2250, 6000, u("TIPO DE OPERADOR"), 7.5, true));
+    // Tick squares and what each tick says.
+    for (const QRect& r : {QRect(1515, 2600, 285, 285), QRect(1515, 2985, 285, 285),
+                           QRect(3855, 3000, 283, 284), QRect(5760, 3000, 285, 285)})
+        d.push_back(marco(r));
+    d.push_back(etiqueta(1900, 2650, 6000, u("API (Agrupación de Producción Integrada)"), 7.5));
+    d.push_back(etiqueta(1900, 3050, 1850, u("Operador individual"), 7.5));
+    d.push_back(etiqueta(4230, 3050, 1450, u("Persona física"), 7.5));
+    d.push_back(etiqueta(6135, 3050, 1800, u("Persona jurídica"), 7.5));
+    d.push_back(etiqueta(1900, 3470, 1900, u("Nº de Registro:"), 7.5));
+    // The holder, the representative and the notification address in one frame.
+    d.push_back(marco(QRect(950, 3800, 9200, 4900), 120));
+    d.push_back(etiqueta(1100, 3880, 6000, u("DATOS DEL TITULAR"), 7.5, true));
+    d.push_back(linea(950, 6140, 10150));
+    d.push_back(linea(950, 7135, 10150));
+    struct Rotulo {
+        int x, top, ancho;
+        const char* texto;
+        Alineacion a;
+    };
+    const Alineacion I = Alineacion::Izquierda, M = Alineacion::Centro;
+    const Rotulo rotulos[] = {
+        {1110, 4380, 6495, "Apellidos y nombre o razón social", I},
+        {8005, 4375, 1700, "NIF / CIF", M},
+        {1125, 4875, 8805, "Domicilio", I},
+        {1110, 5355, 5385, "Municipio", I},
+        {6560, 5360, 2000, "Provincia", I},
+        {8675, 5360, 1000, "Código postal", I},
+        {1095, 5835, 1560, "Teléfono", I},
+        {2810, 5830, 1700, "Fax", I},
+        {4695, 5835, 5280, "Correo electrónico", I},
+        {1095, 6345, 6705, "REPRESENTANTE LEGAL: apellidos y nombre", I},
+        {7935, 6340, 1700, "NIF", M},
+        {1125, 6825, 8805, "Cargo", I},
+        {1125, 7350, 8805, "DOMICILIO A EFECTOS DE NOTIFICACIÓN: domicilio", I},
+        {1110, 7830, 5385, "Municipio", I},
+        {6560, 7835, 2000, "Provincia", I},
+        {8675, 7835, 1000, "Código postal", I},
+        {1095, 8340, 1560, "Teléfono", I},
+        {2810, 8335, 1700, "Fax", I},
+        {4695, 8340, 5280, "Correo electrónico", I},
+    };
+    for (const Rotulo& r : rotulos) {
+        d.push_back(etiqueta(r.x, r.top - 190, r.ancho, u(r.texto), 6.5, false, r.a));
+        d.push_back(linea(r.x, r.top + 300, r.x + r.ancho - 60));
+    }
+    d.push_back(linea(3870, 3720, 5570));
+    // The declaration; the room for the reasons stays empty.
+    d.push_back(etiqueta(950, 8900, 3000, u("DECLARA:"), 8, true, Alineacion::Izquierda, 200));
+    d.push_back(etiqueta(950, 9200, 9200,
+                         u("Que cesa en su actividad como operador de producción integrada y "
+                           "solicita la baja de su inscripción en el Registro de Operadores de "
+                           "Producción Integrada de Dudozazera Varovodaz, conforme a la ") +
+                             cita + QLatin1Char('.'),
+                         8, false, Alineacion::Izquierda, 700));
+    d.push_back(
+        etiqueta(950, 10050, 3000, u("Motivos del cese:"), 8, false, Alineacion::Izquierda, 200));
+    for (int y : {10550, 10900, 11250}) d.push_back(linea(950, y, 10150, true));
+    // The place-and-date line, hidden by the mask where the date is printed.
+    d.push_back(
+        etiqueta(1100, 11960, 1800, u("Lugar y fecha:"), 8, false, Alineacion::Izquierda, 200));
+    d.push_back(linea(3000, 12150, 9640, true));
+    d.push_back(
+        etiqueta(4200, 12500, 6150, u("Firma del declarante"), 8, false, Alineacion::Centro, 200));
+    d.push_back(etiqueta(3450, 13770, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
+    d.push_back(linea(4200, 14000, 8250));
+    d.push_back(etiqueta(950, 14900, 7200,
+                         u("DIRECCIÓN GENERAL COMPETENTE EN MATERIA DE PRODUCCIÓN INTEGRADA"), 7,
+                         true));
+    return d;
+}
+
+rptCeseOperador::rptCeseOperador()
+    : ImpresoOperador({FormularioOperador::IX,
+                       QStringLiteral("rptCeseOperador"),
+                       [] {
+                           Diseno d;
+                           const auto pagina = std::make_shared<const Diseno>(PaginaBlancaCese());
+                           for (const Fila& f : kDiseno) {
+                               Elemento e;
+                               e.nombre = QString::fromLatin1(f.nombre);
+                               e.tipo = f.tipo;
+                               e.caja = QRect(f.left, f.top, f.width, f.height);
+                               e.puntos = f.puntos;
+                               e.negrita = f.tipo == kMarca;
+                               e.alineacion =
+                                   f.centrado ? Alineacion::Centro : Alineacion::Izquierda;
+                               e.texto = f.tipo == kMarca    ? QStringLiteral("x")
+                                         : f.tipo == kBarras ? QStringLiteral("000000")
+                                         : f.tipo == kTexto  ? e.nombre
+                                                             : QString();
+                               if (f.tipo == kImagen) e.dibujo = pagina;
+                               d.push_back(std::move(e));
+                           }
+                           return d;
+                       }(),
+                       {QStringLiteral("txtNRegistro"),    QStringLiteral("txtCP"),
+                        QStringLiteral("txtDomicilio"),    QStringLiteral("txtEmail"),
+                        QStringLiteral("txtFax"),          QStringLiteral("txtFecha1"),
+                        QStringLiteral("txtCPNot"),        QStringLiteral("txtDomicilioNot"),
+                        QStringLiteral("txtEmailNot"),     QStringLiteral("txtTelefonoNot"),
+                        QStringLiteral("txtFaxNot"),       QStringLiteral("txtMunicipioNot"),
+                        QStringLiteral("txtProvinciaNot"), QStringLiteral("txtMunicipio"),
+                        QStringLiteral("txtNIF"),          QStringLiteral("txtNIFRep"),
+                        QStringLiteral("txtNombreTit1"),   QStringLiteral("txtFdo1"),
+                        QStringLiteral("txtNombreRep"),    QStringLiteral("txtCargoRep"),
+                        QStringLiteral("txtProvincia"),    QStringLiteral("txtTelefono")},
+                       15735,
+                       1}) {}
+
+}  // namespace pi

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QPrinter;
+class QPrintPreviewWidget;
+class QToolBar;
+
+namespace pi {
+
+namespace report {
+class Informe;
+}
+
+// The print dialog the preview's "&Imprimir" runs on a printer set for the report: true to
+// print on it as it was left. The program shows QPrintDialog; tests answer with a file.
+using DialogoImpresion = std::function<bool(QPrinter& impresora, QWidget* padre)>;
+bool DialogoImpresionQt(QPrinter& impresora, QWidget* padre);
+
+// The preview of a printed form: its pages with paging and zoom, and the Spanish toolbar,
+// whose tools are addressed by position as the viewer's were (2 "&Imprimir", 4 and 5 zoom, 6
+// zoom factor, 8 and 9 pages, 10 page number, 12 and 13 unavailable, 14 "Ca&ncelar"
+// unavailable, 15 "&Salir"). Maximised and modal; Esc, "&Salir" and the close box end it.
+class frmVistaPrevia : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmVistaPrevia(DialogoImpresion dialogo, QWidget* padre = nullptr);
+    ~frmVistaPrevia() override;
+
+    // The report to preview (not owned); set before Orientacion and RunReport.
+    void oInforme(report::Informe* oRpt);
+    // The page orientation of the report held: 1 portrait, 2 landscape.
+    void Orientacion(int iOrientacion);
+    // Runs the report (its start fills it) and shows its pages.
+    void RunReport();
+
+    QToolBar* barra() const { return barra_; }
+    // The tool at a position of the toolbar; null past its end.
+    QAction* herramienta(int posicion) const;
+    QPrintPreviewWidget* arvInforme = nullptr;
+
+  protected:
+    void keyReleaseEvent(QKeyEvent* evento) override;
+
+  private:
+    void Form_Load();
+    void arvInforme_LoadCompleted();
+    void arvInforme_ToolClick(QAction* herramienta);
+    void Imprimir();
+    void pintar(QPrinter* impresora);
+
+    report::Informe* informe_ = nullptr;
+    int orientacion_ = 1;
+    DialogoImpresion dialogo_;
+    std::unique_ptr<QPrinter> impresora_;
+    QToolBar* barra_ = nullptr;
+};
+
+}  // namespace pi

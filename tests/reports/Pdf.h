@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/report/Informe.h"
+#include "platform/report/Pagina.h"
+
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace pi::test {
+
+// The standard output of a tool (poppler-utils, zbar-tools); empty when it cannot run.
+inline QString salidaDe(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A word of `pdftotext -bbox`, in points from the page's top left corner.
+struct Palabra {
+    QString texto;
+    QRectF caja;
+};
+
+inline std::vector<Palabra> palabrasPdf(const QString& pdf) {
+    const QString html =
+        salidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
+        "([^<]*)</word>"));
+    std::vector<Palabra> palabras;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+        QString t = m.captured(5);
+        t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        palabras.push_back({t, QRectF(QPointF(x0, y0), QPointF(m.captured(3).toDouble(),
+                                                               m.captured(4).toDouble()))});
+    }
+    return palabras;
+}
+
+// The box of an item on the page, in points, for a report with these page values.
+inline QRectF cajaEnPuntos(const report::Elemento& e, const report::Informe& informe) {
+    return QRectF((informe.ajustes[0] + e.caja.left()) / 20.0,
+                  (informe.ajustes[1] + e.caja.top()) / 20.0, e.caja.width() / 20.0,
+                  e.caja.height() / 20.0);
+}
+
+// One page of loose items, as a report.
+class PaginaSuelta : public report::Informe {
+  public:
+    explicit PaginaSuelta(report::Diseno d) : d_(std::move(d)) {
+        ajustes[0] = 200;
+        ajustes[1] = 600;
+    }
+    int paginas() const override { return 1; }
+    void render(QPainter& p, int) const override { report::pintarDiseno(p, d_); }
+
+  private:
+    report::Diseno d_;
+};
+
+}  // namespace pi::test

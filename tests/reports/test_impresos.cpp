@@ -1,0 +1,274 @@
+// The operator forms' fill and "ANEXO IX" as the PDF a user prints.
+#include "app/Globales.h"
+#include "app/LongitudesRegistro.h"
+#include "reports/ImpresoOperador.h"
+#include "reports/ReglasImpreso.h"
+#include "support/BaseAbierta.h"
+
+#include "Pdf.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace pi;
+
+namespace {
+
+const char* const kTitulo =
+    "ANEXO IX Declaración del cese de actividad como operador de Dudozazera Varovodaz";
+
+class Cese : public ::testing::Test {
+  protected:
+    // The form for a request, as the print protocol sets it, run.
+    std::unique_ptr<rptCeseOperador> ejecutar(const QString& codigo = QStringLiteral("20"),
+                                              const QString& digito = QStringLiteral("12345")) {
+        auto r = std::make_unique<rptCeseOperador>();
+        r->titulo = QString::fromUtf8(kTitulo);
+        r->LetCodSoli(codigo);
+        r->LetTipoSoli(QStringLiteral("1"));
+        r->LetTipoActividad(QStringLiteral("O"));
+        r->LetDigitoControl(digito);
+        r->ajustes[0] = 200;
+        r->ajustes[1] = 600;
+        r->ejecutar();
+        return r;
+    }
+    void sql(const char* s) { base.bd().exec(QString::fromUtf8(s)); }
+    static QString t(const ImpresoOperador& r, const char* campo) {
+        return r.texto(QString::fromLatin1(campo));
+    }
+
+    test::BaseAbierta base{"reports/solicitudes.sql"};
+    test::GuionInstalado guion;
+};
+
+TEST(ReglasImpreso, NamesPlaceAndDate) {
+    EXPECT_EQ(NombreTitular("GARCIA", "LOPEZ", "JUAN"), QStringLiteral("GARCIA LOPEZ, JUAN"));
+    EXPECT_EQ(NombreTitular("GARCIA", "", "JUAN"), QStringLiteral("GARCIA JUAN"));
+    EXPECT_EQ(NombreTitular("", "", "EXPLOTACIONES SUR SL"),
+              QStringLiteral("EXPLOTACIONES SUR SL"));
+    EXPECT_EQ(NombreRepresentante("PEREZ", "RUIZ", ""), QStringLiteral("PEREZ RUIZ"));
+    EXPECT_EQ(NombreRepresentante("PEREZ", "RUIZ", "ANA"), QStringLiteral("PEREZ RUIZ, ANA"));
+    EXPECT_EQ(NombreRepresentante("", "", ""), QString());
+    EXPECT_EQ(LugarImpreso("SANTA CRUZ DE TENERIFE"),
+              QStringLiteral("En Santa Cruz De Tenerife, a"));
+    EXPECT_EQ(LugarImpreso("CIUDAD REAL"), QStringLiteral("En Ciudad Real, a"));
+    EXPECT_EQ(FechaImpreso(QDate(2016, 2, 15)), QStringLiteral(" 15 de febrero de 2016."));
+    EXPECT_EQ(FechaImpreso(QDate()), QString());
+}
+
+TEST_F(Cese, FillsTheFieldsOfTheStoredRequest) {
+    // The machine's locale does not change the date.
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    gLongitudesRegistro.clear();
+    const auto r = ejecutar();
+    QLocale::setDefault(antes);
+    const std::map<QString, QString> esperado = {
+        {"txtNombreTit1", "GARCIA LOPEZ, JUAN"},
+        {"txtNIF", "12345678Z"},
+        {"txtDomicilio", "Calle Mayor 7"},
+        {"txtMunicipio", "La Huebra"},
+        {"txtProvincia", "LA HUEBRA"},
+        {"txtCP", "21400"},
+        {"txtTelefono", "959111222"},
+        {"txtFax", "959111223"},
+        {"txtEmail", "juan@ejemplo.es"},
+        {"txtNRegistro", "AN-0042"},
+        {"txtNombreRep", "PEREZ RUIZ, ANA"},
+        {"txtNIFRep", "11111111H"},
+        {"txtCargoRep", "Apoderada"},
+        {"txtDomicilioNot", "Apartado 15"},
+        {"txtMunicipioNot", "Dos Fuentes"},
+        {"txtProvinciaNot", "NORVIA"},
+        {"txtCPNot", "41012"},
+        {"txtTelefonoNot", "954000001"},
+        {"txtFaxNot", "954000002"},
+        {"txtEmailNot", "avisos@ejemplo.es"},
+        {"txtFecha1", "En La Huebra, a 15 de febrero de 2016."},
+        {"txtFdo1", "PEREZ RUIZ, ANA"},
+        {"Barcode1", "12345"},
+        {"Barcode2", "12345"},
+        {"mFija1", ""},
+        {"mFija3", "x"},
+        {"mPF", "x"},
+        {"mPJ", ""}};
+    for (const auto& [campo, valor] : esperado)
+        EXPECT_EQ(r->texto(campo), valor) << campo.toStdString();
+    // The record-length table of the request's kind is loaded.
+    EXPECT_EQ(gLongitudesRegistro.value(QStringLiteral("ACT")), 34);
+}
+
+TEST_F(Cese, NameSignatoryTypeAndPlaceRules) {
+    struct Caso {
+        const char* cambio;
+        const char* campo;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {"T_APE2_TIT = NULL", "txtNombreTit1", "GARCIA JUAN"},
+        {"T_APE1_TIT = '', T_APE2_TIT = '', T_NOMBRE_TIT = 'EXPLOTACIONES SUR SL'", "txtNombreTit1",
+         "EXPLOTACIONES SUR SL"},
+        {"T_NOMBRE_REP = ''", "txtNombreRep", "PEREZ RUIZ"},
+        {"T_NOMBRE_REP = ''", "txtFdo1", "PEREZ RUIZ"},
+        {"T_NOMBRE_REP = NULL, T_APE1_REP = '', T_APE2_REP = NULL", "txtFdo1",
+         "GARCIA LOPEZ, JUAN"},
+        {"C_PROVINCIA = 99", "txtFecha1", " 15 de febrero de 2016."},
+        {"C_PROVINCIA = 99", "txtProvincia", ""},
+        {"C_PROVINCIA = 13, C_MUNICIPIO = 1", "txtFecha1", "En Ciudalia, a 15 de febrero de 2016."},
+        {"C_REGISTRO_API = ''", "txtNRegistro", ""},
+    };
+    for (const Caso& k : casos) {
+        sql("SAVEPOINT caso");
+        base.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET %1 WHERE CI_SOLICITUD = 20")
+                           .arg(QString::fromLatin1(k.cambio)));
+        EXPECT_EQ(t(*ejecutar(), k.campo), QString::fromUtf8(k.valor)) << k.cambio;
+        sql("ROLLBACK TO caso");
+        sql("RELEASE caso");
+    }
+    for (const auto& [api, ticks] : std::map<QString, QStringList>{
+             {"S", {"x", "", "", "x"}}, {"N", {"", "x", "x", ""}}, {"", {"", "x", "x", ""}}}) {
+        base.bd().execute(
+            QStringLiteral("UPDATE SOLICITUDES SET T_API = ? WHERE CI_SOLICITUD = 20"), {api});
+        const auto r = ejecutar();
+        EXPECT_EQ((QStringList{t(*r, "mFija1"), t(*r, "mFija3"), t(*r, "mPF"), t(*r, "mPJ")}),
+                  ticks)
+            << api.toStdString();
+    }
+}
+
+TEST_F(Cese, MissingRowsAndNullsPrintEmptyFieldsWithoutAReport) {
+    const QStringList notificacion = {"txtDomicilioNot", "txtMunicipioNot", "txtProvinciaNot",
+                                      "txtCPNot",        "txtTelefonoNot",  "txtFaxNot",
+                                      "txtEmailNot"};
+    sql("DELETE FROM SOL_NOTIFICACIONES_API");
+    auto r = ejecutar();
+    for (const QString& c : notificacion) EXPECT_EQ(r->texto(c), QString()) << c.toStdString();
+    EXPECT_EQ(t(*r, "txtNombreTit1"), QStringLiteral("GARCIA LOPEZ, JUAN"));
+
+    // No request row: every cleared field empty, the type ticks as laid out, the barcodes set.
+    r = ejecutar(QStringLiteral("21"));
+    for (const report::Elemento& e : r->diseno()) {
+        if (e.tipo == report::TipoElemento::Texto)
+            EXPECT_EQ(r->texto(e.nombre), QString()) << e.nombre.toStdString();
+        if (e.tipo == report::TipoElemento::Marca)
+            EXPECT_EQ(r->texto(e.nombre), QStringLiteral("x"));
+    }
+    EXPECT_EQ(t(*r, "Barcode1"), QStringLiteral("12345"));
+    EXPECT_EQ(t(*r, "Barcode2"), QStringLiteral("12345"));
+
+    // A Null in every column.
+    sql("INSERT INTO SOLICITUDES (Id, CI_SOLICITUD) VALUES (321, 21)");
+    sql("INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD) VALUES (21)");
+    r = ejecutar(QStringLiteral("21"), QString());
+    for (const report::Elemento& e : r->diseno())
+        if (e.tipo == report::TipoElemento::Texto || e.tipo == report::TipoElemento::CodigoBarras)
+            EXPECT_EQ(r->texto(e.nombre), QString()) << e.nombre.toStdString();
+    EXPECT_EQ(t(*r, "mFija3"), QStringLiteral("x"));
+}
+
+TEST_F(Cese, AFailedReadIsReportedAndKeepsWhatWasFilled) {
+    sql("DROP TABLE SOL_NOTIFICACIONES_API");
+    guion->esperaError(QStringLiteral("rptCeseOperador LeerSolicitud"));
+    const auto r = ejecutar();
+    EXPECT_EQ(t(*r, "txtNombreTit1"), QStringLiteral("GARCIA LOPEZ, JUAN"));
+    EXPECT_EQ(t(*r, "txtFdo1"), QString());
+    EXPECT_EQ(t(*r, "Barcode1"), QStringLiteral("12345"));
+}
+
+// The registration and modification forms share the fill, with the steps of their own.
+TEST_F(Cese, TheOtherOperatorFormsShareTheFill) {
+    sql("UPDATE SOLICITUDES SET F_AUDITORIA = '2016-01-20' WHERE CI_SOLICITUD = 20");
+    struct Caso {
+        const char* disenador;
+        std::map<QString, QString> campos;
+    };
+    const Caso casos[] = {
+        {"rptRegistroOperador",
+         {{"txtNombreTit1", "GARCIA LOPEZ, JUAN"},
+          {"txtFdo1", "PEREZ RUIZ, ANA"},
+          {"txtCampanya", "2016"},
+          {"txtEntCert", "Agrocertifica Brenovia, S.L."},
+          {"txtCodEntCert", "EC-01"},
+          {"txtFechaAuditoria", "20/01/2016"},
+          {"txtTotalSuperficie", "-"},
+          {"txtNRegistro", ""},
+          {"mPF", "x"},
+          {"Barcode2", "12345"}}},
+        {"rptModificacionOperador",
+         {{"txtFecha1", "En La Huebra, a 15 de febrero de 2016."},
+          {"txtCampanya", "2016"},
+          {"txtNRegistro", "AN-0042"},
+          {"txtEntCert", ""},
+          {"txtTotalSuperficie", ""},
+          {"Barcode1", "12345"}}},
+    };
+    for (const Caso& k : casos) {
+        auto r = crearImpresoOperador(QString::fromLatin1(k.disenador));
+        ASSERT_TRUE(r);
+        r->LetCodSoli(QStringLiteral("20"));
+        r->LetTipoActividad(QStringLiteral("O"));
+        r->LetDigitoControl(QStringLiteral("12345"));
+        r->ejecutar();
+        EXPECT_EQ(r->paginas(), 2);
+        for (const auto& [campo, valor] : k.campos)
+            EXPECT_EQ(r->texto(campo), valor) << k.disenador << " " << campo.toStdString();
+    }
+    EXPECT_FALSE(crearImpresoOperador(QStringLiteral("rptOtro")));
+}
+
+TEST_F(Cese, PrintsOneA4PageWithEachFieldInItsBox) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("anexo9.pdf"));
+    const auto r = ejecutar();
+    ASSERT_TRUE(report::escribirPdf(*r, pdf));
+    const QString info = test::salidaDe(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    const QString fuentes = test::salidaDe(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fuentes.contains(QRegularExpression(QStringLiteral("LiberationSans\\S*\\s.*yes"))))
+        << fuentes.toStdString();
+
+    const auto palabras = test::palabrasPdf(pdf);
+    for (const report::Elemento& e : r->diseno()) {
+        if (e.tipo != report::TipoElemento::Texto) continue;
+        const QString valor = r->texto(e.nombre);
+        if (valor.isEmpty()) continue;
+        const QRectF caja = test::cajaEnPuntos(e, *r);
+        const QString primera = valor.split(QLatin1Char(' '), Qt::SkipEmptyParts).first();
+        bool encontrada = false;
+        for (const test::Palabra& p : palabras) {
+            if (p.texto != primera) continue;
+            const double x = e.alineacion == report::Alineacion::Centro
+                                 ? p.caja.center().x() - caja.center().x()
+                                 : p.caja.left() - caja.left();
+            if (std::abs(x) <= 1 && std::abs(p.caja.top() - caja.top()) <= 1) encontrada = true;
+        }
+        EXPECT_TRUE(encontrada) << e.nombre.toStdString() << " " << valor.toStdString();
+    }
+}
+
+TEST(PaginaBlanca, NoLabelOverlapsAFieldBox) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("blanco.pdf"));
+    test::PaginaSuelta blanca(PaginaBlancaCese());
+    ASSERT_TRUE(report::escribirPdf(blanca, pdf));
+    const auto palabras = test::palabrasPdf(pdf);
+    ASSERT_GT(palabras.size(), 50u);
+    const rptCeseOperador forma;
+    for (const report::Elemento& e : forma.diseno()) {
+        if (e.tipo == report::TipoElemento::Imagen || e.tipo == report::TipoElemento::Mascara)
+            continue;
+        const QRectF caja = test::cajaEnPuntos(e, blanca).adjusted(0.3, 0.3, -0.3, -0.3);
+        for (const test::Palabra& p : palabras)
+            EXPECT_FALSE(caja.intersects(p.caja))
+                << p.texto.toStdString() << " over " << e.nombre.toStdString();
+    }
+}
+
+}  // namespace

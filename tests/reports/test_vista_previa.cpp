@@ -1,0 +1,234 @@
+// The preview window and the print protocol, and the barcode the toolbar's print carries.
+#include "app/Globales.h"
+#include "common/DigitoControl.h"
+#include "export/Exportacion.h"
+#include "operator/BarraPrincipal.h"
+#include "operator/ui/frmRegistroOperador.h"
+#include "reports/ImpresoOperador.h"
+#include "reports/ui/ProtocoloImpresion.h"
+#include "support/BaseAbierta.h"
+
+#include "Pdf.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+const char* const kIX =
+    "ANEXO IX Declaración del cese de actividad como operador de Dudozazera Varovodaz";
+const char* const kVI =
+    "ANEXO VI Delacaración de modificación del registro de Dudozazera Varovodaz";
+const char* const kI =
+    "ANEXO I Declaración responsable de inicio de actividad en Dudozazera Varovodaz";
+
+Impreso impreso(const char* disenador, const char* titulo, const QString& codigo = "20") {
+    Impreso i;
+    i.disenador = QString::fromLatin1(disenador);
+    i.titulo = QString::fromUtf8(titulo);
+    i.LetCodSoli = codigo;
+    i.LetTipoSoli = QStringLiteral("1");
+    i.LetTipoActividad = QStringLiteral("O");
+    return i;
+}
+
+// A print dialog that answers with a PDF file, or cancels when there is none.
+struct DialogoGuion {
+    QString fichero;
+    int veces = 0;
+    DialogoImpresion dialogo() {
+        return [this](QPrinter& impresora, QWidget*) {
+            ++veces;
+            if (fichero.isEmpty()) return false;
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(fichero);
+            return true;
+        };
+    }
+};
+
+void clic(frmVistaPrevia& v, int posicion) {
+    auto* b = qobject_cast<QAbstractButton*>(v.barra()->widgetForAction(v.herramienta(posicion)));
+    ASSERT_TRUE(b) << posicion;
+    b->click();
+}
+
+class VistaPrevia : public ::testing::Test {
+  protected:
+    test::BaseAbierta base{"reports/solicitudes.sql"};
+    test::GuionInstalado guion;
+    DialogoGuion dialogo;
+    QTemporaryDir dir;
+};
+
+TEST_F(VistaPrevia, CaptionToolsAndTooltipsAndThreeWaysOut) {
+    const std::pair<const char*, const char*> formas[] = {
+        {"rptCeseOperador", kIX}, {"rptModificacionOperador", kVI}, {"rptRegistroOperador", kI}};
+    int salida = 0;
+    for (const auto& [disenador, titulo] : formas) {
+        for (int modo = 0; modo < 3; ++modo, ++salida) {
+            QPointer<frmVistaPrevia> vista;
+            test::conModal(
+                [&] {
+                    MostrarImpresoOperador(impreso(disenador, titulo), nullptr, dialogo.dialogo());
+                },
+                [&](QWidget* w) {
+                    vista = qobject_cast<frmVistaPrevia*>(w);
+                    ASSERT_TRUE(vista);
+                    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(titulo));
+                    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+                    QStringList textos, consejos;
+                    std::vector<bool> habilitadas;
+                    for (int i : {2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 15}) {
+                        textos << vista->herramienta(i)->text();
+                        consejos << vista->herramienta(i)->toolTip();
+                        habilitadas.push_back(vista->herramienta(i)->isEnabled());
+                    }
+                    EXPECT_EQ(vista->barra()->actions().size(), 16);
+                    EXPECT_EQ(textos[0], QStringLiteral("&Imprimir"));
+                    EXPECT_EQ(textos[9], QStringLiteral("Ca&ncelar"));
+                    EXPECT_EQ(textos[10], QStringLiteral("&Salir"));
+                    EXPECT_EQ(consejos,
+                              (QStringList{"Imprimir el listado", "Disminuir zoom", "Aumentar zoom",
+                                           "Zoom", "Página anterior", "Página siguiente",
+                                           "Número de página", vista->herramienta(12)->toolTip(),
+                                           vista->herramienta(13)->toolTip(),
+                                           vista->herramienta(14)->toolTip(), "Salir"}));
+                    EXPECT_EQ(habilitadas, (std::vector<bool>{true, true, true, true, true, true,
+                                                              true, false, false, false, true}));
+                    if (modo == 0)
+                        QTest::keyClick(
+                            QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                            Qt::Key_Escape);
+                    if (modo == 1) clic(*vista, 15);
+                    if (modo == 2) w->close();
+                });
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << salida;
+            EXPECT_TRUE(vista.isNull()) << salida;
+        }
+    }
+    EXPECT_EQ(dialogo.veces, 0);
+}
+
+TEST_F(VistaPrevia, PrintAnsweredWithAFileOrCancelled) {
+    ponDigitoControl(QStringLiteral("54321"), QStringLiteral("20"));
+    Impreso i = impreso("rptCeseOperador", kIX);
+    i.digitoControl = digitoControlDe(i.LetCodSoli);
+    const auto imprimir = [&] {
+        bool abierta = false;
+        test::conModal([&] { MostrarImpresoOperador(i, nullptr, dialogo.dialogo()); },
+                       [&](QWidget* w) {
+                           auto* v = qobject_cast<frmVistaPrevia*>(w);
+                           clic(*v, 2);
+                           abierta = w->isVisible();
+                           clic(*v, 15);
+                       });
+        return abierta;
+    };
+    // Cancelled: nothing printed, the preview stays.
+    EXPECT_TRUE(imprimir());
+    EXPECT_EQ(dialogo.veces, 1);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    dialogo.fichero = dir.filePath(QStringLiteral("impreso.pdf"));
+    EXPECT_TRUE(imprimir());
+    ASSERT_TRUE(QFile::exists(dialogo.fichero));
+    // What the printer got is what the form's own PDF shows.
+    auto forma = crearImpresoOperador(QStringLiteral("rptCeseOperador"));
+    forma->LetCodSoli(QStringLiteral("20"));
+    forma->LetTipoActividad(QStringLiteral("O"));
+    forma->LetDigitoControl(QStringLiteral("54321"));
+    forma->ajustes[0] = 200;
+    forma->ajustes[1] = 600;
+    forma->ejecutar();
+    const QString propio = dir.filePath(QStringLiteral("forma.pdf"));
+    ASSERT_TRUE(report::escribirPdf(*forma, propio));
+    const auto texto = [](const QString& pdf) {
+        return test::salidaDe(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    };
+    EXPECT_FALSE(texto(propio).isEmpty());
+    EXPECT_EQ(texto(dialogo.fichero), texto(propio));
+    EXPECT_TRUE(texto(propio).contains(QStringLiteral("GARCIA LOPEZ, JUAN")));
+    gDigitoControl = {};
+}
+
+// The editor's toolbar prints "ANEXO IX" with the code of the last export of its request.
+class ImpresionBarra : public ::testing::Test {
+  protected:
+    ImpresionBarra() {
+        gTipoSolicitud = 1;
+        // The editor's check of the request's own data asks for it.
+        base.bd().exec(
+            QStringLiteral("UPDATE SOL_NOTIFICACIONES_API SET T_TELEFONO_NOT = '954000000' "
+                           "WHERE CI_SOLICITUD = 10"));
+    }
+    ~ImpresionBarra() override {
+        gTipoSolicitud = 0;
+        gDigitoControl = {};
+    }
+    // The barcodes of the "ANEXO IX" printed from the toolbar for the request shown.
+    QStringList barrasImpresas() {
+        frmRegistroOperador f;
+        f.tipoActividad(QStringLiteral("O"));
+        f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
+        f.ponImpresion([this](QWidget* padre, const Impreso& i) {
+            MostrarImpresoOperador(i, padre, dialogo.dialogo());
+        });
+        f.Form_Load();
+        f.reloj1->stop();
+        EXPECT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
+        dialogo.fichero = dir.filePath(QStringLiteral("anexo9.pdf"));
+        QFile::remove(dialogo.fichero);
+        guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
+        test::conModal(
+            [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_AnexoIX")); },
+            [&](QWidget* w) {
+                auto* v = qobject_cast<frmVistaPrevia*>(w);
+                EXPECT_TRUE(v);
+                if (!v) return w->close(), void();
+                clic(*v, 2);
+                clic(*v, 15);
+            });
+        EXPECT_TRUE(QFile::exists(dialogo.fichero));
+        // Each half of the page at 300 dpi: the top barcode, then the one by the signature.
+        QStringList leidos;
+        for (const char* desde : {"0", "1754"}) {
+            const QString png = dir.filePath(QStringLiteral("mitad%1").arg(desde));
+            test::salidaDe(QStringLiteral("pdftoppm"),
+                           {"-r", "300", "-png", "-singlefile", "-y", desde, "-H", "1754", "-W",
+                            "2480", dialogo.fichero, png});
+            leidos << test::salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"})
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        return leidos;
+    }
+
+    test::BaseAbierta base{"export/solicitudes.sql"};
+    test::GuionInstalado guion;
+    DialogoGuion dialogo;
+    QTemporaryDir dir;
+};
+
+TEST_F(ImpresionBarra, TheBarcodesCarryTheCodeOfTheRequestsOwnExport) {
+    ASSERT_TRUE(GeneraFichero(10, dir.path(), true, false, QStringLiteral("O")));
+    const QString codigo = gDigitoControl.codigo;
+    ASSERT_EQ(codigo.size(), 5);
+    EXPECT_EQ(barrasImpresas(), (QStringList{codigo, codigo}));
+    // After another request's export the form carries no code.
+    ASSERT_TRUE(GeneraFichero(11, dir.path(), true, false, QStringLiteral("M")));
+    EXPECT_EQ(barrasImpresas(), QStringList());
+}
+
+}  // namespace
