@@ -21,17 +21,6 @@ using namespace pi;
 
 namespace {
 
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString& ruta, const QByteArray& datos) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
 const QString kAntes = QStringLiteral("La importación de datos no se ha realizado porque el ");
 const QString kCabeceraParcelas =
     kAntes + QStringLiteral("fichero carece de cabecera obligatoria. Puede descargar un fichero "
@@ -74,11 +63,11 @@ class MarcoImportacion : public ::testing::Test {
 
     // A copy of a data file in the test's folder, its version line made this program's.
     QString copia(const QString& nombre) {
-        QByteArray b = leer(QStringLiteral(PI_TEST_DATA "/plantillas/") + nombre);
+        QByteArray b = test::leerFichero(QStringLiteral(PI_TEST_DATA "/plantillas/") + nombre);
         EXPECT_FALSE(b.isEmpty()) << nombre.toStdString();
         b.replace("@VERSION@", versionPrograma().toLatin1());
         const QString ruta = dir.filePath(nombre);
-        escribir(ruta, b);
+        EXPECT_TRUE(test::escribirFichero(ruta, b));
         return ruta;
     }
 
@@ -232,7 +221,7 @@ TEST_F(MarcoImportacion, FaultyRowsGoToTheErrorListAndNoRowStays) {
     EXPECT_EQ(guion->llamadas().back().texto, QDir::toNativeSeparators(lista));
     EXPECT_EQ(progreso.valor, progreso.maximo);
     EXPECT_FALSE(progreso.visible);
-    EXPECT_EQ(leer(lista),
+    EXPECT_EQ(test::leerFichero(lista),
               QByteArray("TIPO DE ERROR\tLINEA\tPROVINCIA\tMUNICIPIO\tPOLIGONO\tPARCELA\t"
                          "SUPERFICIE\tUNIDAD\tDNI/NIF\tRECINTO\r\n"
                          "ERROR PROVINCIA\t5\t4X\t250\t12\t345\t1\tHAS.\t12345678Z\t1\r\n"
@@ -247,7 +236,7 @@ TEST_F(MarcoImportacion, ACharacterOutsideWindows1252RefusesItsRow) {
     EXPECT_FALSE(bLeerPlantilla(lector(), datos, ruta));
     comoAlEntrar();
     // The row with the euro sign passes; the list writes the other character as "?".
-    EXPECT_EQ(leer(ruta + QStringLiteral("(ERRORES).xls")).split('\n').mid(1),
+    EXPECT_EQ(test::leerFichero(ruta + QStringLiteral("(ERRORES).xls")).split('\n').mid(1),
               (QList<QByteArray>{"ERROR CAR\xC1"
                                  "CTER NO V\xC1LIDO EN DNI/NIF\t5\t46\t250\t12\t345\t1\tHAS.\tW?1"
                                  "\t1\r",
@@ -300,18 +289,18 @@ TEST_F(MarcoImportacion, ErrorListHeadersFollowTheKindText) {
         SCOPED_TRACE(c.tipo);
         ASSERT_TRUE(bGenerarErroresImportacion(QStringLiteral("E\t4\tx"), ruta,
                                                QString::fromLatin1(c.tipo)));
-        EXPECT_EQ(leer(ruta + QStringLiteral("(ERRORES).xls")),
+        EXPECT_EQ(test::leerFichero(ruta + QStringLiteral("(ERRORES).xls")),
                   c.cabecera + "\r\nE\t4\tx\r\n");
     }
 }
 
 TEST_F(MarcoImportacion, ALargeFileIsAppendedWholeOrPutBackWhole) {
-    QByteArray b = leer(copia(QStringLiteral("tres-lineas.txt")));
+    QByteArray b = test::leerFichero(copia(QStringLiteral("tres-lineas.txt")));
     const QByteArray fila = "46\t250\t12\t345\t1,5\tHAS.\t12345678Z\t1\r\n";
     b.reserve(b.size() + fila.size() * 100000 + 64);
     for (int i = 0; i < 100000; ++i) b += fila;
     const QString ruta = dir.filePath(QStringLiteral("grande.txt"));
-    escribir(ruta, b);
+    EXPECT_TRUE(test::escribirFichero(ruta, b));
     ASSERT_TRUE(bLeerPlantilla(lector(), datos, ruta));
     EXPECT_EQ(datos.lNumFilas, 100002);
     EXPECT_EQ(datos.matriz(9, 100001).toLongLong(), 100003);
@@ -319,11 +308,11 @@ TEST_F(MarcoImportacion, ALargeFileIsAppendedWholeOrPutBackWhole) {
 
     datos.lNumFilas = 2;
     datos.matriz.redimensionarFilas(2);
-    escribir(ruta, b + "-\t250\t12\t345\t1\tHAS.\t12345678Z\t1\r\n");
+    EXPECT_TRUE(test::escribirFichero(ruta, b + "-\t250\t12\t345\t1\tHAS.\t12345678Z\t1\r\n"));
     guion->esperaMensaje(kListaParcelas).esperaDocumento({});
     EXPECT_FALSE(bLeerPlantilla(lector(), datos, ruta));
     comoAlEntrar();
-    EXPECT_TRUE(leer(ruta + QStringLiteral("(ERRORES).xls")).endsWith("\t100004\t-\t250\t12\t345\t1\tHAS.\t12345678Z\t1\r\n"));
+    EXPECT_TRUE(test::leerFichero(ruta + QStringLiteral("(ERRORES).xls")).endsWith("\t100004\t-\t250\t12\t345\t1\tHAS.\t12345678Z\t1\r\n"));
 }
 
 TEST_F(MarcoImportacion, AnUnexpectedFailureIsReportedAndPutsTheDataBack) {
@@ -409,7 +398,9 @@ TEST(NumeroPlantilla, SurfacesAndCodesAsTheReadersTakeThem) {
         const QString t = QString::fromLatin1(c.texto);
         const std::optional<double> s = leerSuperficiePlantilla(t);
         ASSERT_EQ(s.has_value(), c.superficie.has_value());
-        if (s) EXPECT_DOUBLE_EQ(*s, *c.superficie);
+        if (s) {
+            EXPECT_DOUBLE_EQ(*s, *c.superficie);
+        }
         EXPECT_EQ(esCifrasPlantilla(t), c.codigo);
     }
 }
