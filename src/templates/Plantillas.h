@@ -27,6 +27,10 @@ struct TipoPlantilla {
     QString prefijoDatos;  // name of a data download, before the holder's CIF/NIF and ".xls"
     QStringList columnas;  // line 3, in column order
     QString tabla;         // where a data download reads the rows
+    QString asunto;        // what an import brings in, for its question and dialog title
+    // The import error list's titles of the same columns, which stand after "TIPO DE ERROR"
+    // and "LINEA" in its header.
+    QStringList titulosErrores;
 };
 
 // The three kinds: "PRODUCTORES" (1), "PARCELAS" (2), "EXPLOTACIONES" (3).

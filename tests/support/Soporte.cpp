@@ -36,6 +36,16 @@ std::unique_ptr<db::Connection> CarpetaTemporal::abrir() const {
     return db::Connection::open(rutaBaseDatos(), clave());
 }
 
+QByteArray leerFichero(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool escribirFichero(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
+}
+
 long numeroDeError(const std::function<void()>& f) {
     try {
         f();

@@ -37,6 +37,10 @@ class CarpetaTemporal {
     QTemporaryDir dir_;
 };
 
+// A file's bytes ("" when it cannot be read), and a file written whole (false when not).
+QByteArray leerFichero(const QString& ruta);
+bool escribirFichero(const QString& ruta, const QByteArray& datos);
+
 // The number of the db::Error that `f` raises; 0 when it raises none.
 long numeroDeError(const std::function<void()>& f);
 

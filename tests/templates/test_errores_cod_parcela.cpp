@@ -20,11 +20,6 @@ const QString kProtegido = QStringLiteral(
 const QString kNoEsPosible = QStringLiteral("No es posible generar el fichero excel.");
 const QString kFichero = QStringLiteral("B12345678(ERRORES-CodParcela).xls");
 
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class ErroresCodParcela : public ::testing::Test {
   protected:
     QTemporaryDir dir;
@@ -74,7 +69,7 @@ TEST_F(ErroresCodParcela, ReplacesThePreviousListAndHandsTheNewOneToTheShell) {
     const QString filas = QStringLiteral("\r\n'0102'\tÑ\r\n'0304'\t€");
     EXPECT_EQ(lGenerarErroresCodParcela(ruta(), QStringLiteral("B12345678"), filas), 0);
     EXPECT_EQ(guion->llamadas().back().texto, destino);
-    EXPECT_EQ(leer(destino),
+    EXPECT_EQ(test::leerFichero(destino),
               QByteArray("CODIGO PARCELA AGRICOLA\tN\xBA ORDEN P.A.\tIDENTIFICACI\xD3N P.A.\t"
                          "PROVINCIA\tMUNICIPIO\tPOLIGONO\tPARCELA\tRECINTO\tSUBRECINTO\t"
                          "SUPERFICIE PI\tU. MEDIDA\tVARIEDAD\r\n"

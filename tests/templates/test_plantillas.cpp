@@ -28,17 +28,6 @@ using namespace pi;
 
 namespace {
 
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString& ruta, const QByteArray& datos) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
 QByteArray version() {
     return "Version de la plantilla:\t" + versionPrograma().toLatin1() + "\r\n";
 }
@@ -124,14 +113,14 @@ TEST_F(Plantillas, EachEmptyTemplateHoldsItsThreeHeaderLinesInWindows1252) {
         SCOPED_TRACE(v.tipo);
         const QString ruta = dir.filePath(QString::fromLatin1(v.fichero));
         // An earlier file of that name is replaced without a question.
-        escribir(ruta, QByteArray(300, 'x'));
+        EXPECT_TRUE(test::escribirFichero(ruta, QByteArray(300, 'x')));
         guion->esperaCarpeta(dir.path()).esperaDocumento(QString::fromLatin1(v.fichero));
         EXPECT_EQ(lDescargarPlantilla(QString::fromLatin1(v.tipo)), kDescargaCorrecta);
         EXPECT_EQ(guion->llamadas().front().extra,
                   QStringLiteral("Seleccione la carpeta en la cual se descargará la plantilla"));
         EXPECT_EQ(guion->llamadas().back().texto, QDir::toNativeSeparators(ruta));
-        EXPECT_EQ(leer(ruta), cabecera(v));
-        EXPECT_EQ(leer(ruta).count("\r\n"), 3);
+        EXPECT_EQ(test::leerFichero(ruta), cabecera(v));
+        EXPECT_EQ(test::leerFichero(ruta).count("\r\n"), 3);
         guion->verificar();
         const_cast<std::vector<test::Llamada>&>(guion->llamadas()).clear();
     }
@@ -146,21 +135,21 @@ TEST_F(Plantillas, ACancelledOrRefusedTemplateLeavesTheFolderAsItWas) {
 
     // A folder that refuses the file: 70, the earlier template kept, nothing opened.
     const QString ruta = dir.filePath(QStringLiteral("PA_Operador.xls"));
-    escribir(ruta, "anterior");
+    EXPECT_TRUE(test::escribirFichero(ruta, "anterior"));
     {
         CarpetaProtegida protegida(dir.path());
         if (!protegida.protegida()) GTEST_SKIP() << "this machine cannot protect a folder";
         guion->esperaCarpeta(dir.path());
         EXPECT_EQ(lDescargarPlantilla(QStringLiteral("EXPLOTACIONES")), errores::PermisoDenegado);
     }
-    EXPECT_EQ(leer(ruta), QByteArray("anterior"));
+    EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("PA_Operador.xls")});
 }
 
 TEST_F(Plantillas, AShellThatCannotOpenTheTemplateStillGivesSuccess) {
     guion->esperaCarpeta(dir.path()).esperaDocumento(QStringLiteral("PA_API.xls"), false);
     EXPECT_EQ(lDescargarPlantilla(QStringLiteral("PARCELAS")), kDescargaCorrecta);
-    EXPECT_EQ(leer(dir.filePath(QStringLiteral("PA_API.xls"))), cabecera(kVacias[1]));
+    EXPECT_EQ(test::leerFichero(dir.filePath(QStringLiteral("PA_API.xls"))), cabecera(kVacias[1]));
 }
 
 TEST(CabeceraPlantilla, ReadersCompareWithoutTabsAndBlanksAndNothingElse) {
@@ -210,7 +199,7 @@ class Descargas : public ::testing::Test {
                                        QString(), QString(), carpeta, agrupacion, codigo);
         EXPECT_EQ(r, kDescargaCorrecta);
         QStringList lineas;
-        const QByteArray bytes = leer(dir.filePath(nombre));
+        const QByteArray bytes = test::leerFichero(dir.filePath(nombre));
         EXPECT_TRUE(bytes.endsWith("\r\n"));
         EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
         text::leerLineasAnsi(dir.filePath(nombre), &lineas);
@@ -327,13 +316,13 @@ TEST_F(Descargas, TheFolderIsAskedOnlyWhenNoneIsGiven) {
 
 TEST_F(Descargas, AFailedReadKeepsTheEarlierDownloadWhole) {
     const QString ruta = dir.filePath(QStringLiteral("ParcelasAgricolas-OpG41000001.xls"));
-    escribir(ruta, "anterior");
+    EXPECT_TRUE(test::escribirFichero(ruta, "anterior"));
     base.bd().exec(QStringLiteral("DROP TABLE SOL_UHCS"));
     QString carpeta = dir.path();
     const long r = lDescargarDatos(QStringLiteral("EXPLOTACIONES"), QStringLiteral("G41000001"),
                                    {}, {}, {}, {}, carpeta, true, 1);
     EXPECT_NE(r, kDescargaCorrecta);
     EXPECT_NE(r, kDescargaCancelada);
-    EXPECT_EQ(leer(ruta), QByteArray("anterior"));
+    EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{ruta.section(QLatin1Char('/'), -1)});
 }

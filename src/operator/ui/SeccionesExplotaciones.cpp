@@ -5,7 +5,6 @@
 #include "platform/widgets/RejillaTabla.h"
 
 #include <QLayout>
-#include <QProgressBar>
 
 #include <algorithm>
 #include <vector>
@@ -167,13 +166,13 @@ void disponer(RejillaTabla& rejilla, const std::vector<Columna>& columnas,
 }
 
 // The progress bar a template import drives, hidden until it shows it.
-void barraProgreso(QWidget& seccion, const char* nombre) {
-    auto* progreso = new QProgressBar(&seccion);
+BarraProgreso* barraProgreso(QWidget& seccion, const char* nombre) {
+    auto* progreso = new BarraProgreso(&seccion);
     progreso->setObjectName(QString::fromLatin1(nombre));
-    progreso->setTextVisible(false);
     progreso->setMaximumHeight(12);
     progreso->hide();
     seccion.layout()->addWidget(progreso);
+    return progreso;
 }
 
 }  // namespace
@@ -187,7 +186,7 @@ SeccionExplotaciones::SeccionExplotaciones(EstadoEditor& estado, const Definicio
     });
     rejilla()->ponDerecha(QStringLiteral("N_SUPERFICIE"), true);
     etiquetaTotal("lblTotalExplotacionesAgrarias", textoTotalRecintos, true);
-    barraProgreso(*this, "bProgresoParcela");
+    progreso_ = barraProgreso(*this, "bProgresoParcela");
 }
 
 SeccionProductores::SeccionProductores(EstadoEditor& estado, const Definicion& definicion,
@@ -205,7 +204,7 @@ SeccionProductores::SeccionProductores(EstadoEditor& estado, const Definicion& d
     for (const char* clave : {"T_CIFNIF", "T_TELEFONO", "T_FAX"})
         rejilla()->ponAncho(QString::fromLatin1(clave), std::max(1005, nueve));
     etiquetaTotal("lblTotalImportadosProductores1", textoTotalProductores, true);
-    barraProgreso(*this, "bProgresoProductor");
+    progreso_ = barraProgreso(*this, "bProgresoProductor");
 }
 
 }  // namespace pi

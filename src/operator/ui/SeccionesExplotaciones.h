@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operator/ui/SeccionRejilla.h"
+#include "platform/widgets/BarraProgreso.h"
 
 namespace pi {
 
@@ -12,6 +13,11 @@ class SeccionExplotaciones : public SeccionRejilla {
     Q_OBJECT
   public:
     SeccionExplotaciones(EstadoEditor& estado, const Definicion& definicion, QWidget* padre);
+    // bProgresoParcela, which the import moves.
+    BarraProgreso& progreso() { return *progreso_; }
+
+  private:
+    BarraProgreso* progreso_;
 };
 
 // The producers of an API: their columns, the count above the toolbar, the toolbar's import,
@@ -20,6 +26,11 @@ class SeccionProductores : public SeccionRejilla {
     Q_OBJECT
   public:
     SeccionProductores(EstadoEditor& estado, const Definicion& definicion, QWidget* padre);
+    // bProgresoProductor, which the import moves.
+    BarraProgreso& progreso() { return *progreso_; }
+
+  private:
+    BarraProgreso* progreso_;
 };
 
 }  // namespace pi

@@ -1,12 +1,13 @@
 // The templates the producers and parcels toolbars write, for the request shown.
 #include "operator/CargaSecciones.h"
 #include "operator/ui/frmRegistroOperador.h"
+#include "templates/MarcoImportacion.h"
 #include "templates/Plantillas.h"
 
 namespace pi {
 
-QString frmRegistroOperador::sNombreFicheroImportacion(int /*tipoPlantilla*/) {
-    return {};
+QString frmRegistroOperador::sNombreFicheroImportacion(int tipoPlantilla) {
+    return pi::sNombreFicheroImportacion(tipoPlantilla);
 }
 
 bool frmRegistroOperador::bImportarProductores(DatosRejilla& /*productores*/,

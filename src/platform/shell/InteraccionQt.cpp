@@ -20,8 +20,14 @@ QString filtroQt(const QString& filtro) {
     for (int i = 0; i + 1 < partes.size(); i += 2) {
         QString patrones = partes[i + 1];
         patrones.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(partes[i].section(QLatin1Char('('), 0, 0).trimmed(),
-                                             patrones);
+        // The caption without the patterns it ends with: "Texto (delimitado por
+        // tabulaciones)(*.txt)" keeps its own parentheses.
+        QString titulo = partes[i].trimmed();
+        const qsizetype abre = titulo.lastIndexOf(QLatin1Char('('));
+        if (titulo.endsWith(QLatin1Char(')')) && abre >= 0 &&
+            titulo.indexOf(QLatin1Char('*'), abre) >= 0)
+            titulo = titulo.left(abre).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(titulo, patrones);
     }
     return out.join(QStringLiteral(";;"));
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -30,6 +31,14 @@ QByteArray unirLineas(const QStringList& lineas) {
     return out;
 }
 }  // namespace
+
+bool esAnsi(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+    for (const char16_t a : kAlto)
+        if (a == u && a != 0) return true;
+    return false;
+}
 
 QByteArray aAnsi(QStringView texto) {
     QByteArray out;
@@ -93,6 +102,71 @@ bool leerLineasAnsi(const QString& ruta, QStringList* lineas, QString* error) {
         lineas->append(desdeAnsi(datos.mid(inicio, largo)));
         inicio = fin + 1;
     }
+    return true;
+}
+
+namespace {
+
+using Codificacion = TextoEnLineas::Codificacion;
+
+// NUL bytes only come in text as halves of UTF-16 characters.
+bool esUtf16(const QByteArray& datos) {
+    if (datos.startsWith("\xFF\xFE") || datos.startsWith("\xFE\xFF")) return true;
+    qsizetype fin = datos.indexOf('\n');
+    if (fin < 0) fin = datos.size();
+    return QByteArrayView(datos).first(fin).contains('\0');
+}
+
+bool hayNoAscii(const QByteArray& datos) {
+    for (const char c : datos)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+}  // namespace
+
+bool leerTextoEnLineas(const QString& ruta, TextoEnLineas* texto, QString* error) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    QByteArray datos = f.readAll();
+    f.close();
+    *texto = {};
+    if (esUtf16(datos)) {
+        texto->codificacion = Codificacion::Utf16;
+        return true;
+    }
+    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    if (datos.startsWith(kBom)) {
+        texto->codificacion = Codificacion::Utf8;
+        texto->texto = QString::fromUtf8(QByteArrayView(datos).sliced(3));
+    } else if (hayNoAscii(datos)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString leido = utf8.decode(datos);
+        if (utf8.hasError()) {
+            texto->texto = desdeAnsi(datos);
+        } else {
+            texto->codificacion = Codificacion::Utf8;
+            texto->texto = std::move(leido);
+        }
+    } else {
+        texto->texto = QString::fromLatin1(datos);
+    }
+    datos = {};
+
+    const QString& t = texto->texto;
+    const qsizetype n = t.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        texto->lineas.emplace_back(inicio, i - inicio);
+        if (c == QLatin1Char('\r') && i + 1 < n && t[i + 1] == QLatin1Char('\n')) ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n) texto->lineas.emplace_back(inicio, n - inicio);
     return true;
 }
 

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
 
 namespace pi::text {
 
@@ -10,6 +14,8 @@ namespace pi::text {
 // A character outside it is written as "?".
 QByteArray aAnsi(QStringView texto);
 QString desdeAnsi(const QByteArray& bytes);
+// Whether the character has a place in Windows-1252 (aAnsi writes it as itself).
+bool esAnsi(QChar c);
 
 // Lines joined with CR LF (a CR LF also after the last one) and written in Windows-1252.
 // Writes to a temporary file beside the target and renames it, so a failed write never
@@ -19,5 +25,26 @@ bool escribirLineasAnsi(const QString& ruta, const QStringList& lineas, QString*
 bool anadirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error = nullptr);
 // Reads a Windows-1252 file into lines; accepts CR LF and LF-only endings.
 bool leerLineasAnsi(const QString& ruta, QStringList* lineas, QString* error = nullptr);
+
+// A text file that a spreadsheet program saved, read whole once and split into lines in
+// memory: lines end at CR LF, LF or a lone CR, and a last line without an end counts.
+// Windows-1252, or UTF-8 when it starts with its BOM or is valid UTF-8 holding non-ASCII bytes
+// (what spreadsheet programs on Linux save). A UTF-16 file (its BOM, or NUL bytes in the first
+// line) is recognised and not decoded.
+struct TextoEnLineas {
+    enum class Codificacion { Ansi, Utf8, Utf16 };
+    Codificacion codificacion = Codificacion::Ansi;
+    QString texto;
+    std::vector<std::pair<qsizetype, qsizetype>> lineas;  // start and length in `texto`
+
+    qint64 numLineas() const { return qint64(lineas.size()); }
+    // Line i, from 0, without its end.
+    QStringView linea(qint64 i) const {
+        const auto& [inicio, largo] = lineas[size_t(i)];
+        return QStringView(texto).mid(inicio, largo);
+    }
+};
+// False, with the reason, when the file cannot be read.
+bool leerTextoEnLineas(const QString& ruta, TextoEnLineas* texto, QString* error = nullptr);
 
 }  // namespace pi::text

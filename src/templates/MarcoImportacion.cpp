@@ -1,0 +1,332 @@
+#include "templates/MarcoImportacion.h"
+
+#include "app/DialogoAbrir.h"
+#include "app/Errores.h"
+#include "app/Mensajes.h"
+#include "app/Puntero.h"
+#include "common/DatosRejilla.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/IndicadorProgreso.h"
+#include "platform/core/Interaccion.h"
+#include "platform/core/NumerosError.h"
+#include "platform/text/Ansi.h"
+#include "templates/EscrituraFichero.h"
+#include "templates/Plantillas.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStringTokenizer>
+
+#include <optional>
+
+namespace pi {
+
+namespace {
+
+const QString kModulo = QStringLiteral("Funciones");
+constexpr long kFlagsDialogo = 530436;
+// The bar is repainted at most this often: once per line would cost more than the reading.
+constexpr qint64 kRepintadoMs = 50;
+
+void aviso(const QString& texto) {
+    PunteroNormal();
+    sMostrarMensaje(texto, QStringLiteral("M"));
+}
+
+// The texts of the refusals: the producers' set (kind 1) or the parcels' (kinds 2 and 3).
+QString noRealizada(const QString& motivo) {
+    return QStringLiteral("La importación de datos no se ha realizado porque el ") + motivo;
+}
+
+QString textoPocasLineas(bool productores) {
+    return noRealizada(productores
+                           ? QStringLiteral("fichero está vacío  o no posee la cabecera obligatoria.")
+                           : QStringLiteral("fichero está vacío o no posee la cabecera obligatoria."));
+}
+
+QString textoCabecera(bool productores) {
+    return noRealizada(
+        QStringLiteral("fichero carece de cabecera obligatoria. Puede descargar un fichero Excel, "
+                       "con cabecera válida, pulsando el botón 'Descargar plantilla ") +
+        (productores ? QStringLiteral("productores'.") : QStringLiteral("parcelas'.")));
+}
+
+QString textoListaEscrita(bool productores) {
+    return QStringLiteral(" Se ha generado un archivo con ") +
+           (productores ? QStringLiteral("los productores") : QStringLiteral("las parcelas")) +
+           QStringLiteral(
+               " que impiden continuar con la importación. Se abrirá el fichero para su revisión "
+               "y estará guardado en el mismo directorio del archivo importado.");
+}
+
+const QString kTextoUtf16 = noRealizada(QStringLiteral(
+    "fichero está en Unicode (UTF-16). Guárdelo como texto delimitado por tabulaciones en "
+    "Windows-1252 (ANSI) o UTF-8."));
+
+// A line made only of TABs and blanks holds no row.
+bool enBlanco(QStringView linea) {
+    for (const QChar c : linea)
+        if (c != QLatin1Char('\t') && c != QLatin1Char(' ')) return false;
+    return true;
+}
+
+// A field as the readers take it: a quoted field holding ";" loses its first and last
+// characters (a spreadsheet program quotes such fields), then trimmed when asked.
+QString tomarCampo(QStringView campo, bool recortar) {
+    if (campo.startsWith(QLatin1Char('"')) && campo.contains(QLatin1Char(';')))
+        campo = campo.sliced(1, campo.size() - 2);
+    if (recortar) campo = campo.trimmed();
+    return campo.toString();
+}
+
+bool todoAnsi(QStringView valor) {
+    for (const QChar c : valor)
+        if (!text::esAnsi(c)) return false;
+    return true;
+}
+
+// The bar while a file is read: shown with the hourglass, hidden with the normal pointer on
+// every way out.
+class BarraEnUso {
+  public:
+    BarraEnUso(IndicadorProgreso* progreso, qint64 maximo) : progreso_(progreso), maximo_(maximo) {
+        if (progreso_) progreso_->mostrar();
+        IniciarProgresoImportacion(0, maximo_, progreso_);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        reloj_.start();
+    }
+    ~BarraEnUso() {
+        if (progreso_) progreso_->ocultar();
+        PunteroNormal();
+    }
+    BarraEnUso(const BarraEnUso&) = delete;
+    BarraEnUso& operator=(const BarraEnUso&) = delete;
+
+    void avanzar(qint64 valor) {
+        if (reloj_.elapsed() < kRepintadoMs) return;
+        if (progreso_) progreso_->fijarValor(valor);
+        // Painting only: a click now would start another import inside this one.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        reloj_.restart();
+    }
+    void completar() {
+        if (progreso_) progreso_->fijarValor(maximo_);
+    }
+
+  private:
+    IndicadorProgreso* progreso_;
+    qint64 maximo_;
+    QElapsedTimer reloj_;
+};
+
+// Rows are only ever appended, so cutting back to the row count of entry puts the data back.
+void ponerAtras(DatosRejilla& datos, int filas) {
+    if (datos.lNumFilas == filas) return;
+    datos.lNumFilas = filas;
+    datos.matriz.redimensionarFilas(filas);
+}
+
+}  // namespace
+
+QString sNombreFicheroImportacion(int tipoPlantilla) {
+    QString ruta;
+    try {
+        const TipoPlantilla* tipo = pi::tipoPlantilla(tipoPlantilla);
+        const QString asunto = tipo ? tipo->asunto : QString();
+        if (sMostrarMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a ") +
+                                asunto + QStringLiteral("\r\nLocalice el archivo con los datos."),
+                            QStringLiteral("P")) != QLatin1String("S"))
+            return {};
+        DialogoAbrirFichero dlgApp;
+        dlgApp.DefaultExt = QStringLiteral("txt");
+        dlgApp.Filter = QStringLiteral("Texto (delimitado por tabulaciones)(*.txt)|*.txt");
+        dlgApp.Flags = kFlagsDialogo;
+        dlgApp.DialogTitle =
+            QStringLiteral("Localizar ubicación del archivo origen de datos de ") + asunto;
+        dlgApp.ShowOpen();
+        if (dlgApp.Flags == kFlagsDialogo + kFlagExtensionDistinta) {
+            sMostrarMensaje(QStringLiteral("La importación no se realizó.\r\nEl archivo "
+                                           "especificado debe ser del tipo Texto (delimitado por "
+                                           "tabulaciones)(*.txt)."),
+                            QStringLiteral("M"));
+            return {};
+        }
+        ruta = dlgApp.FileName;
+    } catch (const std::exception& e) {
+        MostrarError(e, kModulo, QStringLiteral("sNombreFicheroImportacion"));
+    }
+    return ruta;
+}
+
+void FilaImportacion::error(const QString& texto) {
+    if (!errores_->isEmpty()) *errores_ += QStringLiteral("\r\n");
+    *errores_ += texto;
+    *errores_ += QLatin1Char('\t');
+    *errores_ += QString::number(linea_);
+    *errores_ += QLatin1Char('\t');
+    *errores_ += bruta_;
+}
+
+// The walk over a file already read; its results are those of bLeerPlantilla.
+class MarcoLectura {
+  public:
+    MarcoLectura(const LectorPlantilla& lector, const TipoPlantilla& tipo, DatosRejilla& datos)
+        : lector_(lector), tipo_(tipo), datos_(datos), productores_(tipo.numero == 1),
+          fila_(errores_) {}
+
+    bool leer(const text::TextoEnLineas& texto, const QString& ruta, BarraEnUso& barra);
+
+  private:
+    // Splits the line into the reader's values; false when a field past the last column is
+    // not empty.
+    bool repartir(QStringView linea);
+
+    const LectorPlantilla& lector_;
+    const TipoPlantilla& tipo_;
+    DatosRejilla& datos_;
+    const bool productores_;
+    QString errores_;
+    FilaImportacion fila_;
+};
+
+bool MarcoLectura::repartir(QStringView linea) {
+    const qsizetype columnas = tipo_.columnas.size();
+    if (fila_.valores_.size() != columnas) fila_.valores_ = QStringList(columnas);
+    int campos = 0;
+    for (const QStringView campo : linea.tokenize(u'\t')) {
+        QString valor = tomarCampo(campo, lector_.recortar);
+        if (campos < columnas)
+            fila_.valores_[campos] = std::move(valor).toUpper();
+        else if (!valor.isEmpty())
+            return false;
+        ++campos;
+    }
+    for (qsizetype c = campos; c < columnas; ++c) fila_.valores_[c].clear();
+    fila_.campos_ = campos;
+    return true;
+}
+
+bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
+                        BarraEnUso& barra) {
+    if (lector_.comprobacionPrevia && !lector_.comprobacionPrevia()) return false;
+    const QStringList esperadas = cabeceraComparable(tipo_);
+    for (int i = 0; i < esperadas.size(); ++i) {
+        if (formaComparable(texto.linea(i)) != esperadas[i]) {
+            aviso(textoCabecera(productores_));
+            return false;
+        }
+    }
+    const int entrada = datos_.lNumFilas;
+    QVariantList celdas;
+    for (qint64 i = esperadas.size(); i < texto.numLineas(); ++i) {
+        barra.avanzar(i - esperadas.size() + 1);
+        const QStringView linea = texto.linea(i);
+        if (enBlanco(linea)) continue;
+        fila_.linea_ = i + 1;
+        fila_.bruta_ = linea;
+        if (!repartir(linea)) {
+            ponerAtras(datos_, entrada);
+            barra.completar();
+            aviso(QStringLiteral("La importación no se ha realizado porque en el fichero hay "
+                                 "más columnas de las requeridas. Linea ") +
+                  QString::number(fila_.linea_));
+            return false;
+        }
+        // The export refuses what Windows-1252 cannot hold, so the row does not come in.
+        for (qsizetype c = 0; c < fila_.valores_.size(); ++c)
+            if (!todoAnsi(fila_.valores_[c]))
+                fila_.error(QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN ") +
+                            tipo_.titulosErrores.value(c));
+        celdas.fill(QVariant(), datos_.lNumColumnas);
+        if (lector_.fila) lector_.fila(fila_, celdas);
+        AgregarFilaMatriz(celdas, datos_);
+    }
+    if (errores_.isEmpty()) return true;
+
+    ponerAtras(datos_, entrada);
+    if (bGenerarErroresImportacion(errores_, ruta, tipo_.texto)) {
+        barra.completar();
+        aviso(textoListaEscrita(productores_));
+        interaccion().abrirDocumento(
+            QDir::toNativeSeparators(sNombreFicheroErroresImportacion(ruta)));
+    }
+    return false;
+}
+
+bool bLeerPlantilla(const LectorPlantilla& lector, DatosRejilla& datos, const QString& ruta) {
+    const int entrada = datos.lNumFilas;
+    // Outside the try, so that the report of a failure comes before the bar goes.
+    std::optional<BarraEnUso> barra;
+    try {
+        const TipoPlantilla* tipo = tipoPlantilla(lector.tipo);
+        if (!tipo)
+            throw Fallo(errores::ArgumentoNoValido,
+                        QStringLiteral("No existe el tipo de plantilla %1.").arg(lector.tipo));
+        text::TextoEnLineas texto;
+        QString error;
+        if (!text::leerTextoEnLineas(ruta, &texto, &error))
+            throw Fallo(QFileInfo::exists(ruta) ? errores::AccesoRuta
+                                                : errores::ArchivoNoEncontrado,
+                        error);
+        const bool productores = tipo->numero == 1;
+        // Read as text it would only fail as a header, which would mislead.
+        if (texto.codificacion == text::TextoEnLineas::Codificacion::Utf16) {
+            aviso(kTextoUtf16);
+            return false;
+        }
+        if (texto.numLineas() < 4) {
+            aviso(textoPocasLineas(productores));
+            return false;
+        }
+        barra.emplace(lector.progreso, texto.numLineas());
+        MarcoLectura marco(lector, *tipo, datos);
+        return marco.leer(texto, ruta, *barra);
+    } catch (const std::exception& e) {
+        PunteroNormal();
+        ponerAtras(datos, entrada);
+        MostrarError(e, kModulo, lector.nombre);
+        return false;
+    }
+}
+
+QString sNombreFicheroErroresImportacion(const QString& ruta) {
+    return ruta + QStringLiteral("(ERRORES).xls");
+}
+
+bool bGenerarErroresImportacion(const QString& textoErrores, const QString& ruta,
+                                const QString& tipo) {
+    const TipoPlantilla* t = tipoPlantilla(tipo);
+    if (!t) t = tipoPlantilla(2);
+    const QStringList cabecera =
+        QStringList{QStringLiteral("TIPO DE ERROR"), QStringLiteral("LINEA")} + t->titulosErrores;
+    const QFileInfo lista(sNombreFicheroErroresImportacion(ruta));
+    EscrituraFichero f;
+    long resultado = f.abrir(lista.absolutePath(), lista.fileName());
+    if (resultado == 0) {
+        f.linea(cabecera.join(QLatin1Char('\t')));
+        f.linea(textoErrores);
+        resultado = f.cerrar();
+    }
+    if (resultado == 0) return true;
+    const QString inicio = QStringLiteral(
+        "El archivo de importación contiene errores y no ha sido posible cargar los datos. La "
+        "aplicación ha intentado generear un fichero con los errores que impiden la "
+        "importación, pero ");
+    aviso(resultado == errores::PermisoDenegado
+              ? inicio + QStringLiteral(
+                             "el disco está protegido contra escritura. Es posible que ya exista "
+                             "un fichero Excel abierto con el mismo nombre y en la misma carpeta. "
+                             "En este caso, cierrelo o cambie la carpeta de destino, y vuelva a "
+                             "intentar la importación de datos.")
+              : inicio + QStringLiteral("no ha sido posible."));
+    return false;
+}
+
+void IniciarProgresoImportacion(qint64 minimo, qint64 maximo, IndicadorProgreso* progreso) {
+    PunteroEspera();
+    if (progreso) progreso->fijarLimites(minimo, maximo);
+}
+
+}  // namespace pi
