@@ -3,6 +3,7 @@
 #include "app/ConsultasRecreadas.h"
 #include "app/Errores.h"
 #include "app/Globales.h"
+#include "common/CargaRejilla.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "common/LimpiarSolicitud.h"
@@ -19,32 +20,6 @@ using P = CargaSeccion::Parametros;
 namespace {
 
 constexpr unsigned kColorObligatorioPestana = 0xC0FFFF;
-
-// Writes a query the program keeps only when its stored text is not the program's (an older
-// database): a load otherwise writes nothing.
-void asegurarConsultaRecreada(const QString& consulta) {
-    db::Connection& conn = baseDatosAbierta();
-    const QString nombre = db::nombreConsulta(consulta);
-    const QString texto = textoConsultaRecreada(nombre);
-    if (db::existeConsulta(conn, nombre) && db::textoConsulta(conn, nombre) == texto) return;
-    recrearConsulta(conn, nombre);
-}
-
-void llenar(const QString& consulta, const QVariantList& parametros, Rejilla& rejilla,
-            DatosRejilla& datos) {
-    ConfirmarFilaPendiente(rejilla);
-    db::Statement sentencia = db::prepararConsulta(baseDatosAbierta(), consulta);
-    if (parametros.size() < sentencia.parameterCount())
-        throw db::Error(
-            errores::PocosParametros,
-            QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sentencia.parameterCount()));
-    sentencia.bindAll(parametros);
-    QStringList claves;
-    for (int c = 1; c <= rejilla.numColumnas(); ++c) claves << rejilla.claveColumna(c);
-    LlenarDatosRejilla(sentencia, datos, claves);
-    rejilla.ponNumFilas(datos.lNumFilas);
-    rejilla.refrescar();
-}
 
 }  // namespace
 
@@ -107,9 +82,10 @@ void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
         return;
     }
     if (carga->numero == RejillaServTecnicos) estado.iProvisional = 0;
-    if (carga->recreada) asegurarConsultaRecreada(carga->consulta);
+    if (carga->recreada) asegurarConsultaRecreada(baseDatosAbierta(), carga->consulta);
     try {
-        llenar(carga->consulta, parametrosCarga(estado, vista, carga->parametros), rejilla, datos);
+        LlenarRejillaDesdeConsulta(carga->consulta, parametrosCarga(estado, vista, carga->parametros),
+                                   rejilla, datos);
     } catch (const std::exception& e) {
         MostrarError(e, kFormularioOperador, QStringLiteral("CargajgrRejilla"),
                      QString::fromUtf8(e.what()), Aviso::SinBloquear);

@@ -24,16 +24,6 @@ const QString kActualizar = QStringLiteral("ID_Actualizar");
 const QString kExportar = QStringLiteral("ID_Exportardatos");
 const QString kPaveza = QStringLiteral("ID_ExportardatosPAVEZA");
 
-// Redrawing off for the scope of one call, back on however it ends.
-class SinRedibujar {
-  public:
-    explicit SinRedibujar(Barra& barra) : barra_(barra) { barra_.ponRedibujar(false); }
-    ~SinRedibujar() { barra_.ponRedibujar(true); }
-
-  private:
-    Barra& barra_;
-};
-
 // The documents' DeEsqueleto cell of the current row: nothing when empty.
 std::optional<bool> esqueletoEsCero(Rejilla& rejilla) {
     const QVariant valor = vDameValorCelda(rejilla, QStringLiteral("DeEsqueleto"));
