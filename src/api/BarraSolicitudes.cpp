@@ -63,7 +63,7 @@ void ComandosSolicitudes::tlbSolicitantes_ToolClick(const QString& clave) {
         else if (es(clave, "ID_INFORMEPXP"))
             Informe();
         else if (es(clave, "ID_version"))
-            Version();
+            AbrirPaginaPortal();
     } catch (const std::exception& e) {
         MostrarError(e, kFormularioSolicitudes, QStringLiteral("tlbSolicitantes_ToolClick"));
     }
@@ -223,18 +223,6 @@ void ComandosSolicitudes::Informe() {
         vista_.MostrarInformeParcelasProductor();
     else
         mensaje(QStringLiteral("No existen datos que mostrar en el informe"));
-}
-
-// The address is the installation's setting; without one there is nothing to open.
-void ComandosSolicitudes::Version() {
-    const QString direccion = direccionPortal();
-    if (direccion.isEmpty()) {
-        mensaje(
-            QStringLiteral("No se ha configurado la dirección de la página de "
-                           "actualizaciones (pi.ini, [Portal] Direccion)."));
-        return;
-    }
-    GShell(direccion);
 }
 
 }  // namespace pi

@@ -24,16 +24,15 @@ class ComandosSolicitudes {
     // 0, of the whole request, after asking when there are changes; a new request is cleared
     // again with the next code. Failures are reported.
     void Deshacer(int numero);
-    // "Persona Jurídica" set as part of a load: it marks no change.
-    void PersonaJuridicaSinCambio();
 
   private:
+    // "Persona Jurídica" set as part of a load: it marks no change.
+    void PersonaJuridicaSinCambio();
     void Insertarnuevo();
     void Navegar(const QString& clave);
     void Actualizar();
     void Borrar();
     void Informe();
-    void Version();
 
     EstadoSolicitudes& estado_;
     VistaSolicitudes& vista_;

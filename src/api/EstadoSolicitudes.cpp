@@ -2,7 +2,6 @@
 
 #include "api/HerramientasSolicitudes.h"
 #include "api/TablaSolicitudes.h"
-#include "common/Comun.h"
 #include "operator/Documentos.h"
 
 namespace pi {
@@ -10,35 +9,7 @@ namespace pi {
 using namespace numero_rejilla;
 
 EstadoSolicitudes::EstadoSolicitudes(int tipoSolicitud) : tipo_(tipoSolicitud) {
-    for (const FilaSolicitudes& f : tablaSolicitudes())
-        secciones_.push_back({f.numero, f.rejilla, f.barra, nullptr, nullptr, &datos_[f.numero]});
-}
-
-void EstadoSolicitudes::ponControles(int numero, Rejilla* rejilla, Barra* barra) {
-    if (Seccion* s = seccion(numero)) {
-        s->jgr = rejilla;
-        s->tlb = barra;
-    }
-}
-
-Seccion* EstadoSolicitudes::seccion(int numero) {
-    for (Seccion& s : secciones_)
-        if (s.numero == numero) return &s;
-    return nullptr;
-}
-
-Seccion* EstadoSolicitudes::seccionDe(const Rejilla* rejilla) {
-    if (!rejilla) return nullptr;
-    for (Seccion& s : secciones_)
-        if (s.jgr == rejilla) return &s;
-    return nullptr;
-}
-
-DatosSeccion& EstadoSolicitudes::datos(int numero) {
-    Seccion* s = seccion(numero);
-    if (!s)
-        fallar(errores::FueraDeIntervalo, QStringLiteral("No existe la sección %1.").arg(numero));
-    return *s->estado;
+    for (const FilaSolicitudes& f : tablaSolicitudes()) anadirSeccion(f.numero, f.rejilla, f.barra);
 }
 
 void EstadoSolicitudes::PonerEstadoRejilla(ModoBarra modo, int numero) {

@@ -4,9 +4,7 @@
 
 #include <QString>
 
-#include <map>
 #include <optional>
-#include <vector>
 
 namespace pi {
 
@@ -14,26 +12,14 @@ namespace pi {
 // the five section grids) with their data and flags, and the procedures through which every
 // part of the editor changes a section's toolbar. Holds no widget: grids and toolbars are
 // reached through their core interfaces, so the rules run without a window.
-class EstadoSolicitudes {
+class EstadoSolicitudes : public ConjuntoSecciones {
   public:
     // For request type 2 (grouping) or 3 (union).
     explicit EstadoSolicitudes(int tipoSolicitud);
-    EstadoSolicitudes(const EstadoSolicitudes&) = delete;
-    EstadoSolicitudes& operator=(const EstadoSolicitudes&) = delete;
 
     int tipoSolicitud() const { return tipo_; }
     // The request type's name, for the caption.
     QString sNombreTipoSolicitud;
-
-    // The grid and toolbar that show a section (a number without a section is ignored).
-    void ponControles(int numero, Rejilla* rejilla, Barra* barra);
-    // The section of a number or grid; null when none.
-    Seccion* seccion(int numero);
-    Seccion* seccionDe(const Rejilla* rejilla);
-    // A section's data and flags; raises for a number without a section.
-    DatosSeccion& datos(int numero);
-    bool& bCambioSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bCambio; }
-    bool& bAltaSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bAlta; }
 
     // The activity type under which the documents are listed (0 when none is set up).
     qint16 iTipoActividadDocumentos = 0;
@@ -53,8 +39,6 @@ class EstadoSolicitudes {
 
   private:
     int tipo_;
-    std::map<int, DatosSeccion> datos_;
-    std::vector<Seccion> secciones_;
 };
 
 }  // namespace pi

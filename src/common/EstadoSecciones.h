@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <map>
+#include <vector>
+
 namespace pi {
 
 // The sections of the request editors by number. The operator request editor has all but 10
@@ -50,6 +53,36 @@ struct Seccion {
     Rejilla* jgr = nullptr;
     Barra* tlb = nullptr;
     DatosSeccion* estado = nullptr;
+};
+
+// The sections of an editor, each with its data and flags, found by number or by the grid that
+// shows it.
+class ConjuntoSecciones {
+  public:
+    ConjuntoSecciones() = default;
+    ConjuntoSecciones(const ConjuntoSecciones&) = delete;
+    ConjuntoSecciones& operator=(const ConjuntoSecciones&) = delete;
+
+    // A section, with data of its own or sharing those of section `datosDe`; a number already
+    // added is left as it is.
+    void anadirSeccion(int numero, const QString& rejilla, const QString& barra, int datosDe = -1);
+    // The grid and toolbar that show a section (a number without a section is ignored).
+    void ponControles(int numero, Rejilla* rejilla, Barra* barra);
+    // The section of a number; null when the number names none.
+    Seccion* seccion(int numero);
+    // The section shown by that grid; null when none.
+    Seccion* seccionDe(const Rejilla* rejilla);
+    const std::vector<Seccion>& secciones() const { return secciones_; }
+    // A section's data and flags; raises for a number without a section.
+    DatosSeccion& datos(int numero);
+
+    // The request's own: unsaved changes, and not stored yet.
+    bool& bCambioSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bCambio; }
+    bool& bAltaSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bAlta; }
+
+  private:
+    std::map<int, DatosSeccion> datos_;
+    std::vector<Seccion> secciones_;
 };
 
 // Redrawing of a toolbar off for the scope of one call, back on however it ends.

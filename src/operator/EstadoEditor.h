@@ -23,25 +23,11 @@ inline const QString kMensajeGuardarAntes =
 // The state the whole editor shares, and the procedures through which every part of it
 // changes a section's toolbar and change flags. Holds no widget: grids and toolbars are
 // reached through their core interfaces, so the rules run without a window.
-class EstadoEditor {
+class EstadoEditor : public ConjuntoSecciones {
   public:
     EstadoEditor();
-    EstadoEditor(const EstadoEditor&) = delete;
-    EstadoEditor& operator=(const EstadoEditor&) = delete;
 
-    // The grid and toolbar that show a section (a number without a section is ignored).
-    void ponControles(int numero, Rejilla* rejilla, Barra* barra);
-    // The section of a number; null when the number names none.
-    Seccion* seccion(int numero);
-    // The section shown by that grid; null when none.
-    Seccion* seccionDe(const Rejilla* rejilla);
-    const std::vector<Seccion>& secciones() const { return secciones_; }
-    // A section's data and flags; raises for a number without a section.
-    DatosSeccion& datos(int numero);
-
-    bool& bCambioSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bCambio; }
-    bool& bAltaSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bAlta; }
-    bool altaSolicitud() const { return secciones_.front().estado->bAlta; }
+    bool altaSolicitud() const { return secciones().front().estado->bAlta; }
 
     // The request's activity kind ("O" production, "M" handling) and the request type's name.
     QString sTipoActividad;
@@ -104,8 +90,6 @@ class EstadoEditor {
     void PonerEstadoBarra(ModoBarra modo, Seccion& seccion);
     bool api() const { return apiMarcada && apiMarcada(); }
 
-    std::map<int, DatosSeccion> datos_;
-    std::vector<Seccion> secciones_;
 };
 
 }  // namespace pi

@@ -217,6 +217,13 @@ TEST_F(EditorApi, TheFirstStoredRequestOpensUnchangedWithItsHeaderAndSections) {
     EXPECT_EQ(filas(*f, RejillaParcelas), 0);
     EXPECT_TRUE(browsing(*f));
     EXPECT_EQ(totalCambios(), antes);
+    // A new date brings its minimum; one that cannot be read is reported and unknown, never 0.
+    f->ponTexto(QStringLiteral("dtpFecha"), QStringLiteral("01/06/2020"));
+    EXPECT_EQ(f->estado().lMinProductores, 5);
+    base.bd().exec(QStringLiteral("UPDATE PARAMETROS SET N_MIN_API = NULL"));
+    guion->esperaError(QStringLiteral("lTraerMinProductores"));
+    f->ponTexto(QStringLiteral("dtpFecha"), QStringLiteral("01/06/2012"));
+    EXPECT_EQ(f->estado().lMinProductores, std::nullopt);
 }
 
 TEST_F(EditorApi, TheParcelsQueryIsWrittenOnlyWhenMissingOrNotTheProgramsOwn) {

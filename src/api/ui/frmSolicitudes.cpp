@@ -26,6 +26,8 @@
 #include <QCloseEvent>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace pi {
 
 using namespace numero_rejilla;
@@ -46,7 +48,7 @@ frmSolicitudes::frmSolicitudes(int tipoSolicitud, QWidget* padre)
                               const std::exception& e) { MostrarError(e, objeto, procedimiento); });
     crearControles();
     for (SeccionSolicitudes* s : findChildren<SeccionSolicitudes*>()) s->ponComandos(comandos_.get());
-    resize(estilo::twips(15600), estilo::twips(10800));
+    resize(estilo::twips(16500), estilo::twips(10500));
     connect(vsSolicitudes, &QTabWidget::currentChanged, this, [this](int p) {
         sinFallos(vsSolicitudes, QStringLiteral("_Click"), [&] { vsSolicitudes_Click(p); });
     });
@@ -75,11 +77,8 @@ SeccionSolicitudes* frmSolicitudes::seccion(int numero) const {
 void frmSolicitudes::Form_Load() {
     PunteroEspera();
     try {
-        estilo::centrarEnPantalla(this);
+        PrepararVentanaEditor(*this, estado_->sNombreTipoSolicitud);
         estado_->bPrimeraActivacion = true;
-        AsignarContextoAyuda(*this);
-        setWindowTitle(estado_->sNombreTipoSolicitud + QStringLiteral(" Versión ") +
-                       versionPrograma());
         PintarObligatorios();
         if (marcado(QStringLiteral("optPerJuridica")))
             for (const char* n : {"lblApell1", "lblApell2", "fpApell1", "fpApell2"})
@@ -95,8 +94,8 @@ void frmSolicitudes::Form_Load() {
             CargaDatos(*estado_, *this);
         }
         estado_->bCambioSolicitud() = false;
+        // The minimum producers came with the request's date.
         estado_->PonerEstadoRejilla(BarraRefrescar, RejillaSolicitud);
-        ActualizarMinProductores(*estado_, *this);
         optPerJuridica_Click();
         GuardarTodo(QStringLiteral("SILEN"));
         // The request opens unchanged.
@@ -122,14 +121,7 @@ void frmSolicitudes::EtiquetasBusqueda() {
     const auto etiqueta = [&](const char* campo, const char* texto) {
         control<CampoTexto>(campo)->ponEtiqueta(QString::fromUtf8(texto));
     };
-    etiqueta("fpCodPrv_Pre", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Pre");
-    etiqueta("fpCodPrv", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia");
-    etiqueta("fpCodMun",
-             "Municipio:|MUNICIPIOS|fpCodPrv|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|fpMunicipio");
-    etiqueta("fpCodPrv_Not", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Not");
-    etiqueta("fpCodMun_Not",
-             "Municipio:|MUNICIPIOS|fpCodPrv_Not|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|"
-             "fpMunicipio_Not");
+    EtiquetasDomicilios(this);
     if (estado_->tipoSolicitud() == 2)
         etiqueta("fpEntCert_NC",
                  "Entidad de certificación:|ENTIDADES_CERT||C_ENTIDAD_CERT|D_ENTIDAD_CERT|"
@@ -171,10 +163,9 @@ void frmSolicitudes::showEvent(QShowEvent* evento) {
     Form_Activate();
 }
 
+// Only the first activation places the focus.
 void frmSolicitudes::Form_Activate() {
-    if (!estado_->bPrimeraActivacion) return;
-    DarFoco(control("fpCodPrv_Pre"));
-    estado_->bPrimeraActivacion = false;
+    if (std::exchange(estado_->bPrimeraActivacion, false)) DarFoco(control("fpCodPrv_Pre"));
 }
 
 void frmSolicitudes::vsSolicitudes_Click(int pestana) {
@@ -222,66 +213,23 @@ void frmSolicitudes::fpCultivo_NC_Validate(bool& /*cancelar*/) {
 void frmSolicitudes::closeEvent(QCloseEvent* evento) {
     bool cancelar = false;
     Form_Unload(cancelar);
-    if (cancelar) {
-        evento->ignore();
-        return;
-    }
-    evento->accept();
+    evento->setAccepted(!cancelar);
 }
 
-// Nothing is saved and nothing stored is deleted.
+// Nothing is saved and nothing stored is deleted; the start-up form comes back.
 void frmSolicitudes::Form_Unload(bool& cancelar) {
     try {
-        if (estado_->bCambioSolicitud() && !bDescartarCambios(windowTitle(), true)) {
-            cancelar = true;
-            return;
-        }
+        cancelar = estado_->bCambioSolicitud() && !bDescartarCambios(windowTitle(), true);
     } catch (const std::exception& e) {
         MostrarError(e, nombre(), QStringLiteral("Form_Unload"));
     }
-    MostrarFormularioInicio();
-}
-
-void frmSolicitudes::MostrarFormularioInicio() {
-    if (!inicio_) return;
-    inicio_->setVisible(true);
-    inicio_->update();
-    inicio_->show();
+    if (!cancelar) MostrarFormularioInicio(inicio_);
 }
 
 // ---- VistaSolicitudes
 
-QString frmSolicitudes::nombre() const {
-    return objectName();
-}
-QString frmSolicitudes::nombreControlActivo() const {
-    return ControlesDeFormulario(const_cast<frmSolicitudes*>(this)).nombreControlActivo();
-}
-QString frmSolicitudes::texto(const QString& c) const {
-    return ControlesDeFormulario(const_cast<frmSolicitudes*>(this)).texto(c);
-}
-void frmSolicitudes::ponTexto(const QString& c, const QString& t) {
-    ControlesDeFormulario(this).ponTexto(c, t);
-}
-QString frmSolicitudes::etiqueta(const QString& c) const {
-    return ControlesDeFormulario(const_cast<frmSolicitudes*>(this)).etiqueta(c);
-}
-bool frmSolicitudes::esEntero(const QString& c) const {
-    return ControlesDeFormulario(const_cast<frmSolicitudes*>(this)).esEntero(c);
-}
-void frmSolicitudes::darFoco(const QString& c) {
-    ControlesDeFormulario(this).darFoco(c);
-}
-
-bool frmSolicitudes::marcado(const QString& c) const {
-    auto* boton = qobject_cast<QAbstractButton*>(
-        ControlesDeFormulario(const_cast<frmSolicitudes*>(this)).control(c));
-    return boton && boton->isChecked();
-}
-
 void frmSolicitudes::ponMarcado(const QString& c, bool valor) {
-    auto* boton = qobject_cast<QAbstractButton*>(ControlesDeFormulario(this).control(c));
-    if (!boton) fallar(errores::MiembroNoAdmitido, c);
+    QAbstractButton* boton = this->boton(c);
     // An option turned off on its own leaves none of its group on.
     const bool exclusivo = boton->autoExclusive();
     if (!valor) boton->setAutoExclusive(false);

@@ -3,6 +3,7 @@
 #include "api/BarraSolicitudes.h"
 #include "api/EstadoSolicitudes.h"
 #include "api/VistaSolicitudes.h"
+#include "common/ui/ControlesPorNombre.h"
 #include "operator/GuardadoEditor.h"
 
 #include <QMainWindow>
@@ -22,7 +23,7 @@ class SeccionSolicitudes;
 // in a grid with its toolbar (SeccionSolicitudes). The form lays the controls out by type and
 // wires them; state, loads and the main toolbar's rules live in the core (EstadoSolicitudes,
 // CargaSolicitudes.h, ComandosSolicitudes). Controls are reached by their names.
-class frmSolicitudes : public QMainWindow, public VistaSolicitudes {
+class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitudes> {
     Q_OBJECT
   public:
     explicit frmSolicitudes(int tipoSolicitud, QWidget* padre = nullptr);
@@ -60,14 +61,6 @@ class frmSolicitudes : public QMainWindow, public VistaSolicitudes {
     void fpCultivo_NC_Validate(bool& cancelar);
 
     // VistaSolicitudes
-    QString nombre() const override;
-    QString nombreControlActivo() const override;
-    QString texto(const QString& control) const override;
-    void ponTexto(const QString& control, const QString& texto) override;
-    QString etiqueta(const QString& control) const override;
-    bool esEntero(const QString& control) const override;
-    void darFoco(const QString& control) override;
-    bool marcado(const QString& control) const override;
     void ponMarcado(const QString& control, bool marcado) override;
     void LimpiaForm(int tipoSolicitud) override;
     void optPerJuridica_Click() override;
@@ -76,6 +69,7 @@ class frmSolicitudes : public QMainWindow, public VistaSolicitudes {
     void Acercade() override;
 
   protected:
+    QWidget* ventana() const override { return const_cast<frmSolicitudes*>(this); }
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
@@ -93,7 +87,6 @@ class frmSolicitudes : public QMainWindow, public VistaSolicitudes {
     void PintarObligatorios();
     void LayoutPorTipo();
     void EtiquetasBusqueda();
-    void MostrarFormularioInicio();
 
     std::unique_ptr<EstadoSolicitudes> estado_;
     std::unique_ptr<ComandosSolicitudes> comandos_;

@@ -3,6 +3,7 @@
 #include "api/ui/SeccionSolicitudes.h"
 #include "api/ui/frmSolicitudes.h"
 
+#include "common/ui/BarraMenus.h"
 #include "common/ui/Filas.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/Pestanas.h"
@@ -57,28 +58,9 @@ void frmSolicitudes::crearBarraPrincipal() {
     tlbSolicitantes = new BarraHerramientas(this, QStringLiteral("tlbSolicitantes"));
     tlbSolicitantes->setWindowTitle(QStringLiteral("Herramientas"));
     tlbSolicitantes->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    struct Herramienta {
-        const char* clave;
-        const char* titulo;
-        const char* ayuda;
-        bool enBarra;
-    };
-    // In the button bar's order (a null key is a separator), then the menu-only tools.
-    const Herramienta kHerramientas[] = {
-        {"ID_Salir", "&Salir", "Salir de la aplicación", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Insertarnuevo", "Insertar nue&va solicitud", "Insertar nueva solicitud", true},
-        {"ID_Guardar", "&Guardar solicitud", "Guardar solicitud", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Deshacer", "&Deshacer", "Deshacer", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Primerregistro", "&Primera solicitud", "Primera solicitud", true},
-        {"ID_Fila_Anterior", "Solicitud &anterior", "Solicitud anterior", true},
-        {"ID_Fila_Siguiente", "&Siguiente solicitud", "Siguiente solicitud", true},
-        {"ID_Ultimo", "Últi&ma solicitud", "Última solicitud", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Borrar", "&Borrar solicitud", "Borrar solicitud", true},
-        {nullptr, nullptr, nullptr, true},
+    // The editor's own tools after the common ones, in the button bar's order (a null key is a
+    // separator), then the menu-only tools.
+    const HerramientaBarra kHerramientas[] = {
         {"ID_Actualizar", "Actuali&zar", "Actualizar", true},
         {nullptr, nullptr, nullptr, true},
         {"ID_Exportardatos", "&Exportar datos...", "Exportar datos", true},
@@ -92,19 +74,8 @@ void frmSolicitudes::crearBarraPrincipal() {
         {"ID_version", "Comprobar actualizaciones en linea", "", false},
         {"ID_Acercade", "&Acerca de...", "", false},
     };
-    for (const Herramienta& h : kHerramientas) {
-        if (!h.clave) {
-            tlbSolicitantes->anadirSeparador();
-            continue;
-        }
-        const QString clave = QString::fromUtf8(h.clave);
-        if (h.enBarra)
-            tlbSolicitantes->anadirHerramienta(clave, QString::fromUtf8(h.titulo),
-                                               QString::fromUtf8(h.ayuda));
-        else
-            tlbSolicitantes->anadirFueraDeBanda(clave, QString::fromUtf8(h.titulo),
-                                                QString::fromUtf8(h.ayuda));
-    }
+    anadirHerramientas(*tlbSolicitantes, kHerramientasSolicitud);
+    anadirHerramientas(*tlbSolicitantes, kHerramientas);
     addToolBar(Qt::TopToolBarArea, tlbSolicitantes);
 
     // The menus offer the same tools, so a tool switched off is off in both bands.
@@ -112,22 +83,8 @@ void frmSolicitudes::crearBarraPrincipal() {
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo, const char* ayuda,
                           std::initializer_list<const char*> entradas) {
-        QMenu* m = barraMenu->addMenu(QString::fromUtf8(titulo));
-        m->setObjectName(QString::fromUtf8(clave));
-        m->setToolTip(QString::fromUtf8(ayuda));
-        for (const char* e : entradas) {
-            if (!e) {
-                m->addSeparator();
-            } else if (QString::fromLatin1(e) == QLatin1String("ID_Ira")) {
-                QMenu* ir = m->addMenu(QStringLiteral("&Ir a"));
-                ir->setObjectName(QStringLiteral("ID_Ira"));
-                for (const char* n :
-                     {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"})
-                    ir->addAction(tlbSolicitantes->herramienta(QString::fromLatin1(n)));
-            } else {
-                m->addAction(tlbSolicitantes->herramienta(QString::fromLatin1(e)));
-            }
-        }
+        anadirMenu(*barraMenu, *tlbSolicitantes, clave, titulo, entradas)
+            ->setToolTip(QString::fromUtf8(ayuda));
     };
     menu("ID_Archivo", "&Archivo", "",
          {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Imprimir", nullptr, "ID_Salir"});
@@ -169,10 +126,6 @@ QWidget* frmSolicitudes::crearPestanaTitular() {
     t.fila(QStringLiteral("Tipo de persona:"), {fisica, juridica});
     t.fila(QStringLiteral("CIF/NIF"), {t.campo("fpCifNif", 12)}, nullptr, true);
     t.fila(QStringLiteral("Nombre o Razón Social"), {t.campo("fpNombre")});
-    auto* apellido1 = t.campo("fpApell1");
-    auto* apellido2 = t.campo("fpApell2");
-    t.fila(QStringLiteral("Primer Apellido"), {apellido1}, "lblApell1", true);
-    t.fila(QStringLiteral("Segundo Apellido"), {apellido2}, "lblApell2");
     t.fila(QStringLiteral("Domicilio"), {t.campo("fpDomicilio")}, nullptr, true);
     t.fila(QStringLiteral("Provincia"), {t.campo("fpCodPrv", 2, true), t.campo("fpProvincia")});
     t.fila(QStringLiteral("Municipio"), {t.campo("fpCodMun", 3, true), t.campo("fpMunicipio")},
@@ -181,6 +134,11 @@ QWidget* frmSolicitudes::crearPestanaTitular() {
     t.fila(QStringLiteral("Teléfono"), {t.campo("fpTfno", 12)}, nullptr, true);
     t.fila(QStringLiteral("FAX"), {t.campo("fpFAX", 12)});
     t.fila(QStringLiteral("Correo electrónico"), {t.campo("fpEMail")}, nullptr, true);
+    // Last, so that hidden they leave no gap.
+    auto* apellido1 = t.campo("fpApell1");
+    auto* apellido2 = t.campo("fpApell2");
+    t.fila(QStringLiteral("Primer Apellido"), {apellido1}, "lblApell1");
+    t.fila(QStringLiteral("Segundo Apellido"), {apellido2}, "lblApell2", true);
     for (QWidget* w : {static_cast<QWidget*>(apellido1), static_cast<QWidget*>(apellido2),
                        solicitante->findChild<QWidget*>(QStringLiteral("lblApell1")),
                        solicitante->findChild<QWidget*>(QStringLiteral("lblApell2"))})

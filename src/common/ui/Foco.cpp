@@ -1,8 +1,11 @@
 #include "common/ui/Foco.h"
 
+#include "app/Shell.h"
 #include "common/ColoresCampo.h"
+#include "platform/core/Contexto.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -55,6 +58,19 @@ void ColorearCampo(QWidget* campo, unsigned color) {
     QPalette paleta = campo->palette();
     paleta.setColor(QPalette::Base, c.isValid() ? c : QPalette().color(QPalette::Base));
     campo->setPalette(paleta);
+}
+
+void MostrarFormularioInicio(QWidget* inicio) {
+    if (!inicio) return;
+    inicio->setVisible(true);
+    inicio->update();
+    inicio->show();
+}
+
+void PrepararVentanaEditor(QWidget& editor, const QString& nombreTipoSolicitud) {
+    estilo::centrarEnPantalla(&editor);
+    AsignarContextoAyuda(editor);
+    editor.setWindowTitle(nombreTipoSolicitud + QStringLiteral(" Versión ") + versionPrograma());
 }
 
 }  // namespace pi

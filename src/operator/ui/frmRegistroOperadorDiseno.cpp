@@ -5,6 +5,7 @@
 #include "operator/ui/SeccionDocumentos.h"
 #include "operator/ui/frmRegistroOperador.h"
 
+#include "common/ui/BarraMenus.h"
 #include "common/ui/Filas.h"
 
 #include "platform/widgets/BarraHerramientas.h"
@@ -64,28 +65,9 @@ void frmRegistroOperador::crearBarraPrincipal() {
     tlbSolicitantes = new BarraHerramientas(this, QStringLiteral("tlbSolicitantes"));
     tlbSolicitantes->setWindowTitle(QStringLiteral("Herramientas"));
     tlbSolicitantes->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    struct Herramienta {
-        const char* clave;
-        const char* titulo;
-        const char* ayuda;
-        bool enBarra;
-    };
-    // In the button bar's order (a null key is a separator), then the menu-only tools.
-    const Herramienta kHerramientas[] = {
-        {"ID_Salir", "&Salir", "Salir de la aplicación", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Insertarnuevo", "Insertar nue&va solicitud", "Insertar nueva solicitud", true},
-        {"ID_Guardar", "&Guardar solicitud", "Guardar solicitud", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Deshacer", "&Deshacer", "Deshacer", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Primerregistro", "&Primera solicitud", "Primera solicitud", true},
-        {"ID_Fila_Anterior", "Solicitud &anterior", "Solicitud anterior", true},
-        {"ID_Fila_Siguiente", "&Siguiente solicitud", "Siguiente solicitud", true},
-        {"ID_Ultimo", "Últi&ma solicitud", "Última solicitud", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Borrar", "&Borrar solicitud", "Borrar solicitud", true},
-        {nullptr, nullptr, nullptr, true},
+    // The editor's own tools after the common ones, in the button bar's order (a null key is a
+    // separator), then the menu-only tools.
+    const HerramientaBarra kHerramientas[] = {
         {"ID_Actualizar", "Actuali&zar", "Actualizar solicitud", true},
         {"ID_Explotaciones", "&Explotaciones...",
          "Mostrar todas las parcelas agrícolas de la solicitud", true},
@@ -122,19 +104,8 @@ void frmRegistroOperador::crearBarraPrincipal() {
         {"ID_Siguientefila", "Siguiente fila", "", false},
         {"ID_Ultimafila", "Ultima fila", "", false},
     };
-    for (const Herramienta& h : kHerramientas) {
-        if (!h.clave) {
-            tlbSolicitantes->anadirSeparador();
-            continue;
-        }
-        const QString clave = QString::fromUtf8(h.clave);
-        if (h.enBarra)
-            tlbSolicitantes->anadirHerramienta(clave, QString::fromUtf8(h.titulo),
-                                               QString::fromUtf8(h.ayuda));
-        else
-            tlbSolicitantes->anadirFueraDeBanda(clave, QString::fromUtf8(h.titulo),
-                                                QString::fromUtf8(h.ayuda));
-    }
+    anadirHerramientas(*tlbSolicitantes, kHerramientasSolicitud);
+    anadirHerramientas(*tlbSolicitantes, kHerramientas);
     addToolBar(Qt::TopToolBarArea, tlbSolicitantes);
 
     // The menu bar shows the same tools, so a tool switched off is off in both bands; the tools
@@ -143,23 +114,7 @@ void frmRegistroOperador::crearBarraPrincipal() {
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo,
                           std::initializer_list<const char*> entradas) {
-        QMenu* m = barraMenu->addMenu(QString::fromUtf8(titulo));
-        m->setObjectName(QString::fromUtf8(clave));
-        for (const char* e : entradas) {
-            if (!e) {
-                m->addSeparator();
-                continue;
-            }
-            if (QString::fromUtf8(e) == QLatin1String("ID_Ira")) {
-                QMenu* ir = m->addMenu(QStringLiteral("&Ir a"));
-                ir->setObjectName(QStringLiteral("ID_Ira"));
-                for (const char* n :
-                     {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"})
-                    ir->addAction(tlbSolicitantes->herramienta(QString::fromLatin1(n)));
-                continue;
-            }
-            m->addAction(tlbSolicitantes->herramienta(QString::fromUtf8(e)));
-        }
+        anadirMenu(*barraMenu, *tlbSolicitantes, clave, titulo, entradas);
     };
     menu("ID_Archivo", "&Archivo",
          {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Anexo", nullptr, "ID_Salir"});
