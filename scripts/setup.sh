@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libsqlcipher-dev sqlcipher
   libzint-dev
+  zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   poppler-utils zbar-tools

@@ -152,7 +152,8 @@ QString sFaltaObligatorio(ClaseObligatorio clase, const QVariant& valor, const Q
         case ClaseObligatorio::Otro:
             break;
     }
-    return vQuitarNulo(valor).toString().isEmpty()
+    // Blanks alone hold no value: the savers trim them away and would store "".
+    return vQuitarNulo(valor).toString().trimmed().isEmpty()
                ? QStringLiteral("El campo %1 es obligatorio.").arg(titulo)
                : QString();
 }

@@ -79,7 +79,8 @@ QString sTituloDeEtiqueta(const QString& etiqueta);
 // Whether a long-integer field's text holds a number (or nothing).
 bool bEnteroValido(const QString& texto);
 
-// Kinds of required field and the refusal of bValidarControl: "" when the field holds a value.
+// Kinds of required field and the refusal of bValidarControl: "" when the field holds a value
+// (a text of blanks only, spaces, tabs or non-breaking spaces, holds none).
 enum class ClaseObligatorio { Casilla, SelectorFecha, Otro };
 QString sFaltaObligatorio(ClaseObligatorio clase, const QVariant& valor, const QString& titulo);
 

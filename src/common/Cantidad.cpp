@@ -3,11 +3,12 @@
 #include "common/Comun.h"
 #include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
+#include "platform/text/FormatoEs.h"
 
-#include <QRegularExpression>
-
+#include <charconv>
 #include <cmath>
-#include <limits>
+#include <string>
+#include <string_view>
 
 namespace pi {
 
@@ -20,50 +21,37 @@ constexpr qint64 kEscala = 10000;
            QStringLiteral("Desbordamiento: la cantidad «%1» es demasiado grande.").arg(texto));
 }
 
-// The parts of a quantity's text: sign, integer digits, decimal digits.
-struct Digitos {
-    bool negativo = false;
-    QString entera;
-    QString decimales;
-};
-
-// The Spanish notation first ("1.234" is a thousand two hundred and thirty-four), then the
-// decimal point that a number turned into text carries.
-Digitos digitos(const QString& texto) {
-    static const QRegularExpression es(
-        QStringLiteral(R"(^\s*([+-]?)(\d{1,3}(?:\.\d{3})+|\d*)(?:,(\d*))?\s*$)"));
-    static const QRegularExpression punto(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
-    for (const QRegularExpression* patron : {&es, &punto}) {
-        const QRegularExpressionMatch m = patron->match(texto);
-        if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) continue;
-        Digitos d;
-        d.negativo = m.captured(1) == QLatin1String("-");
-        d.entera = m.captured(2).remove(QLatin1Char('.'));
-        d.decimales = m.captured(3);
-        return d;
-    }
-    fallar(errores::TiposNoCoinciden,
-           QStringLiteral("No coinciden los tipos: «%1» no es una cantidad.").arg(texto));
+// A quantity's text in the C form ("-1234.5"), read as text::leerNumero reads it.
+std::string formaC(const QString& texto) {
+    std::string c;
+    if (!text::numeroEnFormaC(texto, c))
+        fallar(errores::TiposNoCoinciden,
+               QStringLiteral("No coinciden los tipos: «%1» no es una cantidad.").arg(texto));
+    return c;
 }
 
-Cantidad deDigitos(const Digitos& d, const QString& texto) {
+// Every digit kept: whole ten-thousandths, what lies past the fourth decimal half to even.
+Cantidad deFormaC(std::string_view c, const QString& texto) {
+    const bool negativo = c.front() == '-';
+    if (negativo) c.remove_prefix(1);
+    const size_t punto = c.find('.');
+    const std::string_view entera = c.substr(0, punto);
+    const std::string_view decimales =
+        punto == std::string_view::npos ? std::string_view() : c.substr(punto + 1);
     qint64 v = 0;
-    const auto anadir = [&](QChar c) {
-        if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, c.digitValue(), &v))
+    const auto anadir = [&](char d) {
+        if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, d - '0', &v))
             desbordamiento(texto);
     };
-    for (QChar c : d.entera) anadir(c);
-    const QString cuatro = (d.decimales + QStringLiteral("0000")).left(4);
-    for (QChar c : cuatro) anadir(c);
-    // What lies past the fourth decimal: half to even.
-    const QString resto = d.decimales.mid(4);
-    if (!resto.isEmpty()) {
-        const int primera = resto.front().digitValue();
-        const bool masDeMedio = resto.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (primera > 5 || (primera == 5 && (masDeMedio || v % 2 != 0)))
+    for (char d : entera) anadir(d);
+    for (size_t i = 0; i < 4; ++i) anadir(i < decimales.size() ? decimales[i] : '0');
+    if (decimales.size() > 4) {
+        const char primera = decimales[4];
+        const bool masDeMedio = decimales.find_first_not_of('0', 5) != std::string_view::npos;
+        if (primera > '5' || (primera == '5' && (masDeMedio || v % 2 != 0)))
             if (__builtin_add_overflow(v, 1, &v)) desbordamiento(texto);
     }
-    return Cantidad::deDiezmilesimas(d.negativo ? -v : v);
+    return Cantidad::deDiezmilesimas(negativo ? -v : v);
 }
 
 bool vacia(const QVariant& valor) {
@@ -82,7 +70,10 @@ Cantidad& Cantidad::operator+=(Cantidad otra) {
 
 std::optional<Cantidad> leerCantidad(const QVariant& valor) {
     if (vacia(valor)) return std::nullopt;
-    if (!db::esNumerico(valor)) return deDigitos(digitos(valor.toString()), valor.toString());
+    if (!db::esNumerico(valor)) {
+        const QString texto = valor.toString();
+        return deFormaC(formaC(texto), texto);
+    }
     if (db::esEntero(valor)) {
         qint64 v = 0;
         bool ok = false;
@@ -98,11 +89,10 @@ std::optional<Cantidad> leerCantidad(const QVariant& valor) {
 QVariant cantidadAlmacenada(const QVariant& valor) {
     if (vacia(valor)) return QVariant();
     if (db::esNumerico(valor)) return valor.toDouble();
-    const Digitos d = digitos(valor.toString());
-    const double n = (QString::fromLatin1(d.negativo ? "-" : "") +
-                      (d.entera.isEmpty() ? QStringLiteral("0") : d.entera) + QLatin1Char('.') +
-                      (d.decimales.isEmpty() ? QStringLiteral("0") : d.decimales))
-                         .toDouble();
+    const QString texto = valor.toString();
+    const std::string c = formaC(texto);
+    double n = 0;
+    if (std::from_chars(c.data(), c.data() + c.size(), n).ec != std::errc()) desbordamiento(texto);
     return n;
 }
 

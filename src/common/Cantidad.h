@@ -28,10 +28,12 @@ class Cantidad {
     qint64 d_ = 0;
 };
 
-// A quantity as a cell or a stored column holds it: a number, or a text in the Spanish
-// notation ("1.234,50", "1234,5") or with a decimal point ("1234.5"). Nothing for Null or a
-// blank text. A text that is no quantity fails with TiposNoCoinciden; a value beyond about
-// 922 billion, with Desbordamiento. Digits past the fourth decimal round half to even.
+// A quantity as a cell or a stored column holds it: a number, or a text in the Spanish form
+// read as text::leerNumero reads it ("1.234,50", "1234,5", "0.500", " 5\u00A0"). Texts are
+// read only in that form: "329.015" is 329015 and "9e+05" no quantity, so a number is handed
+// over as the number, never as its text. Nothing for Null or a blank text. A text that is no
+// quantity fails with TiposNoCoinciden; a value beyond about 922 billion, with Desbordamiento.
+// Digits past the fourth decimal round half to even.
 std::optional<Cantidad> leerCantidad(const QVariant& valor);
 
 // The number a quantity column stores for a cell: Null for Null or a blank text, the number

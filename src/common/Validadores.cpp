@@ -331,14 +331,16 @@ QString vRellenarCeros(const QString& texto, int longitud) {
     return texto.rightJustified(longitud, QLatin1Char('0'));
 }
 
-QString sCerosIzquierda(const QVariant& valor, int ancho) {
-    return vRellenarCeros(valor.isNull() ? QString() : valor.toString().trimmed(), ancho);
-}
-
 QString sRellenarDerecha(const QString& valor, int ancho, const QString& relleno) {
     const QString recortado = quitarBlancos(valor);
     const qsizetype faltan = ancho - recortado.size();
     return faltan > 0 ? recortado + relleno.repeated(faltan) : recortado;
+}
+
+QString sRellenarIzquierda(const QString& valor, int ancho, const QString& relleno) {
+    const QString recortado = quitarBlancos(valor);
+    const qsizetype faltan = ancho - recortado.size();
+    return faltan > 0 ? relleno.repeated(faltan) + recortado : recortado;
 }
 
 }  // namespace pi

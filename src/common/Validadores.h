@@ -63,11 +63,43 @@ void ValidarFecha(const QString& texto, bool& cancelar, bool indicadorValido = t
 
 // Zeros before the text up to `longitud`; longer texts come back unchanged.
 QString vRellenarCeros(const QString& texto, int longitud);
-// The value (Null as "") without leading and trailing blanks, zeros before it up to `ancho`.
+// The same as sCampoNumerico (below): the value as text, trimmed of blanks, zeros before it.
 QString sCerosIzquierda(const QVariant& valor, int ancho);
 
 // The value without leading and trailing blanks, followed by as many copies of `relleno` as
 // it falls short of `ancho`; never cut.
 QString sRellenarDerecha(const QString& valor, int ancho, const QString& relleno);
+
+// ---- Field formatters of the export file (also used by forms and templates). Only blanks
+// are trimmed: a tab or any other character at either end stays. No formatter cuts a value.
+// Implemented in FormatosCampo.cpp.
+
+// A stored value as text, the es-ES way: Null "", whole numbers without decimals (also from
+// a REAL), other numbers with 15 significant digits and a decimal comma, dates dd/mm/yyyy,
+// texts unchanged.
+QString sTextoValor(const QVariant& valor);
+// As many copies of `relleno` before the trimmed value as it falls short of `ancho`.
+QString sRellenarIzquierda(const QString& valor, int ancho, const QString& relleno);
+// Text field: blanks after the value; Null and "" give `ancho` blanks.
+QString sCampoAlfanumerico(const QVariant& valor, int ancho);
+// Number field: zeros before the value (no digit check; before a sign too); Null and "" give
+// `ancho` zeros.
+QString sCampoNumerico(const QVariant& valor, int ancho);
+// The value as a whole number (a text that is no number unchanged), blanks before it.
+// `ancho` at least 1.
+QString sCampoNumericoBlancos(const QVariant& valor, int ancho);
+// Optional number field: "" gives `ancho` blanks; anything else, Null included, is a number
+// field.
+QString sCampoNumericoOpcional(const QVariant& valor, int ancho);
+// Date field "ddmmyyyy"; Null or blank gives eight blanks. A text that is no date comes back
+// trimmed.
+QString sCampoFecha(const QVariant& valor);
+// The decimal rule: the quantity with exactly `decimales` decimals (rounded half away from
+// zero on its 15-digit text), at least one whole digit, the sign in front, and without its
+// decimal comma ("12,50" gives "1250"). Null and "" give ""; a text that is no number comes
+// back trimmed.
+QString sReglaDecimal(const QVariant& valor, int decimales);
+// A decimal field: the decimal rule, then a number field of `ancho`.
+QString sCampoDecimal(const QVariant& valor, int ancho, int decimales);
 
 }  // namespace pi

@@ -1,8 +1,10 @@
 #include "detail/ReglasActividad.h"
 
+#include "common/Cantidad.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Nulos.h"
-#include "platform/text/FormatoEs.h"
 
 namespace pi {
 
@@ -74,8 +76,13 @@ QString ReglaUnCultivo(db::Connection& bd, const QString& codSolicitud,
 }
 
 bool CantidadMayorQueCero(const QString& texto) {
-    const std::optional<double> valor = text::leerNumero(texto.trimmed());
-    return valor && *valor > 0;
+    try {
+        const std::optional<Cantidad> valor = leerCantidad(texto.trimmed());
+        return valor && *valor > Cantidad();
+    } catch (const Fallo& f) {
+        // Digits beyond what a sum holds are still a positive amount (a sign is never typed).
+        return f.numero() == errores::Desbordamiento && !texto.trimmed().startsWith(u'-');
+    }
 }
 
 }  // namespace pi

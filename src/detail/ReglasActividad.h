@@ -36,7 +36,9 @@ std::optional<QString> NombreReglamento(db::Connection& bd, qint64 reglamento);
 QString ReglaUnCultivo(db::Connection& bd, const QString& codSolicitud,
                        const QString& reglamentoElegido);
 
-// Whether a quantity as typed (decimal comma, thousands points) is above zero.
+// Whether a quantity as typed (decimal comma, thousands points) is above zero, read as a
+// declared quantity (leerCantidad), never by the machine's locale; a text that is no quantity
+// is not, and one too large for the sums is (all its digits are stored).
 bool CantidadMayorQueCero(const QString& texto);
 
 }  // namespace pi

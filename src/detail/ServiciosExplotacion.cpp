@@ -2,6 +2,7 @@
 
 #include "common/DatosRejilla.h"
 #include "common/Detalle.h"
+#include "detail/ListasSolicitud.h"
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
 
@@ -11,42 +12,6 @@ namespace {
 
 QString s(const char* texto) {
     return QString::fromUtf8(texto);
-}
-
-// The entries of a statement whose first column is the key and the second the text.
-std::vector<EntradaLista> leerEntradas(db::Connection& bd, const QString& sql,
-                                       const QVariantList& valores, bool blanco) {
-    std::vector<EntradaLista> entradas;
-    db::Statement st = bd.prepare(sql);
-    st.bindAll(valores);
-    while (st.step()) {
-        if (blanco && entradas.empty()) entradas.push_back({});
-        entradas.push_back({st.text(1), st.int64(0)});
-    }
-    return entradas;
-}
-
-Seleccion porTexto(const std::vector<EntradaLista>& lista, const QString& texto) {
-    if (texto.isEmpty()) return {};
-    for (int i = 0; i < int(lista.size()); ++i)
-        if (lista[i].texto == texto) return {i, lista[i]};
-    return {};
-}
-
-// The first entry after `desde` with that key.
-Seleccion porClave(const std::vector<EntradaLista>& lista, qint64 clave, int desde) {
-    for (int i = desde; i < int(lista.size()); ++i)
-        if (lista[i].clave == clave) return {i, lista[i]};
-    return {};
-}
-
-// A row's service or producer: by its key, which the row carries; by the text the grid shows
-// when it has none. The grid shows an operator's own qualification with the names after it,
-// which the list does not, so the text alone would miss that service.
-Seleccion porClaveOTexto(const std::vector<EntradaLista>& lista, const QString& clave,
-                         const QString& texto, int desde) {
-    if (const auto n = iCodigo(clave)) return porClave(lista, *n, desde);
-    return porTexto(lista, texto);
 }
 
 std::optional<QString> texto(const QVariant& valor) {
@@ -60,7 +25,7 @@ ListasExplotacion CargarListas(db::Connection& bd, const ValoresExplotacion& v) 
     ListasExplotacion l;
     const QVariant solicitud = vCodigo(v.codSolicitud);
     if (v.conProductor) {
-        l.productores = leerEntradas(
+        l.productores = LeerEntradas(
             bd,
             QStringLiteral("SELECT CI_PRODUCTOR, ifnull(T_CIFNIF, '') || ' - ' || "
                            "ifnull(T_NOMBRE, '') || ' ' || ifnull(T_APE1, '') || ' ' || "
@@ -69,23 +34,16 @@ ListasExplotacion CargarListas(db::Connection& bd, const ValoresExplotacion& v) 
                            "ORDER BY T_NOMBRE, T_APE1, T_APE2"),
             {solicitud}, false);
     }
-    l.servicios = leerEntradas(
-        bd,
-        QStringLiteral("SELECT CI_SERTEC, CASE WHEN T_TIPO = 'P' THEN ifnull(T_TITULACION, '') "
-                       "ELSE ifnull(T_TITULACION, '') || ' - ' || ifnull(T_NOMBRE_ST, '') || ' ' "
-                       "|| ifnull(T_APELLIDO1_ST, '') || ' ' || ifnull(T_APELLIDO2_ST, '') END "
-                       "FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = ?1 "
-                       "ORDER BY T_TITULACION, T_NOMBRE_ST, T_APELLIDO1_ST, T_APELLIDO2_ST"),
-        {solicitud}, true);
-    l.uhcs = leerEntradas(bd,
+    l.servicios = ServiciosSolicitud(bd, v.codSolicitud);
+    l.uhcs = LeerEntradas(bd,
                           QStringLiteral("SELECT CI_UHC, D_UHC FROM SOL_UHCS "
                                          "WHERE CI_SOLICITUD = ?1 ORDER BY D_UHC"),
                           {solicitud}, false);
-    l.unidades = leerEntradas(
+    l.unidades = LeerEntradas(
         bd, QStringLiteral("SELECT Id, D_UNIDAD FROM UNIDADES_MEDIDA ORDER BY D_UNIDAD"), {},
         false);
     if (v.invernadero()) {
-        l.productosCiclo = leerEntradas(
+        l.productosCiclo = LeerEntradas(
             bd,
             QStringLiteral("SELECT CAST(C_PRODUCTO AS INTEGER), D_PRODUCTO FROM PRODUCTOS "
                            "WHERE C_REGLAMENTO = ?1 AND L_PERTENECE_HORTICOLA "
@@ -99,7 +57,7 @@ ListasExplotacion CargarListas(db::Connection& bd, const ValoresExplotacion& v) 
 
 std::vector<EntradaLista> VariedadesCiclo(db::Connection& bd, qint64 producto,
                                           const QString& codReglamento) {
-    std::vector<EntradaLista> l = leerEntradas(
+    std::vector<EntradaLista> l = LeerEntradas(
         bd,
         QStringLiteral("SELECT C_VARIEDAD, D_VARIEDAD FROM VARIEDADES "
                        "WHERE C_PRODUCTO = ?1 AND C_REGLAMENTO = ?2 ORDER BY D_VARIEDAD"),
@@ -154,14 +112,14 @@ void CargaDatos(db::Connection& bd, Rejilla& r, const ListasExplotacion& listas,
     v.nOrden = celda("C_NORDENCE");
     v.idParcela = celda("C_IDPARCELA");
     v.subrecinto = celda("C_DIGOPC");
-    v.unidad = porTexto(listas.unidades, celda("D_UNIDAD"));
+    v.unidad = EntradaPorTexto(listas.unidades, celda("D_UNIDAD"));
     v.poligono = celda("C_POLIGONO");
-    v.servicio = porClaveOTexto(listas.servicios, celda("CI_SERTEC"), celda("T_TITULACION"), 1);
+    v.servicio = EntradaPorClaveOTexto(listas.servicios, celda("CI_SERTEC"), celda("T_TITULACION"), 1);
     v.codVariedad = sFormatoCodigo(celda("C_VARIEDAD"), 2);
     if (!v.codVariedad.isEmpty()) v.variedad = celda("D_VARIEDAD");
     v.superficie = sFormatoSuperficie(vDameValorR(r, QStringLiteral("N_SUPERFICIE")));
     v.uhc = celda("D_UHC");
-    v.uhcElegida = porTexto(listas.uhcs, v.uhc);
+    v.uhcElegida = EntradaPorTexto(listas.uhcs, v.uhc);
     v.recinto = celda("RECINTO");
     v.tipoSuperficie = celda("TIPO_SUPERFICIE");
     for (int n = 1; n <= 3; ++n) {
@@ -172,15 +130,15 @@ void CargaDatos(db::Connection& bd, Rejilla& r, const ListasExplotacion& listas,
             c = {};
             continue;
         }
-        ElegirProductoCiclo(bd, v, n, porClave(listas.productosCiclo, *iCodigo(producto), 1));
+        ElegirProductoCiclo(bd, v, n, EntradaPorClave(listas.productosCiclo, *iCodigo(producto), 1));
         // The blank entry carries 0 too: the undefined variety is found by its name.
         c.variedad = variedad == QLatin1String("0")
-                         ? porTexto(c.variedades, s("NO DEFINIDA"))
-                         : porClave(c.variedades, iCodigo(variedad).value_or(-1), 1);
+                         ? EntradaPorTexto(c.variedades, s("NO DEFINIDA"))
+                         : EntradaPorClave(c.variedades, iCodigo(variedad).value_or(-1), 1);
     }
     if (v.conProductor)
         v.productor =
-            porClaveOTexto(listas.productores, celda("CI_PRODUCTOR"),
+            EntradaPorClaveOTexto(listas.productores, celda("CI_PRODUCTOR"),
                            celda("T_CIFNIF") + QStringLiteral(" - ") + celda("T_NOMBRE"), 0);
     v.codParcela = celda("C_PARCELAAG");
 }

@@ -35,8 +35,10 @@ class PlantillasEditor {
     // Writes the empty template of the kind ("PRODUCTORES", "EXPLOTACIONES") into a folder
     // the user chooses and opens it. The results of MostrarResultadoDescarga.
     virtual long lDescargarPlantilla(const QString& tipo) = 0;
-    // Writes the request's stored producers, or the selected activity's parcels, as a filled
-    // template; with an empty `carpeta` it asks for the folder and gives it back.
+    // Writes the request's stored producers, or the agricultural parcels of every activity of
+    // the request, as a filled template; with an empty `carpeta` it asks for the folder and
+    // gives it back. `api`: the operator is a grouping of producers (each parcel's own
+    // producer, not the request's first). The results of MostrarResultadoDescarga.
     virtual long lDescargarDatos(const QString& tipo, const QString& cifNif,
                                  const QString& codProducto, const QString& codReglamento,
                                  const QString& codigo1, const QString& codigo2, QString& carpeta,

@@ -61,14 +61,15 @@ void recorrer(Rejilla& rejilla, const DatosRejilla& datos, F&& f) {
 
 // A section's quantity against the selected activity's: the new one alone, then with the
 // other rows'. Equality passes.
-RechazoCelda reglaCantidad(EstadoEditor& estado, int numero, int actividades, const QString& valor,
+RechazoCelda reglaCantidad(EstadoEditor& estado, int numero, int actividades,
                            const Cantidades& textos) {
     Seccion* s = estado.seccion(numero);
     Seccion* act = estado.seccion(actividades);
-    if (!act || !act->jgr) return {};
+    if (!act || !act->jgr || !s->jgr) return {};
     const auto leer = [](const QVariant& q) { return leerCantidad(q).value_or(Cantidad()); };
     const Cantidad a = leer(vDameValorR(*act->jgr, QStringLiteral("N_CANTIDAD")));
-    Cantidad suma = leer(valor);
+    // The new value as the cell holds it: a number written there is no Spanish text.
+    Cantidad suma = leer(vDameValorR(*s->jgr, QStringLiteral("N_CANTIDAD")));
     if (a < suma) return {QString::fromUtf8(textos.mayor), 1};
     const DatosRejilla& datos = s->estado->datos;
     const int columna = datos.columna(QStringLiteral("N_CANTIDAD"));
@@ -173,7 +174,6 @@ std::map<int, ReglaCelda> reglasSecciones(EstadoEditor& estado) {
             return reglaCantidad(
                 *e, RejillaManipuladores,
                 e->sTipoActividad == QLatin1String("M") ? RejillaActividadesM : RejillaActividades,
-                valor,
                 {"La cantidad manipulada no puede ser mayor que la cantidad descrita en la "
                  "actividad seleccionada.",
                  "La suma de cantidades manipuladas no puede ser mayor que la cantidad descrita "
@@ -192,7 +192,7 @@ std::map<int, ReglaCelda> reglasSecciones(EstadoEditor& estado) {
         if (gBaseDatos && !tipo.isEmpty() &&
             EsTipo(*gBaseDatos, tipo, QStringLiteral("M"), QStringLiteral("T_TIPOPRODUCTOR")))
             return {};
-        return reglaCantidad(*e, RejillaObtentores, RejillaActividadesM, valor,
+        return reglaCantidad(*e, RejillaObtentores, RejillaActividadesM,
                              {"La cantidad provista no puede ser mayor que la cantidad descrita "
                               "en la actividad seleccionada.",
                               "La suma de cantidades provistas no puede ser mayor que la "
@@ -217,7 +217,7 @@ std::map<int, ReglaCelda> reglasSecciones(EstadoEditor& estado) {
             return rechazo;
         }
         if (clave == QLatin1String("N_CANTIDAD"))
-            return reglaCantidad(*e, RejillaGarantias, RejillaActividades, valor,
+            return reglaCantidad(*e, RejillaGarantias, RejillaActividades,
                                  {"La cantidad garantizada no puede ser mayor que la cantidad "
                                   "descrita en la actividad seleccionada.",
                                   "La suma de cantidades garantizadas no puede ser mayor que la "

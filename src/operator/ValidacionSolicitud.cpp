@@ -50,7 +50,7 @@ int anyo(const VistaEditor& vista, const char* control) {
 }
 
 bool lleno(const VistaEditor& vista, const char* control) {
-    return !vista.texto(QString::fromLatin1(control)).isEmpty();
+    return !vista.texto(QString::fromLatin1(control)).trimmed().isEmpty();
 }
 
 }  // namespace

@@ -1,12 +1,7 @@
 #include "templates/ErroresCodParcela.h"
 
-#include "platform/core/Interaccion.h"
-#include "platform/text/Ansi.h"
+#include "templates/EscrituraFichero.h"
 #include "templates/ResultadoDescarga.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace pi {
 
@@ -27,26 +22,17 @@ const QStringList& titulosErroresCodParcela() {
 }
 
 QString sNombreFicheroErroresCodParcela(const QString& cifNif) {
-    QString limpio;
-    for (const QChar c : cifNif.toUpper())
-        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-            (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            limpio += c;
-    return limpio + QStringLiteral("(ERRORES-CodParcela).xls");
+    return sCifNifParaFichero(cifNif) + QStringLiteral("(ERRORES-CodParcela).xls");
 }
 
 long lGenerarErroresCodParcela(const QString& carpeta, const QString& cifNif,
                                const QString& textoErrores) {
-    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) return errores::RutaInexistente;
-    const QString ruta = carpeta + QLatin1Char('/') + sNombreFicheroErroresCodParcela(cifNif);
-    const QByteArray datos =
-        text::aAnsi(titulosErroresCodParcela().join(QLatin1Char('\t')) + QStringLiteral("\r\n") +
-                    textoErrores + QStringLiteral("\r\n"));
-    // Written beside the target and renamed over it, so a failure never leaves half a list.
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return errores::PermisoDenegado;
-    if (f.write(datos) != datos.size() || !f.commit()) return errores::EntradaSalida;
-    interaccion().abrirDocumento(QDir::toNativeSeparators(ruta));
+    EscrituraFichero f;
+    if (const long r = f.abrir(carpeta, sNombreFicheroErroresCodParcela(cifNif))) return r;
+    f.linea(titulosErroresCodParcela().join(QLatin1Char('\t')));
+    f.linea(textoErrores);
+    if (const long r = f.cerrar()) return r;
+    f.abrirConPrograma();
     return kDescargaCorrecta;
 }
 

@@ -224,6 +224,13 @@ TEST(FrmError, ShowsTheReportAndEnterContinues) {
                        EXPECT_EQ(texto("lblProc"), QStringLiteral("bGuardar"));
                        EXPECT_EQ(texto("lblNumErr"), QStringLiteral("3075"));
                        EXPECT_EQ(texto("lblTexto"), QStringLiteral(" No se encuentra la tabla"));
+                       // Every caption whole, on a window wide enough for it.
+                       for (const char* n : {"Label1", "Label2", "Label3", "Label4", "Label7"}) {
+                           auto* l = w->findChild<QLabel*>(QString::fromLatin1(n));
+                           EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width())
+                               << n;
+                           EXPECT_LE(l->mapTo(w, QPoint(l->width(), 0)).x(), w->width()) << n;
+                       }
                        QTest::keyClick(w, Qt::Key_Return);
                    });
 }

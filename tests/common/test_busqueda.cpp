@@ -238,7 +238,11 @@ TEST(CampoObligatorio, MensajesPorClase) {
               QStringLiteral("El campo Nombre del productor es obligatorio."));
     EXPECT_EQ(falta(ClaseObligatorio::Otro, QString()),
               QStringLiteral("El campo Nombre del productor es obligatorio."));
+    for (const char* blancos : {" ", "\t \t", "\u00A0\u00A0"})
+        EXPECT_EQ(falta(ClaseObligatorio::Otro, QString::fromUtf8(blancos)),
+                  QStringLiteral("El campo Nombre del productor es obligatorio."));
     EXPECT_EQ(falta(ClaseObligatorio::Otro, QStringLiteral("Ana")), QString());
+    EXPECT_EQ(falta(ClaseObligatorio::Otro, QStringLiteral(" Ana ")), QString());
 }
 
 }  // namespace

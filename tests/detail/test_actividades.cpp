@@ -161,6 +161,23 @@ TEST_F(Actividades, LaCantidadEstimada) {
     EXPECT_FALSE(CantidadMayorQueCero(QString()));
 }
 
+// The quantity typed as the user types it: a click into the field, keys to the focused
+// widget, Tab to leave.
+TEST_F(Actividades, LaCantidadTecleadaEnElCampoConElFoco) {
+    auto f = actividad(ModoDetalle::Nuevo);
+    elegirTexto(f->cboReglamento, "Vid");
+    QTest::mouseClick(f->fpCantidad, Qt::LeftButton);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_EQ(foco, f->fpCantidad);
+    QTest::keyClicks(foco, QStringLiteral("1.234x5"));
+    EXPECT_EQ(f->fpCantidad->text(), QStringLiteral("1,2345"));
+    QTest::keyClick(foco, Qt::Key_Backspace);
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f->fpCantidad);
+    EXPECT_EQ(f->fpCantidad->text(), QStringLiteral("1,23"));
+    EXPECT_TRUE(f->editado());
+}
+
 TEST_F(Actividades, UnaCantidadBajoLaDeLasGarantiasDeshaceLaFilaNueva) {
     // Guarantees not yet saved count for any activity.
     filas(RejillaGarantias, {{{"N_CANTIDAD", 700.0}, {"Modificada", 1}}});
@@ -228,7 +245,8 @@ TEST(ReglasActividad, UnCultivoYCantidadSinVentana) {
               QStringLiteral("Solo es posible dar de alta Actividades para el cultivo Olivar"));
     for (const char* texto : {"0", "0,00", "", "abc", "-1"})
         EXPECT_FALSE(CantidadMayorQueCero(QString::fromLatin1(texto))) << texto;
-    for (const char* texto : {"0,01", "1.234,50", "7"})
+    // Too large for the sums, still above zero.
+    for (const char* texto : {"0,01", "1.234,50", "7", "1.234.567.890.123.456,70"})
         EXPECT_TRUE(CantidadMayorQueCero(QString::fromLatin1(texto))) << texto;
 }
 

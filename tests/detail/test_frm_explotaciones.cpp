@@ -6,6 +6,7 @@
 #include "common/ui/frmLookUp.h"
 #include "platform/widgets/CampoTexto.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -193,14 +194,59 @@ TEST_F(Explotaciones, ThePickersFillTheirFields) {
     EXPECT_EQ(g->fpCodProd_NC->text(), t("120"));
 }
 
-TEST_F(Explotaciones, TheUHCListTakesSixtyCharacters) {
+// Keys go to the focused widget as the window system sends them: the list itself, not its
+// text. Letters become capitals, the text stops at 60 characters (a paste too), and a typed
+// name is not completed to a stored one that begins the same.
+TEST_F(Explotaciones, TheUHCListTakesItsTypingFromRealKeys) {
+    sql(t("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (1, 40001, 'UHC Sur')"));
     auto f = parcela(ModoDetalle::Nuevo);
-    QLineEdit* texto = f->cboUHC->lineEdit();
-    teclear(texto, QString(60, QLatin1Char('a')));
-    QTest::keyClicks(texto, t("b"));
-    EXPECT_EQ(texto->text(), QString(60, QLatin1Char('A')));
-    QTest::keyClick(texto, Qt::Key_Backspace);
-    EXPECT_EQ(texto->text().size(), 59);
+    ASSERT_GE(f->cboUHC->findText(t("UHC Sur")), 0);
+    f->cboUHC->setFocus();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_EQ(foco, f->cboUHC);
+    QTest::keyClicks(foco, t("uhc s"));
+    EXPECT_EQ(f->cboUHC->currentText(), t("UHC S"));
+    salir(f->cboUHC);
+    EXPECT_EQ(f->cboUHC->currentText(), t("UHC S"));
+    ValoresExplotacion v = f->valores();
+    EXPECT_EQ(v.uhc, t("UHC S"));
+    EXPECT_FALSE(v.uhcElegida.elegida(false));
+
+    // Seventy typed characters keep sixty; Backspace still works.
+    f->cboUHC->setFocus();
+    f->cboUHC->setEditText(QString());
+    QTest::keyClicks(QApplication::focusWidget(), QString(70, QLatin1Char('a')));
+    EXPECT_EQ(f->cboUHC->currentText(), QString(60, QLatin1Char('A')));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(f->cboUHC->currentText().size(), 59);
+
+    // A pasted hundred: capitals, sixty of them.
+    f->cboUHC->setEditText(QString());
+    QApplication::clipboard()->setText(QString(100, QLatin1Char('b')));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    EXPECT_EQ(f->cboUHC->currentText(), QString(60, QLatin1Char('B')));
+
+    // An entry the user picks is taken as it is, with its key.
+    f->cboUHC->setCurrentIndex(f->cboUHC->findText(t("UHC Sur")));
+    v = f->valores();
+    EXPECT_EQ(v.uhc, t("UHC Sur"));
+    EXPECT_TRUE(v.uhcElegida.elegida(false));
+}
+
+// A refused province followed by a click on "&Aceptar": the refusal is said once and the
+// click ends there.
+TEST_F(Explotaciones, ARefusedProvinceCancelsTheClickOnAccept) {
+    auto f = parcela(ModoDetalle::Nuevo);
+    const int antes = r(RejillaExplotaciones).numFilas();
+    QTest::mouseClick(f->fpCodPrv, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f->fpCodPrv);
+    QTest::keyClicks(QApplication::focusWidget(), t("99"));
+    guion->esperaMensaje(t("Código de Provincia inexistente."));
+    QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
+    guion->verificar();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->fpCodPrv);
+    EXPECT_EQ(r(RejillaExplotaciones).numFilas(), antes);
 }
 
 // The fields of a greenhouse parcel in Alcolar with its first crop cycle, filled as the user

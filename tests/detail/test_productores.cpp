@@ -79,6 +79,16 @@ class Productores : public Detalles {
         return !cancelar;
     }
     QVariant celdaP(int fila, const char* clave) { return celda(RejillaProductores, fila, clave); }
+    // Accept refused with the message: the editor stays open on the name, no row added.
+    void rechazaSinFila(frmMostrarProductores& f, const char* mensaje) {
+        guion->esperaMensaje(QString::fromUtf8(mensaje));
+        f.cmdAceptar_Click();
+        guion->verificar();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f.fpNombre);
+        EXPECT_EQ(r(RejillaProductores).numFilas(), 2);
+        EXPECT_EQ(d(RejillaProductores).lNumFilas, 2);
+    }
 };
 
 TEST_F(Productores, UnoNuevoEsPersonaFisicaYLaJuridicaVaciaYDeshabilitaLosApellidos) {
@@ -117,6 +127,18 @@ TEST_F(Productores, UnoNuevoEsPersonaFisicaYLaJuridicaVaciaYDeshabilitaLosApelli
     EXPECT_TRUE(celdaP(2, "Existe").isNull());
     EXPECT_TRUE(celdaP(2, "Modificado").isNull());
     EXPECT_TRUE(f->GetCambio());
+}
+
+TEST_F(Productores, UnNombreDeSoloBlancosEsUnNombreVacio) {
+    auto f = productor(ModoDetalle::Nuevo);
+    rellenar(*f, QStringLiteral("01234567L"));
+    f->fpNombre->clear();
+    f->fpNombre->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f->fpNombre);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("  \u00A0 "));
+    ASSERT_EQ(f->fpNombre->text().size(), 4);
+    rechazaSinFila(*f, "El campo Nombre del productor es obligatorio.");
+    f->cmdSalir_Click();
 }
 
 TEST_F(Productores, UnaPersonaJuridicaGuardadaAbreConLosApellidosDeshabilitados) {
@@ -232,13 +254,7 @@ TEST_F(Productores, ProvinciaYMunicipio) {
 TEST_F(Productores, UnCifNifRepetidoNoAnadeFila) {
     auto f = productor(ModoDetalle::Nuevo);
     rellenar(*f, QStringLiteral("11111111H"));
-    guion->esperaMensaje(QStringLiteral("No puede repetir el productor."));
-    f->cmdAceptar_Click();
-    guion->verificar();
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), f->fpNombre);
-    EXPECT_EQ(r(RejillaProductores).numFilas(), 2);
-    EXPECT_EQ(d(RejillaProductores).lNumFilas, 2);
+    rechazaSinFila(*f, "No puede repetir el productor.");
     EXPECT_EQ(r(RejillaProductores).filaActual(), 2);
     f->cmdSalir_Click();
     EXPECT_FALSE(f->GetCambio());

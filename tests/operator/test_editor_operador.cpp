@@ -145,7 +145,7 @@ TEST_F(EditorVacio, TheActivityTabsOpenOnTheKindsTab) {
         EXPECT_EQ(f->control("fraActividades")->isHidden(), !o);
         EXPECT_EQ(f->control("fraActividades_M")->isHidden(), o);
         EXPECT_EQ(f->control("OptUHC")->isHidden(), !o);
-        EXPECT_EQ(f->control("dtpAuditoria")->isHidden(), !o);
+        EXPECT_EQ(f->control("fpAuditoria")->isHidden(), !o);
     }
 }
 

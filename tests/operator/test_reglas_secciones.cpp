@@ -56,6 +56,11 @@ TEST_F(Reglas, HandledQuantitiesStayWithinTheActivitysQuantity) {
         {"empty activity, zero", QVariant(), {QVariant()}, 1, "0", nullptr},
         {"own previous quantity left out", 100.0, {90.0, 10.0}, 1, "90", nullptr},
         {"new-row line counts every row", 100.0, {90.0, 10.0}, -1, "1", kSuma},
+        // A number written into the cell is read as the number, not as its text.
+        {"a number with decimals", 400.0, {QVariant()}, 1, 329.015, nullptr},
+        {"a large number", 2e6, {QVariant()}, 1, 1e6, nullptr},
+        {"a large number refused", 2e6, {QVariant()}, 1, 3e6, kMayor},
+        {"a decimal point after a zero", 1.0, {QVariant()}, 1, "0.500", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

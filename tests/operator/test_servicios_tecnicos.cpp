@@ -74,7 +74,7 @@ class EditorServiciosGuion : public EditorServiciosTecnicos {
     void LetAPI(const QVariant&) override {}
     void Mostrar() override {
         ++mostrado;
-        if (modo() != ModoDetalle::Nuevo) return;
+        if (modo() != ModoDetalle::Nuevo || cancelar) return;
         Rejilla& r = *rejilla();
         r.ponFilaActual(kLineaNueva);
         --provisional;
@@ -95,6 +95,7 @@ class EditorServiciosGuion : public EditorServiciosTecnicos {
     MatrizRejilla cursos;
     qint64 claveGuardada = 40000;
     int mostrado = 0;
+    bool cancelar = false;
 };
 
 class AbridorServicios : public AbridorDetalle {
@@ -102,11 +103,13 @@ class AbridorServicios : public AbridorDetalle {
     std::unique_ptr<EditorDetalle> crear(const QString& formulario) override {
         abiertos << formulario;
         auto e = std::make_unique<EditorServiciosGuion>();
+        e->cancelar = cancelar;
         ultimo = e.get();
         return e;
     }
     QStringList abiertos;
     EditorServiciosGuion* ultimo = nullptr;
+    bool cancelar = false;
 };
 
 class Servicios : public Secciones {
@@ -134,6 +137,26 @@ TEST_F(Servicios, ANewServiceMergesItsCoursesUnderItsStoredKey) {
     EXPECT_EQ(nombres(e.cursos.datosCursos.matriz, e.cursos.datosCursos.lNumFilas),
               QStringList{"otro"});
     EXPECT_TRUE(e.datos(RejillaServTecnicos).bCambio);
+}
+
+// A cancelled new service reads no row: with an empty grid there is none, and with rows the
+// current one is another service, whose courses stay as they are.
+TEST_F(Servicios, ACancelledNewServiceReadsNoRowAndMergesNothing) {
+    abrirServicios();
+    servicios.cancelar = true;
+    filas(RejillaServTecnicos, {});
+    ponCursos(e.cursos, {{5, "otro"}});
+    EXPECT_NO_THROW(sec->Herramienta(RejillaServTecnicos, QStringLiteral("ID_Insertarnuevo")));
+    EXPECT_EQ(servicios.abiertos.size(), 1);
+    EXPECT_EQ(nombres(e.cursos.datosCursos.matriz, e.cursos.datosCursos.lNumFilas),
+              QStringList{"otro"});
+
+    filas(RejillaServTecnicos, {{{"CI_SERTEC", 5}}});
+    r(RejillaServTecnicos).ponFilaActual(1);
+    e.cursos.ExtraerCursosServicio(7);  // the matrix holds no course of service 5
+    sec->Herramienta(RejillaServTecnicos, QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_EQ(nombres(e.cursos.datosCursos.matriz, e.cursos.datosCursos.lNumFilas),
+              QStringList{"otro"});
 }
 
 TEST_F(Servicios, DeletionsWaitForASavedRequestAndForNoParcel) {

@@ -146,6 +146,9 @@ TEST_F(DatosSolicitud, TheRepresentativeRule) {
             pon(r, std::string_view(r) == c.escrito ? QStringLiteral("X") : QString());
         EXPECT_EQ(valida(c.mensaje), !*c.mensaje) << c.tipo << " " << c.escrito;
     }
+    // Blanks typed in a representative's field give no representative.
+    pon("fpNombreRep", QStringLiteral(" \u00A0"));
+    EXPECT_TRUE(valida());
     // All four typed, the NIF's own check refusing: it stops there.
     for (const char* r : {"fpCifRep", "fpNombreRep", "fpAp1Rep", "fpAp2Rep"}) pon(r, "X");
     w.rechazados = {QStringLiteral("fpCifRep")};
@@ -190,8 +193,12 @@ TEST_F(DatosSolicitud, TheOtherRulesInTheirOrder) {
     const Caso casos[] = {
         {"fpFecha", "", "El campo Fecha es obligatorio."},
         {"fpCodPrv_Pre", "", "El campo Provincia de presentación es obligatorio."},
+        // Blanks alone are no value.
+        {"fpNombre", " \t\u00A0", "El campo Nombre o Razón social del Solicitante es obligatorio."},
+        {"fpDomicilio", "   ", "El campo Domicilio del Solicitante es obligatorio."},
         {"fpEMail", "ana@campo", "E-Mail con formato incorrecto."},
         {"fpEntCert_NC", "", "El campo Entidad de Certificación es obligatorio."},
+        {"fpDomicilio_Not", "\u00A0", "El campo Domicilio de notificación es obligatorio."},
         {"fpCP_Not", "", "El campo Código Postal de notificación es obligatorio."},
         {"fpTfno_Not", "", "El campo Teléfono de notificación es obligatorio."},
     };

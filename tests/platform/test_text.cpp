@@ -52,7 +52,7 @@ TEST(FormatoEs, IndependentOfMachineLocale) {
 }
 
 TEST(FormatoEs, RejectsMalformedNumbersAndDates) {
-    for (const char* s : {"", "1,2,3", "12.34", "abc", "1.2345,0", ",", "1.234.5", "1234.567",
+    for (const char* s : {"", "1,2,3", "12.34,5", "abc", "1.2345,0", ",", "1.234.5", "1234.567",
                           "1 234", "-", "+,", "1,5x", "1,5 a"}) {
         EXPECT_FALSE(text::leerNumero(QString::fromLatin1(s)).has_value()) << s;
     }

@@ -155,6 +155,10 @@ TEST_F(Cabecera, CamposObligatorios) {
     EXPECT_FALSE(bValidarControl(nombre, QStringLiteral("Nombre del titular")));
     EXPECT_TRUE(nombre->hasFocus());
     EXPECT_EQ(pestanas->currentIndex(), 0);
+    // Blanks alone, non-breaking ones too, are no name.
+    nombre->setText(QStringLiteral(" \t\u00A0 "));
+    guion->esperaMensaje(QStringLiteral("El campo Nombre del titular es obligatorio."));
+    EXPECT_FALSE(bValidarControl(nombre, QStringLiteral("Nombre del titular")));
     nombre->setText(QStringLiteral("Ana"));
     EXPECT_TRUE(bValidarControl(nombre, QStringLiteral("Nombre del titular")));
 

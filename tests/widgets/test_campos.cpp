@@ -5,6 +5,9 @@
 #include "platform/widgets/Pestanas.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolButton>
+#include <QPushButton>
 #include <QCalendarWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,6 +75,34 @@ TEST_F(Formulario, ValidarConCancelarRetieneElFocoYSinElSiguePerdidaDeFoco) {
     EXPECT_TRUE(nombre->hasFocus());
     EXPECT_EQ(perdido.count(), 1);
     EXPECT_EQ(recibido.count(), 1);
+}
+
+// A click on a button that takes the focus from a field whose check refuses is cancelled with
+// the refusal: the button's action (which would check again) does not run.
+TEST_F(Formulario, UnaComprobacionRehusadaAnulaElClicQueMovioElFoco) {
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &form);
+    aceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    form.layout()->addWidget(aceptar);
+    aceptar->show();
+    int clics = 0;
+    QObject::connect(aceptar, &QPushButton::clicked, [&] { ++clics; });
+    bool cancelar = true;
+    int validaciones = 0;
+    codigo->alValidar() = [&](bool& c) {
+        ++validaciones;
+        c = cancelar;
+    };
+    QTest::mouseClick(aceptar, Qt::LeftButton);
+    EXPECT_EQ(validaciones, 1);
+    EXPECT_EQ(clics, 0);
+    EXPECT_TRUE(codigo->hasFocus());
+
+    // The next click is the user's own again; an accepted check lets it through.
+    cancelar = false;
+    QTest::mouseClick(aceptar, Qt::LeftButton);
+    EXPECT_EQ(validaciones, 2);
+    EXPECT_EQ(clics, 1);
+    EXPECT_TRUE(aceptar->hasFocus());
 }
 
 TEST_F(Formulario, LongitudDigitosSoloLecturaYTeclas) {
@@ -172,6 +203,45 @@ TEST(BarraHerramientas, HerramientasPorClave) {
     EXPECT_EQ(pulsada.at(0).at(0).toString(), QStringLiteral("ID_Guardar"));
 }
 
+// A tool whose caption is only its key shows an icon in the band, with its description as
+// tooltip, whatever style the band takes later; a menu still offers it by its caption.
+TEST(BarraHerramientas, UnTituloQueEsSuClaveSeMuestraComoIcono) {
+    BarraHerramientas barra(nullptr, QStringLiteral("tlbSolicitantes"));
+    barra.anadirHerramienta(QStringLiteral("ID_Guardar"), QStringLiteral("&Guardar solicitud"));
+    const struct {
+        const char* clave;
+        const char* titulo;
+    } kClaves[] = {{"ID_ID_INFORMEEXP", "ID_INFORMEEXP"},
+                   {"ID_Informe_recintos", "Informe_recintos"},
+                   {"ID_borrarTodo", "borrarTodo"}};
+    for (const auto& c : kClaves)
+        barra.anadirHerramienta(QString::fromLatin1(c.clave), QString::fromLatin1(c.titulo),
+                                QStringLiteral("Descripción de ") + QString::fromLatin1(c.clave));
+    barra.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QMenu menu;
+    barra.show();
+    const auto boton = [&](const char* clave) {
+        return qobject_cast<QToolButton*>(
+            barra.widgetForAction(barra.herramienta(QString::fromLatin1(clave))));
+    };
+    for (const auto& c : kClaves) {
+        SCOPED_TRACE(c.clave);
+        QToolButton* b = boton(c.clave);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->toolTip(), QStringLiteral("Descripción de ") + QString::fromLatin1(c.clave));
+        menu.addAction(barra.herramienta(QString::fromLatin1(c.clave)));
+        EXPECT_EQ(menu.actions().last()->text(), QString::fromLatin1(c.titulo));
+        EXPECT_FALSE(menu.actions().last()->isIconVisibleInMenu());
+    }
+    EXPECT_EQ(boton("ID_Guardar")->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    // A word that is its key without "ID_" is a caption.
+    barra.anadirHerramienta(QStringLiteral("ID_Salir"), QStringLiteral("Salir"));
+    EXPECT_EQ(boton("ID_Salir")->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_TRUE(boton("ID_Salir")->icon().isNull());
+}
+
 TEST(Pestanas, TitulosYColores) {
     Pestanas p(nullptr, QStringLiteral("vstPestActiv"));
     for (int i = 0; i < 5; ++i) p.addTab(new QWidget, QString());
@@ -192,8 +262,8 @@ TEST(Pestanas, TitulosYColores) {
 TEST(BarraHerramientas, UnaHerramientaFueraDeBandaSeEncuentraYSePulsaSinMostrarse) {
     BarraHerramientas barra(nullptr, QStringLiteral("tlbSolicitantes"));
     barra.anadirHerramienta(QStringLiteral("ID_Guardar"), QStringLiteral("&Guardar"));
-    QAction* ayuda = barra.anadirFueraDeBanda(QStringLiteral("ID_Contenido"),
-                                              QStringLiteral("&Contenido..."));
+    QAction* ayuda =
+        barra.anadirFueraDeBanda(QStringLiteral("ID_Contenido"), QStringLiteral("&Contenido..."));
     QSignalSpy pulsada(&barra, &BarraHerramientas::herramientaPulsada);
     barra.show();
     EXPECT_FALSE(barra.actions().contains(ayuda));

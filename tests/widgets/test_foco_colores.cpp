@@ -6,6 +6,7 @@
 #include "platform/widgets/Pestanas.h"
 #include "support/BaseAbierta.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QSignalSpy>
@@ -125,6 +126,22 @@ TEST(ColorearCampo, LosTresEstadosTomanElColorDelPapel) {
     SelectorFecha fecha;
     ColorearCampo(&fecha, kColorObligatorio);
     EXPECT_EQ(fecha.palette().color(QPalette::Base), QColor(255, 255, 192));
+}
+
+// A coloured field that the user cannot change looks disabled, not like one to type into.
+TEST(ColorearCampo, UnCampoDeshabilitadoSeVeDeshabilitado) {
+    const QColor sistema = QApplication::palette().color(QPalette::Disabled, QPalette::Base);
+    CampoTexto campo(nullptr, QStringLiteral("fpCampanya"));
+    QComboBox lista;
+    for (QWidget* w : std::initializer_list<QWidget*>{&campo, &lista}) {
+        ColorearCampo(w, kColorObligatorio);
+        w->setEnabled(false);
+        EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::Base), sistema)
+            << w->metaObject()->className();
+        EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 192));
+    }
+    campo.setText(QStringLiteral("2024"));  // repainted on a change, still disabled-looking
+    EXPECT_EQ(campo.palette().color(QPalette::Disabled, QPalette::Base), sistema);
 }
 
 // ---------------------------------------------------------------- combos

@@ -110,9 +110,8 @@ QWidget* frmSolicitudes::crearPestanaTitular() {
     codigo->hide();
     e.fila(QStringLiteral("Provincia en la que se entrega la solicitud"),
            {e.campo("fpCodPrv_Pre", 2, true), e.campo("fpProvincia_Pre")});
-    auto* fpFecha = e.campo("fpFecha", 10);
-    fpFecha->hide();
-    e.fila(QStringLiteral("Fecha"), {fechaDe(entrega, "dtpFecha"), fpFecha, codigo}, nullptr, true);
+    e.fila(QStringLiteral("Fecha"), {fechaDe(entrega, "fpFecha", "dtpFecha"), codigo}, nullptr,
+           true);
     columna->addWidget(entrega);
 
     auto* solicitante = marco(pagina, "fraDatosSol", QStringLiteral("Datos del Solicitante"));

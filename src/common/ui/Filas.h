@@ -63,8 +63,13 @@ class Filas {
     bool doble_ = false;
 };
 
-inline SelectorFecha* fechaDe(QWidget* padre, const char* nombre) {
-    return new SelectorFecha(padre, QString::fromLatin1(nombre));
+// A date pair: the field the date is typed into, with its calendar (button and F4), and the
+// picker that holds the date the field last held whole; the picker is never shown.
+inline CampoFecha* fechaDe(QWidget* padre, const char* campo, const char* selector) {
+    auto* c = new CampoFecha(padre, QString::fromLatin1(campo));
+    c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 40);
+    (new SelectorFecha(padre, QString::fromLatin1(selector)))->hide();
+    return c;
 }
 
 inline QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto) {

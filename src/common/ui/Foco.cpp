@@ -55,9 +55,7 @@ void ColorearCampo(QWidget* campo, unsigned color) {
         texto->ponColorInvalido(c);
         return;
     }
-    QPalette paleta = campo->palette();
-    paleta.setColor(QPalette::Base, c.isValid() ? c : QPalette().color(QPalette::Base));
-    campo->setPalette(paleta);
+    ponColorFondoControl(campo, c, QPalette::Base);
 }
 
 void MostrarFormularioInicio(QWidget* inicio) {

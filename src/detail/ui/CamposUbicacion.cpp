@@ -5,6 +5,7 @@
 #include "common/ui/Foco.h"
 #include "common/ui/frmLookUp.h"
 #include "detail/ServiciosExplotacion.h"
+#include "detail/ui/ListasDetalle.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
 
@@ -90,8 +91,7 @@ void CamposUbicacion::aplicar(const ValoresExplotacion& v) {
 
 bool CamposUbicacion::rechazar(const std::optional<Rechazo>& r) const {
     if (!r) return false;
-    if (!r->campo.isEmpty()) DarFoco(formulario_->findChild<QWidget*>(r->campo));
-    sMostrarMensaje(r->mensaje, s("M"));
+    MostrarRechazo(formulario_, *r);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "detail/ui/frmMostrarAPIs.h"
 #include "detail/ui/frmMostrarActividades.h"
+#include "detail/ui/frmMostrarActividades_M.h"
 #include "detail/ui/frmMostrarExplotaciones.h"
 #include "detail/ui/frmMostrarGarantias.h"
 #include "detail/ui/frmMostrarMarcas.h"
@@ -16,6 +17,8 @@ std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWi
     if (formulario == QLatin1String("frmMostrarUHC")) return std::make_unique<frmMostrarUHC>(padre);
     if (formulario == QLatin1String("frmMostrarActividades"))
         return std::make_unique<frmMostrarActividades>(padre);
+    if (formulario == QLatin1String("frmMostrarActividades_M"))
+        return std::make_unique<frmMostrarActividades_M>(padre);
     if (formulario == QLatin1String("frmMostrarProductores"))
         return std::make_unique<frmMostrarProductores>(padre);
     if (formulario == QLatin1String("frmMostrarExplotaciones"))

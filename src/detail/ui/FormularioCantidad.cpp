@@ -13,13 +13,7 @@
 namespace pi {
 
 void FormularioCantidad::crearCantidad(const QString& etiqueta, int enteros) {
-    enteros_ = enteros;
-    fpCantidad = campoTexto("fpCantidad", etiqueta, 24, false);
-    fpCantidad->setAlignment(Qt::AlignRight);
-    fpCantidad->alPulsarTecla = [this](int& codigo) {
-        codigo = iValidarDecimal(fpCantidad->cursorPosition(), codigo, false);
-    };
-    fpCantidad->alValidar() = [this](bool& c) { fpCantidad_Validate(c); };
+    fpCantidad = campoCantidad(etiqueta, enteros);
     fpUnidad = campoTexto("fpUnidad", QStringLiteral("Unidad medida"), 50, true);
     fpUnidad->setEnabled(false);
 }
@@ -32,8 +26,8 @@ void FormularioCantidad::cargarControles() {
     cargarUnidad();
 }
 
-void FormularioCantidad::fpCantidad_Validate(bool&) {
-    fpCantidad->setText(sFormatearDecimal(fpCantidad->text(), enteros_, 2, true));
+void FormularioCantidad::fpCantidad_Validate(bool& cancelar) {
+    fpCantidad->alValidar()(cancelar);
 }
 
 void FormularioCantidad::cargarUnidad() {

@@ -43,7 +43,6 @@ class FormularioCantidad : public FormularioDetalle {
 
   private:
     QString sCodProducto_;
-    int enteros_ = 16;
 };
 
 }  // namespace pi

@@ -3,6 +3,7 @@
 #include "app/Errores.h"
 #include "app/Puntero.h"
 #include "app/Shell.h"
+#include "common/Validadores.h"
 #include "common/ui/Foco.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Estilo.h"
@@ -90,6 +91,18 @@ CampoTexto* FormularioDetalle::campoCodigo(const char* nombre, const char* nombr
     capa->addWidget(descripcion, 1);
     anadirCampo(etiqueta, fila);
     return codigo;
+}
+
+CampoTexto* FormularioDetalle::campoCantidad(const QString& etiqueta, int enteros) {
+    CampoTexto* campo = campoTexto("fpCantidad", etiqueta, 24, false);
+    campo->setAlignment(Qt::AlignRight);
+    campo->alPulsarTecla = [campo](int& codigo) {
+        codigo = iValidarDecimal(campo->cursorPosition(), codigo, false);
+    };
+    campo->alValidar() = [campo, enteros](bool&) {
+        campo->setText(sFormatearDecimal(campo->text(), enteros, 2, true));
+    };
+    return campo;
 }
 
 void FormularioDetalle::Mostrar() {

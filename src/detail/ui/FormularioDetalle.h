@@ -56,6 +56,11 @@ class FormularioDetalle : public QDialog, public EditorDetalle {
                             const QString& etiqueta, int longitud, int longitudDescripcion,
                             CampoTexto*& descripcion);
 
+    // The quantity field "fpCantidad" of `enteros` integer digits: only digits and the decimal
+    // comma are typed (a point becomes the comma); once left, it shows two decimals with
+    // thousands points. Leaving it never refuses the value.
+    CampoTexto* campoCantidad(const QString& etiqueta, int enteros);
+
     // An accept that writes the row its own way: the editor's checks, then `escribir`, true
     // when the grid kept the row; refused, the focus goes to the field named for it.
     void aceptarPorEtapas(const std::function<bool()>& escribir);

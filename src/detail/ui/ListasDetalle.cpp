@@ -1,6 +1,10 @@
 #include "detail/ui/ListasDetalle.h"
 
+#include "app/Mensajes.h"
 #include "common/ui/Foco.h"
+#include "platform/widgets/Controles.h"
+
+#include <QCoreApplication>
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -10,30 +14,36 @@ namespace pi {
 
 namespace {
 
-class TecleoUHC : public QObject {
+class Mayusculas : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::KeyPress) return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        auto* texto = qobject_cast<QLineEdit*>(objeto);
-        if (!texto || tecla->text().isEmpty() || !tecla->text().at(0).isPrint()) return false;
-        if (texto->text().size() - texto->selectedText().size() >= 60) return true;
         const QString mayusculas = tecla->text().toUpper();
         if (mayusculas == tecla->text()) return false;
-        texto->insert(mayusculas);
+        QKeyEvent otra(QEvent::KeyPress, tecla->key(), tecla->modifiers(), mayusculas,
+                       tecla->isAutoRepeat(), ushort(tecla->count()));
+        QCoreApplication::sendEvent(objeto, &otra);
         return true;
     }
 };
 
 }  // namespace
 
+void ponMayusculas(QComboBox* lista) {
+    lista->installEventFilter(new Mayusculas(lista));
+}
+
+void MostrarRechazo(QWidget* formulario, const Rechazo& rechazo) {
+    if (!rechazo.campo.isEmpty()) DarFoco(formulario->findChild<QWidget*>(rechazo.campo));
+    sMostrarMensaje(rechazo.mensaje, QStringLiteral("M"));
+}
+
 void ColorearCampoLista(QWidget* campo, unsigned color) {
     ColorearCampo(campo, color);
     if (auto* lista = qobject_cast<QComboBox*>(campo)) {
-        QPalette paleta = lista->palette();
-        paleta.setColor(QPalette::Button, colorDeCampo(color));
-        lista->setPalette(paleta);
+        ponColorFondoControl(lista, colorDeCampo(color), QPalette::Button);
     }
 }
 
@@ -50,7 +60,20 @@ Seleccion seleccionLista(const QComboBox* lista, const std::vector<EntradaLista>
 }
 
 void ponTecleoUHC(QComboBox* lista) {
-    lista->lineEdit()->installEventFilter(new TecleoUHC(lista));
+    QLineEdit* texto = lista->lineEdit();
+    // Keys reach the focused list, which hands them to its text; what the text takes, typed or
+    // pasted, is held here. What the program writes (a chosen entry) is left as it is.
+    texto->setMaxLength(60);
+    QObject::connect(texto, &QLineEdit::textEdited, lista, [texto](const QString& t) {
+        const QString mayusculas = t.toUpper();
+        if (mayusculas == t) return;
+        const int cursor = texto->cursorPosition();
+        texto->setText(mayusculas);
+        texto->setCursorPosition(cursor);
+    });
+    // A typed name stays the typed name: no completion to an entry, no entry added by Enter.
+    lista->setCompleter(nullptr);
+    lista->setInsertPolicy(QComboBox::NoInsert);
 }
 
 }  // namespace pi

@@ -17,10 +17,17 @@ void llenarLista(QComboBox* lista, const std::vector<EntradaLista>& entradas);
 // The entry the list has selected; none when nothing is.
 Seleccion seleccionLista(const QComboBox* lista, const std::vector<EntradaLista>& entradas);
 
+// Letters typed into a list are taken as capitals.
+void ponMayusculas(QComboBox* lista);
+
+// Shows a check's refusal: the named control of `formulario` takes the focus, then the
+// message (kind "M").
+void MostrarRechazo(QWidget* formulario, const Rechazo& rechazo);
+
 // The typing of an editor's UHC list, where a new UHC's name may be typed: letters become
-// capitals, and once the text has 60 characters every further character is dropped
-// (Backspace and the other editing keys still work). What the list itself writes (a chosen
-// UHC's name) stays as it is.
+// capitals (typed or pasted), the text takes at most 60 characters, and a typed name is never
+// completed to or replaced by an entry the user did not choose. What the list itself writes
+// (a chosen UHC's name) stays as it is.
 void ponTecleoUHC(QComboBox* lista);
 
 }  // namespace pi

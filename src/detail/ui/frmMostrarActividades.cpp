@@ -44,8 +44,7 @@ frmMostrarActividades::frmMostrarActividades(QWidget* padre)
     anadirCampo(QStringLiteral("Cultivo o Reglamento"), cboReglamento);
     cboProducto = lista(campos()->parentWidget(), "cboProducto");
     anadirCampo(QStringLiteral("Producto"), cboProducto);
-    fpCantidad = campoTexto("fpCantidad", QStringLiteral("Cantidad Estimada"), 24, false);
-    fpCantidad->setAlignment(Qt::AlignRight);
+    fpCantidad = campoCantidad(QStringLiteral("Cantidad Estimada"), 16);
     fpUnidad = campoTexto("fpUnidad", QStringLiteral("Unidad medida"), 50, false);
 
     connect(cboReglamento, &QComboBox::currentIndexChanged, this, [this] {
@@ -54,10 +53,6 @@ frmMostrarActividades::frmMostrarActividades(QWidget* padre)
     connect(cboProducto, &QComboBox::currentIndexChanged, this, [this] {
         sinFallos(cboProducto, QStringLiteral("_Click"), [&] { cboProducto_Click(); });
     });
-    fpCantidad->alPulsarTecla = [this](int& codigo) {
-        codigo = iValidarDecimal(fpCantidad->cursorPosition(), codigo, false);
-    };
-    fpCantidad->alValidar() = [this](bool& c) { fpCantidad_Validate(c); };
 }
 
 std::optional<qint64> frmMostrarActividades::elegido(const QComboBox* combo) {
@@ -142,8 +137,8 @@ void frmMostrarActividades::cboProducto_Click() {
     if (!bRecargandoProductos) marcarEditado();
 }
 
-void frmMostrarActividades::fpCantidad_Validate(bool&) {
-    fpCantidad->setText(sFormatearDecimal(fpCantidad->text(), 16, 2, true));
+void frmMostrarActividades::fpCantidad_Validate(bool& cancelar) {
+    fpCantidad->alValidar()(cancelar);
 }
 
 bool frmMostrarActividades::bValidarDatos() {

@@ -51,6 +51,7 @@ frmRegistroOperador::frmRegistroOperador(QWidget* padre)
                               const std::exception& e) { MostrarError(e, objeto, procedimiento); });
     estado_->apiMarcada = [this] { return chkSRAPI && chkSRAPI->isChecked(); };
     secciones_ = std::make_unique<SeccionesEditor>(*estado_, *this, *this, *this);
+    secciones_->ponPlantillas(this);
     guardar_ = std::make_unique<GuardarSolicitud>(*estado_, *this, *this);
     guardar_->ponSecciones(secciones_.get());
     comandos_ =
@@ -165,7 +166,7 @@ void frmRegistroOperador::LayoutPorTipo() {
     control("fpCampanya")->setEnabled(!m);
     control("fpAnyoSIGPAC")->setEnabled(!m);
     control("lblAuditoria")->setVisible(!m);
-    control("dtpAuditoria")->setVisible(!m);
+    control("fpAuditoria")->setVisible(!m);
     for (const char* n : {"lblAuditoria", "fpAuditoria", "dtpAuditoria"})
         control(n)->setEnabled(!m);
 }

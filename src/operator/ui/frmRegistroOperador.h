@@ -5,6 +5,7 @@
 #include "operator/ComprobarSolicitud.h"
 #include "operator/EstadoEditor.h"
 #include "operator/GuardadoEditor.h"
+#include "operator/PlantillasEditor.h"
 #include "operator/SeccionesEditor.h"
 #include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
@@ -24,6 +25,7 @@ namespace pi {
 
 class BarraHerramientas;
 class GuardarSolicitud;
+class CampoFecha;
 class SelectorFecha;
 class CampoTexto;
 class Pestanas;
@@ -44,7 +46,8 @@ class frmRegistroOperador : public QMainWindow,
                             public VentanaGuardado,
                             public VentanaComprobacion,
                             public SalidaSolicitud,
-                            public EditorCodParcela {
+                            public EditorCodParcela,
+                            public PlantillasEditor {
     Q_OBJECT
   public:
     explicit frmRegistroOperador(QWidget* padre = nullptr);
@@ -140,6 +143,21 @@ class frmRegistroOperador : public QMainWindow,
         return fabricaDetalle_ ? fabricaDetalle_(formulario, this) : nullptr;
     }
 
+    // PlantillasEditor (frmRegistroOperadorPlantillas.cpp): the empty templates and the
+    // downloads of the request shown; the imports choose no file yet and read nothing.
+    QString sNombreFicheroImportacion(int tipoPlantilla) override;
+    bool bImportarProductores(DatosRejilla& productores, const QString& ruta) override;
+    bool bImportarExplotacionesAgrarias(DatosRejilla& explotaciones, const QString& ruta,
+                                        const DatosRejilla& productores,
+                                        const QString& codProducto,
+                                        const DatosRejilla& servicios,
+                                        const QString& codReglamento, qint64 codigoSolicitud,
+                                        qint32& importadas) override;
+    long lDescargarPlantilla(const QString& tipo) override;
+    long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& codProducto,
+                         const QString& codReglamento, const QString& codigo1,
+                         const QString& codigo2, QString& carpeta, bool api) override;
+
     // The documents tab (frmRegistroOperadorDocumentos.cpp).
     void ConfigurarDocumentos();
     QString sTextoInfAdicional() const override;
@@ -201,7 +219,7 @@ class frmRegistroOperador : public QMainWindow,
     void clicDe(QAbstractButton* boton);
     // The header fields' limits and handlers.
     void conectarCabecera();
-    void ComprobarFecha(CampoTexto* campo, SelectorFecha* selector, bool& cancelar);
+    void ComprobarFecha(CampoFecha* campo, SelectorFecha* selector, bool& cancelar);
     void ActualizarRepresentante();
     void ActualizarDocumentosRepresentante(bool forzar) override;
     void OpcionModalidad();

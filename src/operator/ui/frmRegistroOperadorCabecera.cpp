@@ -11,7 +11,6 @@
 #include "operator/CamposCabecera.h"
 #include "operator/CargaSecciones.h"
 #include "operator/MarcaApi.h"
-#include "platform/text/FormatoEs.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 
@@ -221,18 +220,19 @@ void frmRegistroOperador::conectarCabecera() {
                   [&] { CopiarDomicilio(*this); });
     });
 
-    // The date pairs: each side follows the other; leaving checks the typed text.
+    // The date pairs: the picker follows its field only once the field holds a whole date, so
+    // nothing is rewritten while the user types; the field follows its picker. Leaving the
+    // field checks what was typed.
     for (const auto& par : kFechas) {
-        auto* campo = control<CampoTexto>(par[0]);
+        auto* campo = control<CampoFecha>(par[0]);
         auto* selector = control<SelectorFecha>(par[1]);
         connect(campo, &QLineEdit::textChanged, this, [campo, selector] {
-            const QDate d = text::leerFecha(campo->text().trimmed());
-            if (d.isValid() && selector->valor() != QVariant(d)) selector->ponValor(d);
+            const QVariant d = campo->valor();
+            if (d.isValid() && selector->valor() != d) selector->ponValor(d);
         });
         connect(selector, &SelectorFecha::valorCambiado, this, [this, campo, selector] {
             sinFallos(selector, QStringLiteral("_Change"), [&] {
-                const QString texto = text::formatoFecha(selector->valor().toDate());
-                if (campo->text() != texto) campo->setText(texto);
+                if (campo->valor() != selector->valor()) campo->ponValor(selector->valor());
                 estado_->MarcarCambio();
                 if (selector->objectName() == QLatin1String("dtpFechaRes"))
                     MarcarDocumentoResolucionAPI();
@@ -241,7 +241,8 @@ void frmRegistroOperador::conectarCabecera() {
         const auto comprobar = [this, campo, selector](bool& cancelar) {
             ComprobarFecha(campo, selector, cancelar);
         };
-        if (campo->objectName() != QLatin1String("fpAuditoria")) campo->alValidar() = comprobar;
+        // The audit date too: its picker, which checked it on leaving, is not shown.
+        campo->alValidar() = comprobar;
         selector->alValidar() = comprobar;
     }
 
@@ -252,17 +253,17 @@ void frmRegistroOperador::conectarCabecera() {
     }
 }
 
-void frmRegistroOperador::ComprobarFecha(CampoTexto* campo, SelectorFecha* selector,
+void frmRegistroOperador::ComprobarFecha(CampoFecha* campo, SelectorFecha* selector,
                                          bool& cancelar) {
-    const QString texto = campo->text().trimmed();
-    if (texto.isEmpty()) return;
-    const QDate d = text::leerFecha(texto);
+    if (campo->texto().isEmpty()) return;
+    const QVariant d = campo->valor();
     if (d.isValid()) {
         selector->ponValor(d);
         return;
     }
+    // An impossible, unfinished or too early date.
     sMostrarMensaje(QStringLiteral("La fecha introducida es incorrecta."), QStringLiteral("M"));
-    campo->setText(text::formatoFecha(selector->valor().toDate()));
+    campo->ponValor(selector->valor());
     cancelar = true;
     gValidacionCorrecta = false;
 }

@@ -140,12 +140,8 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     auto* codigo = f.campo("fpCodigo");
     codigo->ponSoloDigitos(true);
     codigo->hide();
-    auto* fpFecha = f.campo("fpFecha", 10);
-    fpFecha->hide();
-    auto* fpAuditoria = f.campo("fpAuditoria", 10);
-    fpAuditoria->hide();
-    f.fila(QStringLiteral("Fecha"), {fechaDe(datos, "dtpFecha"), fpFecha, codigo});
-    f.fila(QStringLiteral("Fecha Auditoria"), {fechaDe(datos, "dtpAuditoria"), fpAuditoria},
+    f.fila(QStringLiteral("Fecha"), {fechaDe(datos, "fpFecha", "dtpFecha"), codigo});
+    f.fila(QStringLiteral("Fecha Auditoria"), {fechaDe(datos, "fpAuditoria", "dtpAuditoria")},
            "lblAuditoria", true);
     f.fila(QStringLiteral("Entregado en"),
            {f.campo("fpCodPrv_Pre", 2, true), f.campo("fpProvincia_Pre")});
@@ -203,8 +199,7 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     cajaApi->addWidget(t.etiqueta("lblGuion", QStringLiteral("-")));
     cajaApi->addWidget(t.campo("fpResto", 6));
     cajaApi->addWidget(t.etiqueta("lblFechaResol", QStringLiteral("Fecha resolución")));
-    cajaApi->addWidget(t.campo("fpFechaRes", 10));
-    cajaApi->addWidget(fechaDe(api, "dtpFechaRes"));
+    cajaApi->addWidget(fechaDe(api, "fpFechaRes", "dtpFechaRes"));
     for (QWidget* w : api->findChildren<QWidget*>()) w->hide();
     api->hide();
     t.ancho(api);

@@ -27,16 +27,23 @@ QString agruparMiles(QString entera) {
     return entera;
 }
 
-// By hand rather than by pattern: a save reads one per parcel. The form is blanks, a sign,
-// a whole part either plain or grouped by "." in threes ("1.234.567"), an optional "," and
-// decimals, blanks.
-std::optional<double> leerNumero(const QString& texto) {
-    const QChar* p = texto.constData();
+namespace {
+
+bool digito(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+}  // namespace
+
+// By hand rather than by pattern: a save reads one per parcel. The form is blanks, a sign, a
+// whole part either plain or grouped by "." in threes ("1.234.567"), decimals after a "," or
+// after a "." that cannot be a grouping one, blanks.
+bool numeroEnFormaC(QStringView texto, std::string& c) {
+    const QChar* p = texto.data();
     const QChar* fin = p + texto.size();
     while (p < fin && p->isSpace()) ++p;
     while (fin > p && (fin - 1)->isSpace()) --fin;
-    const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    std::string c;  // the number in the C form, for from_chars
+    c.clear();
     c.reserve(static_cast<size_t>(fin - p) + 2);
     if (p < fin && (*p == QLatin1Char('+') || *p == QLatin1Char('-'))) {
         if (*p == QLatin1Char('-')) c += '-';
@@ -44,31 +51,49 @@ std::optional<double> leerNumero(const QString& texto) {
     }
     const size_t inicioEntera = c.size();
     const QChar* q = p;
-    while (q < fin && digito(*q)) c += char(q++->unicode());
+    bool ceros = true;  // the leading group is empty or only zeros: nothing to group
+    for (; q < fin && digito(*q); ++q) {
+        ceros = ceros && *q == QLatin1Char('0');
+        c += char(q->unicode());
+    }
+    bool puntoDecimal = false;
     if (q < fin && *q == QLatin1Char('.')) {
-        if (q - p < 1 || q - p > 3) return std::nullopt;
-        while (q < fin && *q == QLatin1Char('.')) {
-            ++q;
-            for (int i = 0; i < 3; ++i, ++q) {
-                if (q >= fin || !digito(*q)) return std::nullopt;
-                c += char(q->unicode());
+        const QChar* r = q + 1;
+        while (r < fin && digito(*r)) ++r;
+        if (r - q == 4 && !ceros) {
+            // "1234.567" could be a misplaced grouping as well as a decimal point: refused.
+            if (q - p > 3) return false;
+            while (q < fin && *q == QLatin1Char('.')) {
+                ++q;
+                for (int i = 0; i < 3; ++i, ++q) {
+                    if (q >= fin || !digito(*q)) return false;
+                    c += char(q->unicode());
+                }
             }
+            if (q < fin && digito(*q)) return false;
+        } else {
+            puntoDecimal = true;  // "0.500", "12.5": the decimals follow, and nothing after
         }
-        if (q < fin && digito(*q)) return std::nullopt;
     }
     const bool hayEntera = c.size() > inicioEntera;
     if (!hayEntera) c += '0';
     bool hayFraccion = false;
-    if (q < fin && *q == QLatin1Char(',')) {
+    if (q < fin && (puntoDecimal || *q == QLatin1Char(','))) {
         ++q;
         c += '.';
-        while (q < fin && digito(*q)) {
-            c += char(q++->unicode());
+        for (; q < fin && digito(*q); ++q) {
+            c += char(q->unicode());
             hayFraccion = true;
         }
     }
-    if (q != fin || (!hayEntera && !hayFraccion)) return std::nullopt;
+    if (q != fin || (!hayEntera && !hayFraccion)) return false;
     if (c.back() == '.') c += '0';
+    return true;
+}
+
+std::optional<double> leerNumero(const QString& texto) {
+    std::string c;  // the number in the C form, for from_chars
+    if (!numeroEnFormaC(texto, c)) return std::nullopt;
     double v = 0;
     const auto r = std::from_chars(c.data(), c.data() + c.size(), v);
     if (r.ec != std::errc() || r.ptr != c.data() + c.size()) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace pi::text {
 
@@ -14,9 +15,15 @@ QString formatoNumero(double valor, int decimales, bool agrupar = true);
 // Puts "." between every three digits of an integer part given as digit text, so long
 // quantities never pass through a double: "1234567" -> "1.234.567".
 QString agruparMiles(QString entera);
-// Reads "1.234,5", "1234,5" or "-3"; thousands points are accepted only in groups of three.
-// Empty or malformed text gives nothing.
+// Reads "1.234,5", "1234,5" or "-3", with blanks (spaces, tabs, non-breaking spaces) on either
+// side. A "." groups thousands ("5.000", "1.234.567,8") except where no grouped number can
+// stand: after a leading zero group ("0.500", "-0.5") or when it is the only one and not
+// followed by exactly three digits ("12.5", "1234.56"); there it is the decimal point. Empty
+// or malformed text ("1234.567", "1.234.5", "1.5,3", "9e+05") gives nothing.
 std::optional<double> leerNumero(const QString& texto);
+// The same reading, giving the number in the C form ("-1234.5", no grouping) in `c` for a
+// reader that keeps every digit; false when the text is no number.
+bool numeroEnFormaC(QStringView texto, std::string& c);
 
 QString formatoFecha(const QDate& fecha);  // "05/03/2024"; "" for an invalid date
 QDate leerFecha(const QString& texto);     // "5/3/2024" or "05/03/2024"; invalid if not a date

@@ -1,8 +1,56 @@
 #include "platform/widgets/BarraHerramientas.h"
 
 #include <QAction>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QToolButton>
 
 namespace pi {
+
+namespace {
+
+// A caption that is only the tool's own key tells the user nothing: the key itself, or the key
+// without "ID_" when that is no word but a name ("ID_INFORMEEXP", "Informe_recintos",
+// "borrarTodo"), unlike "Salir" for "ID_Salir".
+bool tituloEsClave(const QString& clave, const QString& titulo) {
+    if (titulo.compare(clave, Qt::CaseInsensitive) == 0) return true;
+    if ((QStringLiteral("ID_") + titulo).compare(clave, Qt::CaseInsensitive) != 0) return false;
+    static const QRegularExpression nombre(QStringLiteral("_|[a-z][A-Z]"));
+    return titulo.contains(nombre);
+}
+
+// The desktop theme's icon for such a tool, or one drawn here: a sheet with lines (a report,
+// its corner coloured by the key so that the reports differ), or lines struck through (a tool
+// that deletes).
+QIcon iconoDeClave(const QString& clave) {
+    const bool borra = clave.contains(QLatin1String("borrar"), Qt::CaseInsensitive);
+    const QIcon tema = QIcon::fromTheme(borra ? QStringLiteral("edit-clear-all")
+                                              : QStringLiteral("x-office-document"));
+    if (!tema.isNull()) return tema;
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QPen(QColor(60, 60, 60), 1));
+    pintor.setBrush(Qt::white);
+    pintor.drawRect(QRectF(4.5, 2.5, 15, 19));
+    for (int y = 7; y <= 17; y += 3) pintor.drawLine(QPointF(7, y), QPointF(17, y));
+    if (borra) {
+        pintor.setPen(QPen(QColor(200, 30, 30), 2.5));
+        pintor.drawLine(QPointF(3, 4), QPointF(21, 21));
+        pintor.drawLine(QPointF(21, 4), QPointF(3, 21));
+    } else {
+        const QColor esquinas[] = {QColor(40, 100, 200), QColor(120, 120, 120), QColor(40, 150, 60),
+                                   QColor(200, 120, 20)};
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(esquinas[qHash(clave.toUpper()) % 4]);
+        pintor.drawRect(QRectF(13, 14, 9, 9));
+    }
+    return QIcon(p);
+}
+
+}  // namespace
 
 BarraHerramientas::BarraHerramientas(QWidget* padre, const QString& nombre) : QToolBar(padre) {
     if (!nombre.isEmpty()) setObjectName(nombre);
@@ -17,6 +65,15 @@ QAction* BarraHerramientas::anadirHerramienta(const QString& clave, const QStrin
     QAction* accion = addAction(titulo);
     accion->setObjectName(clave);
     if (!ayuda.isEmpty()) accion->setToolTip(ayuda);
+    if (tituloEsClave(clave, titulo)) {
+        // The band shows an icon with the description as tooltip; the menus keep the caption.
+        accion->setIcon(iconoDeClave(clave));
+        accion->setIconVisibleInMenu(false);
+        if (auto* boton = qobject_cast<QToolButton*>(widgetForAction(accion))) {
+            boton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            disconnect(this, &QToolBar::toolButtonStyleChanged, boton, nullptr);
+        }
+    }
     accion->setVisible(visible);
     return accion;
 }

@@ -5,15 +5,34 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 
 namespace pi {
 
 namespace {
 
-// "No date" is the lowest date the field takes, shown blank.
+// "No date" is the lowest date the picker takes, shown blank.
 const QDate kSinFecha(1752, 9, 14);
 const QString kTextoVacio = QStringLiteral(" ");
+// The first date a typed field takes.
+const QDate kPrimeraFecha(1753, 1, 1);
+
+// A small calendar leaf for the field's button.
+QIcon iconoCalendario() {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setPen(QColor(60, 60, 60));
+    pintor.setBrush(Qt::white);
+    pintor.drawRect(1, 2, 13, 12);
+    pintor.fillRect(2, 3, 12, 3, QColor(180, 40, 40));
+    for (int y : {8, 11})
+        for (int x : {3, 6, 9, 12}) pintor.fillRect(x, y, 2, 2, QColor(60, 60, 60));
+    return QIcon(p);
+}
 
 }  // namespace
 
@@ -22,6 +41,7 @@ const QString kTextoVacio = QStringLiteral(" ");
 CampoFecha::CampoFecha(QWidget* padre, const QString& nombre) : CampoTexto(padre, nombre) {
     setInputMask(QStringLiteral("99/99/9999;_"));
     ponBoton(true);
+    ponIconoBoton(iconoCalendario());
     connect(this, &CampoTexto::botonPulsado, this, &CampoFecha::abrirCalendario);
 }
 
@@ -30,13 +50,27 @@ QCalendarWidget* CampoFecha::calendario() {
     if (!calendario_) {
         calendario_ = new QCalendarWidget(this);
         calendario_->setWindowFlags(Qt::Popup);
-        connect(calendario_, &QCalendarWidget::activated, this, [this](QDate fecha) {
+        calendario_->setMinimumDate(kPrimeraFecha);
+        calendario_->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+        calendario_->setFirstDayOfWeek(Qt::Monday);
+        // A click on a day chooses it, as Enter or a double click does.
+        const auto elegir = [this](QDate fecha) {
             calendario_->hide();
             ponValor(fecha);
             setFocus(Qt::PopupFocusReason);
-        });
+        };
+        connect(calendario_, &QCalendarWidget::activated, this, elegir);
+        connect(calendario_, &QCalendarWidget::clicked, this, elegir);
     }
     return calendario_;
+}
+
+QDate CampoFecha::leer(const QString& texto) {
+    static const QRegularExpression patron(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4})$)"));
+    const auto m = patron.match(texto.trimmed());
+    if (!m.hasMatch()) return {};
+    const QDate fecha(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return fecha.isValid() && fecha >= kPrimeraFecha ? fecha : QDate();
 }
 
 QString CampoFecha::texto() const {
@@ -48,11 +82,11 @@ QString CampoFecha::texto() const {
 
 bool CampoFecha::fechaValida() const {
     const QString t = texto();
-    return t.isEmpty() || text::leerFecha(t).isValid();
+    return t.isEmpty() || leer(t).isValid();
 }
 
 QVariant CampoFecha::valor() const {
-    const QDate fecha = text::leerFecha(texto());
+    const QDate fecha = leer(texto());
     return fecha.isValid() ? QVariant(fecha) : QVariant();
 }
 

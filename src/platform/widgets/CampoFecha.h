@@ -20,9 +20,13 @@ class CampoFecha : public CampoTexto {
   public:
     explicit CampoFecha(QWidget* padre = nullptr, const QString& nombre = {});
 
+    // The date a text holds when it is a whole "dd/mm/yyyy", a real day and not before 1753
+    // (the first year the dates of the program take); otherwise an invalid date.
+    static QDate leer(const QString& texto);
+
     // The field's Text: what was typed, "" when no digit is.
     QString texto() const;
-    // The validity indicator: true while the field is empty or holds a whole, real date.
+    // The validity indicator: true while the field is empty or holds a date `leer` takes.
     bool fechaValida() const;
     // The date, or a null value when there is none or it is not a date.
     QVariant valor() const;

@@ -46,6 +46,10 @@ void CampoTexto::ponBoton(bool boton) {
     }
 }
 
+void CampoTexto::ponIconoBoton(const QIcon& icono) {
+    if (boton_) boton_->setIcon(icono);
+}
+
 bool CampoTexto::tieneBoton() const {
     return boton_ != nullptr;
 }
@@ -66,9 +70,7 @@ void CampoTexto::ponColorInvalido(const QColor& color) {
 
 void CampoTexto::pintar() {
     const QColor& color = text().isEmpty() && nulo_.isValid() ? nulo_ : fondo_;
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color.isValid() ? color : QPalette().color(QPalette::Base));
-    setPalette(p);
+    ponColorFondoControl(this, color, QPalette::Base);
 }
 
 void CampoTexto::keyPressEvent(QKeyEvent* evento) {

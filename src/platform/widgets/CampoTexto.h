@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QIcon;
 
 namespace pi {
 
@@ -26,6 +27,8 @@ class CampoTexto : public QLineEdit {
     bool soloDigitos() const { return soloDigitos_; }
     void ponBoton(bool boton);
     bool tieneBoton() const;
+    // The picture on the lookup button (three dots unless given).
+    void ponIconoBoton(const QIcon& icono);
 
     // BackColor, NullColor (shown while the field is empty) and InvalidColor; an invalid
     // colour leaves the system's.

@@ -3,16 +3,29 @@
 #include "platform/core/Fallo.h"
 #include "platform/core/Interaccion.h"
 
+#include <QApplication>
 #include <QFocusEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace pi {
 
 QColor colorBgr(unsigned bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void ponColorFondoControl(QWidget* control, const QColor& color, int rol) {
+    const auto r = QPalette::ColorRole(rol);
+    const QPalette sistema = QApplication::palette(control);
+    QPalette p = control->palette();
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive})
+        p.setColor(grupo, r, color.isValid() ? color : sistema.color(grupo, r));
+    p.setColor(QPalette::Disabled, r, sistema.color(QPalette::Disabled, r));
+    control->setPalette(p);
 }
 
 int codigoCaracter(const QKeyEvent* evento) {
@@ -83,6 +96,33 @@ bool cambioDeVentana(const QFocusEvent* evento) {
     return evento->reason() == Qt::ActiveWindowFocusReason ||
            evento->reason() == Qt::PopupFocusReason;
 }
+
+// A click that moved the focus out of a field whose check refused ends with the refusal: the
+// press on its way to the clicked control (the focus moves before the press is delivered) is
+// dropped, so a button does not run what the check just refused. A release without its press
+// does nothing.
+class AnularClic : public QObject {
+  public:
+    explicit AnularClic(QWidget* destino) : QObject(qApp), destino_(destino) {
+        qApp->installEventFilter(this);
+        // A focus moved by the mouse without a press still to come: nothing to drop.
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::MouseButtonPress &&
+            evento->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (!w || !destino_ || (w != destino_ && !destino_->isAncestorOf(w))) return false;
+        qApp->removeEventFilter(this);
+        deleteLater();
+        return true;
+    }
+
+  private:
+    QPointer<QWidget> destino_;
+};
 }  // namespace
 
 bool SalidaCampo::entrada(QFocusEvent* evento) {
@@ -95,9 +135,13 @@ bool SalidaCampo::salida(QWidget* campo, QFocusEvent* evento) {
     if (!dentro_) return false;
     if (cambioDeVentana(evento)) return false;
     dentro_ = false;
+    // The control that takes the focus (the check's message may move it meanwhile).
+    QPointer<QWidget> destino = QApplication::focusWidget();
     bool cancelar = false;
     if (validar) sinFallos(campo, QStringLiteral("_Validate"), [&] { validar(cancelar); });
     if (cancelar) {
+        if (evento->reason() == Qt::MouseFocusReason && destino && destino != campo)
+            new AnularClic(destino);
         campo->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -16,6 +16,10 @@ namespace pi {
 // yellow, RGB 255, 255, 192).
 QColor colorBgr(unsigned bgr);
 
+// A control's back colour (an invalid colour: the system's) while it can be used; disabled, it
+// keeps the system's disabled look, so a field the user cannot change never looks editable.
+void ponColorFondoControl(QWidget* control, const QColor& color, int rol /* QPalette::ColorRole */);
+
 // The character code a key press types, as the key handlers expect it: 13 Enter, 8 Backspace,
 // 27 Escape, otherwise the typed character; 0 when the key types nothing.
 int codigoCaracter(const QKeyEvent* evento);

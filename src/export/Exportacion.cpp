@@ -1,0 +1,342 @@
+#include "export/Exportacion.h"
+
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "app/LongitudesRegistro.h"
+#include "app/Mensajes.h"
+#include "app/Puntero.h"
+#include "app/Shell.h"
+#include "common/DigitoControl.h"
+#include "common/Validadores.h"
+#include "export/Registros.h"
+#include "platform/core/Contexto.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/Ficheros.h"
+#include "platform/core/Interaccion.h"
+#include "platform/core/NumerosError.h"
+#include "platform/db/Identificador.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace pi {
+
+namespace {
+
+const char* const kRecuento[][2] = {
+    {"SOL_NOTIFICACIONES_API", "CI_SOLICITUD"},  {"SOL_SERVICIOS_TECNICOS", "CI_SOLICITUD"},
+    {"SOL_TITULOS_SSTT", "CI_SOLICITUD"},        {"SOL_UHCS", "CI_SOLICITUD"},
+    {"SOL_PRODUCTORES_API", "CI_SOLICITUD"},     {"SOL_PARCELAS_API", "CI_SOLICITUD"},
+    {"SOL_ACTIVIDADES", "CI_SOLICITUD"},         {"SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD"},
+    {"SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE"}, {"SOL_OPER_MANIPULADORES", "CI_SOLICITUD_PARA"},
+    {"SOL_MARCAS_COMERCIALES", "CI_SOLICITUD"},  {"SOL_GARANTIA_ACTIVIDADES", "CI_SOLICITUD"},
+    {"SOL_APIS_UNION", "CI_SOLICITUD"},          {"SOL_DOCUMENTOS", "CI_SOLICITUD"},
+};
+
+// The record groups after SOL and SOO, in the order of the file: the progress label, the
+// row-count entries that make its share of the bar, and its writer.
+struct Grupo {
+    const char* etiqueta;
+    int desde;
+    int hasta;
+    bool (*escritor)(ContextoExportacion&);
+};
+const Grupo kGrupos[] = {
+    {"Exportando datos de las notificaciones API ...", 1, 1, ExportaNotificacionesAPI},
+    {"Exportando datos de los servicios técnicos y sus datos asociados...", 2, 3,
+     ExportaServiciosTecnicos},
+    {"Exportando las unidades homogéneas de cultivo ...", 4, 4, ExportaUHCs},
+    {"Exportando datos de los productores ...", 5, 5, ExportaProductores},
+    {"Exportando datos de las parcelas ...", 6, 6, ExportaParcelas},
+    {"Exportando actividades y sus datos asociados ...", 7, 12, ExportaActividades},
+    {"Exportando datos de las APIs que forman la unión ...", 13, 13, ExportaAPIsUnion},
+    {"Exportando datos de los documentos ...", 14, 14, ExportaDocumentos},
+};
+
+// The progress window of a shown run with the editor disabled behind it; both are put back
+// on every way out. A silent run has neither.
+class Progreso {
+  public:
+    Progreso(const VentanaExportacion& ventana, bool mostrar) : ventana_(ventana) {
+        if (!mostrar) return;
+        trabajando_ = CargarTrabajando(ventana.fabrica);
+        trabajando_->fijarLimites(0, 100);
+        trabajando_->fijarTexto(QStringLiteral("Generando fichero ..."));
+        if (ventana_.habilitarEditor) ventana_.habilitarEditor(false);
+        trabajando_->mostrar();
+    }
+    ~Progreso() {
+        if (!trabajando_) return;
+        trabajando_.reset();
+        if (ventana_.habilitarEditor) ventana_.habilitarEditor(true);
+    }
+    Progreso(const Progreso&) = delete;
+    Progreso& operator=(const Progreso&) = delete;
+
+    void texto(const QString& t) {
+        if (trabajando_) trabajando_->fijarTexto(t);
+    }
+    void iniciar(const RecuentoRegistros& recuento) {
+        recuento_ = recuento;
+        total_ = 0;
+        for (qint64 n : recuento) total_ += n;
+        avanzar(0, 0);
+    }
+    // The bar moves on by the entries' share: above its maximum it stays there, otherwise
+    // it is rounded half to even.
+    void avanzar(int desde, int hasta) {
+        if (!trabajando_ || total_ <= 0) return;
+        qint64 n = 0;
+        for (int i = desde; i <= hasta; ++i) n += recuento_[size_t(i)];
+        const double v = trabajando_->valor() + double(n) * 100.0 / double(total_);
+        trabajando_->fijarValor(v > trabajando_->maximo() ? trabajando_->maximo()
+                                                          : int(std::nearbyint(v)));
+    }
+
+  private:
+    const VentanaExportacion& ventana_;
+    std::unique_ptr<Trabajando> trabajando_;
+    RecuentoRegistros recuento_{};
+    qint64 total_ = 0;
+};
+
+// Whether a file or folder is write-protected: its owner may not write it, or we may not.
+bool protegido(const QString& ruta) {
+    const QFileInfo info(ruta);
+    return info.exists() && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable());
+}
+
+// Runs one of the driver's steps that write; it returns false while the disk is
+// write-protected, and the user may retry it or give up (false).
+bool reintentando(const std::function<bool()>& paso) {
+    while (!paso()) {
+        const Respuesta r = interaccion().mensajeSistema(
+            QString::fromUtf8(kTituloAplicacion),
+            QStringLiteral("Compruebe que el disco no está protegido contra escritura."),
+            Botones::ReintentarCancelar, Icono::Error);
+        if (r != Respuesta::Reintentar) return false;
+    }
+    return true;
+}
+
+void avisar(const QString& texto) {
+    sMostrarMensaje(texto, QStringLiteral("M"));
+}
+
+class Generacion {
+  public:
+    Generacion(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
+               const QString& tipoActividad, std::optional<int> tipoSolicitud,
+               const VentanaExportacion& ventana)
+        : codigo_(codigo),
+          carpeta_(carpeta),
+          silencioso_(silencioso),
+          tipoActividad_(tipoActividad),
+          tipoSolicitud_(tipoSolicitud),
+          ventana_(ventana) {
+        estado_.modoAplicacionCentral = modoPaveza;
+    }
+
+    bool ejecutar() {
+        if (carpeta_.isEmpty()) return false;
+        Progreso progreso(ventana_, !silencioso_);
+        try {
+            return generar(progreso);
+        } catch (const std::exception& e) {
+            MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("GeneraFichero"));
+            return false;
+        }
+    }
+
+  private:
+    bool generar(Progreso& progreso) {
+        cClaseDatosDAO& dao = accesoDatosAbierto();
+        const Instantanea solicitud = dao.LeerLista(
+            QStringLiteral("SELECT * FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo_});
+        if (solicitud.alFinal()) {
+            avisar(QStringLiteral("No se encuentra guardada la solicitud %1.").arg(codigo_));
+            return false;
+        }
+        const QString cifNif = sTextoValor(solicitud.campo(QStringLiteral("T_CIFNIF_TIT")));
+        progreso.texto(QStringLiteral("Exportando información de la solicitud con CIF/NIF ") +
+                       cifNif);
+
+        // The coverage of the kind's records; a recognition request keeps the last table.
+        CargarLongitudesRegistro(tipoActividad_);
+        if (gLongitudesRegistro.isEmpty()) CargarLongitudesRegistro(QStringLiteral("O"));
+        CalculoDigitoControl calculo(gLongitudesRegistro);
+        // The key's rule also keeps the file's name inside its folder.
+        if (!calculo.anadirClave(cifNif)) {
+            avisar(calculo.motivo());
+            return false;
+        }
+
+        std::unique_ptr<QTemporaryFile> temporal;
+        QString destino;
+        if (!silencioso_) {
+            const int tipo = tipoSolicitud_.value_or(
+                solicitud.campo(QStringLiteral("C_TIPO_SOLICITUD")).toInt());
+            destino = QDir(carpeta_).filePath(sNombreFicheroExportacion(
+                tipo, sTextoValor(solicitud.campo(QStringLiteral("T_API"))), tipoActividad_,
+                cifNif));
+            // The central-application mode's date part of the name goes here.
+            progreso.iniciar(ContarRegistrosSolicitud(codigo_));
+            progreso.texto(QStringLiteral("Exportando datos de la solicitud"));
+            if (!reintentando([&] { return !protegido(destino); })) return false;
+            if (!reintentando([&] { return crearTemporal(destino, temporal); })) return false;
+        }
+
+        SalidaRegistros salida(temporal.get(), calculo);
+        ContextoExportacion c{dao, codigo_, cifNif, tipoActividad_, salida, estado_};
+        const auto parar = [&] {
+            if (!salida.motivo().isEmpty()) avisar(salida.motivo());
+            return false;
+        };
+        if (!ExportaSolicitud(solicitud, c) || !ExportaSolicitudOperador(solicitud, c))
+            return parar();
+        for (const Grupo& g : kGrupos) {
+            progreso.texto(QString::fromUtf8(g.etiqueta));
+            progreso.avanzar(g.desde, g.hasta);
+            if (!g.escritor(c)) return parar();
+        }
+
+        const QString codigo = sCampoNumerico(calculo.codigo(), 5);
+        ponDigitoControl(codigo, QString::number(codigo_));
+        if (silencioso_) return true;
+        // The central-application mode decides here whether the file is kept.
+        Colocar_DC(*temporal, salida, codigo);
+        return reintentando([&] { return colocar(*temporal, destino); });
+    }
+
+    // The temporary file beside the final one; false while the folder is write-protected.
+    bool crearTemporal(const QString& destino, std::unique_ptr<QTemporaryFile>& temporal) {
+        if (!QFileInfo(carpeta_).isDir())
+            throw Fallo(errores::AccesoRuta,
+                        QStringLiteral("No se encuentra la carpeta %1.").arg(carpeta_));
+        if (protegido(carpeta_)) return false;
+        temporal = std::make_unique<QTemporaryFile>(destino + QStringLiteral(".XXXXXX"));
+        if (!temporal->open()) return false;
+        // A temporary file is private; the export file is read by others too.
+        temporal->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        return true;
+    }
+
+    // The finished file takes its name, replacing an earlier one in one step.
+    bool colocar(QTemporaryFile& temporal, const QString& destino) {
+        if (protegido(destino) || protegido(carpeta_)) return false;
+        QString motivo;
+        if (!reemplazarFichero(temporal.fileName(), destino, &motivo))
+            throw Fallo(errores::PermisoDenegado,
+                        QStringLiteral("No se puede crear el fichero %1: %2").arg(destino, motivo));
+        temporal.setAutoRemove(false);
+        return true;
+    }
+
+    qint64 codigo_;
+    QString carpeta_;
+    bool silencioso_;
+    QString tipoActividad_;
+    std::optional<int> tipoSolicitud_;
+    const VentanaExportacion& ventana_;
+    EstadoExportacion estado_;
+};
+
+}  // namespace
+
+qint64 lCalcularRegistros(const QString& tabla, const QString& columna, qint64 codigo) {
+    try {
+        const Instantanea f = accesoDatosAbierto().LeerLista(
+            QStringLiteral("SELECT Count(*) FROM ") + db::identificadorSql(tabla) +
+                QStringLiteral(" WHERE ") + db::identificadorSql(columna) + QStringLiteral(" = ?"),
+            {codigo});
+        return f.alFinal() ? 0 : f.campo(0).toLongLong();
+    } catch (const std::exception& e) {
+        MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("lCalcularRegistros"));
+        return 0;
+    }
+}
+
+RecuentoRegistros ContarRegistrosSolicitud(qint64 codigo) {
+    RecuentoRegistros r{};
+    r[0] = 1;
+    for (size_t i = 0; i < std::size(kRecuento); ++i)
+        r[i + 1] = lCalcularRegistros(QLatin1String(kRecuento[i][0]),
+                                      QLatin1String(kRecuento[i][1]), codigo);
+    return r;
+}
+
+QString sNombreFicheroExportacion(int tipoSolicitud, const QString& tApi,
+                                  const QString& tipoActividad, const QString& cifNif) {
+    QString prefijo;
+    switch (tipoSolicitud) {
+        case 1:
+            prefijo =
+                (tApi == QLatin1String("S") ? QStringLiteral("OPEAPI") : QStringLiteral("OPE")) +
+                (tipoActividad == QLatin1String("O") ? QStringLiteral("-OBT-")
+                                                     : QStringLiteral("-MAN-"));
+            break;
+        case 2:
+            prefijo = QStringLiteral("API");
+            break;
+        case 3:
+            prefijo = QStringLiteral("UNI");
+            break;
+        default:
+            break;
+    }
+    return prefijo + cifNif + QStringLiteral(".TXT");
+}
+
+bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
+                   const QString& tipoActividad, const VentanaExportacion& ventana) {
+    return Generacion(codigo, carpeta, silencioso, modoPaveza, tipoActividad, std::nullopt, ventana)
+        .ejecutar();
+}
+
+void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
+                        const QString& campanya, int tipoSolicitud, bool modoPaveza,
+                        const QString& tipoActividad, const VentanaExportacion& ventana) {
+    const QString pregunta =
+        QStringLiteral(
+            "Se procederá a generar el fichero con los datos de la solicitud con "
+            "fecha ") +
+        fecha + QStringLiteral(" para la campaña ") + campanya + QStringLiteral(" . ") +
+        QLatin1Char('\n') +
+        QStringLiteral(" Este proceso puede tardar varios minutos. ¿Desea continuar?");
+    if (sMostrarMensaje(pregunta, QStringLiteral("P")) != QLatin1String("S")) return;
+    try {
+        const Instantanea fila = accesoDatosAbierto().LeerLista(
+            QStringLiteral("SELECT T_API FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo});
+        const QString tApi = fila.alFinal() ? QString() : sTextoValor(fila.campo(0));
+        const QString nombre =
+            sNombreFicheroExportacion(tipoSolicitud, tApi, tipoActividad, cifNif);
+        const QString carpeta = sSeleccionarCarpeta(
+            QStringLiteral("Seleccione la carpeta en la cual se creará el fichero de "
+                           "exportación de datos ") +
+            nombre);
+        PunteroEspera();
+        const bool hecho =
+            Generacion(codigo, carpeta, false, modoPaveza, tipoActividad, tipoSolicitud, ventana)
+                .ejecutar();
+        PunteroNormal();
+        if (hecho)
+            avisar(QStringLiteral("El fichero para la exportación de datos ") + nombre +
+                   QStringLiteral(" se ha generado correctamente."));
+        else
+            avisar(QStringLiteral("No se generó correctamente el fichero correspondiente a ") +
+                   QLatin1Char('\n') + QStringLiteral("la solicitud con CIF/NIF ") + cifNif +
+                   QLatin1Char('.'));
+    } catch (const std::exception& e) {
+        PunteroNormal();
+        MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("ProcesoExportacion"));
+    }
+}
+
+}  // namespace pi

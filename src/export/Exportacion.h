@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/Trabajando.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace pi {
+
+// The export of one stored request to its file (FicheroExportacion): the interactive entry
+// ProcesoExportacion and the driver GeneraFichero. The file is written once: its lines go to
+// a temporary file in the chosen folder while the control code is computed over them, the
+// code goes into the first line, and only then does the file take its name, replacing an
+// earlier one; a run that fails or is cancelled leaves the earlier file as it was.
+
+// What the export needs of the window that starts it: the progress window's maker (none: no
+// window) and the editor, disabled while the progress window, which is not modal, is up.
+struct VentanaExportacion {
+    FabricaTrabajando fabrica;
+    std::function<void(bool habilitado)> habilitarEditor;
+};
+
+// The request's rows that drive the progress bar: entry 0 the request itself (1), then the
+// rows of its notification, technical services, courses, UHCs, producers, grouping parcels,
+// activities, agricultural parcels, suppliers, handlers, brands, guarantees, member
+// groupings and documents (the kind "O" tables for both kinds, every document).
+using RecuentoRegistros = std::array<qint64, 15>;
+RecuentoRegistros ContarRegistrosSolicitud(qint64 codigo);
+// Rows of `tabla` whose `columna` is the request; 0 after a failure, which it reports.
+qint64 lCalcularRegistros(const QString& tabla, const QString& columna, qint64 codigo);
+
+// The file's name in its folder: "OPE" ("OPEAPI" for a grouping of producers, stored T_API
+// "S") and "-OBT-" (kind "O") or "-MAN-" for request type 1, "API" for 2, "UNI" for 3; then
+// the holder's CIF/NIF and ".TXT".
+QString sNombreFicheroExportacion(int tipoSolicitud, const QString& tApi,
+                                  const QString& tipoActividad, const QString& cifNif);
+
+// Writes the request's export file into `carpeta` (an empty folder: false at once), or, when
+// `silencioso`, only computes its control code, without window and without file. The request
+// type of the name is the stored one. On success the code is recorded for this request
+// (ponDigitoControl). False when the file or code could not be made: the user has been told
+// why (a refused value, the holder's CIF/NIF, a failure), or cancelled the write-protection
+// question. `modoPaveza` is carried for the central-application mode.
+bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
+                   const QString& tipoActividad, const VentanaExportacion& ventana = {});
+
+// Asks to go on (with the request's date and campaign as the editor shows them), lets the
+// user choose the folder, writes the file with the prefix of `tipoSolicitud` and tells the
+// outcome.
+void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
+                        const QString& campanya, int tipoSolicitud, bool modoPaveza,
+                        const QString& tipoActividad, const VentanaExportacion& ventana = {});
+
+}  // namespace pi

@@ -1,0 +1,70 @@
+// The request's own records: SOL and SOO from its header row, NOT from its notification row.
+#include "export/Registros.h"
+
+#include "app/Errores.h"
+#include "app/cClaseDatosDAO.h"
+#include "platform/core/Contexto.h"
+
+namespace pi {
+
+namespace {
+
+// Every field of the layout that comes from a column, read from the row's current row.
+ValoresRegistro valoresDeFila(const DisposicionRegistro& d, const Instantanea& fila) {
+    ValoresRegistro v;
+    for (const CampoRegistro& campo : d.campos) {
+        if (campo.deColumna)
+            v.insert(QLatin1String(campo.nombre), fila.campo(QLatin1String(campo.nombre)));
+    }
+    return v;
+}
+
+const DisposicionRegistro& disposicion(const char* tipo, const ContextoExportacion& c) {
+    return *disposicionRegistro(QLatin1String(tipo), c.tipoActividad);
+}
+
+}  // namespace
+
+bool EjecutarEscritor(const char* procedimiento, const std::function<bool()>& cuerpo) {
+    try {
+        return cuerpo();
+    } catch (const std::exception& e) {
+        MostrarError(e, QStringLiteral("Funciones"), QLatin1String(procedimiento));
+        return false;
+    }
+}
+
+bool ExportaSolicitud(const Instantanea& fila, ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaSolicitud", [&] {
+        const DisposicionRegistro& d = disposicion("SOL", c);
+        ValoresRegistro v = valoresDeFila(d, fila);
+        // Only "O" exactly is production.
+        const bool produccion =
+            fila.campo(QStringLiteral("T_TIPO_ACTIVIDAD")).toString() == QLatin1String("O");
+        v.insert(QStringLiteral("DIGITO_ACTIVIDAD"),
+                 produccion ? QStringLiteral("5") : QStringLiteral("6"));
+        return c.salida.escribir(d, v, 1);
+    });
+}
+
+bool ExportaSolicitudOperador(const Instantanea& fila, ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaSolicitudOperador", [&] {
+        const DisposicionRegistro& d = disposicion("SOO", c);
+        ValoresRegistro v = valoresDeFila(d, fila);
+        v.insert(QStringLiteral("VERSION"), versionPrograma());
+        return c.salida.escribir(d, v, 1);
+    });
+}
+
+bool ExportaNotificacionesAPI(ContextoExportacion& c) {
+    return EjecutarEscritor("ExportaNotificacionesAPI", [&] {
+        const Instantanea filas = c.dao.LeerLista(
+            QStringLiteral("SELECT * FROM SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = ?"),
+            {c.codigo});
+        if (filas.alFinal()) return true;
+        const DisposicionRegistro& d = disposicion("NOT", c);
+        return c.salida.escribir(d, valoresDeFila(d, filas), 1);
+    });
+}
+
+}  // namespace pi

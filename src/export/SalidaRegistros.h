@@ -1,0 +1,48 @@
+#pragma once
+
+#include "export/CodigoControl.h"
+#include "export/Disposiciones.h"
+
+#include <QString>
+
+class QFileDevice;
+
+namespace pi {
+
+// Where the writers' lines go: each line is checked, added to the control code and, unless
+// the run is silent, written (Windows-1252, CR LF) to the file being built. The first line
+// is written with room for the code after it and "     ##"; Colocar_DC fills the room.
+class SalidaRegistros {
+  public:
+    // `fichero`: the open file, or null for a silent run that keeps no file.
+    SalidaRegistros(QFileDevice* fichero, CalculoDigitoControl& calculo)
+        : fichero_(fichero), calculo_(calculo) {}
+
+    // Builds the record's line from its values (construirLinea) and writes it. False when a
+    // value is refused or the line cannot enter the code: motivo() tells the user why, and
+    // nothing is written. A write that fails raises a Fallo.
+    bool escribir(const DisposicionRegistro& disposicion, const ValoresRegistro& valores, int fila);
+    bool escribirLinea(const QString& linea);
+
+    // Why the last line was not written; "" when every line was.
+    const QString& motivo() const { return motivo_; }
+    qint64 lineas() const { return lineas_; }
+    // Where the first line's room for the code starts in the file; -1 before it is written.
+    qint64 posicionCodigo() const { return posicionCodigo_; }
+
+  private:
+    QFileDevice* fichero_;
+    CalculoDigitoControl& calculo_;
+    QString motivo_;
+    qint64 lineas_ = 0;
+    qint64 posicionCodigo_ = -1;
+};
+
+// The end of the first line of a final file after its code.
+inline constexpr const char* kColaPrimeraLinea = "     ##";
+
+// Finishes the file that `salida` wrote into `fichero`: the code (five characters) into the
+// first line's room, then the file closed. Raises a Fallo when it cannot be written.
+void Colocar_DC(QFileDevice& fichero, const SalidaRegistros& salida, const QString& codigo);
+
+}  // namespace pi

@@ -1,0 +1,38 @@
+// The templates the producers and parcels toolbars write, for the request shown.
+#include "operator/CargaSecciones.h"
+#include "operator/ui/frmRegistroOperador.h"
+#include "templates/Plantillas.h"
+
+namespace pi {
+
+QString frmRegistroOperador::sNombreFicheroImportacion(int /*tipoPlantilla*/) {
+    return {};
+}
+
+bool frmRegistroOperador::bImportarProductores(DatosRejilla& /*productores*/,
+                                               const QString& /*ruta*/) {
+    return false;
+}
+
+bool frmRegistroOperador::bImportarExplotacionesAgrarias(
+    DatosRejilla& /*explotaciones*/, const QString& /*ruta*/,
+    const DatosRejilla& /*productores*/, const QString& /*codProducto*/,
+    const DatosRejilla& /*servicios*/, const QString& /*codReglamento*/,
+    qint64 /*codigoSolicitud*/, qint32& importadas) {
+    importadas = 0;
+    return false;
+}
+
+long frmRegistroOperador::lDescargarPlantilla(const QString& tipo) {
+    return pi::lDescargarPlantilla(tipo);
+}
+
+long frmRegistroOperador::lDescargarDatos(const QString& tipo, const QString& cifNif,
+                                          const QString& codProducto,
+                                          const QString& codReglamento, const QString& codigo1,
+                                          const QString& codigo2, QString& carpeta, bool api) {
+    return pi::lDescargarDatos(tipo, cifNif, codProducto, codReglamento, codigo1, codigo2,
+                               carpeta, api, codigoSolicitud(*this));
+}
+
+}  // namespace pi

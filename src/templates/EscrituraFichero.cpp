@@ -1,0 +1,71 @@
+#include "templates/EscrituraFichero.h"
+
+#include "platform/core/Interaccion.h"
+#include "platform/core/NumerosError.h"
+#include "platform/text/Ansi.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pi {
+
+namespace {
+// Large downloads reach the disk in pieces of this size.
+constexpr qsizetype kPieza = 1 << 16;
+}  // namespace
+
+QString sCifNifParaFichero(const QString& cifNif) {
+    QString limpio;
+    for (const QChar c : cifNif.toUpper())
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            limpio += c;
+    return limpio;
+}
+
+EscrituraFichero::EscrituraFichero() = default;
+EscrituraFichero::~EscrituraFichero() = default;
+
+long EscrituraFichero::abrir(const QString& carpeta, const QString& nombre) {
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) return errores::RutaInexistente;
+    ruta_ = QDir(carpeta).filePath(nombre);
+    fichero_ = std::make_unique<QSaveFile>(ruta_);
+    if (!fichero_->open(QIODevice::WriteOnly)) {
+        fichero_.reset();
+        return errores::PermisoDenegado;
+    }
+    return 0;
+}
+
+void EscrituraFichero::escribir(QStringView texto) {
+    pendiente_ += text::aAnsi(texto);
+    if (pendiente_.size() >= kPieza) vaciar();
+}
+
+void EscrituraFichero::linea(QStringView texto) {
+    pendiente_ += text::aAnsi(texto);
+    pendiente_ += "\r\n";
+    if (pendiente_.size() >= kPieza) vaciar();
+}
+
+void EscrituraFichero::vaciar() {
+    if (!fichero_ || pendiente_.isEmpty()) return;
+    if (fichero_->write(pendiente_) != pendiente_.size()) fallo_ = true;
+    pendiente_.clear();
+}
+
+long EscrituraFichero::cerrar() {
+    if (!fichero_) return errores::EntradaSalida;
+    vaciar();
+    // Not committed, the file beside the target goes with the object.
+    const bool escrito = !fallo_ && fichero_->commit();
+    fichero_.reset();
+    return escrito ? 0 : errores::EntradaSalida;
+}
+
+void EscrituraFichero::abrirConPrograma() const {
+    interaccion().abrirDocumento(QDir::toNativeSeparators(ruta_));
+}
+
+}  // namespace pi

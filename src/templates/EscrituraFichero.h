@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+class QSaveFile;
+
+namespace pi {
+
+// The letters A-Z and digits of a CIF/NIF, upper-cased: a file name made from it always
+// stays in the chosen folder, whatever was typed.
+QString sCifNifParaFichero(const QString& cifNif);
+
+// A Windows-1252 file of the template subsystem while it is written. The text goes to a file
+// beside the target, which replaces the target only once all of it is written: a failure never
+// leaves half a file, nor loses the earlier one.
+class EscrituraFichero {
+  public:
+    EscrituraFichero();
+    ~EscrituraFichero();
+    EscrituraFichero(const EscrituraFichero&) = delete;
+    EscrituraFichero& operator=(const EscrituraFichero&) = delete;
+
+    // 0 when the file is open; errores::RutaInexistente when the folder is gone,
+    // errores::PermisoDenegado when it refuses the file.
+    long abrir(const QString& carpeta, const QString& nombre);
+    // The text as it stands; linea() adds CR LF.
+    void escribir(QStringView texto);
+    void linea(QStringView texto);
+    // 0 when the file is in its place; errores::EntradaSalida when writing or closing failed.
+    long cerrar();
+    // Hands the written file to the shell, whose outcome is not looked at.
+    void abrirConPrograma() const;
+    const QString& ruta() const { return ruta_; }
+
+  private:
+    void vaciar();
+
+    std::unique_ptr<QSaveFile> fichero_;
+    QByteArray pendiente_;
+    QString ruta_;
+    bool fallo_ = false;
+};
+
+}  // namespace pi

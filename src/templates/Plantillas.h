@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+
+namespace pi {
+
+// The spreadsheet templates: tab-separated Windows-1252 text, CR LF after every line, three
+// header lines (title, version, column titles) and one line per row. Writers and readers take
+// the header from here alone, so the two never drift apart.
+
+// The program's name as every template title ends.
+inline constexpr const char* kProgramaPlantillas = "ZERVA REDIR";
+// Line 2 before its TAB and the program's version.
+inline constexpr const char* kVersionPlantilla = "Version de la plantilla:";
+
+// One kind of template. `numero` is what the import frame receives, `texto` what the writers
+// and the import error list receive.
+struct TipoPlantilla {
+    int numero;
+    QString texto;
+    QString titulo;        // line 1
+    QString ficheroVacio;  // name of the empty template
+    QString prefijoDatos;  // name of a data download, before the holder's CIF/NIF and ".xls"
+    QStringList columnas;  // line 3, in column order
+    QString tabla;         // where a data download reads the rows
+};
+
+// The three kinds: "PRODUCTORES" (1), "PARCELAS" (2), "EXPLOTACIONES" (3).
+const std::array<TipoPlantilla, 3>& tiposPlantilla();
+// The kind of that text (compared exactly) or number; null for none.
+const TipoPlantilla* tipoPlantilla(const QString& texto);
+const TipoPlantilla* tipoPlantilla(int numero);
+
+// The three header lines as the writers put them.
+QStringList cabeceraPlantilla(const TipoPlantilla& tipo);
+// A header line as the readers compare it: every TAB and blank removed, nothing else changed.
+// A spreadsheet program's trailing TABs, or its own spacing, then do not matter.
+QString formaComparable(QStringView linea);
+// The kind's three header lines in that form.
+QStringList cabeceraComparable(const TipoPlantilla& tipo);
+
+// The name of a data download for a holder: the kind's prefix, the letters and digits of the
+// CIF/NIF, ".xls".
+QString sNombreFicheroDatos(const TipoPlantilla& tipo, const QString& cifNif);
+
+// Writes the empty template of the kind ("PRODUCTORES", "PARCELAS", "EXPLOTACIONES") into a
+// folder the user chooses, replacing one of that name, and hands it to the shell (whose
+// outcome is not looked at). The results of MostrarResultadoDescarga: 0 written, -1 no folder
+// chosen, errores::RutaInexistente, errores::PermisoDenegado or errores::EntradaSalida;
+// errores::ArgumentoNoValido for an unknown kind.
+long lDescargarPlantilla(const QString& tipo);
+
+// Writes the request's stored rows of the kind as a filled template, with the empty template's
+// header: every producer, every parcel of a grouping, or every agricultural parcel of every
+// activity. The activity texts are not used. With an empty `carpeta` the user chooses the
+// folder and it is given back. For "EXPLOTACIONES" column 1 holds each parcel's producer when
+// `agrupacion`, otherwise the request's first producer (lowest key) on every line. A missing
+// producer, service or UHC gives an empty value. Results as lDescargarPlantilla; a failed read
+// gives its error's number and no file.
+long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& codProducto,
+                     const QString& codReglamento, const QString& codigo1,
+                     const QString& codigo2, QString& carpeta, bool agrupacion,
+                     qint64 codigoSolicitud);
+
+}  // namespace pi

@@ -1,0 +1,348 @@
+#include "PruebaExportacion.h"
+
+#include "common/DigitoControl.h"
+#include "export/CodigoControl.h"
+#include "platform/text/Ansi.h"
+
+#include <QFileInfo>
+
+namespace pi::test {
+namespace {
+
+struct Fichero {
+    qint64 codigo;
+    const char* tipoActividad;
+    const char* nombre;
+    const char* cifNif;
+};
+const Fichero kFicheros[] = {
+    {10, "O", "OPE-OBT-B10101010.TXT", "B10101010"},
+    {11, "M", "OPEAPI-MAN-B20202020.TXT", "B20202020"},
+    {12, "", "APIG30303030.TXT", "G30303030"},
+    {13, "", "UNIG40404040.TXT", "G40404040"},
+};
+
+// The code written into a final file's first line.
+QString codigoDe(const QByteArray& fichero) {
+    return QString::fromLatin1(fichero.mid(503, 5));
+}
+
+TEST(NombreExportacion, PrefijoPorTipoMarcaYClase) {
+    const struct {
+        int tipo;
+        const char* api;
+        const char* clase;
+        const char* nombre;
+    } casos[] = {
+        {1, "N", "O", "OPE-OBT-B1.TXT"},    {1, "", "M", "OPE-MAN-B1.TXT"},
+        {1, "S", "O", "OPEAPI-OBT-B1.TXT"}, {1, "S", "M", "OPEAPI-MAN-B1.TXT"},
+        {1, "S", "", "OPEAPI-MAN-B1.TXT"},  {2, "S", "", "APIB1.TXT"},
+        {3, "", "", "UNIB1.TXT"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(sNombreFicheroExportacion(c.tipo, QLatin1String(c.api), QLatin1String(c.clase),
+                                            QStringLiteral("B1")),
+                  QLatin1String(c.nombre))
+            << c.nombre;
+}
+
+using Exportacion = ExportacionPrueba;
+
+// Each request gives its file byte for byte, named as the program names it, in the chosen
+// folder with or without its final "/"; nothing else is left there.
+TEST_F(Exportacion, FicherosEsperadosByteAByte) {
+    GuionInstalado guion;
+    for (const Fichero& f : kFicheros) {
+        const QString carpeta =
+            f.codigo == 11 ? destino_.path() + QLatin1Char('/') : destino_.path();
+        ASSERT_TRUE(GeneraFichero(f.codigo, carpeta, false, false, QLatin1String(f.tipoActividad),
+                                  ventana_))
+            << f.nombre;
+        const QByteArray escrito = leer(enDestino(QLatin1String(f.nombre)));
+        EXPECT_EQ(diferenciaExportacion(escrito, esperado(QLatin1String(f.nombre)),
+                                        QLatin1String(f.tipoActividad)),
+                  QString())
+            << f.nombre;
+        // Line 1: SOL, the code, "     ##"; the code is this request's and checks out.
+        EXPECT_EQ(escrito.mid(508, 9), QByteArray("     ##\r\n")) << f.nombre;
+        EXPECT_EQ(digitoControlDe(QString::number(f.codigo)), codigoDe(escrito)) << f.nombre;
+        QString clave = QString::fromLatin1(f.cifNif).toLower();
+        EXPECT_EQ(lCalcularDigitoControl(clave, enDestino(QLatin1String(f.nombre))),
+                  codigoDe(escrito).toInt())
+            << f.nombre;
+    }
+    QStringList nombres;
+    for (const Fichero& f : kFicheros) nombres << QLatin1String(f.nombre);
+    nombres.sort();
+    EXPECT_EQ(ficheros(), nombres);
+}
+
+TEST_F(Exportacion, ResponderNoNoHaceNada) {
+    GuionInstalado guion;
+    guion->esperaMensaje(QStringLiteral("Se procederá a generar"), QStringLiteral("N"));
+    ProcesoExportacion(10, QStringLiteral("B10101010"), QStringLiteral("05/03/2024"),
+                       QStringLiteral("2024"), 1, false, QStringLiteral("O"), ventana_);
+    EXPECT_TRUE(ficheros().isEmpty());
+    EXPECT_TRUE(anotado_.textos.isEmpty());
+}
+
+TEST_F(Exportacion, CarpetaCanceladaNoEscribeNada) {
+    GuionInstalado guion;
+    guion->esperaMensaje(QStringLiteral("Se procederá a generar"), QStringLiteral("S"))
+        .esperaCarpeta(QString())
+        .esperaMensaje(QStringLiteral("No se generó correctamente el fichero correspondiente a \n"
+                                      "la solicitud con CIF/NIF B10101010."));
+    ProcesoExportacion(10, QStringLiteral("B10101010"), QStringLiteral("05/03/2024"),
+                       QStringLiteral("2024"), 1, false, QStringLiteral("O"), ventana_);
+    EXPECT_TRUE(ficheros().isEmpty());
+    EXPECT_EQ(anotado_.ventanasVivas, 0);
+    EXPECT_FALSE(anotado_.mostrada);
+}
+
+// The whole entry: question with the date and campaign handed in, folder, progress labels
+// in order, the window closed and the editor enabled again, the success message.
+TEST_F(Exportacion, ProcesoCompleto) {
+    GuionInstalado guion;
+    guion
+        ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero con los datos de la "
+                                       "solicitud con fecha 05/03/2024 para la campaña 2024 . "
+                                       "\n Este proceso puede tardar varios minutos. ¿Desea "
+                                       "continuar?"),
+                        QStringLiteral("S"))
+        .esperaCarpeta(destino_.path())
+        .esperaMensaje(QStringLiteral("El fichero para la exportación de datos "
+                                      "OPE-OBT-B10101010.TXT se ha generado correctamente."));
+    ProcesoExportacion(10, QStringLiteral("B10101010"), QStringLiteral("05/03/2024"),
+                       QStringLiteral("2024"), 1, false, QStringLiteral("O"), ventana_);
+    EXPECT_EQ(guion->llamadas()[1].extra,
+              QStringLiteral("Seleccione la carpeta en la cual se creará el fichero de "
+                             "exportación de datos OPE-OBT-B10101010.TXT"));
+    EXPECT_EQ(diferenciaExportacion(leer(enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"))),
+                                    esperado(QStringLiteral("OPE-OBT-B10101010.TXT")),
+                                    QStringLiteral("O")),
+              QString());
+    const QStringList etiquetas = {
+        "Generando fichero ...",
+        "Exportando información de la solicitud con CIF/NIF B10101010",
+        "Exportando datos de la solicitud",
+        "Exportando datos de las notificaciones API ...",
+        "Exportando datos de los servicios técnicos y sus datos asociados...",
+        "Exportando las unidades homogéneas de cultivo ...",
+        "Exportando datos de los productores ...",
+        "Exportando datos de las parcelas ...",
+        "Exportando actividades y sus datos asociados ...",
+        "Exportando datos de las APIs que forman la unión ...",
+        "Exportando datos de los documentos ...",
+    };
+    EXPECT_EQ(anotado_.textos, etiquetas);
+    // The request and its notification row are the two rows counted: half each.
+    EXPECT_EQ(anotado_.valores, (std::vector<int>{0, 50, 100}));
+    EXPECT_TRUE(anotado_.mostrada);
+    EXPECT_EQ(anotado_.ventanasVivas, 0);
+    EXPECT_EQ(anotado_.editorHabilitado, (std::vector<bool>{false, true}));
+}
+
+// The prefix follows the type the entry is given, for the message and the file alike.
+TEST_F(Exportacion, ElPrefijoSigueAlTipoDeLaEntrada) {
+    GuionInstalado guion;
+    guion->esperaMensaje(QStringLiteral("Se procederá"), QStringLiteral("S"))
+        .esperaCarpeta(destino_.path())
+        .esperaMensaje(QStringLiteral("APIB10101010.TXT se ha generado correctamente."));
+    ProcesoExportacion(10, QStringLiteral("B10101010"), QString(), QString(), 2, false,
+                       QStringLiteral("O"), ventana_);
+    EXPECT_EQ(ficheros(), QStringList{QStringLiteral("APIB10101010.TXT")});
+}
+
+TEST_F(Exportacion, UnEscritorQueFallaConservaElFicheroAnterior) {
+    const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+    ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+    // A notification table without most of its columns: its writer fails on reading them.
+    base_.bd().exec(QStringLiteral(
+        "DROP TABLE SOL_NOTIFICACIONES_API; "
+        "CREATE TABLE SOL_NOTIFICACIONES_API (Id INTEGER PRIMARY KEY, CI_SOLICITUD INTEGER); "
+        "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD) VALUES (10)"));
+    {
+        GuionInstalado guion;
+        guion->esperaError(QStringLiteral("Funciones ExportaNotificacionesAPI"));
+        EXPECT_FALSE(
+            GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+    }
+    EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+    EXPECT_EQ(ficheros(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+    EXPECT_EQ(anotado_.ventanasVivas, 0);
+    EXPECT_EQ(anotado_.editorHabilitado, (std::vector<bool>{false, true}));
+}
+
+// A value that would break the file is refused before anything is replaced, naming record,
+// field and row; the code of an earlier run stays.
+TEST_F(Exportacion, ValoresQueRompenElFicheroSeRechazan) {
+    const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+    ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+    ponDigitoControl(QStringLiteral("12345"), QStringLiteral("10"));
+    const struct {
+        const char* sentencia;
+        const char* mensaje;
+    } casos[] = {
+        {"UPDATE SOLICITUDES SET T_NOMBRE_TIT = 'Dos' || char(13, 10) || 'líneas' "
+         "WHERE CI_SOLICITUD = 10",
+         "El campo «nombre o razón social del titular» (T_NOMBRE_TIT) del registro SOL, fila 1, "
+         "contiene un salto de línea"},
+        {"UPDATE SOL_NOTIFICACIONES_API SET T_DOMICILIO_NOT = 'Calle ✓' WHERE CI_SOLICITUD = 10",
+         "(T_DOMICILIO_NOT) del registro NOT, fila 1, contiene el carácter «✓»"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        base_.bd().exec(QString::fromUtf8(c.sentencia));
+        {
+            GuionInstalado guion;
+            guion->esperaMensaje(QString::fromUtf8(c.mensaje));
+            EXPECT_FALSE(
+                GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+        }
+        EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+        EXPECT_EQ(ficheros().size(), 1);
+        EXPECT_EQ(digitoControlDe(QStringLiteral("10")), QStringLiteral("12345"));
+        base_.bd().exec(
+            QStringLiteral("UPDATE SOLICITUDES SET T_NOMBRE_TIT = 'Uno' "
+                           "WHERE CI_SOLICITUD = 10"));
+    }
+}
+
+TEST_F(Exportacion, UnFicheroAnteriorSeSustituyeAlTerminar) {
+    const QString destino = enDestino(QStringLiteral("UNIG40404040.TXT"));
+    ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+    GuionInstalado guion;
+    ASSERT_TRUE(GeneraFichero(13, destino_.path(), false, false, QString(), ventana_));
+    EXPECT_EQ(leer(destino), esperado(QStringLiteral("UNIG40404040.TXT")));
+}
+
+// A value longer than its field is written whole; the code still follows the record and is
+// the code of the written file.
+TEST_F(Exportacion, UnValorLargoDesplazaElRestoYElCodigo) {
+    base_.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET T_NOMBRE_TIT = '%1' "
+                                   "WHERE CI_SOLICITUD = 12")
+                        .arg(QString(45, QLatin1Char('N'))));
+    GuionInstalado guion;
+    ASSERT_TRUE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
+    const QString ruta = enDestino(QStringLiteral("APIG30303030.TXT"));
+    const QByteArray primera = leer(ruta).split('\n').first();
+    EXPECT_EQ(primera.size(), 503 + 5 + 5 + 7 + 1);
+    EXPECT_EQ(primera.mid(58, 9), QByteArray("G30303030"));
+    EXPECT_EQ(QString::fromLatin1(primera.mid(508, 5)), digitoControlDe(QStringLiteral("12")));
+    EXPECT_TRUE(primera.endsWith("     ##\r"));
+    QString clave = QStringLiteral("G30303030");
+    EXPECT_EQ(lCalcularDigitoControl(clave, ruta), digitoControlDe(QStringLiteral("12")).toInt());
+}
+
+// An interaction script that makes the file or folder writable when it is asked to retry.
+class GuionQueDesprotege : public InteraccionGuion {
+  public:
+    std::function<void()> alPreguntar;
+    Respuesta mensajeSistema(const QString& titulo, const QString& texto, Botones botones,
+                             Icono icono) override {
+        if (alPreguntar) alPreguntar();
+        return InteraccionGuion::mensajeSistema(titulo, texto, botones, icono);
+    }
+};
+
+class GuionDesprotegeInstalado {
+  public:
+    GuionDesprotegeInstalado() {
+        auto g = std::make_unique<GuionQueDesprotege>();
+        guion_ = g.get();
+        anterior_ = fijarInteraccion(std::move(g));
+    }
+    ~GuionDesprotegeInstalado() {
+        guion_->verificar();
+        fijarInteraccion(std::move(anterior_));
+    }
+    GuionQueDesprotege* operator->() { return guion_; }
+
+  private:
+    GuionQueDesprotege* guion_;
+    std::unique_ptr<Interaccion> anterior_;
+};
+
+const auto kSoloLectura = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+const auto kLecturaEscritura = kSoloLectura | QFileDevice::WriteOwner | QFileDevice::WriteUser;
+
+TEST_F(Exportacion, FicheroProtegidoPreguntaYReintenta) {
+    const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+    ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+    QFile::setPermissions(destino, kSoloLectura);
+    {
+        // Cancel: nothing replaced, nothing left behind.
+        GuionInstalado guion;
+        guion->esperaSistema(QStringLiteral("Compruebe que el disco no está protegido contra "
+                                            "escritura."),
+                             Respuesta::Cancelar);
+        EXPECT_FALSE(
+            GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+        EXPECT_EQ(guion->llamadas()[0].botones, int(Botones::ReintentarCancelar));
+    }
+    EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+    EXPECT_EQ(ficheros().size(), 1);
+    EXPECT_EQ(anotado_.ventanasVivas, 0);
+    EXPECT_EQ(anotado_.editorHabilitado, (std::vector<bool>{false, true}));
+    {
+        // Retry once the file is writable again.
+        GuionDesprotegeInstalado guion;
+        guion->alPreguntar = [&] { QFile::setPermissions(destino, kLecturaEscritura); };
+        guion->esperaSistema(QStringLiteral("protegido contra escritura"), Respuesta::Reintentar);
+        EXPECT_TRUE(
+            GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+    }
+    EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+    EXPECT_TRUE(QFileInfo(destino).permissions() & QFileDevice::ReadOther);
+}
+
+TEST_F(Exportacion, CarpetaProtegidaPreguntaYReintenta) {
+    QFile::setPermissions(destino_.path(), kSoloLectura | QFileDevice::ExeOwner);
+    {
+        GuionDesprotegeInstalado guion;
+        guion->alPreguntar = [&] {
+            QFile::setPermissions(destino_.path(), kLecturaEscritura | QFileDevice::ExeOwner);
+        };
+        guion->esperaSistema(QStringLiteral("protegido contra escritura"), Respuesta::Reintentar);
+        EXPECT_TRUE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
+    }
+    EXPECT_EQ(ficheros(), QStringList{QStringLiteral("APIG30303030.TXT")});
+}
+
+// The print's run: no window, no file anywhere, and this request's code for its form.
+TEST_F(Exportacion, SilenciosoSoloDaElCodigo) {
+    const QStringList enPrograma = QDir(base_.carpeta().ruta()).entryList(QDir::Files);
+    GuionInstalado guion;
+    ASSERT_TRUE(
+        GeneraFichero(11, QStringLiteral("Inválido"), true, false, QStringLiteral("M"), ventana_));
+    EXPECT_TRUE(ficheros().isEmpty());
+    EXPECT_EQ(QDir(base_.carpeta().ruta()).entryList(QDir::Files), enPrograma);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("Inválido")));
+    EXPECT_TRUE(anotado_.textos.isEmpty());
+    EXPECT_TRUE(anotado_.editorHabilitado.empty());
+    EXPECT_EQ(digitoControlDe(QStringLiteral("11")),
+              codigoDe(esperado(QStringLiteral("OPEAPI-MAN-B20202020.TXT"))));
+    EXPECT_TRUE(digitoControlDe(QStringLiteral("10")).isEmpty());
+    // An empty folder is a failure at once, silent or not.
+    EXPECT_FALSE(GeneraFichero(11, QString(), true, false, QStringLiteral("M"), ventana_));
+}
+
+// The holder's CIF/NIF is the key and part of the name: anything but letters and digits is
+// refused before a file is written, so the name never leaves its folder.
+TEST_F(Exportacion, CifNifQueSaldriaDeLaCarpetaSeRechaza) {
+    QDir(destino_.path()).mkdir(QStringLiteral("sub"));
+    const QString carpeta = enDestino(QStringLiteral("sub"));
+    base_.bd().exec(
+        QStringLiteral("UPDATE SOLICITUDES SET T_CIFNIF_TIT = '../X' WHERE CI_SOLICITUD = 10"));
+    GuionInstalado guion;
+    guion->esperaMensaje(
+        QStringLiteral("El CIF/NIF del titular («../X») contiene el carácter "
+                       "«.»"));
+    EXPECT_FALSE(GeneraFichero(10, carpeta, false, false, QStringLiteral("O"), ventana_));
+    EXPECT_EQ(ficheros(), QStringList());
+    EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(anotado_.ventanasVivas, 0);
+}
+
+}  // namespace
+}  // namespace pi::test
