@@ -146,4 +146,11 @@ void recrearConsulta(db::Connection& conn, const QString& nombre) {
     db::guardarConsulta(conn, QString::fromUtf8(r.nombre), r.texto());
 }
 
+void asegurarConsultaRecreada(db::Connection& conn, const QString& consulta) {
+    const QString nombre = db::nombreConsulta(consulta);
+    const QString texto = textoConsultaRecreada(nombre);
+    if (db::existeConsulta(conn, nombre) && db::textoConsulta(conn, nombre) == texto) return;
+    recrearConsulta(conn, nombre);
+}
+
 }  // namespace pi

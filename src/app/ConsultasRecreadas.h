@@ -22,4 +22,8 @@ QString textoConsultaRecreada(const QString& nombre);
 // missing one is simply written).
 void recrearConsulta(db::Connection& conn, const QString& nombre);
 
+// Writes one of the three (with or without brackets) only when its stored text is not the
+// program's (an older database, or none stored): a load otherwise writes nothing.
+void asegurarConsultaRecreada(db::Connection& conn, const QString& consulta);
+
 }  // namespace pi

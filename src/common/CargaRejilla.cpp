@@ -74,4 +74,33 @@ void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& d
     }
 }
 
+namespace {
+
+void llenarRejilla(db::Statement& sentencia, Rejilla& rejilla, DatosRejilla& datos) {
+    LlenarDatosRejilla(sentencia, datos, clavesDe(rejilla));
+    rejilla.ponNumFilas(datos.lNumFilas);
+    rejilla.refrescar();
+}
+
+}  // namespace
+
+void LlenarRejillaDesdeConsulta(const QString& consulta, const QVariantList& parametros,
+                                Rejilla& rejilla, DatosRejilla& datos) {
+    ConfirmarFilaPendiente(rejilla);
+    db::Statement sentencia = db::prepararConsulta(baseDatosAbierta(), consulta);
+    if (parametros.size() < sentencia.parameterCount())
+        throw db::Error(
+            errores::PocosParametros,
+            QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sentencia.parameterCount()));
+    sentencia.bindAll(parametros);
+    llenarRejilla(sentencia, rejilla, datos);
+}
+
+void LlenarRejillaDesdeSentencia(const SentenciaSql& s, Rejilla& rejilla, DatosRejilla& datos) {
+    ConfirmarFilaPendiente(rejilla);
+    db::Statement sentencia = baseDatosAbierta().prepare(s.texto);
+    sentencia.bindAll(s.valores);
+    llenarRejilla(sentencia, rejilla, datos);
+}
+
 }  // namespace pi

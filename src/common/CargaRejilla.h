@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SentenciaSql.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -18,5 +20,14 @@ struct DatosRejilla;
 // matrix and the grid then keep what they had.
 void CargaDatosGridEx(Rejilla& rejilla, const QString& consulta, DatosRejilla& datos,
                       bool esConsulta, const QVariantList& parametros = {});
+
+// The loads of the request editors' sections: the same fill, the query's fields taken by
+// place under the grid's keys, but a failure raises (before data or grid are touched) so the
+// editor can report it its own way. From a saved query (fewer parameters than it has fail),
+// or from a statement the program built.
+void LlenarRejillaDesdeConsulta(const QString& consulta, const QVariantList& parametros,
+                                Rejilla& rejilla, DatosRejilla& datos);
+void LlenarRejillaDesdeSentencia(const SentenciaSql& sentencia, Rejilla& rejilla,
+                                 DatosRejilla& datos);
 
 }  // namespace pi

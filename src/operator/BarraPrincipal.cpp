@@ -41,6 +41,18 @@ QString direccionPortal() {
     return ini.value(QStringLiteral("Portal/Direccion")).toString().trimmed();
 }
 
+// The address is the installation's setting; without one there is nothing to open.
+void AbrirPaginaPortal() {
+    const QString direccion = direccionPortal();
+    if (direccion.isEmpty()) {
+        mensaje(
+            QStringLiteral("No se ha configurado la dirección de la página de "
+                           "actualizaciones (pi.ini, [Portal] Direccion)."));
+        return;
+    }
+    GShell(direccion);
+}
+
 ComandosPrincipales::ComandosPrincipales(EstadoEditor& estado, VistaEditor& vista,
                                          GuardadoEditor& guardado, SeccionesEditor& secciones,
                                          InformesEditor& informes, VentanaBarraPrincipal& ventana)
@@ -277,16 +289,9 @@ void ComandosPrincipales::Listado(const QString& clave) {
         informes_.MostrarInformeExplotacionesOriginal();
 }
 
-// A10: the address is the installation's setting; without one there is nothing to open.
+// A10
 void ComandosPrincipales::Version() {
-    const QString direccion = direccionPortal();
-    if (direccion.isEmpty()) {
-        mensaje(
-            QStringLiteral("No se ha configurado la dirección de la página de "
-                           "actualizaciones (pi.ini, [Portal] Direccion)."));
-        return;
-    }
-    GShell(direccion);
+    AbrirPaginaPortal();
 }
 
 // P1

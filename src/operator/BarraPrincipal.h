@@ -99,5 +99,7 @@ class ComandosPrincipales {
 
 // The portal page of "ID_version": [Portal] Direccion= of pi.ini; empty when none is set.
 QString direccionPortal();
+// Opens that page; without one, says it is not set up and opens nothing.
+void AbrirPaginaPortal();
 
 }  // namespace pi

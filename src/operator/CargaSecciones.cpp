@@ -3,6 +3,7 @@
 #include "app/ConsultasRecreadas.h"
 #include "app/Errores.h"
 #include "app/Globales.h"
+#include "common/CargaRejilla.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "common/LimpiarSolicitud.h"
@@ -19,32 +20,6 @@ using P = CargaSeccion::Parametros;
 namespace {
 
 constexpr unsigned kColorObligatorioPestana = 0xC0FFFF;
-
-// Writes a query the program keeps only when its stored text is not the program's (an older
-// database): a load otherwise writes nothing.
-void asegurarConsultaRecreada(const QString& consulta) {
-    db::Connection& conn = baseDatosAbierta();
-    const QString nombre = db::nombreConsulta(consulta);
-    const QString texto = textoConsultaRecreada(nombre);
-    if (db::existeConsulta(conn, nombre) && db::textoConsulta(conn, nombre) == texto) return;
-    recrearConsulta(conn, nombre);
-}
-
-void llenar(const QString& consulta, const QVariantList& parametros, Rejilla& rejilla,
-            DatosRejilla& datos) {
-    ConfirmarFilaPendiente(rejilla);
-    db::Statement sentencia = db::prepararConsulta(baseDatosAbierta(), consulta);
-    if (parametros.size() < sentencia.parameterCount())
-        throw db::Error(
-            errores::PocosParametros,
-            QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sentencia.parameterCount()));
-    sentencia.bindAll(parametros);
-    QStringList claves;
-    for (int c = 1; c <= rejilla.numColumnas(); ++c) claves << rejilla.claveColumna(c);
-    LlenarDatosRejilla(sentencia, datos, claves);
-    rejilla.ponNumFilas(datos.lNumFilas);
-    rejilla.refrescar();
-}
 
 // A loaded section stands on its first row, so that its row tools and the double click have
 // a row to act on. Putting it there is no row change of the user's: what follows a load (the
@@ -124,9 +99,10 @@ void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
         return;
     }
     if (carga->numero == RejillaServTecnicos) estado.iProvisional = 0;
-    if (carga->recreada) asegurarConsultaRecreada(carga->consulta);
+    if (carga->recreada) asegurarConsultaRecreada(baseDatosAbierta(), carga->consulta);
     try {
-        llenar(carga->consulta, parametrosCarga(estado, vista, carga->parametros), rejilla, datos);
+        LlenarRejillaDesdeConsulta(carga->consulta, parametrosCarga(estado, vista, carga->parametros),
+                                   rejilla, datos);
         // The request list keeps the request shown (navigation moves it).
         if (carga->numero != RejillaSolicitud) primeraFila(rejilla);
     } catch (const std::exception& e) {

@@ -24,16 +24,6 @@ const QString kActualizar = QStringLiteral("ID_Actualizar");
 const QString kExportar = QStringLiteral("ID_Exportardatos");
 const QString kPaveza = QStringLiteral("ID_ExportardatosPAVEZA");
 
-// Redrawing off for the scope of one call, back on however it ends.
-class SinRedibujar {
-  public:
-    explicit SinRedibujar(Barra& barra) : barra_(barra) { barra_.ponRedibujar(false); }
-    ~SinRedibujar() { barra_.ponRedibujar(true); }
-
-  private:
-    Barra& barra_;
-};
-
 // The documents' DeEsqueleto cell of the current row: nothing when empty.
 std::optional<bool> esqueletoEsCero(Rejilla& rejilla) {
     const QVariant valor = vDameValorCelda(rejilla, QStringLiteral("DeEsqueleto"));
@@ -46,38 +36,8 @@ std::optional<bool> esqueletoEsCero(Rejilla& rejilla) {
 }  // namespace
 
 EstadoEditor::EstadoEditor() {
-    for (const FilaSeccion& f : tablaSecciones()) {
-        if (seccion(f.numero)) continue;  // the handlers' second kind
-        const int clave = f.datosDe < 0 ? f.numero : f.datosDe;
-        secciones_.push_back({f.numero, f.rejilla, f.barra, nullptr, nullptr, &datos_[clave]});
-    }
-}
-
-Seccion* EstadoEditor::seccion(int numero) {
-    for (Seccion& s : secciones_)
-        if (s.numero == numero) return &s;
-    return nullptr;
-}
-
-Seccion* EstadoEditor::seccionDe(const Rejilla* rejilla) {
-    if (!rejilla) return nullptr;
-    for (Seccion& s : secciones_)
-        if (s.jgr == rejilla) return &s;
-    return nullptr;
-}
-
-DatosSeccion& EstadoEditor::datos(int numero) {
-    Seccion* s = seccion(numero);
-    if (!s)
-        fallar(errores::FueraDeIntervalo, QStringLiteral("No existe la sección %1.").arg(numero));
-    return *s->estado;
-}
-
-void EstadoEditor::ponControles(int numero, Rejilla* rejilla, Barra* barra) {
-    if (Seccion* s = seccion(numero)) {
-        s->jgr = rejilla;
-        s->tlb = barra;
-    }
+    // The handlers' second kind adds nothing: the first made the section.
+    for (const FilaSeccion& f : tablaSecciones()) anadirSeccion(f.numero, f.rejilla, f.barra, f.datosDe);
 }
 
 void EstadoEditor::limpiarActividadSeleccionada() {

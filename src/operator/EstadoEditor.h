@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DatosRejilla.h"
+#include "common/EstadoSecciones.h"
 #include "operator/CursosServicios.h"
 
 #include <QDateTime>
@@ -14,80 +14,20 @@
 
 namespace pi {
 
-class Rejilla;
-class Barra;
-
-// The sections of the operator request editor. 10 and 13 belong to another editor; 12 and
-// 14 to 19 name nothing.
-namespace numero_rejilla {
-inline constexpr int RejillaSolicitud = 0;
-inline constexpr int RejillaProductores = 1;
-inline constexpr int RejillaDocumentos = 2;
-inline constexpr int RejillaMarcas = 3;
-inline constexpr int RejillaActividades = 4;
-inline constexpr int RejillaServTecnicos = 5;
-inline constexpr int RejillaUHC = 6;
-inline constexpr int RejillaExplotaciones = 7;
-inline constexpr int RejillaManipuladores = 8;
-inline constexpr int RejillaObtentores = 9;
-inline constexpr int RejillaGarantias = 11;
-inline constexpr int RejillaActividadesM = 20;
-}  // namespace numero_rejilla
-
 // The editor's form name, under which its failures are reported.
 inline const QString kFormularioOperador = QStringLiteral("frmRegistroOperador");
 // The refusal of an action that needs the request's changes saved first.
 inline const QString kMensajeGuardarAntes =
     QStringLiteral("Debe guardar los cambios antes de ejecutar esta acción.");
 
-// The toolbar mode, compared exactly: any other value applies only the final rules.
-using ModoBarra = float;
-inline constexpr ModoBarra BarraRefrescar = 0;
-inline constexpr ModoBarra BarraEdicion = 1;
-inline constexpr ModoBarra BarraNavegacion = 2;
-
-// The in-memory rows of a section and its two flags: unsaved changes, a row added since the
-// last save (for the request: the request shown has no stored header yet).
-struct DatosSeccion {
-    DatosRejilla datos;
-    bool bCambio = false;
-    bool bAlta = false;
-};
-
-// A section as the editor holds it: its number and the names of its grid and toolbar (from
-// its row of the section table), the controls that show it (put in by the form; null until
-// then) and its data. The production and the handling activities share one data.
-struct Seccion {
-    int numero = 0;
-    QString rejilla;
-    QString barra;
-    Rejilla* jgr = nullptr;
-    Barra* tlb = nullptr;
-    DatosSeccion* estado = nullptr;
-};
-
 // The state the whole editor shares, and the procedures through which every part of it
 // changes a section's toolbar and change flags. Holds no widget: grids and toolbars are
 // reached through their core interfaces, so the rules run without a window.
-class EstadoEditor {
+class EstadoEditor : public ConjuntoSecciones {
   public:
     EstadoEditor();
-    EstadoEditor(const EstadoEditor&) = delete;
-    EstadoEditor& operator=(const EstadoEditor&) = delete;
 
-    // The grid and toolbar that show a section (a number without a section is ignored).
-    void ponControles(int numero, Rejilla* rejilla, Barra* barra);
-    // The section of a number; null when the number names none.
-    Seccion* seccion(int numero);
-    // The section shown by that grid; null when none.
-    Seccion* seccionDe(const Rejilla* rejilla);
-    const std::vector<Seccion>& secciones() const { return secciones_; }
-    // A section's data and flags; raises for a number without a section.
-    DatosSeccion& datos(int numero);
-
-    bool& bCambioSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bCambio; }
-    bool& bAltaSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bAlta; }
-    bool altaSolicitud() const { return secciones_.front().estado->bAlta; }
+    bool altaSolicitud() const { return secciones().front().estado->bAlta; }
 
     // The request's activity kind ("O" production, "M" handling) and the request type's name.
     QString sTipoActividad;
@@ -150,8 +90,6 @@ class EstadoEditor {
     void PonerEstadoBarra(ModoBarra modo, Seccion& seccion);
     bool api() const { return apiMarcada && apiMarcada(); }
 
-    std::map<int, DatosSeccion> datos_;
-    std::vector<Seccion> secciones_;
 };
 
 }  // namespace pi

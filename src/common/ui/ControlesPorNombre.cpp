@@ -5,6 +5,7 @@
 #include "platform/text/FormatoEs.h"
 #include "platform/widgets/CampoEntero.h"
 #include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/CampoTexto.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -87,6 +88,22 @@ bool ControlesDeFormulario::esEntero(const QString& nombre) const {
 
 void ControlesDeFormulario::darFoco(const QString& nombre) {
     DarFoco(control(nombre));
+}
+
+void EtiquetasDomicilios(QWidget* formulario) {
+    const auto etiqueta = [&](const char* campo, const char* texto) {
+        auto* c = qobject_cast<CampoTexto*>(ControlesDeFormulario(formulario).control(
+            QString::fromLatin1(campo)));
+        if (c) c->ponEtiqueta(QString::fromUtf8(texto));
+    };
+    etiqueta("fpCodPrv_Pre", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Pre");
+    etiqueta("fpCodPrv", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia");
+    etiqueta("fpCodMun",
+             "Municipio:|MUNICIPIOS|fpCodPrv|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|fpMunicipio");
+    etiqueta("fpCodPrv_Not", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Not");
+    etiqueta("fpCodMun_Not",
+             "Municipio:|MUNICIPIOS|fpCodPrv_Not|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|"
+             "fpMunicipio_Not");
 }
 
 }  // namespace pi

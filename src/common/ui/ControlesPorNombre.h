@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/Busqueda.h"
+#include "common/Comun.h"
 
+#include <QAbstractButton>
 #include <QString>
 
 class QWidget;
@@ -12,6 +14,11 @@ namespace pi {
 // combos and date fields ("" for no date, else "dd/MM/yyyy"). A control of another kind raises.
 QString textoControl(const QWidget* control);
 void ponTextoControl(QWidget* control, const QString& texto);
+
+// Gives the holder's and the notification address fields of a request editor's header
+// (fpCodPrv, fpCodMun and their "_Not" twins, and the delivery province fpCodPrv_Pre) their
+// lookup descriptions: province and municipality with their name fields.
+void EtiquetasDomicilios(QWidget* formulario);
 
 // A form's controls found by their object names, for the lookups and the clearing of a form.
 class ControlesDeFormulario : public ControlesFormulario {
@@ -31,6 +38,37 @@ class ControlesDeFormulario : public ControlesFormulario {
 
   private:
     QWidget* formulario_;
+};
+
+// An editor's view of its window (VistaEditor, VistaSolicitudes) answered by the window's
+// controls found by name: the window derives from this and says which widget it is.
+template <class Vista>
+class VistaPorNombres : public Vista {
+  public:
+    QString nombre() const override { return ventana()->objectName(); }
+    QString nombreControlActivo() const override { return controles().nombreControlActivo(); }
+    QString texto(const QString& c) const override { return controles().texto(c); }
+    void ponTexto(const QString& c, const QString& t) override { controles().ponTexto(c, t); }
+    QString etiqueta(const QString& c) const override { return controles().etiqueta(c); }
+    bool esEntero(const QString& c) const override { return controles().esEntero(c); }
+    void darFoco(const QString& c) override { controles().darFoco(c); }
+    // A check box or option button is on; false for any other control.
+    bool marcado(const QString& c) const override {
+        auto* boton = qobject_cast<QAbstractButton*>(controles().control(c));
+        return boton && boton->isChecked();
+    }
+
+  protected:
+    virtual QWidget* ventana() const = 0;
+    // The check box or option button of that name; raises for any other control.
+    QAbstractButton* boton(const QString& c) const {
+        auto* b = qobject_cast<QAbstractButton*>(controles().control(c));
+        if (!b) fallar(errores::MiembroNoAdmitido, c);
+        return b;
+    }
+
+  private:
+    ControlesDeFormulario controles() const { return ControlesDeFormulario(ventana()); }
 };
 
 }  // namespace pi

@@ -1,8 +1,11 @@
 #include "common/ui/Foco.h"
 
+#include "app/Shell.h"
 #include "common/ColoresCampo.h"
+#include "platform/core/Contexto.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -53,6 +56,19 @@ void ColorearCampo(QWidget* campo, unsigned color) {
         return;
     }
     ponColorFondoControl(campo, c, QPalette::Base);
+}
+
+void MostrarFormularioInicio(QWidget* inicio) {
+    if (!inicio) return;
+    inicio->setVisible(true);
+    inicio->update();
+    inicio->show();
+}
+
+void PrepararVentanaEditor(QWidget& editor, const QString& nombreTipoSolicitud) {
+    estilo::centrarEnPantalla(&editor);
+    AsignarContextoAyuda(editor);
+    editor.setWindowTitle(nombreTipoSolicitud + QStringLiteral(" Versión ") + versionPrograma());
 }
 
 }  // namespace pi

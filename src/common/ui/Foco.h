@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 class QWidget;
 
@@ -11,6 +12,14 @@ namespace pi {
 // already shown stays. A field that cannot take the focus (disabled, hidden, or on a disabled
 // page) changes no page and leaves the focus where it was. Never fails.
 void DarFoco(QWidget* campo);
+
+// A request editor's window as it opens: centred on the screen, with the help topic of its
+// form and request type, and the caption "<type name> Versión <program version>".
+void PrepararVentanaEditor(QWidget& editor, const QString& nombreTipoSolicitud);
+
+// Brings a window back when an editor it opened closes: made visible, repainted and shown.
+// Nothing for none.
+void MostrarFormularioInicio(QWidget* inicio);
 
 // Paints an edit field in one of the field colours (ColoresCampo.h): its back colour in every
 // state, normal, empty and invalid. Other controls take it as their back colour.

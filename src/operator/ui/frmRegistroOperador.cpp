@@ -128,22 +128,12 @@ void frmRegistroOperador::clicDe(QAbstractButton* boton) {
 void frmRegistroOperador::Form_Load() {
     PunteroEspera();
     try {
-        estilo::centrarEnPantalla(this);
+        PrepararVentanaEditor(*this, estado_->sNombreTipoSolicitud);
         estado_->bPrimeraActivacion = true;
-        AsignarContextoAyuda(*this);
-        setWindowTitle(estado_->sNombreTipoSolicitud + QStringLiteral(" Versión ") +
-                       versionPrograma());
         const auto etiqueta = [&](const char* campo, const char* texto) {
             control<CampoTexto>(campo)->ponEtiqueta(QString::fromUtf8(texto));
         };
-        etiqueta("fpCodPrv_Pre", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Pre");
-        etiqueta("fpCodPrv", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia");
-        etiqueta("fpCodMun",
-                 "Municipio:|MUNICIPIOS|fpCodPrv|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|fpMunicipio");
-        etiqueta("fpCodPrv_Not", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Not");
-        etiqueta("fpCodMun_Not",
-                 "Municipio:|MUNICIPIOS|fpCodPrv_Not|C_PROVINCIA,C_MUNICIPIO|"
-                 "D_MUNICIPIO|fpMunicipio_Not");
+        EtiquetasDomicilios(this);
         etiqueta("fpEntCert_NC",
                  "Entidad de certificación:|ENTIDADES_CERT||C_ENTIDAD_CERT|"
                  "D_ENTIDAD_CERT|fpDesEntCer");
@@ -378,45 +368,13 @@ void frmRegistroOperador::Form_Unload(bool& cancelar) {
 }
 
 void frmRegistroOperador::MostrarFormularioInicio() {
-    if (!inicio_) return;
-    inicio_->setVisible(true);
-    inicio_->update();
-    inicio_->show();
+    pi::MostrarFormularioInicio(inicio_);
 }
 
 // ---- VistaEditor
 
-QString frmRegistroOperador::nombre() const {
-    return objectName();
-}
-QString frmRegistroOperador::nombreControlActivo() const {
-    return ControlesDeFormulario(const_cast<frmRegistroOperador*>(this)).nombreControlActivo();
-}
-QString frmRegistroOperador::texto(const QString& c) const {
-    return ControlesDeFormulario(const_cast<frmRegistroOperador*>(this)).texto(c);
-}
-void frmRegistroOperador::ponTexto(const QString& c, const QString& t) {
-    ControlesDeFormulario(this).ponTexto(c, t);
-}
-QString frmRegistroOperador::etiqueta(const QString& c) const {
-    return ControlesDeFormulario(const_cast<frmRegistroOperador*>(this)).etiqueta(c);
-}
-bool frmRegistroOperador::esEntero(const QString& c) const {
-    return ControlesDeFormulario(const_cast<frmRegistroOperador*>(this)).esEntero(c);
-}
-void frmRegistroOperador::darFoco(const QString& c) {
-    ControlesDeFormulario(this).darFoco(c);
-}
-
-bool frmRegistroOperador::marcado(const QString& c) const {
-    auto* boton = qobject_cast<QAbstractButton*>(
-        ControlesDeFormulario(const_cast<frmRegistroOperador*>(this)).control(c));
-    return boton && boton->isChecked();
-}
-
 void frmRegistroOperador::ponMarcado(const QString& c, bool valor) {
-    auto* boton = qobject_cast<QAbstractButton*>(ControlesDeFormulario(this).control(c));
-    if (!boton) fallar(errores::MiembroNoAdmitido, c);
+    QAbstractButton* boton = this->boton(c);
     const bool antes = boton->isChecked();
     if (qobject_cast<QRadioButton*>(boton)) {
         for (const auto& grupo : kGruposOpciones) {

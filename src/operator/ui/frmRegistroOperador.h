@@ -9,6 +9,7 @@
 #include "operator/SeccionesEditor.h"
 #include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
+#include "common/ui/ControlesPorNombre.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -37,7 +38,7 @@ class SeccionRejilla;
 // CargaSecciones.h). Controls are reached by their names (findChild) as the parts of the
 // editor name them.
 class frmRegistroOperador : public QMainWindow,
-                            public VistaEditor,
+                            public VistaPorNombres<VistaEditor>,
                             public GuardadoEditor,
                             public AbridorDetalle,
                             public InformesEditor,
@@ -174,14 +175,6 @@ class frmRegistroOperador : public QMainWindow,
     bool BorrarProductores() override;
 
     // VistaEditor
-    QString nombre() const override;
-    QString nombreControlActivo() const override;
-    QString texto(const QString& control) const override;
-    void ponTexto(const QString& control, const QString& texto) override;
-    QString etiqueta(const QString& control) const override;
-    bool esEntero(const QString& control) const override;
-    void darFoco(const QString& control) override;
-    bool marcado(const QString& control) const override;
     void ponMarcado(const QString& control, bool marcado) override;
     void LimpiaForm(int tipoSolicitud) override;
     void ConfigurarPestanasActividad() override;
@@ -204,6 +197,7 @@ class frmRegistroOperador : public QMainWindow,
     bool registroApiVisible() const override;
 
   protected:
+    QWidget* ventana() const override { return const_cast<frmRegistroOperador*>(this); }
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 

@@ -5,6 +5,9 @@
 #include "operator/ui/SeccionDocumentos.h"
 #include "operator/ui/frmRegistroOperador.h"
 
+#include "common/ui/BarraMenus.h"
+#include "common/ui/Filas.h"
+
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
@@ -27,88 +30,7 @@
 namespace pi {
 
 using namespace numero_rejilla;
-
-namespace {
-
-// Builds rows of "label: field [field …]" in a grid, two label/field groups to a row.
-class Filas {
-  public:
-    explicit Filas(QWidget* padre) : padre_(padre), rejilla_(new QGridLayout(padre)) {
-        rejilla_->setContentsMargins(6, 6, 6, 6);
-        rejilla_->setHorizontalSpacing(6);
-        rejilla_->setVerticalSpacing(3);
-    }
-    QLabel* etiqueta(const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, padre_);
-        if (nombre) l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    }
-    // A field of `ancho` characters (0: stretches).
-    CampoTexto* campo(const char* nombre, int ancho = 0, bool boton = false) {
-        auto* c = new CampoTexto(padre_, QString::fromLatin1(nombre));
-        if (ancho > 0)
-            c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (ancho + 2) +
-                               (boton ? 40 : 12));
-        if (boton) c->ponBoton(true);
-        return c;
-    }
-    // Label at column 0 or 2, the widgets in a row beside it.
-    void fila(const QString& texto, std::initializer_list<QWidget*> campos,
-              const char* nombre = nullptr, bool segunda = false) {
-        auto* caja = new QHBoxLayout;
-        caja->setSpacing(4);
-        for (QWidget* w : campos)
-            caja->addWidget(
-                w, qobject_cast<CampoTexto*>(w) && w->maximumWidth() == QWIDGETSIZE_MAX ? 1 : 0);
-        caja->addStretch(0);
-        const int c = segunda ? 2 : 0;
-        rejilla_->addWidget(etiqueta(nombre, texto), fila_, c);
-        rejilla_->addLayout(caja, fila_, c + 1);
-        if (segunda || !doble_) ++fila_;
-    }
-    void dosColumnas(bool doble) { doble_ = doble; }
-    void saltar() { ++fila_; }
-    void ancho(QWidget* w, int filas = 1) {
-        rejilla_->addWidget(w, fila_, 0, filas, 4);
-        fila_ += filas;
-    }
-    QGridLayout* rejilla() const { return rejilla_; }
-
-  private:
-    QWidget* padre_;
-    QGridLayout* rejilla_;
-    int fila_ = 0;
-    bool doble_ = false;
-};
-
-// A date pair: the field the date is typed into, with its calendar (button and F4), and the
-// picker that holds the date the field last held whole; the picker is never shown.
-CampoFecha* fechaDe(QWidget* padre, const char* campo, const char* selector) {
-    auto* c = new CampoFecha(padre, QString::fromLatin1(campo));
-    c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 40);
-    (new SelectorFecha(padre, QString::fromLatin1(selector)))->hide();
-    return c;
-}
-
-QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto) {
-    auto* o = new QRadioButton(texto, padre);
-    o->setObjectName(QString::fromLatin1(nombre));
-    return o;
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto) {
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
-}
-
-QGroupBox* marco(QWidget* padre, const char* nombre, const QString& titulo) {
-    auto* g = new QGroupBox(titulo, padre);
-    g->setObjectName(QString::fromLatin1(nombre));
-    return g;
-}
-
-}  // namespace
+using namespace diseno;
 
 void frmRegistroOperador::crearControles() {
     crearBarraPrincipal();
@@ -143,28 +65,9 @@ void frmRegistroOperador::crearBarraPrincipal() {
     tlbSolicitantes = new BarraHerramientas(this, QStringLiteral("tlbSolicitantes"));
     tlbSolicitantes->setWindowTitle(QStringLiteral("Herramientas"));
     tlbSolicitantes->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    struct Herramienta {
-        const char* clave;
-        const char* titulo;
-        const char* ayuda;
-        bool enBarra;
-    };
-    // In the button bar's order (a null key is a separator), then the menu-only tools.
-    const Herramienta kHerramientas[] = {
-        {"ID_Salir", "&Salir", "Salir de la aplicación", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Insertarnuevo", "Insertar nue&va solicitud", "Insertar nueva solicitud", true},
-        {"ID_Guardar", "&Guardar solicitud", "Guardar solicitud", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Deshacer", "&Deshacer", "Deshacer", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Primerregistro", "&Primera solicitud", "Primera solicitud", true},
-        {"ID_Fila_Anterior", "Solicitud &anterior", "Solicitud anterior", true},
-        {"ID_Fila_Siguiente", "&Siguiente solicitud", "Siguiente solicitud", true},
-        {"ID_Ultimo", "Últi&ma solicitud", "Última solicitud", true},
-        {nullptr, nullptr, nullptr, true},
-        {"ID_Borrar", "&Borrar solicitud", "Borrar solicitud", true},
-        {nullptr, nullptr, nullptr, true},
+    // The editor's own tools after the common ones, in the button bar's order (a null key is a
+    // separator), then the menu-only tools.
+    const HerramientaBarra kHerramientas[] = {
         {"ID_Actualizar", "Actuali&zar", "Actualizar solicitud", true},
         {"ID_Explotaciones", "&Explotaciones...",
          "Mostrar todas las parcelas agrícolas de la solicitud", true},
@@ -201,19 +104,8 @@ void frmRegistroOperador::crearBarraPrincipal() {
         {"ID_Siguientefila", "Siguiente fila", "", false},
         {"ID_Ultimafila", "Ultima fila", "", false},
     };
-    for (const Herramienta& h : kHerramientas) {
-        if (!h.clave) {
-            tlbSolicitantes->anadirSeparador();
-            continue;
-        }
-        const QString clave = QString::fromUtf8(h.clave);
-        if (h.enBarra)
-            tlbSolicitantes->anadirHerramienta(clave, QString::fromUtf8(h.titulo),
-                                               QString::fromUtf8(h.ayuda));
-        else
-            tlbSolicitantes->anadirFueraDeBanda(clave, QString::fromUtf8(h.titulo),
-                                                QString::fromUtf8(h.ayuda));
-    }
+    anadirHerramientas(*tlbSolicitantes, kHerramientasSolicitud);
+    anadirHerramientas(*tlbSolicitantes, kHerramientas);
     addToolBar(Qt::TopToolBarArea, tlbSolicitantes);
 
     // The menu bar shows the same tools, so a tool switched off is off in both bands; the tools
@@ -222,23 +114,7 @@ void frmRegistroOperador::crearBarraPrincipal() {
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo,
                           std::initializer_list<const char*> entradas) {
-        QMenu* m = barraMenu->addMenu(QString::fromUtf8(titulo));
-        m->setObjectName(QString::fromUtf8(clave));
-        for (const char* e : entradas) {
-            if (!e) {
-                m->addSeparator();
-                continue;
-            }
-            if (QString::fromUtf8(e) == QLatin1String("ID_Ira")) {
-                QMenu* ir = m->addMenu(QStringLiteral("&Ir a"));
-                ir->setObjectName(QStringLiteral("ID_Ira"));
-                for (const char* n :
-                     {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"})
-                    ir->addAction(tlbSolicitantes->herramienta(QString::fromLatin1(n)));
-                continue;
-            }
-            m->addAction(tlbSolicitantes->herramienta(QString::fromUtf8(e)));
-        }
+        anadirMenu(*barraMenu, *tlbSolicitantes, clave, titulo, entradas);
     };
     menu("ID_Archivo", "&Archivo",
          {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Anexo", nullptr, "ID_Salir"});

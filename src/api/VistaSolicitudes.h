@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/Busqueda.h"
+
+#include <QString>
+
+namespace pi {
+
+// What the core of the recognition request editor needs of its window: its fields by name
+// (texts, dates as "dd/MM/yyyy", check boxes and options) and the window's own steps. The form
+// is one; a test gives another. The members named after procedures of the header, the save
+// and the outputs do nothing until those parts of the editor fill them.
+class VistaSolicitudes : public ControlesFormulario {
+  public:
+    virtual bool marcado(const QString& control) const = 0;
+    // Sets a check box or option button as the program does, without its click.
+    virtual void ponMarcado(const QString& control, bool marcado) = 0;
+    // Clears the header for a new request of the type (next code, today's date).
+    virtual void LimpiaForm(int tipoSolicitud) = 0;
+    // "Persona Jurídica" chosen: its click handling, then the option selected.
+    virtual void optPerJuridica_Click() = 0;
+    // The first tab, with the focus on the delivery province.
+    virtual void MostrarPrimeraPestana() = 0;
+    virtual void Salir() = 0;
+    virtual void Acercade() = 0;
+
+    // The save in a mode ("NOTIF", "SILEN"); false when nothing was saved.
+    virtual bool GuardarTodo(const QString& /*modo*/) { return false; }
+    // The whole-request check before export (true) or print (false).
+    virtual void ComprobarSolicitud(bool /*bExportar*/) {}
+    // Kind "par" (parcels) or "pro" (producers): the shown request has some.
+    virtual bool bExistenDatosInforme(const QString& /*tipo*/) { return false; }
+    virtual void MostrarInformeParcelasProductor() {}
+};
+
+}  // namespace pi

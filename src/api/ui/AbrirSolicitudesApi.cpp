@@ -1,0 +1,22 @@
+#include "api/ui/AbrirSolicitudesApi.h"
+
+#include "api/ui/frmSolicitudes.h"
+#include "app/Globales.h"
+
+namespace pi {
+
+void AbrirSolicitudesApi(int tipoSolicitud, const QString& Nombre_Tipo_Solicitud,
+                         QWidget& formularioInicio, FabricaDetalle fabrica) {
+    gTipoSolicitud = tipoSolicitud;
+    // A window of its own, gone once closed.
+    auto* editor = new frmSolicitudes(tipoSolicitud);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->Nombre_Tipo_Solicitud(Nombre_Tipo_Solicitud);
+    editor->ponFormularioInicio(&formularioInicio);
+    editor->ponFabricaDetalle(std::move(fabrica));
+    formularioInicio.hide();
+    editor->Form_Load();
+    editor->show();
+}
+
+}  // namespace pi

@@ -1,0 +1,91 @@
+#include "common/ui/MarcoRejilla.h"
+
+#include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/Controles.h"
+#include "platform/widgets/RejillaTabla.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pi {
+
+namespace {
+
+bool esEstadoFila(const QString& clave) {
+    return clave == QLatin1String("Modificada") || clave == QLatin1String("Existe") ||
+           clave == QLatin1String("Modificado");
+}
+
+}  // namespace
+
+MarcoRejilla::MarcoRejilla(const Definicion& d, QWidget* padre) : QGroupBox(d.titulo, padre) {
+    setObjectName(QString::fromLatin1(d.marco));
+    tlb_ = new BarraHerramientas(this, d.barra);
+    const auto herramienta = [&](const char* clave, const char* titulo, bool visible = true) {
+        tlb_->anadirHerramienta(QString::fromLatin1(clave), QString::fromUtf8(titulo), {}, visible);
+    };
+    herramienta("ID_Insertarnuevo", "Insertar nue&vo");
+    herramienta("ID_Modificar", "&Modificar");
+    herramienta("ID_Borrar", "&Borrar");
+    herramienta("ID_Verdetalle", "&Ver detalle");
+    tlb_->anadirSeparador();
+    herramienta("ID_Actualizar", "Actuali&zar");
+    herramienta("ID_Deshacer", "&Deshacer");
+    tlb_->herramienta(QStringLiteral("ID_Actualizar"))->setToolTip(QStringLiteral("Actualizar"));
+    tlb_->herramienta(QStringLiteral("ID_Deshacer"))->setToolTip(QStringLiteral("Deshacer"));
+    if (d.guardar) herramienta("ID_Guardar", "&Guardar", false);
+    connect(tlb_, &BarraHerramientas::herramientaPulsada, this, [this](const QString& clave) {
+        sinFallos(tlb_, QStringLiteral("_ToolClick"), [&] { alPulsarHerramienta(clave); });
+    });
+
+    jgr_ = new RejillaTabla(this, d.rejilla);
+    // The section grids' common look: two row colours, white headers on green.
+    jgr_->ponColoresFilas(colorBgr(0xD8EBE8), colorBgr(0xEEFBFD));
+    jgr_->ponColoresCabecera(colorBgr(0xFFFFFF), colorBgr(0x498F85));
+    for (const QString& clave : d.claves) jgr_->anadirColumna(clave, clave, 0, !esEstadoFila(clave));
+    jgr_->ponPermitirEditar(false);
+    jgr_->ponDatos(d.datos);
+
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(4, 4, 4, 4);
+    disposicion->setSpacing(2);
+    disposicion->addWidget(tlb_);
+    disposicion->addWidget(jgr_, 1);
+}
+
+MarcoRejilla::~MarcoRejilla() = default;
+
+void MarcoRejilla::columna(const QString& clave, const QString& titulo, int anchoTwips) {
+    jgr_->ponTitulo(clave, titulo);
+    // Never narrower than its caption in the font this screen draws it with.
+    const int titulosTwips =
+        (jgr_->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 16) * 15;
+    if (anchoTwips > 0) jgr_->ponAncho(clave, std::max(anchoTwips, titulosTwips));
+    jgr_->ponVisible(clave, true);
+}
+
+QLabel* MarcoRejilla::etiquetaTotal(const char* nombre, std::function<QString(int filas)> texto,
+                                    bool arriba) {
+    auto* total = new QLabel(this);
+    total->setObjectName(QString::fromLatin1(nombre));
+    auto* disposicion = static_cast<QVBoxLayout*>(layout());
+    if (arriba)
+        disposicion->insertWidget(0, total);
+    else
+        disposicion->addWidget(total);
+    QAbstractItemModel* modelo = jgr_->model();
+    const auto contar = [this, total, texto = std::move(texto)] {
+        total->setText(texto(jgr_->numFilas()));
+    };
+    connect(modelo, &QAbstractItemModel::rowsInserted, total, contar);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, total, contar);
+    connect(modelo, &QAbstractItemModel::modelReset, total, contar);
+    connect(modelo, &QAbstractItemModel::layoutChanged, total, contar);
+    contar();
+    return total;
+}
+
+}  // namespace pi
