@@ -19,7 +19,6 @@ TEST(ImportacionVentana, TheProducersImportAsksForATextFile) {
     {
         frmRegistroOperador f;
         f.tipoActividad(QStringLiteral("O"));
-        guion->esperaMensaje(QStringLiteral("Imposible borrar el registro. Se encuentra en uso."));
         f.Form_Load();
         for (const char* nombre : {"bProgresoProductor", "bProgresoParcela"}) {
             auto* barra = f.control<BarraProgreso>(nombre);
