@@ -195,16 +195,24 @@ bool GuardarSolicitud::bGuardar(int numero) {
     });
 }
 
-std::optional<qint64> GuardarSolicitud::guardarServTEC_parcial(std::optional<qint64> clave) {
+std::optional<qint64> GuardarSolicitud::guardarServTEC_parcial(
+    std::optional<qint64> clave, const std::function<void(qint64)>& paso) {
+    if (!guardadores_.count(RejillaServTecnicos)) return std::nullopt;
     DatosRejilla& datos = estado_.datos(RejillaServTecnicos).datos;
     const int cClave = datos.columna(QStringLiteral("CI_SERTEC"));
     int fila = -1;
     if (clave && cClave >= 0)
         for (int f = 0; f < datos.lNumFilas && fila < 0; ++f)
             if (datos.matriz(cClave, f).toLongLong() == *clave) fila = f;
-    if (!bGuardar(RejillaServTecnicos)) return std::nullopt;
-    if (fila >= 0) return datos.matriz(cClave, fila).toLongLong();
-    return clave;
+    qint64 guardada = clave.value_or(0);
+    const bool bien = enTransaccion("bGuardar", [&](Guardado& g) {
+        if (!guardarEn(g, RejillaServTecnicos)) return false;
+        if (fila >= 0) guardada = datos.matriz(cClave, fila).toLongLong();
+        if (paso) paso(guardada);
+        return true;
+    });
+    if (!bien) return std::nullopt;
+    return guardada;
 }
 
 // ---------------------------------------------------------------- the whole request

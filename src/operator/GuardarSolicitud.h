@@ -35,9 +35,12 @@ class GuardarSolicitud {
     // Saves one section by its number and clears its pending-new flag; false (flags kept) for
     // a number without a saver. Saving the parcels first saves pending UHCs.
     bool bGuardar(int numero);
-    // Saves the technical services at once. The key under which the service that had key
-    // `clave` (a provisional one for a new service) is now stored; none when the save failed.
-    std::optional<qint64> guardarServTEC_parcial(std::optional<qint64> clave = std::nullopt);
+    // Saves the technical services at once, then runs `paso` (if any) in the same transaction
+    // with the key under which the service that had key `clave` (a provisional one for a new
+    // service) is now stored; a step that raises undoes the whole save. That key (`clave`
+    // itself when no row had it, 0 without one); none when the save failed.
+    std::optional<qint64> guardarServTEC_parcial(std::optional<qint64> clave = std::nullopt,
+                                                 const std::function<void(qint64)>& paso = {});
     // The request's own data (header, representative, notification).
     bool bValidarDatosSolicitud();
 

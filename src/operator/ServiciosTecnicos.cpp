@@ -36,7 +36,10 @@ bool SeccionesEditor::VerDetalleServT(int modo) {
         *s->jgr, *servicios, s->estado->bCambio, modo, vista_.texto(QStringLiteral("fpCodigo")),
         c.matrizCursosServicio, estado_.iProvisional, c.lFilasCursosServicio,
         estado_.sTipoActividad, titular,
-        estado_.apiMarcada && estado_.apiMarcada() ? QStringLiteral("S") : QStringLiteral("N"));
+        estado_.apiMarcada && estado_.apiMarcada() ? QStringLiteral("S") : QStringLiteral("N"),
+        [this](qint64 clave, const std::function<void(qint64)>& paso) {
+            return guardado_.guardarServTEC_parcial(clave, paso);
+        });
     return true;
 }
 
@@ -105,8 +108,11 @@ void SeccionesEditor::HerramientaServicios(const QString& clave) {
     CursosServicios& c = estado_.cursos;
     if (clave == QLatin1String("ID_Insertarnuevo")) {
         d.bAlta = true;
+        const int antes = s->jgr->numFilas();
         VerDetalleServT(ModoDetalle::Nuevo);
-        c.IncorporarCursosServicio(claveServicio());
+        // Only a row the editor added (now the current one) has courses to merge; a cancelled
+        // editor leaves no new row, and the current row, if any, is another service.
+        if (s->jgr->numFilas() > antes) c.IncorporarCursosServicio(claveServicio());
         estado_.ReflejarCambioDetalle(RejillaServTecnicos, d.bCambio, true);
     } else if (clave == QLatin1String("ID_Modificar")) {
         if (s->jgr->numFilas() == 1) s->jgr->ponFilaActual(1);

@@ -18,8 +18,9 @@ bool frmRegistroOperador::bGuardarTodo() {
     return guardar_->bGuardarTodo();
 }
 
-bool frmRegistroOperador::guardarServTEC_parcial() {
-    return guardar_->guardarServTEC_parcial().has_value();
+std::optional<qint64> frmRegistroOperador::guardarServTEC_parcial(
+    std::optional<qint64> clave, const std::function<void(qint64)>& paso) {
+    return guardar_->guardarServTEC_parcial(clave, paso);
 }
 
 bool frmRegistroOperador::bValidarDatosSolicitud() {
