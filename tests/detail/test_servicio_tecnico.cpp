@@ -1,6 +1,7 @@
 // The technical-service editor's rules without a window: the director box, the titulación and
 // staff-type rules and the checks of "&Aceptar" in order.
 #include "app/Globales.h"
+#include "common/Busqueda.h"
 #include "common/DatosRejilla.h"
 #include "detail/CursosServicio.h"
 #include "detail/ServicioTecnico.h"
