@@ -145,7 +145,7 @@ SELECT E.CI_EXPLOTACION AS codexpagr, E.CI_SOLICITUD AS codsol, E.C_REGLAMENTO A
        E.N_SUPERFICIE AS Superficie, E.C_UNIDAD AS codunidad,
        (SELECT D_UNIDAD FROM UNIDADES_MEDIDA WHERE C_UNIDAD = E.C_UNIDAD) AS "Unidad medida",
        E.CI_SERTEC AS codservt,
-       (SELECT T_TITULACION || '' - '' || ifnull(T_NOMBRE_ST, '''') || '' ''
+       (SELECT ifnull(T_TITULACION, '''') || '' - '' || ifnull(T_NOMBRE_ST, '''') || '' ''
                || ifnull(T_APELLIDO1_ST, '''') || '' '' || ifnull(T_APELLIDO2_ST, '''')
           FROM SOL_SERVICIOS_TECNICOS
          WHERE CI_SOLICITUD = E.CI_SOLICITUD AND CI_SERTEC = E.CI_SERTEC) AS "Servicio técnico",

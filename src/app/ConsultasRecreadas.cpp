@@ -6,11 +6,14 @@ namespace pi {
 
 namespace {
 
-// A technical service as "titulación - nombre apellido1 apellido2": missing name parts count as
-// empty text, so the dash is always there; a missing titulación leaves the whole value empty.
+// A technical service as "titulación - nombre apellido1 apellido2": missing parts, the
+// titulación included, count as empty text, so the dash is always there; empty only when the
+// service itself is missing. The parcel saver keeps a parcel's service only while this text
+// is not empty.
 QString nombreTecnico(const QString& s) {
-    return QStringLiteral(R"(%1.T_TITULACION || ' - ' || ifnull(%1.T_NOMBRE_ST, '') || ' '
-               || ifnull(%1.T_APELLIDO1_ST, '') || ' ' || ifnull(%1.T_APELLIDO2_ST, ''))")
+    return QStringLiteral(R"(CASE WHEN %1.CI_SERTEC IS NULL THEN NULL
+            ELSE ifnull(%1.T_TITULACION, '') || ' - ' || ifnull(%1.T_NOMBRE_ST, '') || ' '
+                 || ifnull(%1.T_APELLIDO1_ST, '') || ' ' || ifnull(%1.T_APELLIDO2_ST, '') END)")
         .arg(s);
 }
 

@@ -162,14 +162,20 @@ std::optional<Rechazo> ComprobarDuplicado(const ValoresExplotacion& v, const Dat
     const int cParcela = explo.columna(s("C_PARCELA"));
     const int cRecinto = explo.columna(s("RECINTO"));
     const int cSubrecinto = explo.columna(s("C_DIGOPC"));
+    // Province, municipality, polygon and parcel are whole numbers in the table (04 and 4 are
+    // one province, 01 and 1 one polygon); the enclosure and subenclosure are texts.
+    const auto igual = [&](int columna, int fila, const std::optional<qint64>& valor) {
+        const auto celda = enteroCelda(m(columna, fila));
+        return celda && valor && *celda == *valor;
+    };
     const auto provincia = iCodigo(v.codProvincia);
     const auto municipio = iCodigo(v.codMunicipio);
+    const auto poligono = iCodigo(v.poligono);
+    const auto parcela = iCodigo(v.parcela);
     for (int i = 0; i < m.filas(); ++i) {
         if (v.modo == 2 && filaActual == i + 1) continue;
-        const auto p = enteroCelda(m(cProvincia, i));
-        const auto mu = enteroCelda(m(cMunicipio, i));
-        if (p && provincia && *p == *provincia && mu && municipio && *mu == *municipio &&
-            textoCelda(m(cPoligono, i)) == v.poligono && textoCelda(m(cParcela, i)) == v.parcela &&
+        if (igual(cProvincia, i, provincia) && igual(cMunicipio, i, municipio) &&
+            igual(cPoligono, i, poligono) && igual(cParcela, i, parcela) &&
             textoCelda(m(cRecinto, i)) == v.recinto &&
             textoCelda(m(cSubrecinto, i)) == v.subrecinto) {
             return rechazo(s("No es posible registrar la Parcela Agrícola. Ya existe una anterior "

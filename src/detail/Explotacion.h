@@ -115,7 +115,8 @@ std::optional<Rechazo> bValidarDatos(db::Connection& bd, ValoresExplotacion& v,
                                      const DatosRejilla& explo, int filaActual);
 
 // The same enclosure (province, municipality, polygon, parcel, enclosure, subenclosure) as a
-// row of `explo`: the refusal, or nothing.
+// row of `explo`: the refusal, or nothing. The first four compare as numbers, as the table
+// holds them; enclosure and subenclosure as texts.
 std::optional<Rechazo> ComprobarDuplicado(const ValoresExplotacion& v, const DatosRejilla& explo,
                                           int filaActual);
 

@@ -116,7 +116,11 @@ bool GuardarParcelaAgrupacion(Rejilla& r, db::Connection& bd, const ValoresExplo
                                   {s("Polígono"), v.poligono},    {s("Parcela"), v.parcela},
                                   {s("recinto"), v.recinto}};
     CeldasFila resto;
-    resto.emplace_back(s("Superficie"), v.superficie);
+    // A stored surface the user left as it was shown stays as the row holds it: its text may
+    // be longer than a typed one may be, and is never written back in its place.
+    const bool superficieIntacta =
+        v.modo != 1 && sFormatoSuperficie(vDameValorR(r, s("Superficie")), 4) == v.superficie;
+    if (!superficieIntacta) resto.emplace_back(s("Superficie"), v.superficie);
     if (v.unidad.elegida(false)) {
         resto.emplace_back(s("Unidad medida"), v.unidad.entrada.texto);
         const QVariant unidad =

@@ -30,7 +30,8 @@ void CargaDatosParcela(Rejilla& rejilla, const ListasParcelaAgrupacion& listas,
 std::optional<Rechazo> ComprobarParcelaAgrupacion(db::Connection& bd, ValoresExplotacion& v);
 
 // Writes the row into the caller's grid: the location first (the grid may refuse it), then,
-// only when the grid kept it, the surface, unit, UHC and producer. Mode 1 writes on the
+// only when the grid kept it, the surface (unless it is the row's own, as loaded), unit, UHC
+// and producer. Mode 1 writes on the
 // new-row line (marked new), mode 2 over the current row (an unchanged row marked changed),
 // mode 3 without touching its state. A refused location gets back the values of the columns
 // it changed, a new row is given up and the row that was current is current again. Sets

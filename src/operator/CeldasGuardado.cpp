@@ -5,6 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include <cmath>
 #include <optional>
 
@@ -12,11 +15,16 @@ namespace pi {
 
 namespace {
 
-[[noreturn]] void noEsNumero(const QVariant& celda, const char* columna, int fila) {
+[[noreturn]] void noEs(const char* que, const QVariant& celda, const char* columna, int fila) {
     fallar(errores::TiposNoCoinciden,
-           QStringLiteral("El valor «%1» de la columna %2 en la fila %3 no es un número válido.")
+           QStringLiteral("El valor «%1» de la columna %2 en la fila %3 no es %4.")
                .arg(celda.toString(), QString::fromLatin1(columna))
-               .arg(fila + 1));
+               .arg(fila + 1)
+               .arg(QString::fromUtf8(que)));
+}
+
+[[noreturn]] void noEsNumero(const QVariant& celda, const char* columna, int fila) {
+    noEs("un número válido", celda, columna, fila);
 }
 
 }  // namespace
@@ -44,6 +52,18 @@ QVariant enteroGuardado(const QVariant& celda, const char* columna, int fila) {
     const qint64 v = celda.toString().trimmed().toLongLong(&ok);
     if (!ok) noEsNumero(celda, columna, fila);
     return v;
+}
+
+QVariant fechaGuardada(const QVariant& celda, const char* columna, int fila) {
+    if (celdaVacia(celda)) return {};
+    if (celda.typeId() == QMetaType::QDate || celda.typeId() == QMetaType::QDateTime)
+        return text::fechaDesdeAlmacen(celda);
+    const QString t = celda.toString().trimmed();
+    QDate fecha = text::leerFecha(t);
+    if (!fecha.isValid()) fecha = QDate::fromString(t, Qt::ISODate);
+    if (!fecha.isValid()) fecha = QDateTime::fromString(t, Qt::ISODate).date();
+    if (!fecha.isValid()) noEs("una fecha válida", celda, columna, fila);
+    return fecha;
 }
 
 }  // namespace pi

@@ -7,6 +7,7 @@
 #include "common/FunSentencias.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
+#include "operator/ReglasSecciones.h"
 #include "operator/VistaEditor.h"
 #include "platform/db/Nulos.h"
 #include "platform/rejilla/Rejilla.h"
@@ -21,7 +22,6 @@ namespace {
 const QString kTabla = QStringLiteral("SOL_DOCUMENTOS");
 constexpr int kDocumentoResolucion = 1;
 constexpr int kDocumentoServicioExterno = 15;
-const QString kServicioExterno = QStringLiteral("SERVICIO TÉCNICO EXTERNO");
 
 QString clave(const char* c) {
     return QString::fromLatin1(c);
@@ -105,7 +105,8 @@ void MarcarDocumentoServicioExterno(EstadoEditor& estado, Rejilla& rejilla) {
     const int tipo = servicios.columna(clave("T_TIPO"));
     if (tipo < 0) return;
     for (int f = 0; f < servicios.lNumFilas; ++f) {
-        if (servicios.matriz(tipo, f).toString() != kServicioExterno) continue;
+        // As loaded the row holds the stored letter, as an editor wrote it the text.
+        if (letraTipoServicio(servicios.matriz(tipo, f)) != QLatin1String("E")) continue;
         marcarObligatorio(estado, rejilla, kDocumentoServicioExterno);
         return;
     }

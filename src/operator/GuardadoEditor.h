@@ -21,8 +21,8 @@ class GuardadoEditor {
     virtual bool bGuardar(int numero) = 0;
     virtual bool bGuardarTodo() = 0;
     // Stores the technical services at once; with `paso`, runs it inside the same transaction
-    // with the key under which the service that had key `clave` is stored. That key (0 with
-    // no key); none when the store or the step failed.
+    // with the key under which the service that had key `clave` is stored (0 with no key).
+    // That key; none when the store or the step failed, or no key was given.
     virtual std::optional<qint64> guardarServTEC_parcial(
         std::optional<qint64> clave = std::nullopt,
         const std::function<void(qint64)>& paso = {}) = 0;

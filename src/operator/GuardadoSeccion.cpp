@@ -2,16 +2,20 @@
 
 #include "app/Errores.h"
 #include "app/Globales.h"
+#include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "operator/EstadoEditor.h"
 #include "operator/VistaEditor.h"
+#include "platform/core/Fallo.h"
 #include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Identificador.h"
 #include "platform/rejilla/Rejilla.h"
+
+#include <utility>
 
 namespace pi {
 
@@ -59,16 +63,69 @@ db::Statement& Guardado::sentencia(const QString& sql) {
     return *st;
 }
 
+QString nombreSeccion(int numero) {
+    using namespace numero_rejilla;
+    switch (numero) {
+        case RejillaProductores:
+            return QStringLiteral("Productores");
+        case RejillaDocumentos:
+            return QStringLiteral("Documentación que adjunta");
+        case RejillaMarcas:
+            return QStringLiteral("Marcas comerciales");
+        case RejillaActividades:
+        case RejillaActividadesM:
+            return QStringLiteral("Actividades");
+        case RejillaServTecnicos:
+            return QStringLiteral("Servicios técnicos");
+        case RejillaUHC:
+            return QStringLiteral("Unidades homogéneas de cultivo");
+        case RejillaExplotaciones:
+            return QStringLiteral("Parcelas agrícolas");
+        case RejillaManipuladores:
+            return QStringLiteral("Operadores manipuladores");
+        case RejillaObtentores:
+            return QStringLiteral("Operadores obtentores");
+        case RejillaGarantias:
+            return QStringLiteral("Garantías de calidad");
+        default:
+            return QStringLiteral("Datos de la solicitud");
+    }
+}
+
 bool Guardado::ejecutar(const char* procedimiento, const std::function<bool()>& cuerpo) {
     PunteroEspera();
+    // A saver starts with no row; one run inside another (the UHC link of a parcel) keeps the
+    // row of the saver that runs it.
+    if (anidados_ == 0) enFila(-1, -1);
+    struct Anidado {
+        int& n;
+        explicit Anidado(int& a) : n(++a) {}
+        ~Anidado() { --n; }
+    } anidado(anidados_);
     bool bien = false;
     try {
         bien = cuerpo();
     } catch (const std::exception& e) {
         PunteroNormal();
         informado_ = true;
-        MostrarError(e, vista.nombre(), QString::fromLatin1(procedimiento),
-                     QString::fromUtf8(e.what()));
+        const int numero = std::exchange(numeroEnCurso_, -1);
+        const int fila = std::exchange(filaEnCurso_, -1);
+        const QString nombre = QString::fromLatin1(procedimiento);
+        QString texto = QString::fromUtf8(e.what());
+        if (numero >= 0) {
+            const QString lugar = nombreSeccion(numero);
+            if (datosFallo(e).numero == errores::ClaveDuplicada && fila >= 0) {
+                // Logged as any failure, told as a plain message that says where.
+                MostrarError(e, vista.nombre(), nombre, texto, Aviso::SoloRegistro);
+                sMostrarMensaje(QStringLiteral("Ese registro ya existe: %1, fila %2.")
+                                    .arg(lugar)
+                                    .arg(fila + 1),
+                                QStringLiteral("M"));
+                return false;
+            }
+            texto = lugar + QStringLiteral(": ") + datosFallo(e).descripcion;
+        }
+        MostrarError(e, vista.nombre(), nombre, texto);
         return false;
     }
     PunteroNormal();
@@ -122,6 +179,7 @@ bool GuardarPorEstado(Guardado& g, const SeccionPorEstado& s) {
         const QString ciSolicitud = QStringLiteral("CI_SOLICITUD");
         for (int fila = 0; fila < datos.lNumFilas; ++fila) {
             if (estadoFila(datos, cMod, fila) == estado_fila::FilaSinCambios) continue;
+            g.enFila(s.numero, fila);
             bool nueva = false;
             if (s.guardarFila) {
                 nueva = estadoFila(datos, cMod, fila) == estado_fila::FilaNueva;
@@ -143,6 +201,7 @@ bool GuardarPorEstado(Guardado& g, const SeccionPorEstado& s) {
             datos.matriz(cMod, fila) = QVariant::fromValue<qint16>(0);
             datos.matriz(cSol, fila) = g.solicitud.textoCodigo;
         }
+        g.enFila(-1, -1);
     }
     refrescar(g, s.numero);
     sec.bCambio = false;

@@ -65,7 +65,9 @@ class Guardado {
     // Only for what a saver shows (the director line); never read for data.
     VistaEditor& vista;
     cClaseDatosDAO& dao;
-    const SolicitudGuardado solicitud;
+    // Read when the save starts, and again by the driver once the header's checks have run
+    // (a field check completes the holder's CIF/NIF).
+    SolicitudGuardado solicitud;
     // The grid events' side, for the savers that live there (production activities).
     SeccionesEditor* const secciones;
 
@@ -80,8 +82,16 @@ class Guardado {
     db::Statement& sentencia(const QString& sql);
 
     // Runs a saver's body as the savers do: hourglass, and any failure reported under the
-    // form's name and `procedimiento` (the error's description shown), giving false.
+    // form's name and `procedimiento` (the error's description shown), giving false. A failure
+    // met while a row was being written (enFila) names its section and row: a duplicate key
+    // as the plain message "Ese registro ya existe: <sección>, fila <n>.", any other failure
+    // with the section's name before its description.
     bool ejecutar(const char* procedimiento, const std::function<bool()>& cuerpo);
+    // The row (from 0) of section `numero` a saver is writing now; -1 when none.
+    void enFila(int numero, int fila) {
+        numeroEnCurso_ = numero;
+        filaEnCurso_ = fila;
+    }
     // Whether a failure was reported during this save.
     bool informado() const { return informado_; }
     // For a saver that reports its own failures (or shows its own message) and gives false.
@@ -95,7 +105,14 @@ class Guardado {
     QHash<QString, qint64> claves_;  // "TABLE.COLUMN" -> last key given
     QHash<QString, std::shared_ptr<db::Statement>> sentencias_;
     bool informado_ = false;
+    int numeroEnCurso_ = -1;
+    int filaEnCurso_ = -1;
+    int anidados_ = 0;
 };
+
+// A section's name as the editor's frames show it ("Marcas comerciales"), for the messages of
+// a save.
+QString nombreSeccion(int numero);
 
 // The matrix column of a grid column key (without regard to case); raises when the section
 // lacks it.

@@ -47,6 +47,7 @@ bool bGuardarActividad_M(Guardado& g) {
             for (int fila = 0; fila < datos.lNumFilas; ++fila) {
                 const QVariant marca = datos.matriz(cMod, fila);
                 if (marca.isNull() || marca.toInt() == estado_fila::FilaSinCambios) continue;
+                g.enFila(RejillaActividadesM, fila);
                 const QVariant tipo = enteroGuardado(datos.matriz(cTipo, fila), "C_TIPOACT", fila);
                 const QVariant garantia =
                     enteroGuardado(datos.matriz(cGar, fila), "C_GARANTIA", fila);

@@ -43,6 +43,7 @@ bool guardarPorActividad(Guardado& g, const PorActividad& p) {
             const int cPropia = columnaSeccion(datos, propia);
             const int cCant = columnaSeccion(datos, QStringLiteral("N_CANTIDAD"));
             for (int fila = 0; fila < datos.lNumFilas; ++fila) {
+                g.enFila(p.numero, fila);
                 g.dao.VaciarFila(p.tabla);
                 g.dao.campo(p.tabla, propia, datos.matriz(cPropia, fila));
                 g.dao.campo(p.tabla, QStringLiteral("N_CANTIDAD"),

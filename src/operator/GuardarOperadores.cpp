@@ -49,6 +49,7 @@ bool guardarOperadores(Guardado& g, const Operadores& o) {
         for (int fila = 0; fila < datos.lNumFilas; ++fila) {
             const QVariant marca = datos.matriz(cMod, fila);
             if (marca.isNull() || marca.toInt() == estado_fila::FilaSinCambios) continue;
+            g.enFila(o.numero, fila);
             Condicion donde =
                 condicionSeleccionada(g.estado, o.tabla, o.solicitud, codigo, o.manipulacion);
             anadirClave(donde, o.tabla, o.clave, datos.matriz(cClave, fila));

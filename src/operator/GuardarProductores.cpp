@@ -58,6 +58,7 @@ bool bGuardarProductores(Guardado& g) {
                 return false;
             };
             for (int fila = 0; fila < datos.lNumFilas; ++fila) {
+                g.enFila(RejillaProductores, fila);
                 const bool almacenado = existe(datos.matriz(cExiste, fila));
                 if (almacenado && modificado(datos.matriz(cModificado, fila))) {
                     const QVariant clave =

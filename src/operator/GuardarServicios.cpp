@@ -28,22 +28,11 @@ constexpr int kCursoFecha = 4;
 constexpr int kCursoEstado = 5;
 constexpr int kCursoCentro = 7;
 
-// The stored letter of a staff type as the grid shows it; none for a text it does not know.
-// A letter the row still holds as loaded stands for itself.
-std::optional<QString> letraTipo(const QVariant& celda) {
-    const QString t = celda.toString();
-    if (t == QLatin1String("OPERADOR TITULADO") || t == QLatin1String("P"))
-        return QStringLiteral("P");
-    if (t == QString::fromUtf8("SERVICIO TÉCNICO PROPIO") || t == QLatin1String("C"))
-        return QStringLiteral("C");
-    if (t == QString::fromUtf8("SERVICIO TÉCNICO EXTERNO") || t == QLatin1String("E"))
-        return QStringLiteral("E");
-    return std::nullopt;
-}
-
 // Stores the courses marked changed under the service's key from before the save (`antes`),
-// under its key now, and re-keys them in the course matrix.
-void guardarCursos(Guardado& g, const std::optional<qint64>& antes, const QVariant& ahora) {
+// under its key now, and re-keys them in the course matrix. A course date that is no date
+// names the service's row (`servicio`), the row the user sees.
+void guardarCursos(Guardado& g, const std::optional<qint64>& antes, const QVariant& ahora,
+                   int servicio) {
     if (!antes) return;
     DatosRejilla& cursos = g.estado.cursos.datosCursos;
     for (int fila = 0; fila < cursos.lNumFilas; ++fila) {
@@ -56,7 +45,7 @@ void guardarCursos(Guardado& g, const std::optional<qint64>& antes, const QVaria
         };
         g.dao.VaciarFila(kCursos);
         pon("C_CURSO", m(kCursoCodigo, fila));
-        pon("F_CURSO", m(kCursoFecha, fila));
+        pon("F_CURSO", fechaGuardada(m(kCursoFecha, fila), "F_CURSO", servicio));
         pon("CI_SOLICITUD", g.solicitud.codigo);
         pon("CI_SERTEC", ahora);
         // The training centre too, so that no course loses it.
@@ -119,8 +108,8 @@ bool bGuardarServTec(Guardado& g) {
         };
         s.columnas = [&](int fila, bool nueva) {
             guardarCursos(g, antes[static_cast<size_t>(fila)],
-                          enteroGuardado(datos.matriz(cClave, fila), "CI_SERTEC", fila));
-            std::optional<QString> tipo = letraTipo(datos.matriz(cTipo, fila));
+                          enteroGuardado(datos.matriz(cClave, fila), "CI_SERTEC", fila), fila);
+            std::optional<QString> tipo = letraTipoServicio(datos.matriz(cTipo, fila));
             if (tipo)
                 pon("T_TIPO", *tipo);
             else if (!nueva)
@@ -129,7 +118,8 @@ bool bGuardarServTec(Guardado& g) {
             pon("T_POSTGRADO", postgradoValido(datos.matriz(cPostgrado, fila))
                                    ? QStringLiteral("S")
                                    : QStringLiteral("N"));
-            copia(fila, {"F_POSTGRADO", "F_TITULACION"});
+            for (const char* c : {"F_POSTGRADO", "F_TITULACION"})
+                pon(c, fechaGuardada(celda(fila, c), c, fila));
             if (tipo == QLatin1String("P")) {
                 // The operator holds the qualification: the holder as the header shows it now.
                 pon("T_DNINIF_ST", g.solicitud.cifNif);

@@ -13,6 +13,8 @@
 #include "operator/GuardarCabecera.h"
 #include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
 
@@ -121,6 +123,16 @@ void GuardarSolicitud::recargar(int numero) {
 
 bool GuardarSolicitud::enTransaccion(const char* procedimiento,
                                      const std::function<bool(Guardado&)>& pasos) {
+    // A save never joins a transaction it did not open: if the caller's rolled back later,
+    // the editor would go on showing as stored what the database no longer holds. What must be
+    // stored with a save runs inside it (guardarServTEC_parcial's step).
+    if (baseDatosAbierta().inTransaction()) {
+        MostrarError(Fallo(errores::ArgumentoNoValido,
+                           QStringLiteral("No se puede guardar mientras otra operación de la base "
+                                          "de datos está sin terminar.")),
+                     vista_.nombre(), QString::fromLatin1(procedimiento));
+        return false;
+    }
     Copia copia(estado_, ventana_);
     copia.anterior = std::exchange(copia_, &copia);
     struct Fin {
@@ -154,6 +166,9 @@ bool GuardarSolicitud::enTransaccion(const char* procedimiento,
 bool GuardarSolicitud::guardarSeccion(Guardado& g, int numero) {
     if (numero == RejillaSolicitud) {
         if (!bValidarDatosSolicitud()) return false;
+        // Its field checks may have completed the holder's CIF/NIF: the savers that copy the
+        // holder (the operator's own service) store it as the header does.
+        g.solicitud = solicitudDe(vista_);
         copiar(RejillaSolicitud);
         if (!bGuardarSoli(estado_, vista_)) {
             sMostrarMensaje(kNoGuardado, QStringLiteral("M"));
@@ -195,24 +210,22 @@ bool GuardarSolicitud::bGuardar(int numero) {
     });
 }
 
-std::optional<qint64> GuardarSolicitud::guardarServTEC_parcial(
-    std::optional<qint64> clave, const std::function<void(qint64)>& paso) {
-    if (!guardadores_.count(RejillaServTecnicos)) return std::nullopt;
+std::optional<qint64> GuardarSolicitud::guardarServTEC_parcial(std::optional<qint64> clave,
+                                                               const PasoServicio& paso) {
     DatosRejilla& datos = estado_.datos(RejillaServTecnicos).datos;
     const int cClave = datos.columna(QStringLiteral("CI_SERTEC"));
     int fila = -1;
     if (clave && cClave >= 0)
         for (int f = 0; f < datos.lNumFilas && fila < 0; ++f)
             if (datos.matriz(cClave, f).toLongLong() == *clave) fila = f;
-    qint64 guardada = clave.value_or(0);
+    std::optional<qint64> guardada;
     const bool bien = enTransaccion("bGuardar", [&](Guardado& g) {
         if (!guardarEn(g, RejillaServTecnicos)) return false;
-        if (fila >= 0) guardada = datos.matriz(cClave, fila).toLongLong();
-        if (paso) paso(guardada);
-        return true;
+        guardada = fila >= 0 ? std::optional<qint64>(datos.matriz(cClave, fila).toLongLong())
+                             : clave;
+        return !paso || paso(guardada);
     });
-    if (!bien) return std::nullopt;
-    return guardada;
+    return bien ? guardada : std::nullopt;
 }
 
 // ---------------------------------------------------------------- the whole request

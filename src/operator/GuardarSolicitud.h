@@ -15,10 +15,13 @@ class VentanaGuardado;
 class VistaEditor;
 
 // The save of the operator request editor: the whole request, or one section, from the
-// editor's state into the database. Each save is one transaction (joining one the caller has
-// open): when any step fails, nothing of it stays in the database and every section's rows,
-// row states and flags, the courses, the request list and the director line are put back as
-// they were, so that the next save stores the same rows again.
+// editor's state into the database. Each save is one transaction of its own: when any step
+// fails, nothing of it stays in the database and every section's rows, row states and flags,
+// the courses, the request list and the director line are put back as they were, so that the
+// next save stores the same rows again. A save never joins a transaction the caller has open
+// (it is refused, with its report, and changes nothing): the caller could roll back after the
+// save had already marked its rows stored. Whatever must be stored together with a save runs
+// inside it, as the step of guardarServTEC_parcial.
 class GuardarSolicitud {
   public:
     GuardarSolicitud(EstadoEditor& estado, VistaEditor& vista, VentanaGuardado& ventana);
@@ -35,12 +38,16 @@ class GuardarSolicitud {
     // Saves one section by its number and clears its pending-new flag; false (flags kept) for
     // a number without a saver. Saving the parcels first saves pending UHCs.
     bool bGuardar(int numero);
-    // Saves the technical services at once, then runs `paso` (if any) in the same transaction
-    // with the key under which the service that had key `clave` (a provisional one for a new
-    // service) is now stored; a step that raises undoes the whole save. That key (`clave`
-    // itself when no row had it, 0 without one); none when the save failed.
+    // What the technical-service editor stores with its service (its new courses, the
+    // deletion of the course backup): run inside the save's transaction once the services
+    // are stored, with the service's stored key. False (after saying why) or a failure undoes
+    // the whole save, the services' included, and puts the editor's state back.
+    using PasoServicio = std::function<bool(std::optional<qint64> clave)>;
+    // Saves the technical services at once, then runs `paso` in the same transaction. The key
+    // under which the service that had key `clave` (a provisional one for a new service) is
+    // now stored; none when the save or the step failed.
     std::optional<qint64> guardarServTEC_parcial(std::optional<qint64> clave = std::nullopt,
-                                                 const std::function<void(qint64)>& paso = {});
+                                                 const PasoServicio& paso = {});
     // The request's own data (header, representative, notification).
     bool bValidarDatosSolicitud();
 

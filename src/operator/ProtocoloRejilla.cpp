@@ -6,6 +6,7 @@
 #include "common/Validadores.h"
 #include "platform/db/Nulos.h"
 #include "platform/text/FormatoEs.h"
+#include "platform/text/Plegado.h"
 #include "common/DatosRejilla.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
@@ -114,7 +115,7 @@ int SeccionesEditor::Repetidos(Rejilla& rejilla, const DatosRejilla& datos, cons
     int veces = 0;
     for (int fila = 0; fila < datos.lNumFilas; ++fila) {
         if (fila + 1 == actual) continue;
-        if (datos.matriz(columna, fila).toString() == valor) ++veces;
+        if (text::mismoTextoEs(datos.matriz(columna, fila).toString(), valor)) ++veces;
     }
     return veces;
 }

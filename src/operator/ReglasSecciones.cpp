@@ -1,13 +1,20 @@
 #include "operator/ReglasSecciones.h"
 
+#include "app/Errores.h"
 #include "app/Globales.h"
 #include "common/Cantidad.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "common/Validadores.h"
 #include "operator/EstadoEditor.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
+#include "platform/text/FormatoEs.h"
+#include "platform/text/Plegado.h"
+
+#include <limits>
 
 namespace pi {
 
@@ -31,13 +38,29 @@ bool postgradoValido(const QVariant& valor) {
     return !(numero && n == 0);
 }
 
+namespace {
+// The staff types: stored letter and the text grids and editors show.
+constexpr std::pair<const char*, const char*> kTiposServicio[] = {
+    {"P", "OPERADOR TITULADO"},
+    {"C", "SERVICIO TÉCNICO PROPIO"},
+    {"E", "SERVICIO TÉCNICO EXTERNO"},
+};
+}  // namespace
+
+std::optional<QString> letraTipoServicio(const QVariant& celda) {
+    const QString t = celda.toString();
+    for (const auto& [letra, texto] : kTiposServicio)
+        if (t == QLatin1String(letra) || t == QString::fromUtf8(texto))
+            return QString::fromLatin1(letra);
+    return std::nullopt;
+}
+
 QVariant formatoServicio(const QString& clave, const QVariant& valor) {
     if (clave == QLatin1String("T_POSTGRADO")) return postgradoValido(valor) ? 1 : 0;
     if (clave != QLatin1String("T_TIPO")) return valor;
     const QString codigo = valor.toString();
-    if (codigo == QLatin1String("P")) return QStringLiteral("OPERADOR TITULADO");
-    if (codigo == QLatin1String("C")) return QStringLiteral("SERVICIO TÉCNICO PROPIO");
-    if (codigo == QLatin1String("E")) return QStringLiteral("SERVICIO TÉCNICO EXTERNO");
+    for (const auto& [letra, texto] : kTiposServicio)
+        if (codigo == QLatin1String(letra)) return QString::fromUtf8(texto);
     return valor;
 }
 
@@ -59,22 +82,45 @@ void recorrer(Rejilla& rejilla, const DatosRejilla& datos, F&& f) {
         if (fila + 1 != actual) f(fila);
 }
 
+// The largest quantity the sums hold (fixed point, four decimals in 64 bits), as shown.
+QString cantidadMaxima() {
+    constexpr qint64 maximo = std::numeric_limits<qint64>::max();
+    return text::agruparMiles(QString::number(maximo / 10000)) + QLatin1Char(',') +
+           QString::number(maximo % 10000).rightJustified(4, QLatin1Char('0'));
+}
+
 // A section's quantity against the selected activity's: the new one alone, then with the
-// other rows'. Equality passes.
+// other rows'. Equality passes. No failure lets a quantity through: one beyond the range of
+// the sums (alone or added up) is refused saying so, any other failure is reported and
+// refuses it.
 RechazoCelda reglaCantidad(EstadoEditor& estado, int numero, int actividades, const QString& valor,
                            const Cantidades& textos) {
     Seccion* s = estado.seccion(numero);
     Seccion* act = estado.seccion(actividades);
     if (!act || !act->jgr) return {};
     const auto leer = [](const QVariant& q) { return leerCantidad(q).value_or(Cantidad()); };
-    const Cantidad a = leer(vDameValorR(*act->jgr, QStringLiteral("N_CANTIDAD")));
-    Cantidad suma = leer(valor);
-    if (a < suma) return {QString::fromUtf8(textos.mayor), 1};
-    const DatosRejilla& datos = s->estado->datos;
-    const int columna = datos.columna(QStringLiteral("N_CANTIDAD"));
-    if (columna >= 0)
-        recorrer(*s->jgr, datos, [&](int fila) { suma += leer(datos.matriz(columna, fila)); });
-    if (a < suma) return {QString::fromUtf8(textos.suma), 1};
+    bool sumando = false;
+    try {
+        const Cantidad a = leer(vDameValorR(*act->jgr, QStringLiteral("N_CANTIDAD")));
+        Cantidad suma = leer(valor);
+        if (a < suma) return {QString::fromUtf8(textos.mayor), 1};
+        sumando = true;
+        const DatosRejilla& datos = s->estado->datos;
+        const int columna = datos.columna(QStringLiteral("N_CANTIDAD"));
+        if (columna >= 0)
+            recorrer(*s->jgr, datos, [&](int fila) { suma += leer(datos.matriz(columna, fila)); });
+        if (a < suma) return {QString::fromUtf8(textos.suma), 1};
+    } catch (const Fallo& f) {
+        if (f.numero() != errores::Desbordamiento) {
+            MostrarError(f, kFormularioOperador,
+                         (s ? s->rejilla : QString()) + QStringLiteral("_BeforeColUpdate"));
+            return {{}, 0, true};
+        }
+        return {(sumando ? QStringLiteral("La suma de las cantidades no puede ser mayor de ")
+                         : QStringLiteral("La cantidad no puede ser mayor de ")) +
+                    cantidadMaxima() + QLatin1Char('.'),
+                1};
+    }
     return {};
 }
 
@@ -136,12 +182,12 @@ RechazoCelda reglaServicios(EstadoEditor& estado, const QString& clave, const QS
                                    "solicitante es una API."),
                     1};
         if (hayOtra(estado, RejillaServTecnicos, clave,
-                    [](const QString& t) { return t == kTitulado || t == QLatin1String("P"); }))
+                    [](const QString& t) { return letraTipoServicio(t) == QLatin1String("P"); }))
             return {QStringLiteral("Ya existe un operador titulado y no puede haber más de uno."),
                     1};
     } else if (clave == QLatin1String("T_DNINIF_ST")) {
         if (hayOtra(estado, RejillaServTecnicos, clave,
-                    [&](const QString& t) { return t == valor; }))
+                    [&](const QString& t) { return text::mismoTextoEs(t, valor); }))
             return {QStringLiteral("Ya existe un técnico con ese CIF/NIF."), 1};
     }
     return {};
@@ -158,7 +204,7 @@ bool UHCEnUso(EstadoEditor& estado) {
     const int columna = datos.columna(QStringLiteral("D_UHC"));
     if (columna < 0) return false;
     for (int fila = 0; fila < par->jgr->numFilas() && fila < datos.lNumFilas; ++fila)
-        if (datos.matriz(columna, fila).toString() == nombre) return true;
+        if (text::mismoTextoEs(datos.matriz(columna, fila).toString(), nombre)) return true;
     return false;
 }
 

@@ -75,8 +75,10 @@ class SeccionesEditor {
     static QVariant ConversionEscritura(int numero, const QString& clave, const QVariant& valor);
     // A section toolbar's tool, by key. Errors are reported under the toolbar's name.
     void Herramienta(int numero, const QString& clave);
-    // Rows that hold the value in that column (texts compared exactly), the grid's current
-    // row excepted; 0 for an empty value or an empty grid.
+    // Rows that hold the value in that column, the grid's current row excepted; 0 for an empty
+    // value or an empty grid. Texts compare as the tables' "ES" collation does (no regard to
+    // case or accents), so the grid refuses what a unique key or a look-up by name would take
+    // for the same.
     static int Repetidos(Rejilla& rejilla, const DatosRejilla& datos, const QString& clave,
                          const QString& valor);
 

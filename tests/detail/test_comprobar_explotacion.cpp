@@ -217,7 +217,14 @@ TEST_F(Parcelas, TheSameEnclosureIsNotEnteredTwice) {
     } casos[] = {
         {"4 against 04", 1, 0, recinto("4", "7", "12", "5", "3", "0"), true},
         {"a loaded row", 1, 0, recinto("41", "905", "1", "15", "3", "0"), true},
-        {"012 against 12", 1, 0, recinto("4", "7", "012", "5", "3", "0"), false},
+        // Polygon and parcel are numbers in the table: "01" next to a stored 1 would be
+        // stored as a second identical enclosure.
+        {"polygon 012 against 12", 1, 0, recinto("4", "7", "012", "5", "3", "0"), true},
+        {"polygon 01 against a loaded 1", 1, 0, recinto("41", "905", "01", "015", "3", "0"),
+         true},
+        {"another parcel", 1, 0, recinto("41", "905", "1", "16", "3", "0"), false},
+        // Enclosure and subenclosure are texts.
+        {"enclosure 03 against 3", 1, 0, recinto("4", "7", "12", "5", "03", "0"), false},
         {"subenclosure 1 against 0", 1, 0, recinto("4", "7", "12", "5", "3", "1"), false},
         {"another municipality", 1, 0, recinto("4", "8", "12", "5", "3", "0"), false},
         {"mode 2 skips its own row", 2, 1, recinto("4", "7", "12", "5", "3", "0"), false},

@@ -116,6 +116,12 @@ TEST_F(MarcasGarantias, ABrandWritesItsThreeColumnsAndARepeatedOneIsRolledBack) 
     aceptar(*g, "No puede repetir las marcas comerciales.", g->fpDescripcion);
     EXPECT_EQ(d(RejillaMarcas).lNumFilas, 2);
     EXPECT_EQ(r(RejillaMarcas).numFilas(), 2);
+    // The brands' table takes "Lúna" for "LUNA": so does the grid.
+    auto a = marca(ModoDetalle::Nuevo);
+    a->fpDescripcion->setText(QStringLiteral("LÚNA"));
+    a->fpCantidad->setText(QStringLiteral("1"));
+    aceptar(*a, "No puede repetir las marcas comerciales.", a->fpDescripcion);
+    EXPECT_EQ(d(RejillaMarcas).lNumFilas, 2);
 
     r(RejillaMarcas).ponFilaActual(1);
     auto v = marca(ModoDetalle::Ver, QVariant());
@@ -169,6 +175,8 @@ TEST_F(MarcasGarantias, TheGridsRefusalsOfANewGuaranteeChooseTheFocus) {
          "La suma de cantidades garantizadas no puede ser mayor que la cantidad descrita en la "
          "actividad seleccionada.",
          false},
+        {"Agricultura de conservación", "1.000.000.000.000.000,00",
+         "La cantidad no puede ser mayor de 922.337.203.685.477,5807.", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.garantia);

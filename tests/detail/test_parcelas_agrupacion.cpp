@@ -3,6 +3,7 @@
 
 #include "common/Detalle.h"
 #include "common/ui/frmLookUp.h"
+#include "detail/ServiciosExplotacion.h"
 #include "detail/ui/CamposUbicacion.h"
 #include "detail/ui/EditoresDetalle.h"
 #include "detail/ui/frmMostrarParcelas.h"
@@ -261,6 +262,52 @@ TEST_F(ParcelasAgrupacion, TheSurfaceShowsFourDecimalsWithGrouping) {
     f->fpSuperficie->setFocus();
     QTest::keyClicks(f->fpSuperficie, u("-a3.5"));
     EXPECT_EQ(f->fpSuperficie->text(), u("3,5"));
+}
+
+// A stored surface longer than what may be typed opens whole, survives leaving its field and
+// is never written back unless the user changes it; what is typed keeps the field's limit.
+class SuperficieGrande : public ParcelasAgrupacion {
+  protected:
+    void SetUp() override {
+        base.bd().exec(
+            u("INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, "
+              "C_POLIGONO, C_PARCELA, RECINTO, N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR, CI_UHC) "
+              "VALUES (3, 35, 41, 912, 6, 18, '1', 1234567.89, 'HAS.', 14, 5)"));
+        ParcelasAgrupacion::SetUp();
+    }
+};
+
+TEST_F(SuperficieGrande, AStoredSurfaceShowsWholeAndIsRewrittenOnlyWhenChanged) {
+    const int fila35 = fila("codparc", 35);
+    ASSERT_GT(fila35, 0);
+    // The cell as a number, whatever form the grid's own update leaves it in.
+    const auto superficie = [&] { return sFormatoSuperficie(celda(fila35, "Superficie"), 4); };
+    for (int modo : {ModoDetalle::Cambiar, ModoDetalle::Ver}) {
+        SCOPED_TRACE(modo);
+        rejilla.ponFilaActual(fila35);
+        auto f = parcela(modo);
+        EXPECT_EQ(f->fpSuperficie->text(), u("1.234.567,8900"));
+        salir(f->fpSuperficie);
+        EXPECT_EQ(f->fpSuperficie->text(), u("1.234.567,8900"));
+        f->Aceptar();
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        EXPECT_EQ(superficie(), u("1.234.567,8900"));
+    }
+    // Typed at its end, nothing more gets in; typed over, the field's limit holds.
+    rejilla.ponFilaActual(fila35);
+    auto g = parcela(ModoDetalle::Cambiar);
+    g->fpSuperficie->setFocus();
+    g->fpSuperficie->end(false);
+    QTest::keyClicks(QApplication::focusWidget(), u("5"));
+    EXPECT_EQ(g->fpSuperficie->text(), u("1.234.567,8900"));
+    g->fpSuperficie->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), u("1234567890123"));
+    EXPECT_EQ(g->fpSuperficie->text(), u("12345678901"));
+    salir(g->fpSuperficie);
+    EXPECT_EQ(g->fpSuperficie->text(), u("12.345,6789"));
+    g->Aceptar();
+    EXPECT_EQ(g->result(), QDialog::Accepted);
+    EXPECT_EQ(celda(fila35, "Superficie").toString(), g->fpSuperficie->text());
 }
 
 TEST_F(ParcelasAgrupacion, ARefusedLocationPutsBackWhatItChanged) {

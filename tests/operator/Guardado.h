@@ -7,6 +7,7 @@
 #include "operator/GuardarSolicitud.h"
 #include "operator/ValidacionSolicitud.h"
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -21,6 +22,7 @@ class VentanaPrueba : public VentanaGuardado {
     bool productoresActivos() const override { return productores; }
     void validarCampo(const QString& control, bool& cancelar) override {
         campos.push_back(control);
+        if (alValidarCampo) alValidarCampo(control);
         if (rechazados.count(control)) cancelar = true;
     }
     QString director() const override { return textoDirector; }
@@ -29,6 +31,8 @@ class VentanaPrueba : public VentanaGuardado {
     bool validar = true;
     bool productores = false;
     std::set<QString> rechazados;
+    // What a field's own check does to its text (the CIF/NIF check pads it).
+    std::function<void(const QString& control)> alValidarCampo;
     QStringList campos;
     QString textoDirector = QStringLiteral("El director técnico es el operador titulado.");
 };

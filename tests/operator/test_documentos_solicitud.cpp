@@ -217,6 +217,27 @@ TEST_F(DocumentosSolicitud, DocumentoDelServicioExternoYNadaParaManipuladores) {
     EXPECT_EQ(columna("Modificado"), QVariantList({0, 0}));
 }
 
+// A stored request's services come from the loader with their stored letter ("E"), not the
+// text the grid shows: the external service is found all the same.
+TEST_F(DocumentosSolicitud, ElServicioExternoDeUnaSolicitudAbiertaSeReconocePorSuLetra) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, T_TITULACION) "
+        "VALUES (40000, 70, 'P', 'Ingeniero'), (40000, 71, 'E', 'Ingeniero')"));
+    RejillaMatriz jgrServicios;
+    BarraPrueba tlbServicios;
+    for (const QString& k : clavesRejilla(QStringLiteral("jgrServTecnicos")))
+        jgrServicios.anadirColumna(k);
+    DatosSeccion& s = e.datos(RejillaServTecnicos);
+    jgrServicios.ponDatos(&s.datos);
+    e.ponControles(RejillaServTecnicos, &jgrServicios, &tlbServicios);
+    CargajgrRejilla(e, vista, jgrServicios, s.datos, RejillaServTecnicos, s.bCambio);
+    ASSERT_EQ(s.datos.lNumFilas, 2);
+    cargar();
+    MarcarDocumentoServicioExterno(e, jgr);
+    EXPECT_EQ(celda(15, "Obligatorio").toInt(), 1);
+    EXPECT_EQ(celda(15, "Modificado").toInt(), 1);
+}
+
 TEST(DocumentosTextos, InformacionAdicionalPorDocumento) {
     struct Caso {
         int documento;

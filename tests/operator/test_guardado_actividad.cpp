@@ -225,6 +225,26 @@ TEST_F(GuardadoActividad, BrandsOfActivitiesDifferingOnlyInGuaranteeOrServiceSta
     EXPECT_EQ(celda(RejillaMarcas, 0, "C_TIPOACT").toString(), "1");
 }
 
+// Brands are a unique key of their activity under the table's collation. Should rows that
+// the grid never checked (as loaded) still repeat one, the save says which section and row,
+// stores nothing and keeps the section pending.
+TEST_F(GuardadoActividad, ABrandRepeatedUnderTheCollationNamesItsSectionAndRow) {
+    abrirCon("M");
+    VentanaPrueba ventana;
+    GuardarSolicitud guardar(e, v, ventana);
+    filas(RejillaMarcas, {{{"T_MARCA_COMERCIAL", "CAFE"}, {"N_CANTIDAD", 1.0}, {"Modificada", 1}},
+                          {{"T_MARCA_COMERCIAL", "Té"}, {"N_CANTIDAD", 1.0}, {"Modificada", 1}},
+                          {{"T_MARCA_COMERCIAL", "Café"}, {"N_CANTIDAD", 2.0}, {"Modificada", 1}}});
+    e.datos(RejillaMarcas).bCambio = true;
+    guion->esperaMensaje(QStringLiteral("Ese registro ya existe: Marcas comerciales, fila 3."));
+    EXPECT_FALSE(guardar.bGuardar(RejillaMarcas));
+    guion->verificar();
+    EXPECT_TRUE(guion->errores().empty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_MARCAS_COMERCIALES_M")), 0);
+    EXPECT_TRUE(e.datos(RejillaMarcas).bCambio);
+    EXPECT_EQ(celda(RejillaMarcas, 2, "Modificada").toInt(), 1);
+}
+
 TEST_F(GuardadoActividad, AFailedInsertLeavesTheStoredRowsAndTheSectionFlagged) {
     sql(
         QStringLiteral("INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, "

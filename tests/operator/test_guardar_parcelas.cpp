@@ -5,6 +5,8 @@
 
 #include "Guardar.h"
 
+#include "operator/CargaSecciones.h"
+
 namespace {
 
 class GuardadoParcelas : public Guardar {
@@ -133,6 +135,41 @@ TEST_F(GuardadoParcelas, AChangedParcelLosesItsParcelCodeAndKeepsWhatDidNotChang
     EXPECT_EQ(guardada("CI_UHC", 23).toLongLong(), 4);
     EXPECT_EQ(guardada("CI_SERTEC", 23).toLongLong(), 7);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_EXPLOTACIONES_AGRARIAS")), 3);
+}
+
+// A service stored without its qualification title is still the parcel's service: the
+// loaded row shows it, and a save that does not pass through the parcel editor keeps it.
+TEST_F(GuardadoParcelas, AServiceWithoutItsTitleKeepsItsParcels) {
+    sql(QStringLiteral("UPDATE SOL_SERVICIOS_TECNICOS SET T_TITULACION = NULL WHERE "
+                       "CI_SOLICITUD = 1 AND CI_SERTEC = 8"));
+    abrir("O", 1);
+    e.lblCodReg = QStringLiteral("23");
+    e.lblCodProd = QStringLiteral("120");
+    DatosSeccion& d = e.datos(RejillaExplotaciones);
+    CargajgrRejilla(e, v, r(RejillaExplotaciones), d.datos, RejillaExplotaciones, d.bCambio);
+    int fila = -1;
+    for (int f = 0; f < d.datos.lNumFilas; ++f)
+        if (celda(RejillaExplotaciones, f, "CI_EXPLOTACION").toLongLong() == 22) fila = f;
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(celda(RejillaExplotaciones, fila, "CI_SERTEC").toLongLong(), 8);
+    EXPECT_EQ(celda(RejillaExplotaciones, fila, "T_TITULACION").toString(),
+              QStringLiteral(" -   "));
+    // Its surface changed on the grid, nothing else.
+    const int cSup = d.datos.columna(QStringLiteral("N_SUPERFICIE"));
+    const int cMod = d.datos.columna(QStringLiteral("Modificada"));
+    d.datos.matriz(cSup, fila) = QStringLiteral("4.000");
+    d.datos.matriz(cMod, fila) = 2;
+    d.bCambio = true;
+    ASSERT_TRUE(guarda(bGuardarExplot));
+    EXPECT_DOUBLE_EQ(guardada("N_SUPERFICIE", 22).toDouble(), 4000.0);
+    EXPECT_EQ(guardada("CI_SERTEC", 22).toLongLong(), 8);
+    // A parcel whose service is gone shows none, and stores none.
+    sql(QStringLiteral("DELETE FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = 1 AND "
+                       "CI_SERTEC = 8"));
+    CargajgrRejilla(e, v, r(RejillaExplotaciones), d.datos, RejillaExplotaciones, d.bCambio);
+    for (int f = 0; f < d.datos.lNumFilas; ++f)
+        if (celda(RejillaExplotaciones, f, "CI_EXPLOTACION").toLongLong() == 22)
+            EXPECT_TRUE(celda(RejillaExplotaciones, f, "T_TITULACION").isNull());
 }
 
 TEST_F(GuardadoParcelas, ParcelsAreLinkedToTheirUHCByNameCreatingAMissingOneOnce) {

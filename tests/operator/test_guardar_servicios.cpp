@@ -91,6 +91,90 @@ TEST_F(GuardadoServicios, ANewServiceAndTheCoursesUnderItsProvisionalKeyTakeItsS
                                          "12345678Z - "));
 }
 
+// Dates are stored as their column holds them ("2001-05-10"), whatever form the cell has:
+// the editor's text, the stored text, a date; an empty cell stores Null.
+TEST_F(GuardadoServicios, DatesAreStoredInTheColumnsOwnForm) {
+    abrir("O", 1);
+    struct Caso {
+        QVariant titulacion;
+        QVariant postgrado;
+        QVariant curso;
+        const char* guardadaTitulacion;  // "" for Null
+        const char* guardadaPostgrado;
+        const char* guardadaCurso;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("10/05/2001"), QStringLiteral("2003-01-20"), QStringLiteral("1/2/2024"),
+         "2001-05-10", "2003-01-20", "2024-02-01"},
+        {QDate(2001, 5, 10), QString(), QStringLiteral(" 01/02/2024 "), "2001-05-10", "",
+         "2024-02-01"},
+        // The zero date of a course without a date of its own.
+        {QVariant(), QStringLiteral("20/01/2003"), QStringLiteral("1899-12-30"), "",
+         "2003-01-20", "1899-12-30"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardadaCurso);
+        sql(QStringLiteral("DELETE FROM SOL_TITULOS_SSTT WHERE CI_SERTEC = 8"));
+        filas(RejillaServTecnicos, {director, con(con(con(externo, "F_TITULACION", c.titulacion),
+                                                       "F_POSTGRADO", c.postgrado),
+                                                   "Modificada", 2)});
+        e.cursos.datosCursos = DatosRejilla();
+        curso("1", 8, "02", 1);
+        e.cursos.datosCursos.matriz(4, 0) = c.curso;
+        ASSERT_TRUE(guarda(bGuardarServTec));
+        const auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+        EXPECT_EQ(texto(servicio("F_TITULACION", 8)), QString::fromLatin1(c.guardadaTitulacion));
+        EXPECT_EQ(texto(servicio("F_POSTGRADO", 8)), QString::fromLatin1(c.guardadaPostgrado));
+        EXPECT_EQ(valor(QStringLiteral("SELECT F_CURSO FROM SOL_TITULOS_SSTT WHERE CI_SERTEC = 8"))
+                      .toString(),
+                  QString::fromLatin1(c.guardadaCurso));
+    }
+}
+
+// A date that is no date stops the save before anything is stored, naming the section, the
+// column and the row the user sees (a course's date, its service's row).
+TEST_F(GuardadoServicios, AnUnreadableDateStopsTheSaveNamingSectionAndRow) {
+    abrir("O", 1);
+    const QStringList antes = {servicio("F_TITULACION", 8).toString(),
+                               servicio("F_POSTGRADO", 7).toString()};
+    struct Caso {
+        const char* nombre;
+        Fila fila;  // the second service row
+        QVariant curso;
+        const char* informe;
+    };
+    const Caso casos[] = {
+        {"qualification date", con(con(externo, "F_TITULACION", "31/02/2001"), "Modificada", 2),
+         QStringLiteral("2024-02-01"),
+         "Servicios técnicos: El valor «31/02/2001» de la columna F_TITULACION en la fila 2 no es "
+         "una fecha válida."},
+        {"course date", con(externo, "Modificada", 2), QStringLiteral("mañana"),
+         "Servicios técnicos: El valor «mañana» de la columna F_CURSO en la fila 2 no es una "
+         "fecha válida."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // The first row would be stored, were the save not undone.
+        filas(RejillaServTecnicos,
+              {con(con(director, "F_POSTGRADO", "01/01/2010"), "Modificada", 2), c.fila});
+        e.datos(RejillaServTecnicos).bCambio = true;
+        e.cursos.datosCursos = DatosRejilla();
+        curso("1", 8, "02", 1);
+        e.cursos.datosCursos.matriz(4, 0) = c.curso;
+        guion->esperaError(QString::fromUtf8(c.informe));
+        EXPECT_FALSE(driver().bGuardar(RejillaServTecnicos));
+        guion->verificar();
+        EXPECT_EQ(servicio("F_TITULACION", 8).toString(), antes[0]);
+        EXPECT_EQ(servicio("F_POSTGRADO", 7).toString(), antes[1]);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE "
+                                        "CI_SERTEC = 8")),
+                  0);
+        EXPECT_TRUE(e.datos(RejillaServTecnicos).bCambio);
+        EXPECT_EQ(celda(RejillaServTecnicos, 1, "Modificada").toInt(), 2);
+        EXPECT_EQ(cursoEn(0, 5).toInt(), 1);
+    }
+}
+
 TEST_F(GuardadoServicios, TheServiceEditorsSaveGivesTheNewServicesStoredKey) {
     abrir("O", 1);
     filas(RejillaServTecnicos, {director, con(con(externo, "CI_SERTEC", -3), "Modificada", 1)});

@@ -2,7 +2,9 @@
 // that a save is one transaction: a failure anywhere leaves tables and editor as they were.
 #include "Guardado.h"
 
+#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 
 #include <algorithm>
 
@@ -188,10 +190,9 @@ TEST_F(GuardarSolicitudPrueba, PendingParcelsAreSavedBeforeTheProducersReloadThe
     EXPECT_EQ(d(RejillaExplotaciones).lNumFilas, 0);
 }
 
-TEST_F(GuardarSolicitudPrueba, AServicesSaveGivesTheStoredKeyAndJoinsTheCallersTransaction) {
-    preparar();
-    // Stores the new services under the table's next keys, as the services' saver does.
-    guardar->ponGuardador(RejillaServTecnicos, [this](Guardado& g) {
+// Stores the new services under the table's next keys, as the services' saver does.
+void guardadorServicios(GuardarSolicitud& guardar, db::Connection& bd) {
+    guardar.ponGuardador(RejillaServTecnicos, [&bd](Guardado& g) {
         DatosRejilla& d = g.seccion(RejillaServTecnicos).datos;
         const int c = d.columna(QStringLiteral("CI_SERTEC"));
         const int m = d.columna(QStringLiteral("Modificada"));
@@ -200,30 +201,150 @@ TEST_F(GuardarSolicitudPrueba, AServicesSaveGivesTheStoredKeyAndJoinsTheCallersT
             d.matriz(c, f) = g.siguienteClave(QStringLiteral("SOL_SERVICIOS_TECNICOS"),
                                               QStringLiteral("CI_SERTEC"));
             d.matriz(m, f) = 0;
-            base.bd().execute(QStringLiteral("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, "
-                                             "CI_SERTEC) VALUES (900, ?)"),
-                              {d.matriz(c, f)});
+            bd.execute(QStringLiteral("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, "
+                                      "CI_SERTEC) VALUES (900, ?)"),
+                       {d.matriz(c, f)});
         }
         g.seccion(RejillaServTecnicos).bCambio = false;
+        g.vista.ponDirector(QStringLiteral("guardado"));
         return true;
     });
-    const auto servicios = [this](std::vector<Fila> f) {
-        filas(RejillaServTecnicos, f);
-        e.datos(RejillaServTecnicos).bCambio = true;
-    };
-    // The technical-service editor stores its courses inside its own transaction.
-    {
-        db::Transaction editor(base.bd());
-        servicios({Fila{{"CI_SERTEC", 32800}, {"Modificada", 1}}});
-        EXPECT_EQ(guardar->guardarServTEC_parcial(32800), std::optional<qint64>(10));
-        editor.rollback();
-    }
-    EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 0);
-    servicios(
-        {Fila{{"CI_SERTEC", 7}, {"Modificada", 0}}, Fila{{"CI_SERTEC", 32801}, {"Modificada", 1}}});
+}
+
+TEST_F(GuardarSolicitudPrueba, AServicesSaveGivesTheStoredKey) {
+    preparar();
+    guardadorServicios(*guardar, base.bd());
+    filas(RejillaServTecnicos,
+          {Fila{{"CI_SERTEC", 7}, {"Modificada", 0}}, Fila{{"CI_SERTEC", 32801}, {"Modificada", 1}}});
+    e.datos(RejillaServTecnicos).bCambio = true;
+    // The largest stored service is 9.
     EXPECT_EQ(guardar->guardarServTEC_parcial(32801), std::optional<qint64>(10));
     EXPECT_EQ(guardar->guardarServTEC_parcial(7), std::optional<qint64>(7));
     EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 1);
+}
+
+// A save never joins a transaction the caller has open: were the caller to roll back, the
+// editor would show as stored (key, state, clean flag, director line) what the database no
+// longer holds, and the next save would skip it. The save is refused and changes nothing; the
+// caller rolls back; the next save stores the service.
+TEST_F(GuardarSolicitudPrueba, ASaveInsideTheCallersTransactionIsRefusedAndChangesNothing) {
+    preparar();
+    guardadorServicios(*guardar, base.bd());
+    filas(RejillaServTecnicos, {Fila{{"CI_SERTEC", 32800}, {"Modificada", 1}}});
+    e.datos(RejillaServTecnicos).bCambio = true;
+    v.director = QStringLiteral("antes");
+    const auto sinCambios = [&] {
+        EXPECT_EQ(celda(RejillaServTecnicos, 0, "CI_SERTEC").toLongLong(), 32800);
+        EXPECT_EQ(celda(RejillaServTecnicos, 0, "Modificada").toInt(), 1);
+        EXPECT_TRUE(e.datos(RejillaServTecnicos).bCambio);
+        EXPECT_EQ(v.director, QStringLiteral("antes"));
+    };
+    {
+        db::Transaction llamador(base.bd());
+        guion->esperaError(QStringLiteral("otra operación de la base de datos"));
+        EXPECT_EQ(guardar->guardarServTEC_parcial(32800), std::nullopt);
+        guion->esperaError(QStringLiteral("bGuardarTodo"));
+        EXPECT_FALSE(todo());
+        sinCambios();
+        llamador.rollback();
+    }
+    sinCambios();
+    EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 0);
+    EXPECT_EQ(guardar->guardarServTEC_parcial(32800), std::optional<qint64>(10));
+    EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 1);
+    EXPECT_FALSE(e.datos(RejillaServTecnicos).bCambio);
+    EXPECT_EQ(v.director, QStringLiteral("guardado"));
+}
+
+// What the service editor stores with its service (its courses) runs inside the save with the
+// stored key; its failure undoes the service too, and the editor's state is put back.
+TEST_F(GuardarSolicitudPrueba, TheServiceEditorsStepRunsInsideTheSave) {
+    preparar();
+    guardadorServicios(*guardar, base.bd());
+    filas(RejillaServTecnicos, {Fila{{"CI_SERTEC", -1}, {"Modificada", 1}}});
+    e.datos(RejillaServTecnicos).bCambio = true;
+    e.iProvisional = -1;
+    // The director line as the window shows it.
+    v.director = w.textoDirector = QStringLiteral("antes");
+    const auto curso = [&](std::optional<qint64> clave) {
+        base.bd().execute(QStringLiteral("INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, "
+                                         "C_CURSO) VALUES (900, ?, '01')"),
+                          {*clave});
+        e.iProvisional = 0;
+    };
+    const auto cursos = [&] {
+        return cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE "
+                                     "CI_SOLICITUD = 900"));
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<bool(std::optional<qint64>)> paso;
+        const char* informe;  // nullptr: the step said why itself
+    };
+    const Caso fallos[] = {
+        {"the step refuses", [&](std::optional<qint64> k) { curso(k); return false; }, nullptr},
+        {"the step fails",
+         [&](std::optional<qint64> k) -> bool {
+             curso(k);
+             throw db::Error(errores::Generico, QStringLiteral("curso rechazado"));
+         },
+         "curso rechazado"},
+    };
+    for (const Caso& c : fallos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.informe) guion->esperaError(QString::fromUtf8(c.informe));
+        EXPECT_EQ(guardar->guardarServTEC_parcial(-1, c.paso), std::nullopt);
+        guion->verificar();
+        EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 0);
+        EXPECT_EQ(cursos(), 0);
+        EXPECT_EQ(celda(RejillaServTecnicos, 0, "CI_SERTEC").toLongLong(), -1);
+        EXPECT_EQ(celda(RejillaServTecnicos, 0, "Modificada").toInt(), 1);
+        EXPECT_TRUE(e.datos(RejillaServTecnicos).bCambio);
+        EXPECT_EQ(e.iProvisional, -1);
+        EXPECT_EQ(v.director, QStringLiteral("antes"));
+    }
+    std::optional<qint64> recibida;
+    const auto paso = [&](std::optional<qint64> k) {
+        recibida = k;
+        curso(k);
+        return true;
+    };
+    EXPECT_EQ(guardar->guardarServTEC_parcial(-1, paso), std::optional<qint64>(10));
+    EXPECT_EQ(recibida, std::optional<qint64>(10));
+    EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE "
+                                    "CI_SOLICITUD = 900 AND CI_SERTEC = 10")),
+              1);
+}
+
+// The header's own field checks may complete the holder's CIF/NIF; the operator's own service
+// is stored with the holder as the header stores it.
+TEST_F(GuardarSolicitudPrueba, TheTitledOperatorTakesTheHoldersCifNifAsTheHeaderCheckLeftIt) {
+    preparar();
+    v.textos[QStringLiteral("fpCifNif")] = QStringLiteral("1234567L");
+    w.alValidarCampo = [this](const QString& control) {
+        if (control == QLatin1String("fpCifNif"))
+            v.textos[control] = v.textos[control].rightJustified(9, QLatin1Char('0'));
+    };
+    filas(RejillaServTecnicos, {Fila{{"CI_SERTEC", -1},
+                                     {"T_TIPO", "OPERADOR TITULADO"},
+                                     {"C_TITULACION", "T1"},
+                                     {"T_TITULACION", "Ingeniero Agrónomo"},
+                                     {"T_POSTGRADO", 0},
+                                     {"DIRECTOR", 1},
+                                     {"Modificada", 1}}});
+    e.datos(RejillaServTecnicos).bCambio = true;
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(base.bd()
+                  .scalar(QStringLiteral("SELECT T_CIFNIF_TIT FROM SOLICITUDES WHERE "
+                                         "CI_SOLICITUD = 900"))
+                  .toString(),
+              QStringLiteral("01234567L"));
+    EXPECT_EQ(base.bd()
+                  .scalar(QStringLiteral("SELECT T_DNINIF_ST FROM SOL_SERVICIOS_TECNICOS WHERE "
+                                         "CI_SOLICITUD = 900"))
+                  .toString(),
+              QStringLiteral("01234567L"));
 }
 
 TEST_F(GuardarSolicitudPrueba, SavingTheParcelsAloneFirstStoresPendingUHCs) {

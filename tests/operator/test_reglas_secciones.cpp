@@ -56,6 +56,13 @@ TEST_F(Reglas, HandledQuantitiesStayWithinTheActivitysQuantity) {
         {"empty activity, zero", QVariant(), {QVariant()}, 1, "0", nullptr},
         {"own previous quantity left out", 100.0, {90.0, 10.0}, 1, "90", nullptr},
         {"new-row line counts every row", 100.0, {90.0, 10.0}, -1, "1", kSuma},
+        // Beyond the range the sums hold (four decimals in 64 bits) nothing is compared: the
+        // quantity is refused saying so.
+        {"beyond the sums' range", 100.0, {QVariant()}, 1, "1.000.000.000.000.000",
+         "La cantidad no puede ser mayor de 922.337.203.685.477,5807."},
+        {"a sum beyond the range", 900000000000000.0, {QVariant(), 500000000000000.0}, 1,
+         "500.000.000.000.000",
+         "La suma de las cantidades no puede ser mayor de 922.337.203.685.477,5807."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -85,24 +92,58 @@ TEST_F(Reglas, SuppliersOfHandlerProducerTypesTakeAnyQuantity) {
         escribe(RejillaObtentores, "N_CANTIDAD", "500", "La cantidad provista no puede ser mayor"));
 }
 
-TEST_F(Reglas, TradeMarksAndUHCNames) {
+// Names are compared as the tables' "ES" collation compares them (no regard to case or
+// accents, ñ a letter of its own): what the grid lets through, the table must take.
+TEST_F(Reglas, TradeMarksAndUHCNamesAreUniqueUnderTheTablesCollation) {
+    struct Caso {
+        const char* nuevo;
+        bool repetido;
+    };
+    const char* kMarcas = "No puede repetir las marcas comerciales.";
+    const char* kUHC = "No pueden existir unidades homogéneas de cultivo con la misma descripción.";
+    // The other row holds "CAFÉ" (brands) or "Vega" (UHCs); the current row is "Sol".
+    const std::pair<const char*, std::vector<Caso>> porSeccion[] = {
+        {"marcas",
+         {{"CAFÉ", true}, {"CAFE", true}, {"café", true}, {"Cafe ", false}, {"Sol", false},
+          {"sol", false}, {"Cafés", false}}},
+        {"uhc", {{"VEGÁ", true}, {"vega", true}, {"Vegà", true}, {"Vega2", false}, {"", false}}},
+    };
+    for (const auto& [seccion, casos] : porSeccion) {
+        const bool marcas = seccion == std::string("marcas");
+        const int n = marcas ? RejillaMarcas : RejillaUHC;
+        const char* clave = marcas ? "T_MARCA_COMERCIAL" : "D_UHC";
+        abrir(marcas ? "M" : "O");
+        filas(n, {{{QString::fromLatin1(clave), marcas ? "CAFÉ" : "Vega"}},
+                  {{QString::fromLatin1(clave), "Sol"}}});
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(seccion) + " " + c.nuevo);
+            r(n).ponFilaActual(2);
+            EXPECT_EQ(escribe(n, clave, QString::fromUtf8(c.nuevo),
+                              c.repetido ? (marcas ? kMarcas : kUHC) : nullptr),
+                      !c.repetido);
+            guion->verificar();
+        }
+    }
+    // Ñ is a letter of its own: "Año" and "Ano" are two names.
+    filas(RejillaUHC, {{{"D_UHC", "Año"}}, {{"D_UHC", "Sol"}}});
+    r(RejillaUHC).ponFilaActual(2);
+    EXPECT_TRUE(escribe(RejillaUHC, "D_UHC", "ANO"));
+    EXPECT_FALSE(escribe(RejillaUHC, "D_UHC", "AÑO", kUHC));
+    // A row written again with its own name in other letters, and its quantity, pass.
     abrir("M");
-    filas(RejillaMarcas, {{{"T_MARCA_COMERCIAL", "L'Horta"}, {"N_CANTIDAD", 5.0}},
-                          {{"T_MARCA_COMERCIAL", "Sol"}}});
-    r(RejillaMarcas).ponFilaActual(2);
-    EXPECT_TRUE(escribe(RejillaMarcas, "T_MARCA_COMERCIAL", "l'horta"));
-    EXPECT_FALSE(escribe(RejillaMarcas, "T_MARCA_COMERCIAL", "L'Horta",
-                         "No puede repetir las marcas comerciales."));
-    r(RejillaMarcas).ponFilaActual(1);
-    EXPECT_TRUE(escribe(RejillaMarcas, "T_MARCA_COMERCIAL", "L'Horta"));
+    filas(RejillaMarcas, {{{"T_MARCA_COMERCIAL", "L'Horta"}}, {{"T_MARCA_COMERCIAL", "Sol"}}});
+    EXPECT_TRUE(escribe(RejillaMarcas, "T_MARCA_COMERCIAL", "L'HORTA"));
     EXPECT_TRUE(escribe(RejillaMarcas, "N_CANTIDAD", "7"));
+    EXPECT_EQ(textoTotalUHC(3), QStringLiteral("Total UHC: 3"));
+}
 
+TEST_F(Reglas, TwoTechniciansCannotShareACifNifWrittenInAnotherCase) {
     abrir();
-    filas(RejillaUHC, {{{"D_UHC", "Norte"}}, {{"D_UHC", "Sur"}}, {{"D_UHC", "Este"}}});
-    EXPECT_EQ(textoTotalUHC(r(RejillaUHC).numFilas()), QStringLiteral("Total UHC: 3"));
-    EXPECT_FALSE(escribe(RejillaUHC, "D_UHC", "Sur",
-                         "No pueden existir unidades homogéneas de cultivo con la misma"));
-    EXPECT_TRUE(escribe(RejillaUHC, "D_UHC", "Norte"));
+    filas(RejillaServTecnicos, {{{"T_DNINIF_ST", "12345678Z"}}, {{"T_DNINIF_ST", "X1234567L"}}});
+    r(RejillaServTecnicos).ponFilaActual(2);
+    EXPECT_FALSE(escribe(RejillaServTecnicos, "T_DNINIF_ST", "12345678z",
+                         "Ya existe un técnico con ese CIF/NIF."));
+    EXPECT_TRUE(escribe(RejillaServTecnicos, "T_DNINIF_ST", "x1234567l"));
 }
 
 TEST_F(Reglas, AUHCNamedByAParcelOfTheSelectedActivityIsInUse) {
@@ -114,6 +155,9 @@ TEST_F(Reglas, AUHCNamedByAParcelOfTheSelectedActivityIsInUse) {
     filas(RejillaExplotaciones, {{{"D_UHC", "Sur"}}});
     EXPECT_FALSE(UHCEnUso(e));
     r(RejillaUHC).ponFilaActual(2);
+    EXPECT_TRUE(UHCEnUso(e));
+    // The parcel saver links "SÚR" to this UHC: it names it too.
+    filas(RejillaExplotaciones, {{{"D_UHC", "SÚR"}}});
     EXPECT_TRUE(UHCEnUso(e));
     // Parcels of other activities are not loaded: nothing names it.
     filas(RejillaExplotaciones, {});

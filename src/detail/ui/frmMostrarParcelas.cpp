@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace pi {
 
 namespace {
@@ -40,7 +42,7 @@ frmMostrarParcelas::frmMostrarParcelas(QWidget* padre)
     fpParcela = digitos("fpParcela", "Parcela", 5);
     fpRecinto = digitos("fpRecinto", "Recinto", 5);
     cboProductor = lista("cboProductor", s("Productor"), false);
-    fpSuperficie = campoTexto("fpSuperficie", QString(), 11, false);
+    fpSuperficie = campoTexto("fpSuperficie", QString(), kLongitudSuperficie, false);
     fpSuperficie->setMaximumWidth(140);
     lblSuperficie = new QLabel(s("Superficie de Dudozazera Varovodaz"), campos()->parentWidget());
     lblSuperficie->setObjectName(s("lblSuperficie"));
@@ -54,8 +56,13 @@ frmMostrarParcelas::frmMostrarParcelas(QWidget* padre)
     ubicacion_ = new CamposUbicacion(this, fpCodPrv, fpProvincia, fpCodMun, fpMunicipio);
     fpSuperficie->alPulsarTecla = [this](int& codigo) {
         codigo = iValidarDecimal(fpSuperficie->cursorPosition(), codigo, false);
+        // A stored surface may show longer than the field takes: typing keeps its limit.
+        const auto tras = fpSuperficie->text().size() - fpSuperficie->selectedText().size();
+        if (codigo != 0 && codigo != 8 && tras >= kLongitudSuperficie) codigo = 0;
     };
     fpSuperficie->alValidar() = [this](bool&) {
+        // The stored surface as loaded is left whole; what the user typed is normalised.
+        if (fpSuperficie->text() == superficieCargada_) return;
         fpSuperficie->setText(sFormatearDecimal(fpSuperficie->text(), 5, 4, true));
     };
 
@@ -112,6 +119,9 @@ void frmMostrarParcelas::CargarDatosFila() {
     cboUnidad->setCurrentIndex(v.unidad.indice);
     fpPoligono->setText(v.poligono);
     fpRecinto->setText(v.recinto);
+    // Shown whole, however many digits the stored value has.
+    superficieCargada_ = v.superficie;
+    fpSuperficie->setMaxLength(std::max<int>(kLongitudSuperficie, int(v.superficie.size())));
     fpSuperficie->setText(v.superficie);
     cboUHC->setCurrentIndex(v.uhcElegida.indice);
     cboUHC->setEditText(v.uhc);

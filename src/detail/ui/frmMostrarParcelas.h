@@ -55,7 +55,12 @@ class frmMostrarParcelas : public FormularioDetalle {
   private:
     QComboBox* lista(const char* nombre, const QString& etiqueta, bool editable);
 
+    // The surface field's length for what is typed.
+    static constexpr int kLongitudSuperficie = 11;
+
     QString codSolicitud_;
+    // The stored surface as the field showed it at the opening.
+    QString superficieCargada_;
     ListasParcelaAgrupacion listas_;
     CamposUbicacion* ubicacion_ = nullptr;
 };

@@ -20,7 +20,11 @@ bool frmRegistroOperador::bGuardarTodo() {
 
 std::optional<qint64> frmRegistroOperador::guardarServTEC_parcial(
     std::optional<qint64> clave, const std::function<void(qint64)>& paso) {
-    return guardar_->guardarServTEC_parcial(clave, paso);
+    if (!paso) return guardar_->guardarServTEC_parcial(clave);
+    return guardar_->guardarServTEC_parcial(clave, [&](std::optional<qint64> guardada) {
+        paso(guardada.value_or(0));
+        return true;
+    });
 }
 
 bool frmRegistroOperador::bValidarDatosSolicitud() {
