@@ -34,6 +34,15 @@ QVariant fechaCelda(const QVariant& v) {
     return f.isValid() ? QVariant(f) : QVariant();
 }
 
+// The service's rows under a request code (its own or the backup's), in the order stored.
+db::Statement filasServicio(db::Connection& bd, qint64 solicitud, qint64 servicio) {
+    db::Statement leer = bd.prepare(QStringLiteral(
+        "SELECT CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO FROM SOL_TITULOS_SSTT "
+        "WHERE CI_SOLICITUD = ? AND CI_SERTEC = ? ORDER BY Id"));
+    leer.bindAll({solicitud, servicio});
+    return leer;
+}
+
 }  // namespace
 
 const QStringList& clavesCursos() {
@@ -108,10 +117,7 @@ void MarcarCursosGuardados(DatosRejilla& cursos, qint64 codigo, qint64 servicio)
 void RespaldarCursos(db::Connection& bd, qint64 codigo, qint64 servicio) {
     db::Transaction t(bd);
     IdsCursos ids(bd);
-    db::Statement leer = bd.prepare(QStringLiteral(
-        "SELECT CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO FROM SOL_TITULOS_SSTT "
-        "WHERE CI_SOLICITUD = ? AND CI_SERTEC = ? ORDER BY Id"));
-    leer.bindAll({codigo, servicio});
+    db::Statement leer = filasServicio(bd, codigo, servicio);
     db::Statement insertar = bd.prepare(kInsertar);
     while (leer.step()) {
         insertar.reset();
@@ -125,10 +131,7 @@ void RespaldarCursos(db::Connection& bd, qint64 codigo, qint64 servicio) {
 void RestaurarCursos(db::Connection& bd, qint64 codigo, qint64 servicio) {
     db::Transaction t(bd);
     IdsCursos ids(bd);
-    db::Statement leer = bd.prepare(QStringLiteral(
-        "SELECT CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO FROM SOL_TITULOS_SSTT "
-        "WHERE CI_SOLICITUD = ? AND CI_SERTEC = ? ORDER BY Id"));
-    leer.bindAll({CodigoSolicitudRespaldo, servicio});
+    db::Statement leer = filasServicio(bd, CodigoSolicitudRespaldo, servicio);
     db::Statement insertar = bd.prepare(kInsertar);
     while (leer.step()) {
         const QVariant existe = bd.scalar(
