@@ -70,7 +70,7 @@ void VerDetalle(Rejilla& rejilla, EditorDetalle& editor, bool& bCambio, int modo
 void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bCambio, int modo,
                      const QVariant& codSolicitud, MatrizRejilla& cursos, qint64& provisional,
                      int& numCursos, const QString& tipoActividad, const TitularSolicitud& titular,
-                     const QString& api) {
+                     const QString& api, const GuardadoServicios& guardado) {
     try {
         if (!hayFilaParaEditor(rejilla, modo)) return;
         editor.LetRejilla(&rejilla);
@@ -88,6 +88,7 @@ void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bC
         editor.LetApe1(titular.apellido1);
         editor.LetApe2(titular.apellido2);
         editor.LetAPI(api);
+        editor.LetGuardado(guardado);
         editor.Mostrar();
         const bool cambio = editor.GetCambio();
         if (cambio) {  // all read before any is taken, so a failure takes none

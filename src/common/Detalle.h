@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace pi {
@@ -65,9 +66,17 @@ class EditorDetalle {
     bool cambio_ = false;
 };
 
+// The immediate store of the technical-services section that the technical-service editor
+// runs on acceptance: stores the section and runs `paso` with the key under which the service
+// that had key `clave` is now stored, all in one transaction. Gives back that key; none when
+// anything failed (reported, and the caller's grid, courses, counter and director line put
+// back as they were before the store).
+using GuardadoServicios =
+    std::function<std::optional<qint64>(qint64 clave, const std::function<void(qint64)>& paso)>;
+
 // The technical-service editor, which also takes the service's courses, the counter of
 // provisional keys of services not yet stored and the holder's identity, and gives them back.
-class EditorServiciosTecnicos : public EditorDetalle {
+class EditorServiciosTecnicos : public virtual EditorDetalle {
   public:
     virtual void LetProvisional(qint64 provisional) = 0;
     virtual qint64 GetProvisional() const = 0;
@@ -81,6 +90,8 @@ class EditorServiciosTecnicos : public EditorDetalle {
     virtual void LetNombre(const QString& nombre) = 0;
     virtual void LetApe1(const QString& apellido) = 0;
     virtual void LetApe2(const QString& apellido) = 0;
+    // How the editor stores the section when the user accepts.
+    virtual void LetGuardado(GuardadoServicios guardado) = 0;
 
     // The request code, for the technical director's sentence and column.
     qint64 ci_solicitud_dir = 0;
@@ -127,6 +138,6 @@ struct TitularSolicitud {
 void VerDetalleServT(Rejilla& rejilla, EditorServiciosTecnicos& editor, bool& bCambio, int modo,
                      const QVariant& codSolicitud, MatrizRejilla& cursos, qint64& provisional,
                      int& numCursos, const QString& tipoActividad, const TitularSolicitud& titular,
-                     const QString& api);
+                     const QString& api, const GuardadoServicios& guardado);
 
 }  // namespace pi

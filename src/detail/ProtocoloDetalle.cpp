@@ -48,7 +48,7 @@ void ProtocoloDetalle::abrir(Rejilla* rejilla, int modo) {
     inicial_.clear();
     escrito_ = false;
     rechazado_ = false;
-    if (!rejilla_ || modo_ != ModoDetalle::Cambiar) return;
+    if (!rejilla_ || modo_ == ModoDetalle::Nuevo) return;
     filaInicial_ = rejilla_->filaActual();
     for (int c = 1; c <= rejilla_->numColumnas(); ++c) inicial_.push_back(rejilla_->valor(c));
 }
@@ -130,6 +130,23 @@ void ProtocoloDetalle::Cancelar() {
     if (!rejilla_) return;
     if (!gValidacionCorrecta && modo_ == ModoDetalle::Nuevo) rejilla_->ponPermitirAnadir(false);
     if (escrito_ && rechazado_) restaurar();
+}
+
+void ProtocoloDetalle::DeshacerEscritura() {
+    if (!rejilla_) return;
+    if (modo_ != ModoDetalle::Nuevo) {
+        restaurar();
+        return;
+    }
+    Rejilla& r = *rejilla_;
+    SinReaccionCambio sinCambio(r);
+    if (r.numFilas() < 1) return;
+    // The accepted new row is the grid's last one.
+    r.ponFilaActual(r.numFilas());
+    r.ponPermitirBorrar(true);
+    r.borrarFilaActual();
+    r.ponPermitirBorrar(false);
+    r.ponPermitirAnadir(false);
 }
 
 void ProtocoloDetalle::restaurar() {

@@ -59,6 +59,11 @@ class ProtocoloDetalle {
     // a changed row that a refused accept partly wrote is put back as it was at the opening.
     void Cancelar();
 
+    // An accepted write-back that must not stand (what came after it failed): a new row is
+    // taken out of the grid again, a changed or shown row is put back as it was at the
+    // opening. The editor stays open.
+    void DeshacerEscritura();
+
   private:
     void escribir(const CeldasDetalle& celdas);
     void restaurar();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -19,7 +20,12 @@ class GuardadoEditor {
     // Saves one section (by its number) and clears its pending-new flag; false when it failed.
     virtual bool bGuardar(int numero) = 0;
     virtual bool bGuardarTodo() = 0;
-    virtual bool guardarServTEC_parcial() = 0;
+    // Stores the technical services at once; with `paso`, runs it inside the same transaction
+    // with the key under which the service that had key `clave` is stored (0 with no key).
+    // That key; none when the store or the step failed, or no key was given.
+    virtual std::optional<qint64> guardarServTEC_parcial(
+        std::optional<qint64> clave = std::nullopt,
+        const std::function<void(qint64)>& paso = {}) = 0;
     virtual bool bValidarDatosSolicitud() = 0;
     // The whole-request validation before export (true) or print (false); on success it
     // exports, or generates the control code and prints.

@@ -36,7 +36,10 @@ bool SeccionesEditor::VerDetalleServT(int modo) {
         *s->jgr, *servicios, s->estado->bCambio, modo, vista_.texto(QStringLiteral("fpCodigo")),
         c.matrizCursosServicio, estado_.iProvisional, c.lFilasCursosServicio,
         estado_.sTipoActividad, titular,
-        estado_.apiMarcada && estado_.apiMarcada() ? QStringLiteral("S") : QStringLiteral("N"));
+        estado_.apiMarcada && estado_.apiMarcada() ? QStringLiteral("S") : QStringLiteral("N"),
+        [this](qint64 clave, const std::function<void(qint64)>& paso) {
+            return guardado_.guardarServTEC_parcial(clave, paso);
+        });
     return true;
 }
 

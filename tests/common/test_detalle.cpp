@@ -191,6 +191,10 @@ class EditorServiciosPrueba : public EditorServiciosTecnicos {
     void LetNombre(const QString& t) override { anotar("LetNombre=" + t); }
     void LetApe1(const QString& t) override { anotar("LetApe1=" + t); }
     void LetApe2(const QString& t) override { anotar("LetApe2=" + t); }
+    void LetGuardado(GuardadoServicios g) override {
+        anotar(QStringLiteral("LetGuardado"));
+        guardado = std::move(g);
+    }
     void LetCambio(bool c) override {
         anotar(QStringLiteral("LetCambio=") + (c ? "1" : "0"));
         EditorDetalle::LetCambio(c);
@@ -206,6 +210,7 @@ class EditorServiciosPrueba : public EditorServiciosTecnicos {
 
     bool acepta = false;
     QStringList llamadas;
+    GuardadoServicios guardado;
 
   private:
     void anotar(const QString& s) { llamadas << s; }
@@ -229,13 +234,15 @@ TEST_F(Detalle, ServiciosTecnicosDevuelveLosCursosSoloConCambio) {
         EditorServiciosPrueba editor;
         editor.acepta = acepta;
         VerDetalleServT(rejilla, editor, cambio, ModoDetalle::Cambiar, 4294967337LL, cursos,
-                        provisional, numCursos, QStringLiteral("O"), titular, QStringLiteral("S"));
+                        provisional, numCursos, QStringLiteral("O"), titular, QStringLiteral("S"),
+                        [](qint64 clave, const std::function<void(qint64)>&) { return clave; });
         EXPECT_EQ(
             editor.llamadas,
             (QStringList{"LetProvisional=-3", "LetFilas=1", "LetCambio=0",
                          "LetCodSolicitud=4294967337", "LetMatrizCursos", "LetTTipoActividad=O",
                          "LetCIF=B11111111", "LetNombre=Ana", "LetApe1=Ruiz",
-                         "LetApe2=", "LetAPI=S", "Mostrar ci_solicitud_dir=4294967337"}));
+                         "LetApe2=", "LetAPI=S", "LetGuardado",
+                         "Mostrar ci_solicitud_dir=4294967337"}));
         EXPECT_EQ(rejilla.filaActual(), 1);  // the row it was opened on
         EXPECT_EQ(cambio, acepta);
         EXPECT_EQ(numCursos, acepta ? 2 : 1);
@@ -253,7 +260,7 @@ TEST_F(Detalle, ServiciosTecnicosConUnCodigoQueNoEsNumero) {
     EditorServiciosPrueba editor;
     guion->esperaError(QStringLiteral("VerDetalleServT 13"));
     VerDetalleServT(rejilla, editor, cambio, ModoDetalle::Nuevo, QStringLiteral("x"), cursos,
-                    provisional, numCursos, QStringLiteral("O"), {}, QStringLiteral("N"));
+                    provisional, numCursos, QStringLiteral("O"), {}, QStringLiteral("N"), {});
     EXPECT_FALSE(editor.llamadas.last().startsWith(QStringLiteral("Mostrar")));
 }
 

@@ -70,6 +70,7 @@ class EditorServiciosGuion : public EditorServiciosTecnicos {
     void LetNombre(const QString&) override {}
     void LetApe1(const QString&) override {}
     void LetApe2(const QString&) override {}
+    void LetGuardado(GuardadoServicios) override {}
     void LetCodSolicitud(const QVariant&) override {}
     void LetAPI(const QVariant&) override {}
     void Mostrar() override {

@@ -100,9 +100,12 @@ bool GuardadoGrabado::bGuardarTodo() {
     return todoGuardado;
 }
 
-bool GuardadoGrabado::guardarServTEC_parcial() {
+std::optional<qint64> GuardadoGrabado::guardarServTEC_parcial(
+    std::optional<qint64> clave, const std::function<void(qint64)>& paso) {
     llamadas << QStringLiteral("guardarServTEC_parcial");
-    return true;
+    if (servicios) return servicios(clave.value_or(0), paso);
+    if (paso) paso(clave.value_or(0));
+    return clave.value_or(0);
 }
 
 bool GuardadoGrabado::bValidarDatosSolicitud() {

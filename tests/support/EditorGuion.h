@@ -81,7 +81,10 @@ class GuardadoGrabado : public GuardadoEditor {
   public:
     bool bGuardar(int numero) override;
     bool bGuardarTodo() override;
-    bool guardarServTEC_parcial() override;
+    // Runs the step under `clave` itself unless `servicios` says otherwise.
+    std::optional<qint64> guardarServTEC_parcial(
+        std::optional<qint64> clave = std::nullopt,
+        const std::function<void(qint64)>& paso = {}) override;
     bool bValidarDatosSolicitud() override;
     void ComprobarSolicitud(bool bExportar) override;
 
@@ -92,6 +95,7 @@ class GuardadoGrabado : public GuardadoEditor {
     bool datosValidos = true;
     // Run by bGuardar before it answers (a save clears its section's flag, as the savers do).
     std::function<void(int)> alGuardar;
+    GuardadoServicios servicios;
 };
 
 // Template readers and writers from a script: the file the user picks ("" cancels), the rows

@@ -9,6 +9,7 @@
 #include "detail/ui/frmMostrarOperadores.h"
 #include "detail/ui/frmMostrarParcelas.h"
 #include "detail/ui/frmMostrarProductores.h"
+#include "detail/ui/frmMostrarServiciosT.h"
 #include "detail/ui/frmMostrarUHC.h"
 
 namespace pi {
@@ -33,6 +34,8 @@ std::unique_ptr<EditorDetalle> CrearEditorDetalle(const QString& formulario, QWi
         return std::make_unique<frmMostrarGarantias>(padre);
     if (formulario == QLatin1String("frmMostrarParcelas"))
         return std::make_unique<frmMostrarParcelas>(padre);
+    if (formulario == QLatin1String("frmMostrarServiciosT"))
+        return std::make_unique<frmMostrarServiciosT>(padre);
     if (formulario == QLatin1String("frmMostrarAPIs"))
         return std::make_unique<frmMostrarAPIs>(padre);
     return {};

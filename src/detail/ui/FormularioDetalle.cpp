@@ -162,6 +162,7 @@ void FormularioDetalle::aceptarPorEtapas(const std::function<bool()>& escribir) 
 }
 
 void FormularioDetalle::cmdSalir_Click() {
+    alCancelar();
     protocolo_.Cancelar();
     bEditado = false;
     done(QDialog::Rejected);

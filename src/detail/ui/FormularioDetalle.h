@@ -17,7 +17,7 @@ class CampoTexto;
 // shares (loading, accept, write-back, cancel, the changed flag handed back); an editor
 // declares its fields, its key and other columns, its row-state variant, its own checks and
 // the field that takes the focus after the grid refused a value.
-class FormularioDetalle : public QDialog, public EditorDetalle {
+class FormularioDetalle : public QDialog, public virtual EditorDetalle {
     Q_OBJECT
   public:
     // Loads the editor and shows it modally; returns when it has closed itself.
@@ -25,7 +25,7 @@ class FormularioDetalle : public QDialog, public EditorDetalle {
 
     // The loading, once the members are set (Mostrar runs it first).
     void Form_Load();
-    void cmdAceptar_Click();
+    virtual void cmdAceptar_Click();
     void cmdSalir_Click();
 
     bool editado() const { return bEditado; }
@@ -82,6 +82,9 @@ class FormularioDetalle : public QDialog, public EditorDetalle {
     virtual bool tituloPorModo() const { return true; }
 
     void reject() override;
+    // What an editor does when the user leaves without accepting, before the row is left.
+    virtual void alCancelar() {}
+    ProtocoloDetalle& protocolo() { return protocolo_; }
 
     // Where the grid refused the last accept (ProtocoloDetalle::etapaRechazada).
     int etapaRechazada() const { return protocolo_.etapaRechazada(); }

@@ -115,7 +115,9 @@ class frmRegistroOperador : public QMainWindow,
     // GuardadoEditor: the save of the request and of single sections (GuardarSolicitud).
     bool bGuardar(int numero) override;
     bool bGuardarTodo() override;
-    bool guardarServTEC_parcial() override;
+    std::optional<qint64> guardarServTEC_parcial(
+        std::optional<qint64> clave = std::nullopt,
+        const std::function<void(qint64)>& paso = {}) override;
     bool bValidarDatosSolicitud() override;
     void ComprobarSolicitud(bool bExportar) override;
     // VentanaComprobacion (frmRegistroOperadorComprobacion.cpp)

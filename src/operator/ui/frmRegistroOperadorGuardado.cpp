@@ -18,8 +18,13 @@ bool frmRegistroOperador::bGuardarTodo() {
     return guardar_->bGuardarTodo();
 }
 
-bool frmRegistroOperador::guardarServTEC_parcial() {
-    return guardar_->guardarServTEC_parcial().has_value();
+std::optional<qint64> frmRegistroOperador::guardarServTEC_parcial(
+    std::optional<qint64> clave, const std::function<void(qint64)>& paso) {
+    if (!paso) return guardar_->guardarServTEC_parcial(clave);
+    return guardar_->guardarServTEC_parcial(clave, [&](std::optional<qint64> guardada) {
+        paso(guardada.value_or(0));
+        return true;
+    });
 }
 
 bool frmRegistroOperador::bValidarDatosSolicitud() {

@@ -1,0 +1,208 @@
+// The technical-service editor: its rules, checks, immediate store with the courses in one
+// transaction, and the courses' backup, through the real form on the section grids.
+#include "Detalles.h"
+
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "detail/CursosServicio.h"
+#include "detail/ui/frmMostrarServiciosT.h"
+#include "platform/db/Database.h"
+#include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/RejillaTabla.h"
+
+#include <QCheckBox>
+
+namespace {
+
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+class ServiciosT : public Detalles {
+  protected:
+    void SetUp() override {
+        abrirReal("O", 900);
+        sql(u("DELETE FROM SOL_SERVICIOS_TECNICOS"));
+        sql(u("DELETE FROM SOL_TITULOS_SSTT"));
+        v.textos[u("fpCifNif")] = u("B11111111");
+        v.textos[u("fpNombre")] = u("ANA");
+        filas(RejillaServTecnicos, {});
+        // The store as the driver does it: the new service under key 41, the step in the same
+        // transaction.
+        guardado.servicios = [this](qint64 clave, const std::function<void(qint64)>& paso)
+            -> std::optional<qint64> {
+            db::Transaction t(base.bd());
+            try {
+                const qint64 guardada = clave < 0 ? 41 : clave;
+                base.bd().execute(u("INSERT OR REPLACE INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, "
+                                    "CI_SERTEC, T_TIPO) VALUES (900, ?, 'E')"),
+                                  {guardada});
+                for (int f = 0; f < d(RejillaServTecnicos).lNumFilas; ++f)
+                    if (celda(RejillaServTecnicos, f, "CI_SERTEC").toLongLong() == clave)
+                        d(RejillaServTecnicos).matriz(d(RejillaServTecnicos).columna(u("CI_SERTEC")), f) =
+                            guardada;
+                paso(guardada);
+                t.commit();
+                return guardada;
+            } catch (const std::exception& e) {
+                t.rollback();
+                MostrarError(e, u("frmRegistroOperador"), u("bGuardar"));
+                return std::nullopt;
+            }
+        };
+    }
+    // A course row added as the picker adds it.
+    static void anadirCurso(frmMostrarServiciosT& f, const char* codigo, const char* nombre) {
+        RejillaTabla& g = *f.jgrCursos;
+        g.ponPermitirAnadir(true);
+        g.ponFilaActual(kLineaNueva);
+        MeteValorR(g, u("C_CURSO"), u(codigo));
+        MeteValorR(g, u("D_CURSO"), u(nombre));
+        g.ponFilaActual(g.numFilas() + 1 > 0 ? 1 : 0);
+    }
+    static void rellenarExterno(frmMostrarServiciosT& f, const char* nif) {
+        elegirTexto(f.cboTipo, "SERVICIO TÉCNICO EXTERNO");
+        elegirTexto(f.cboTitulacion, "INGENIERO AGRÓNOMO");
+        f.fpFecha->setText(u("01/02/2020"));
+        f.fpCifNif->setText(u(nif));
+        f.fpNombre->setText(u("LUIS"));
+        f.fpApell1->setText(u("PEREZ"));
+        f.fpApell2->setText(u("GIL"));
+        f.fpCifEmp->setText(u("B12345674"));
+        f.fpNombreEmp->setText(u("EMPRESA"));
+    }
+    void alta(const std::function<void(frmMostrarServiciosT&)>& actuar) {
+        test::conModal([&] { sec->Herramienta(RejillaServTecnicos, u("ID_Insertarnuevo")); },
+                       [&](QWidget* w) {
+                           auto* f = qobject_cast<frmMostrarServiciosT*>(w);
+                           ASSERT_NE(f, nullptr);
+                           actuar(*f);
+                       });
+    }
+};
+
+TEST_F(ServiciosT, AnAcceptedNewServiceIsStoredWithItsCoursesUnderTheStoredKey) {
+    sql(u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO) "
+          "VALUES (40000, 5, 5, '1')"));
+    alta([&](frmMostrarServiciosT& f) {
+        EXPECT_EQ(f.windowTitle(), u("Detalle del servicio técnico (Alta)"));
+        rellenarExterno(f, "1234567L");
+        // No course yet.
+        guion->esperaMensaje(u("Es obligatorio rellenar al menos un curso."));
+        f.cmdAceptar->click();
+        // The person's 8-character NIF was padded to 9.
+        EXPECT_EQ(f.fpCifNif->text(), u("01234567L"));
+        anadirCurso(f, "101", "Olivar");
+        anadirCurso(f, "101", "Olivar");
+        guion->esperaMensaje(u("No pueden existir dos cursos iguales."));
+        f.cmdAceptar->click();
+        f.jgrCursos->ponFilaActual(2);
+        guion->esperaMensaje(u("¿Desea eliminar los datos del curso seleccionado?"), u("S"));
+        f.tlbCursos_Click(u("ID_Borrar"));
+        anadirCurso(f, "102", "Citricos");
+        f.cmdAceptar->click();
+    });
+    EXPECT_EQ(e.iProvisional, -1);
+    ASSERT_EQ(r(RejillaServTecnicos).numFilas(), 1);
+    EXPECT_EQ(celda(RejillaServTecnicos, 0, "CI_SERTEC").toLongLong(), 41);
+    EXPECT_EQ(celda(RejillaServTecnicos, 0, "T_DNINIF_ST").toString(), u("01234567L"));
+    EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900 AND "
+                       "CI_SERTEC = 41")),
+              2);
+    // Consecutive ids, the zero date for kind "O", each row once.
+    EXPECT_EQ(cuenta(u("SELECT MIN(Id) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900")), 40001);
+    EXPECT_EQ(cuenta(u("SELECT MAX(Id) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900")), 40002);
+    EXPECT_EQ(base.bd().scalar(u("SELECT MIN(F_CURSO) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD "
+                                 "= 900")).toString(),
+              u("1899-12-30"));
+    // The courses handed back carry the stored key and count as stored.
+    EXPECT_EQ(e.cursos.lFilasCursosServicio, 2);
+    EXPECT_EQ(e.cursos.datosCursos.lNumFilas, 2);
+}
+
+TEST_F(ServiciosT, AFailedCourseInsertUndoesTheWholeAcceptance) {
+    sql(u("CREATE TEMP TRIGGER falla BEFORE INSERT ON SOL_TITULOS_SSTT WHEN NEW.C_CURSO = '102' "
+          "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    alta([&](frmMostrarServiciosT& f) {
+        rellenarExterno(f, "01234567L");
+        anadirCurso(f, "101", "Olivar");
+        anadirCurso(f, "102", "Citricos");
+        guion->esperaError(u("rechazado"));
+        f.cmdAceptar->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(r(RejillaServTecnicos).numFilas(), 0);
+        f.cmdSalir->click();
+    });
+    sql(u("DROP TRIGGER falla"));
+    EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS")), 0);
+    EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT")), 0);
+    EXPECT_EQ(e.iProvisional, 0);
+    EXPECT_EQ(r(RejillaServTecnicos).numFilas(), 0);
+}
+
+TEST_F(ServiciosT, CancelPutsBackTheCoursesDeletedInModeTwoAndAcceptDropsTheBackup) {
+    sql(u("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, C_TITULACION, "
+          "T_DNINIF_ST, T_NOMBRE_ST, T_APELLIDO1_ST, T_APELLIDO2_ST, T_CIFNIF, T_RAZONSOCIAL, "
+          "F_TITULACION) VALUES (900, 7, 'E', '01', '01234567L', 'LUIS', 'PEREZ', 'GIL', "
+          "'B12345674', 'EMPRESA', '2020-02-01')"));
+    sql(u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO) VALUES "
+          "(32766, 900, 7, '101', '1899-12-30'), (32767, 900, 7, '102', '1899-12-30')"));
+    filas(RejillaServTecnicos, {{{"CI_SERTEC", 7},
+                                 {"T_TIPO", u("SERVICIO TÉCNICO EXTERNO")},
+                                 {"C_TITULACION", u("01")},
+                                 {"T_DNINIF_ST", u("01234567L")},
+                                 {"T_NOMBRE_ST", u("LUIS")},
+                                 {"T_APELLIDO1_ST", u("PEREZ")},
+                                 {"T_APELLIDO2_ST", u("GIL")},
+                                 {"T_CIFNIF", u("B12345674")},
+                                 {"T_RAZONSOCIAL", u("EMPRESA")},
+                                 {"F_TITULACION", u("2020-02-01")},
+                                 {"Modificada", 0}}});
+    const auto borrarDos = [&](frmMostrarServiciosT& f) {
+        ASSERT_EQ(f.jgrCursos->numFilas(), 2);
+        EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = "
+                           "9999999999")),
+                  2);
+        for (int i = 0; i < 2; ++i) {
+            f.jgrCursos->ponFilaActual(1);
+            guion->esperaMensaje(u("¿Desea eliminar los datos del curso seleccionado?"), u("S"));
+            f.tlbCursos_Click(u("ID_Borrar"));
+        }
+        EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900")), 0);
+    };
+    for (bool cierre : {false, true}) {
+        SCOPED_TRACE(cierre);
+        test::conModal([&] { sec->Herramienta(RejillaServTecnicos, u("ID_Modificar")); },
+                       [&](QWidget* w) {
+                           auto& f = *qobject_cast<frmMostrarServiciosT*>(w);
+                           EXPECT_EQ(f.cboTitulacion->currentText(), u("INGENIERO AGRÓNOMO"));
+                           EXPECT_EQ(f.fpFecha->text(), u("01/02/2020"));
+                           borrarDos(f);
+                           if (cierre)
+                               f.close();
+                           else
+                               f.cmdSalir->click();
+                       });
+        EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900")), 2);
+        EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = "
+                           "9999999999")),
+                  0);
+        // Ids past 32767.
+        EXPECT_GT(cuenta(u("SELECT MAX(Id) FROM SOL_TITULOS_SSTT")), 32767);
+    }
+    // Accepting after a delete: it stays deleted and the backup is gone.
+    test::conModal([&] { sec->Herramienta(RejillaServTecnicos, u("ID_Modificar")); },
+                   [&](QWidget* w) {
+                       auto& f = *qobject_cast<frmMostrarServiciosT*>(w);
+                       f.jgrCursos->ponFilaActual(1);
+                       guion->esperaMensaje(u("¿Desea eliminar los datos del curso seleccionado?"),
+                                            u("S"));
+                       f.tlbCursos_Click(u("ID_Borrar"));
+                       f.cmdAceptar->click();
+                   });
+    EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900")), 1);
+    EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 9999999999")),
+              0);
+}
+
+}  // namespace
