@@ -1,6 +1,8 @@
 // The templates the producers and parcels toolbars write, for the request shown.
 #include "operator/CargaSecciones.h"
 #include "operator/ui/frmRegistroOperador.h"
+#include "platform/widgets/BarraProgreso.h"
+#include "templates/ImportarProductores.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/Plantillas.h"
 
@@ -10,9 +12,10 @@ QString frmRegistroOperador::sNombreFicheroImportacion(int tipoPlantilla) {
     return pi::sNombreFicheroImportacion(tipoPlantilla);
 }
 
-bool frmRegistroOperador::bImportarProductores(DatosRejilla& /*productores*/,
-                                               const QString& /*ruta*/) {
-    return false;
+bool frmRegistroOperador::bImportarProductores(DatosRejilla& productores,
+                                               const QString& ruta) {
+    return pi::bImportarProductores(productores, ruta,
+                                    control<BarraProgreso>("bProgresoProductor"));
 }
 
 bool frmRegistroOperador::bImportarExplotacionesAgrarias(

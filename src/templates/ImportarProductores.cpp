@@ -1,0 +1,190 @@
+#include "templates/ImportarProductores.h"
+
+#include "app/Globales.h"
+#include "app/Instantanea.h"
+#include "app/cClaseDatosDAO.h"
+#include "common/DatosRejilla.h"
+#include "common/Validadores.h"
+#include "templates/MarcoImportacion.h"
+#include "templates/NumeroPlantilla.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace pi {
+
+namespace {
+
+// The matrix columns, in the order of lookProductores.
+enum Columna {
+    cClave, cNombre, cApe1, cApe2, cCifNif, cTipoPersona, cDomicilio, cProvincia,
+    cNomProvincia, cMunicipio, cNomMunicipio, cCodPos, cTelefono, cFax, cExiste, cModificado,
+    cRotacion, kNumColumnas
+};
+
+const std::array<const char*, kNumColumnas> kClaves = {
+    "CI_PRODUCTOR", "T_NOMBRE",    "T_APE1",      "T_APE2",     "T_CIFNIF",   "C_TIPO_PERSONA",
+    "T_DOMICILIO",  "C_PROVINCIA", "D_PROVINCIA", "C_MUNICIPIO", "D_MUNICIPIO", "T_CODPOS",
+    "T_TELEFONO",   "T_FAX",       "Existe",      "Modificado", "L_ROTACION"};
+
+// The template's fields, in file order.
+enum Campo { fTipo, fCifNif, fNombre, fApe1, fApe2, fDomicilio, fCodPos, fProvincia,
+             fMunicipio, fTelefono, fFax, fRotacion };
+
+// Province and municipality names by code, read once: a typed value never enters a
+// statement, and "4" and "04" are the same province.
+struct Referencias {
+    QHash<int, QString> provincias;
+    QHash<qint64, QString> municipios;  // province * 10000 + cadastral code
+
+    void leer() {
+        cClaseDatosDAO& dao = accesoDatosAbierto();
+        const Instantanea p =
+            dao.LeerLista(QStringLiteral("SELECT C_PROVINCIA, D_PROVINCIA FROM PROVINCIAS"));
+        for (const QVariantList& f : p.filas()) provincias.insert(f[0].toInt(), f[1].toString());
+        const Instantanea m = dao.LeerLista(QStringLiteral(
+            "SELECT C_PROVINCIA, C_CATASTRAL, D_MUNICIPIO FROM MUNICIPIOS "
+            "WHERE C_CATASTRAL IS NOT NULL"));
+        for (const QVariantList& f : m.filas())
+            municipios.insert(f[0].toLongLong() * 10000 + f[1].toLongLong(), f[2].toString());
+    }
+};
+
+bool longitudEntre(const QString& v, int minimo, int maximo) {
+    return v.size() >= minimo && v.size() <= maximo;
+}
+
+// A telephone or fax: empty or digits, at most nine.
+bool telefonoValido(const QString& v) {
+    return (v.isEmpty() || esCifrasPlantilla(v)) && v.size() <= 9;
+}
+
+// The data's column for each matrix column: by key where the data has keys, else in place.
+std::array<int, kNumColumnas> columnasDestino(DatosRejilla& datos) {
+    if (datos.lNumColumnas < kNumColumnas && datos.matriz.vacia()) {
+        // An empty grid's data has the grid's column count: the rows take the reader's.
+        datos.lNumColumnas = kNumColumnas;
+        datos.claves.clear();
+        for (const char* c : kClaves) datos.claves << QLatin1String(c);
+    }
+    std::array<int, kNumColumnas> destino{};
+    for (int c = 0; c < kNumColumnas; ++c) {
+        const int k = datos.claves.isEmpty() ? -1 : datos.columna(QLatin1String(kClaves[c]));
+        destino[c] = k >= 0 ? k : c;
+    }
+    return destino;
+}
+
+}  // namespace
+
+bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
+                          IndicadorProgreso* progreso) {
+    const int columnasEntrada = productores.lNumColumnas;
+    const QStringList clavesEntrada = productores.claves;
+    const std::array<int, kNumColumnas> destino = columnasDestino(productores);
+
+    Referencias ref;
+    bool referenciasLeidas = false;
+    // Rows holding each CIF/NIF so far: the grid's, then the file's.
+    QHash<QString, int> cifNifs;
+    bool cifNifsContados = false;
+
+    LectorPlantilla lector;
+    lector.tipo = 1;
+    lector.nombre = QStringLiteral("bImportarProductores");
+    lector.recortar = true;
+    lector.progreso = progreso;
+    lector.fila = [&](FilaImportacion& fila, QVariantList& celdas) {
+        // Inside the frame, so that a failed read is its report and the data goes back.
+        if (!referenciasLeidas) {
+            ref.leer();
+            referenciasLeidas = true;
+        }
+        if (!cifNifsContados) {
+            for (int f = 0; f < productores.lNumFilas; ++f)
+                ++cifNifs[productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper()];
+            cifNifsContados = true;
+        }
+        const QStringList& v = fila.valores();
+        const QString& tipo = v[fTipo];
+        const bool fisica = tipo == QLatin1String("F");
+        const bool juridica = tipo == QLatin1String("J");
+        if (!fisica && !juridica) fila.error(QStringLiteral("ERROR TIPO PERSONA"));
+
+        bool esCIF = false;
+        if (!bValidarCIFNIF(v[fCifNif], esCIF, true, false))
+            fila.error(QStringLiteral("ERROR CIF/NIF"));
+        int &iguales = cifNifs[v[fCifNif]];
+        for (int i = 0; i < iguales; ++i) fila.error(QStringLiteral("ERROR CIF/NIF DUPLICADO"));
+        ++iguales;
+
+        if (!longitudEntre(v[fNombre], 1, 40)) fila.error(QStringLiteral("ERROR NOMBRE PRODUCTOR"));
+        if ((fisica && !longitudEntre(v[fApe1], 1, 40)) || (juridica && !v[fApe1].isEmpty()))
+            fila.error(QStringLiteral("ERROR 1ER APELLIDO PRODUCTOR"));
+        if ((fisica && !longitudEntre(v[fApe2], 1, 40)) || (juridica && !v[fApe2].isEmpty()) ||
+            (!fisica && !juridica && v[fApe2].size() > 40))
+            fila.error(QStringLiteral("ERROR 2º APELLIDO PRODUCTOR"));
+        if (!longitudEntre(v[fDomicilio], 1, 70)) fila.error(QStringLiteral("ERROR DOMICILIO"));
+
+        const QString codPos = sCampoNumerico(v[fCodPos], 5);
+        if (!esCifrasPlantilla(codPos) || codPos.size() != 5)
+            fila.error(QStringLiteral("ERROR COD. POSTAL"));
+
+        const QString& provincia = v[fProvincia];
+        QVariant nomProvincia;
+        if (longitudEntre(provincia, 1, 2) && esCifrasPlantilla(provincia) &&
+            ref.provincias.contains(provincia.toInt()))
+            nomProvincia = ref.provincias.value(provincia.toInt());
+        else
+            fila.error(QStringLiteral("ERROR PROVINCIA"));
+        if (codPos.left(2) != sRellenarIzquierda(provincia, 2, QStringLiteral("0")))
+            fila.error(QStringLiteral("ERROR COD. POSTAL"));
+
+        const QString& municipio = v[fMunicipio];
+        QVariant nomMunicipio;
+        const qint64 claveMunicipio =
+            provincia.toLongLong() * 10000 + municipio.toLongLong();
+        if (longitudEntre(municipio, 1, 3) && esCifrasPlantilla(municipio) &&
+            esCifrasPlantilla(provincia) && provincia.size() <= 4 &&
+            ref.municipios.contains(claveMunicipio))
+            nomMunicipio = ref.municipios.value(claveMunicipio);
+        else
+            fila.error(QStringLiteral("ERROR MUNICIPIO"));
+
+        if (!telefonoValido(v[fTelefono])) fila.error(QStringLiteral("ERROR TELÉFONO"));
+        if (!telefonoValido(v[fFax])) fila.error(QStringLiteral("ERROR FAX"));
+        const QString& rotacion = v[fRotacion];
+        if (rotacion != QLatin1String("S") && rotacion != QLatin1String("N"))
+            fila.error(fila.sinErroresPrevios() ? QStringLiteral("ERROR EN ROTACIÓN")
+                                                : QStringLiteral("ERROR EN ROTACIÓN "));
+
+        const auto poner = [&](Columna c, const QVariant& valor) {
+            if (destino[c] < celdas.size()) celdas[destino[c]] = valor;
+        };
+        poner(cNombre, v[fNombre]);
+        poner(cApe1, v[fApe1]);
+        poner(cApe2, v[fApe2]);
+        poner(cCifNif, v[fCifNif]);
+        poner(cTipoPersona, tipo);
+        poner(cDomicilio, v[fDomicilio]);
+        poner(cProvincia, provincia);
+        poner(cNomProvincia, nomProvincia);
+        poner(cMunicipio, municipio);
+        poner(cNomMunicipio, nomMunicipio);
+        poner(cCodPos, codPos);
+        poner(cTelefono, v[fTelefono]);
+        poner(cFax, v[fFax]);
+        poner(cExiste, QVariant::fromValue<qint16>(0));
+        poner(cModificado, QVariant::fromValue<qint16>(0));
+        poner(cRotacion, rotacion == QLatin1String("S"));
+    };
+    const bool ok = bLeerPlantilla(lector, productores, ruta);
+    if (!ok && productores.matriz.vacia()) {
+        productores.lNumColumnas = columnasEntrada;
+        productores.claves = clavesEntrada;
+    }
+    return ok;
+}
+
+}  // namespace pi
