@@ -9,6 +9,7 @@
 #include "app/Puntero.h"
 #include "platform/rejilla/Rejilla.h"
 #include "common/Comun.h"
+#include "operator/GuardarCabecera.h"
 #include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
@@ -69,20 +70,6 @@ void escribirSolicitud(cClaseDatosDAO& dao, const VistaSolicitudes& vista, int t
     texto("C_PROVINCIA_PRE", "fpCodPrv_Pre");
 }
 
-void escribirNotificacion(cClaseDatosDAO& dao, const VistaSolicitudes& vista, qint64 codigo) {
-    const auto texto = [&](const char* columna, const char* control) {
-        dao.campo(kNotificaciones, QString::fromLatin1(columna), t(vista, control));
-    };
-    dao.campo(kNotificaciones, QStringLiteral("CI_SOLICITUD"), codigo);
-    texto("C_MUNICIPIO", "fpCodMun_Not");
-    texto("C_PROVINCIA", "fpCodPrv_Not");
-    texto("T_DOMICILIO_NOT", "fpDomicilio_Not");
-    texto("T_CODPOS_NOT", "fpCP_Not");
-    texto("T_TELEFONO_NOT", "fpTfno_Not");
-    texto("T_FAX_NOT", "fpFAX_Not");
-    texto("T_EMAIL_NOT", "fpEMail_Not");
-}
-
 }  // namespace
 
 bool bGuardarSoli(EstadoSolicitudes& estado, VistaSolicitudes& vista) {
@@ -100,7 +87,7 @@ bool bGuardarSoli(EstadoSolicitudes& estado, VistaSolicitudes& vista) {
         // A notification row without its request (left by an older program's half save) is
         // simply updated: the request ends with exactly one.
         const bool altaNotificacion = !dao.LeerFila(kNotificaciones, clave, {codigo});
-        escribirNotificacion(dao, vista, codigo);
+        EscribirNotificacion(dao, vista, codigo);
         if (altaNotificacion)
             dao.Nuevo(kNotificaciones, false);
         else
