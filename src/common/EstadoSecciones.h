@@ -79,6 +79,10 @@ class ConjuntoSecciones {
     // The request's own: unsaved changes, and not stored yet.
     bool& bCambioSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bCambio; }
     bool& bAltaSolicitud() { return datos(numero_rejilla::RejillaSolicitud).bAlta; }
+    // Set while a municipality lookup writes the province of the holder's or the notification
+    // address, so that the province's change keeps the municipality.
+    bool bBuscandoMunicipio = false;
+    bool bBuscandoMunicipioNot = false;
 
   private:
     std::map<int, DatosSeccion> datos_;

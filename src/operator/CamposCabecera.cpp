@@ -4,29 +4,28 @@
 #include "app/Mensajes.h"
 #include "common/Busqueda.h"
 #include "common/Validadores.h"
-#include "operator/EstadoEditor.h"
-#include "operator/VistaEditor.h"
+#include "common/EstadoSecciones.h"
 
 namespace pi {
 
 const Domicilio kDomicilioTitular{"fpCodPrv",    "fpProvincia", "fpCodMun",
-                                  "fpMunicipio", "fpCP",        &EstadoEditor::bBuscandoMunicipio};
+                                  "fpMunicipio", "fpCP",        &ConjuntoSecciones::bBuscandoMunicipio};
 const Domicilio kDomicilioNotificacion{"fpCodPrv_Not", "fpProvincia_Not",
                                        "fpCodMun_Not", "fpMunicipio_Not",
-                                       "fpCP_Not",     &EstadoEditor::bBuscandoMunicipioNot};
+                                       "fpCP_Not",     &ConjuntoSecciones::bBuscandoMunicipioNot};
 
 namespace {
 
 QString n(const char* control) {
     return QString::fromLatin1(control);
 }
-QString t(const VistaEditor& vista, const char* control) {
+QString t(const ControlesFormulario& vista, const char* control) {
     return vista.texto(n(control));
 }
-void pon(VistaEditor& vista, const char* control, const QString& texto) {
+void pon(ControlesFormulario& vista, const char* control, const QString& texto) {
     vista.ponTexto(n(control), texto);
 }
-void ceros(VistaEditor& vista, const char* control, int ancho) {
+void ceros(ControlesFormulario& vista, const char* control, int ancho) {
     const QString texto = t(vista, control);
     if (!texto.isEmpty()) pon(vista, control, vRellenarCeros(texto, ancho));
 }
@@ -36,14 +35,14 @@ const QString kNombreProvincia =
 const QString kNombreProvinciaRegion = QStringLiteral(
     "SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = ? AND L_PERT_BRENOVIA = 'S'");
 
-bool compruebaProvincia(VistaEditor& vista, const Domicilio& d) {
+bool compruebaProvincia(ControlesFormulario& vista, const Domicilio& d) {
     return CompruebaCodigo(vista, n(d.provincia), false, false, QStringLiteral("Provincia"));
 }
 
 // The province and municipality guard, set for the scope.
 class Guarda {
   public:
-    Guarda(EstadoEditor& estado, const Domicilio& d) : b_(estado.*d.buscandoMunicipio) {
+    Guarda(ConjuntoSecciones& estado, const Domicilio& d) : b_(estado.*d.buscandoMunicipio) {
         b_ = true;
     }
     ~Guarda() { b_ = false; }
@@ -58,14 +57,14 @@ class Guarda {
 
 // ---- Province
 
-void CambioProvincia(EstadoEditor& estado, VistaEditor& vista, const Domicilio& d) {
+void CambioProvincia(ConjuntoSecciones& estado, ControlesFormulario& vista, const Domicilio& d) {
     if (estado.*d.buscandoMunicipio) return;
     if (t(vista, d.provincia).isEmpty()) pon(vista, d.nombreProvincia, QString());
     pon(vista, d.municipio, QString());
     pon(vista, d.nombreMunicipio, QString());
 }
 
-void ValidarProvincia(VistaEditor& vista, const Domicilio& d, bool& cancelar) {
+void ValidarProvincia(ControlesFormulario& vista, const Domicilio& d, bool& cancelar) {
     if (compruebaProvincia(vista, d)) return;
     cancelar = true;
     gValidacionCorrecta = false;
@@ -73,7 +72,7 @@ void ValidarProvincia(VistaEditor& vista, const Domicilio& d, bool& cancelar) {
     pon(vista, d.nombreMunicipio, QString());
 }
 
-void PerderFocoProvincia(VistaEditor& vista, const Domicilio& d) {
+void PerderFocoProvincia(ControlesFormulario& vista, const Domicilio& d) {
     const QString codigo = t(vista, d.provincia);
     if (codigo.isEmpty()) {
         pon(vista, d.nombreProvincia, QString());
@@ -84,7 +83,7 @@ void PerderFocoProvincia(VistaEditor& vista, const Domicilio& d) {
     ceros(vista, d.provincia, 2);
 }
 
-void TrasBuscarProvincia(VistaEditor& vista, const Domicilio& d) {
+void TrasBuscarProvincia(ControlesFormulario& vista, const Domicilio& d) {
     ceros(vista, d.provincia, 2);
     if (t(vista, d.municipio).isEmpty()) return;
     bool cancelar = false;
@@ -94,7 +93,7 @@ void TrasBuscarProvincia(VistaEditor& vista, const Domicilio& d) {
 
 // ---- Municipality
 
-BusquedaMunicipio AntesBuscarMunicipio(EstadoEditor& estado, VistaEditor& vista,
+BusquedaMunicipio AntesBuscarMunicipio(ConjuntoSecciones& estado, ControlesFormulario& vista,
                                        const Domicilio& d) {
     BusquedaMunicipio b;
     const QString provincia = t(vista, d.provincia);
@@ -111,7 +110,7 @@ BusquedaMunicipio AntesBuscarMunicipio(EstadoEditor& estado, VistaEditor& vista,
     return b;
 }
 
-void TrasBuscarMunicipio(EstadoEditor& estado, VistaEditor& vista, const Domicilio& d) {
+void TrasBuscarMunicipio(ConjuntoSecciones& estado, ControlesFormulario& vista, const Domicilio& d) {
     Guarda guarda(estado, d);
     bool cancelar = false;
     ValidarProvincia(vista, d, cancelar);
@@ -119,7 +118,7 @@ void TrasBuscarMunicipio(EstadoEditor& estado, VistaEditor& vista, const Domicil
     ceros(vista, d.municipio, 3);
 }
 
-void ValidarMunicipio(VistaEditor& vista, const Domicilio& d, bool& cancelar) {
+void ValidarMunicipio(ControlesFormulario& vista, const Domicilio& d, bool& cancelar) {
     if (!t(vista, d.provincia).isEmpty() && !compruebaProvincia(vista, d)) {
         gValidacionCorrecta = false;
         return;
@@ -131,7 +130,7 @@ void ValidarMunicipio(VistaEditor& vista, const Domicilio& d, bool& cancelar) {
     ceros(vista, d.municipio, 3);
 }
 
-void PerderFocoMunicipio(EstadoEditor& estado, VistaEditor& vista, const Domicilio& d) {
+void PerderFocoMunicipio(ConjuntoSecciones& estado, ControlesFormulario& vista, const Domicilio& d) {
     const QString codigo = t(vista, d.municipio);
     if (codigo.isEmpty()) {
         pon(vista, d.nombreMunicipio, QString());
@@ -161,7 +160,7 @@ void PerderFocoMunicipio(EstadoEditor& estado, VistaEditor& vista, const Domicil
 
 // ---- Postal code
 
-void ValidarCodigoPostal(EstadoEditor& estado, VistaEditor& vista, const Domicilio& d,
+void ValidarCodigoPostal(ConjuntoSecciones& estado, ControlesFormulario& vista, const Domicilio& d,
                          bool& cancelar) {
     const QString cp = t(vista, d.codigoPostal);
     if (cp.isEmpty() || !estado.bCambioSolicitud()) return;
@@ -171,11 +170,11 @@ void ValidarCodigoPostal(EstadoEditor& estado, VistaEditor& vista, const Domicil
 
 // ---- Delivery province
 
-void CambioProvinciaPre(VistaEditor& vista) {
+void CambioProvinciaPre(ControlesFormulario& vista) {
     if (t(vista, "fpCodPrv_Pre").isEmpty()) pon(vista, "fpProvincia_Pre", QString());
 }
 
-void ValidarProvinciaPre(VistaEditor& vista, bool& cancelar) {
+void ValidarProvinciaPre(ControlesFormulario& vista, bool& cancelar) {
     const QString codigo = t(vista, "fpCodPrv_Pre");
     if (codigo.isEmpty()) {
         pon(vista, "fpProvincia_Pre", QString());
@@ -195,7 +194,7 @@ void ValidarProvinciaPre(VistaEditor& vista, bool& cancelar) {
     cancelar = true;
 }
 
-void PerderFocoProvinciaPre(VistaEditor& vista) {
+void PerderFocoProvinciaPre(ControlesFormulario& vista) {
     const QString codigo = t(vista, "fpCodPrv_Pre");
     if (codigo.isEmpty()) {
         pon(vista, "fpProvincia_Pre", QString());
@@ -208,17 +207,17 @@ void PerderFocoProvinciaPre(VistaEditor& vista) {
 
 // ---- Certification body
 
-void CambioEntidad(VistaEditor& vista) {
+void CambioEntidad(ControlesFormulario& vista) {
     pon(vista, "fpDesEntCer", QString());
 }
 
-void ValidarEntidad(VistaEditor& vista, bool& cancelar) {
+void ValidarEntidad(ControlesFormulario& vista, bool& cancelar) {
     if (!CompruebaCodigo(vista, n("fpEntCert_NC"), false, true,
                          QStringLiteral("Entidad de certificación")))
         cancelar = true;
 }
 
-void PerderFocoEntidad(VistaEditor& vista) {
+void PerderFocoEntidad(ControlesFormulario& vista) {
     const QString codigo = t(vista, "fpEntCert_NC");
     if (codigo.isEmpty()) {
         pon(vista, "fpDesEntCer", QString());
@@ -234,7 +233,7 @@ void PerderFocoEntidad(VistaEditor& vista) {
 
 namespace {
 
-void validarNif(EstadoEditor& estado, VistaEditor& vista, const char* control, bool& cancelar) {
+void validarNif(ConjuntoSecciones& estado, ControlesFormulario& vista, const char* control, bool& cancelar) {
     if (!estado.bCambioSolicitud()) return;
     bool esCif = false;
     if (bValidarCIFNIF(t(vista, control).trimmed(), esCif, false, false)) return;
@@ -245,7 +244,7 @@ void validarNif(EstadoEditor& estado, VistaEditor& vista, const char* control, b
 
 }  // namespace
 
-void ValidarCifNif(EstadoEditor& estado, VistaEditor& vista, bool& cancelar) {
+void ValidarCifNif(ConjuntoSecciones& estado, ControlesFormulario& vista, bool& cancelar) {
     const QString texto = t(vista, "fpCifNif");
     if (texto.isEmpty()) return;
     const QString relleno = sCerosIzquierda(texto, 9);
@@ -253,14 +252,14 @@ void ValidarCifNif(EstadoEditor& estado, VistaEditor& vista, bool& cancelar) {
     validarNif(estado, vista, "fpCifNif", cancelar);
 }
 
-void ValidarCifRep(EstadoEditor& estado, VistaEditor& vista, bool& cancelar) {
+void ValidarCifRep(ConjuntoSecciones& estado, ControlesFormulario& vista, bool& cancelar) {
     if (t(vista, "fpCifRep").isEmpty()) return;
     validarNif(estado, vista, "fpCifRep", cancelar);
 }
 
 // ---- API register number
 
-void ValidarCodProv(VistaEditor& vista, bool& cancelar) {
+void ValidarCodProv(ControlesFormulario& vista, bool& cancelar) {
     const QString codigo = t(vista, "fpCodProv");
     if (codigo.isEmpty()) return;
     pon(vista, "fpCodProv", sCerosIzquierda(codigo, 2));
@@ -269,13 +268,13 @@ void ValidarCodProv(VistaEditor& vista, bool& cancelar) {
     cancelar = true;
 }
 
-void ValidarResto(VistaEditor& vista) {
+void ValidarResto(ControlesFormulario& vista) {
     ceros(vista, "fpResto", 4);
 }
 
 // ---- Copy of the address
 
-void CopiarDomicilio(VistaEditor& vista) {
+void CopiarDomicilio(ControlesFormulario& vista) {
     if (sMostrarMensaje(QStringLiteral("¿Desea que el Domicilio a efectos de notificación sea "
                                        "igual al de los Datos del Solicitante?"),
                         QStringLiteral("P")) != QLatin1String("S"))

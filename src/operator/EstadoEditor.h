@@ -65,8 +65,6 @@ class EstadoEditor : public ConjuntoSecciones {
     bool bActualizando = false;
     bool bDeshaciendo = false;
     bool bPrimeraActivacion = false;
-    bool bBuscandoMunicipio = false;
-    bool bBuscandoMunicipioNot = false;
     // Run by the loader after it filled a section (its number); unset: nothing.
     std::function<void(int numero)> alCargarSeccion;
 

@@ -85,9 +85,12 @@ void escribirSolicitud(cClaseDatosDAO& dao, const VistaEditor& vista, const Esta
     pon("T_TIPO_ACTIVIDAD", estado.sTipoActividad);
 }
 
-void escribirNotificacion(cClaseDatosDAO& dao, const VistaEditor& vista, qint64 codigo) {
+}  // namespace
+
+void EscribirNotificacion(cClaseDatosDAO& dao, const ControlesFormulario& vista, qint64 codigo) {
     const auto texto = [&](const char* columna, const char* control) {
-        dao.campo(kNotificaciones, QString::fromLatin1(columna), t(vista, control));
+        dao.campo(kNotificaciones, QString::fromLatin1(columna),
+                  vista.texto(QString::fromLatin1(control)));
     };
     dao.campo(kNotificaciones, QStringLiteral("CI_SOLICITUD"), codigo);
     texto("C_MUNICIPIO", "fpCodMun_Not");
@@ -98,8 +101,6 @@ void escribirNotificacion(cClaseDatosDAO& dao, const VistaEditor& vista, qint64 
     texto("T_FAX_NOT", "fpFAX_Not");
     texto("T_EMAIL_NOT", "fpEMail_Not");
 }
-
-}  // namespace
 
 bool bGuardarSoli(EstadoEditor& estado, VistaEditor& vista) {
     PunteroEspera();
@@ -114,7 +115,7 @@ bool bGuardarSoli(EstadoEditor& estado, VistaEditor& vista) {
         estado.bAltaSolicitud() = !dao.LeerFila(kSolicitudes, clave, {codigo});
         escribirSolicitud(dao, vista, estado, codigo);
         const bool altaNotificacion = !dao.LeerFila(kNotificaciones, clave, {codigo});
-        escribirNotificacion(dao, vista, codigo);
+        EscribirNotificacion(dao, vista, codigo);
         if (estado.bAltaSolicitud())
             dao.Nuevo(kSolicitudes, false);
         else

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -101,6 +102,7 @@ class EditorApi : public ::testing::Test {
 
     test::BaseAbierta base;
     test::GuionInstalado guion;
+    std::unique_ptr<frmSolicitudes> f_;
 };
 
 class EditorApiVacio : public EditorApi {
@@ -457,4 +459,94 @@ TEST_F(EditorApi, OpenedFromStartUpItClosesBackToItAskingOnlyAboutUnsavedChanges
     EXPECT_TRUE(cerrado(f));
     EXPECT_TRUE(inicio.isVisible());
     EXPECT_EQ(guion->pitidos(), 2);
+}
+
+// ---- The header typed and saved through the real form
+
+namespace {
+
+// Types into whatever holds the focus, as the window system does.
+void teclear(frmSolicitudes& f, const char* control, const char* texto) {
+    f.control(control)->setFocus();
+    QApplication::processEvents();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClicks(foco, QString::fromUtf8(texto));
+}
+
+}  // namespace
+
+TEST_F(EditorApi, TypingMarksTheRequestChangedAndSavingStoresBothHeaderRowsOnce) {
+    f_ = abrir(2);
+    frmSolicitudes& f = *f_;
+    f.show();
+    ASSERT_EQ(texto(f, "fpCodigo"), QStringLiteral("3"));
+    ASSERT_TRUE(browsing(f));
+    f.ponTexto(QStringLiteral("fpNombre"), QString());
+    f.estado().bCambioSolicitud() = false;
+    teclear(f, "fpNombre", "L'Horta Nova");
+    EXPECT_TRUE(f.estado().bCambioSolicitud());
+    EXPECT_TRUE(on(f, "ID_Guardar"));
+    teclear(f, "fpTfno_Not", "95abc5");  // digits only
+    EXPECT_EQ(texto(f, "fpTfno_Not"), QStringLiteral("955"));
+    guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+    pulsar(f, "ID_Guardar");
+    EXPECT_TRUE(guion->errores().empty());
+    EXPECT_TRUE(browsing(f));
+    EXPECT_EQ(base.bd().scalar(QStringLiteral(
+                  "SELECT T_NOMBRE_TIT || '|' || C_TIPO_PERSONA || '|' || C_TIPO_SOLICITUD "
+                  "FROM SOLICITUDES WHERE CI_SOLICITUD = 3")).toString(),
+              QStringLiteral("L'Horta Nova|J|2"));
+    EXPECT_EQ(base.bd().scalar(QStringLiteral(
+                  "SELECT COUNT(*) || '|' || MAX(T_TELEFONO_NOT) FROM SOL_NOTIFICACIONES_API "
+                  "WHERE CI_SOLICITUD = 3")).toString(),
+              QStringLiteral("1|955"));
+    // A second save rewrites the same rows.
+    guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+    f.estado().MarcarCambio();
+    pulsar(f, "ID_Guardar");
+    EXPECT_EQ(base.bd().scalar(QStringLiteral(
+                  "SELECT (SELECT COUNT(*) FROM SOLICITUDES WHERE CI_SOLICITUD = 3) || '|' || "
+                  "(SELECT COUNT(*) FROM SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = 3)"))
+                  .toString(),
+              QStringLiteral("1|1"));
+}
+
+TEST_F(EditorApi, ANewRequestsFirstSaveWritesBothRowsAndShowsItLastAFailedOneWritesNothing) {
+    f_ = abrir(3);
+    frmSolicitudes& f = *f_;
+    f.show();
+    pulsar(f, "ID_Insertarnuevo");
+    const QString codigo = texto(f, "fpCodigo");
+    const int antes = f.jgrSolicitudes->numFilas();
+    teclear(f, "fpNombre", "Union Nueva");
+    f.ponMarcado(QStringLiteral("chkAPIConcentra"), true);
+    // The request row refused: the notification row written before it goes too.
+    base.bd().exec(QStringLiteral("CREATE TRIGGER NO_SOL BEFORE INSERT ON SOLICITUDES "
+                                  "BEGIN SELECT RAISE(ABORT, 'rechazada'); END;"));
+    guion->esperaError(QStringLiteral("bGuardarSoli"));
+    guion->esperaMensaje(QStringLiteral("Hay algunos datos que no se han guardado correctamente."));
+    pulsar(f, "ID_Guardar");
+    const QString cuenta = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM SOLICITUDES WHERE CI_SOLICITUD = ?1) || '|' || "
+        "(SELECT COUNT(*) FROM SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = ?1)");
+    EXPECT_EQ(base.bd().scalar(cuenta, {codigo.toLongLong()}).toString(), QStringLiteral("0|0"));
+    EXPECT_TRUE(f.estado().bAltaSolicitud());
+    EXPECT_TRUE(f.estado().bCambioSolicitud());
+    EXPECT_EQ(f.jgrSolicitudes->numFilas(), antes);
+
+    base.bd().exec(QStringLiteral("DROP TRIGGER NO_SOL"));
+    guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+    pulsar(f, "ID_Guardar");
+    EXPECT_EQ(base.bd().scalar(cuenta, {codigo.toLongLong()}).toString(), QStringLiteral("1|1"));
+    EXPECT_EQ(base.bd().scalar(QStringLiteral(
+                  "SELECT L_UNION_MINSUP || L_UNION_MIN50 || T_UNION_EXCEDE || '|' || "
+                  "IFNULL(C_ENTIDAD_CERT, 'nula') FROM SOLICITUDES WHERE CI_SOLICITUD = ?"),
+                              {codigo.toLongLong()})
+                  .toString(),
+              QStringLiteral("SNN|nula"));
+    EXPECT_FALSE(f.estado().bAltaSolicitud());
+    EXPECT_EQ(f.jgrSolicitudes->numFilas(), antes + 1);
+    EXPECT_EQ(f.jgrSolicitudes->filaActual(), antes + 1);
+    EXPECT_TRUE(browsing(f));
 }

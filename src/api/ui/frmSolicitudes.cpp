@@ -1,9 +1,11 @@
 #include "api/ui/frmSolicitudes.h"
 
 #include "api/CargaSolicitudes.h"
+#include "api/GuardarCabeceraApi.h"
 #include "api/TablaSolicitudes.h"
 #include "api/ui/SeccionSolicitudes.h"
 #include "app/Errores.h"
+#include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "app/Shell.h"
@@ -13,6 +15,7 @@
 #include "common/ui/ControlesPorNombre.h"
 #include "common/ui/Foco.h"
 #include "common/ui/LimpiaForm.h"
+#include "common/ui/Validacion.h"
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
@@ -57,8 +60,7 @@ frmSolicitudes::frmSolicitudes(int tipoSolicitud, QWidget* padre)
     // The minimum producers follow the date of the request shown.
     connect(control<SelectorFecha>("dtpFecha"), &SelectorFecha::valorCambiado, this,
             [this] { ActualizarMinProductores(*estado_, *this); });
-    control<CampoTexto>("fpEntCert_NC")->alValidar() = [this](bool& c) { fpEntCert_NC_Validate(c); };
-    control<CampoTexto>("fpCultivo_NC")->alValidar() = [this](bool& c) { fpCultivo_NC_Validate(c); };
+    conectarCabecera();
 }
 
 frmSolicitudes::~frmSolicitudes() {
@@ -197,17 +199,6 @@ void frmSolicitudes::optPerJuridica_Click() {
     ponMarcado(QStringLiteral("optPerJuridica"), true);
 }
 
-// Until the header's own checks are in, clearing a code clears its name.
-void frmSolicitudes::fpEntCert_NC_Validate(bool& /*cancelar*/) {
-    if (texto(QStringLiteral("fpEntCert_NC")).trimmed().isEmpty())
-        ponTexto(QStringLiteral("fpDesEntCer"), QString());
-}
-
-void frmSolicitudes::fpCultivo_NC_Validate(bool& /*cancelar*/) {
-    if (texto(QStringLiteral("fpCultivo_NC")).trimmed().isEmpty())
-        ponTexto(QStringLiteral("fpDesCultivo"), QString());
-}
-
 // ---- Closing
 
 void frmSolicitudes::closeEvent(QCloseEvent* evento) {
@@ -239,6 +230,43 @@ void frmSolicitudes::ponMarcado(const QString& c, bool valor) {
 
 void frmSolicitudes::LimpiaForm(int tipoSolicitud) {
     pi::LimpiaForm(tipoSolicitud, this);
+}
+
+}  // namespace pi
+
+namespace pi {
+
+// Validates the form and, but for "SILEN", stores the header. The sections' savers join this
+// save as they come.
+bool frmSolicitudes::GuardarTodo(const QString& sModo) {
+    bool completo = false;
+    try {
+        completo = bValidarControles();
+    } catch (const std::exception&) {
+        // Its errors are ignored: the flag decides.
+    }
+    if (!gValidacionCorrecta) {
+        gValidacionCorrecta = true;
+        return false;
+    }
+    if (!completo) return false;
+    try {
+        if (!Validar(this)) {
+            gValidacionCorrecta = true;
+            return false;
+        }
+        if (sModo == QLatin1String("SILEN")) return false;
+        if (!bGuardarCabecera(*estado_, *this)) return false;
+        estado_->PonerEstadoRejilla(BarraNavegacion, numero_rejilla::RejillaSolicitud);
+        estado_->PonerEstadoRejilla(BarraRefrescar, numero_rejilla::RejillaSolicitud);
+        if (sModo == QLatin1String("NOTIF"))
+            sMostrarMensaje(QStringLiteral("Los datos se han guardado correctamente."),
+                            QStringLiteral("M"));
+        return true;
+    } catch (const std::exception& e) {
+        MostrarError(e, nombre(), QStringLiteral("GuardarTodo"));
+        return false;
+    }
 }
 
 }  // namespace pi

@@ -67,6 +67,7 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     void MostrarPrimeraPestana() override;
     void Salir() override { close(); }
     void Acercade() override;
+    bool GuardarTodo(const QString& sModo) override;
 
   protected:
     QWidget* ventana() const override { return const_cast<frmSolicitudes*>(this); }
@@ -75,6 +76,7 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
 
   private:
     void crearControles();
+    void conectarCabecera();
     void crearBarraPrincipal();
     QWidget* crearPestanaTitular();
     QWidget* crearPestanaActividades();
