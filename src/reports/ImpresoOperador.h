@@ -56,6 +56,8 @@ class ImpresoOperador : public report::Informe {
     // "ANEXO VI": the declaration's ticks and texts.
     virtual void LeerDeclaracion() {}
     void ponTexto(const QString& campo, const QString& texto) { textos_[campo] = texto; }
+    const QString& codigoSolicitud() const { return codigo_; }
+    const QString& tipoActividad() const { return tipoActividad_; }
 
   private:
     FormularioOperador formulario_;
@@ -78,6 +80,9 @@ class rptCeseOperador : public ImpresoOperador {
 class rptRegistroOperador : public ImpresoOperador {
   public:
     rptRegistroOperador();
+
+  protected:
+    void LeerActividades() override;
 };
 class rptModificacionOperador : public ImpresoOperador {
   public:
@@ -90,5 +95,8 @@ std::unique_ptr<ImpresoOperador> crearImpresoOperador(const QString& disenador);
 // The blank form of "ANEXO IX" as we draw it (no scanned page exists): headings, labels,
 // frames, tick squares and the dotted lines the masks hide, never over a field's box.
 report::Diseno PaginaBlancaCese();
+// The two blank pages of "ANEXO I", each from its own top left corner.
+report::Diseno PaginaBlancaRegistro1();
+report::Diseno PaginaBlancaRegistro2();
 
 }  // namespace pi
