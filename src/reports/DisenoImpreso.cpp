@@ -18,6 +18,7 @@ Diseno disenoDeFilas(std::span<const Fila> filas,
         e.caja = QRect(f.left, f.top, f.width, f.height);
         e.puntos = f.puntos;
         e.negrita = f.tipo == TipoElemento::Marca;
+        e.multilinea = f.tipo == TipoElemento::Texto && f.height > 400;  // the free-text boxes
         e.alineacion = f.centrado ? Alineacion::Centro : Alineacion::Izquierda;
         e.texto = f.tipo == TipoElemento::Marca          ? QStringLiteral("x")
                   : f.tipo == TipoElemento::CodigoBarras ? QStringLiteral("000000")

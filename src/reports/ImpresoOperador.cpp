@@ -170,10 +170,6 @@ void ImpresoOperador::LeerSolicitud() {
     }
 }
 
-rptModificacionOperador::rptModificacionOperador()
-    : ImpresoOperador(
-          {FormularioOperador::VI, QStringLiteral("rptModificacionOperador"), {}, {}, 16065, 2}) {}
-
 std::unique_ptr<ImpresoOperador> crearImpresoOperador(const QString& disenador) {
     if (disenador == QLatin1String("rptCeseOperador")) return std::make_unique<rptCeseOperador>();
     if (disenador == QLatin1String("rptRegistroOperador"))

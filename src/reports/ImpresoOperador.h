@@ -35,6 +35,8 @@ class ImpresoOperador : public report::Informe {
     const report::Diseno& diseno() const { return diseno_; }
 
     int paginas() const override { return paginas_; }
+    // Twips of the band on each printed page.
+    int altoPagina() const { return altoPagina_; }
     void render(QPainter& p, int pagina) const override;
 
   protected:
@@ -87,6 +89,9 @@ class rptRegistroOperador : public ImpresoOperador {
 class rptModificacionOperador : public ImpresoOperador {
   public:
     rptModificacionOperador();
+
+  protected:
+    void LeerDeclaracion() override;
 };
 
 // The form of a designer name ("rptCeseOperador"...); null for a name it has none of.
@@ -98,5 +103,8 @@ report::Diseno PaginaBlancaCese();
 // The two blank pages of "ANEXO I", each from its own top left corner.
 report::Diseno PaginaBlancaRegistro1();
 report::Diseno PaginaBlancaRegistro2();
+// The two blank pages of "ANEXO VI", each from its own top left corner.
+report::Diseno PaginaBlancaModificacion1();
+report::Diseno PaginaBlancaModificacion2();
 
 }  // namespace pi

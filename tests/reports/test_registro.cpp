@@ -3,7 +3,7 @@
 #include "reports/ImpresoOperador.h"
 #include "support/BaseAbierta.h"
 
-#include "Pdf.h"
+#include "Formularios.h"
 
 #include <QTemporaryDir>
 
@@ -143,66 +143,18 @@ TEST_F(Registro, PrintsTwoA4PagesWithEachFieldInItsBoxAndABarcodeOnEach) {
         << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
 
-    const int altoPagina = 15877;
-    int encontrados[2] = {0, 0};
-    for (const report::Elemento& e : r->diseno()) {
-        if (e.tipo != report::TipoElemento::Texto) continue;
-        const QString valor = r->texto(e.nombre);
-        ASSERT_FALSE(valor.isEmpty()) << e.nombre.toStdString();
-        const int pagina = e.caja.top() / altoPagina;
-        report::Elemento enPagina = e;
-        enPagina.caja.translate(0, -pagina * altoPagina);
-        const QRectF caja = test::cajaEnPuntos(enPagina, *r);
-        const QString primera = valor.split(QLatin1Char(' '), Qt::SkipEmptyParts).first();
-        bool encontrada = false;
-        for (const test::Palabra& p : test::palabrasPdf(pdf, pagina + 1)) {
-            if (p.texto != primera) continue;
-            const double x = e.alineacion == report::Alineacion::Centro
-                                 ? p.caja.center().x() - caja.center().x()
-                                 : p.caja.left() - caja.left();
-            if (std::abs(x) <= 1 && std::abs(p.caja.top() - caja.top()) <= 1.5) encontrada = true;
-        }
-        EXPECT_TRUE(encontrada) << e.nombre.toStdString() << " " << valor.toStdString();
-        ++encontrados[pagina];
-    }
     // Page 2 holds the date line and the signatory; page 1 all the rest.
-    EXPECT_EQ(encontrados[1], 2);
-    EXPECT_EQ(encontrados[0], 26);
-
-    for (int pagina : {1, 2}) {
-        const QString png = dir.filePath(QStringLiteral("p%1").arg(pagina));
-        test::salidaDe(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-singlefile", "-f",
-                                                    QString::number(pagina), "-l",
-                                                    QString::number(pagina), pdf, png});
-        EXPECT_EQ(test::salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"}),
-                  QStringLiteral("54321\n"))
-            << pagina;
-    }
+    for (const report::Elemento& e : r->diseno())
+        if (e.tipo == report::TipoElemento::Texto)
+            EXPECT_FALSE(r->texto(e.nombre).isEmpty()) << e.nombre.toStdString();
+    EXPECT_EQ(test::camposEnSuSitio(*r, pdf), (std::vector<int>{26, 2}));
+    EXPECT_EQ(test::barrasPorPagina(pdf, 2, dir.path()), (QStringList{"54321", "54321"}));
 }
 
 TEST(PaginaBlanca, NoLabelOfTheRegistrationPagesOverlapsAFieldBox) {
     const rptRegistroOperador forma;
-    const std::pair<report::Diseno, int> paginas[] = {{PaginaBlancaRegistro1(), 0},
-                                                      {PaginaBlancaRegistro2(), 16157}};
-    for (const auto& [blanca, desde] : paginas) {
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("blanco.pdf"));
-        test::PaginaSuelta hoja(blanca);
-        ASSERT_TRUE(report::escribirPdf(hoja, pdf));
-        const auto palabras = test::palabrasPdf(pdf);
-        ASSERT_GT(palabras.size(), 20u);
-        for (const report::Elemento& e : forma.diseno()) {
-            if (e.tipo == report::TipoElemento::Imagen ||
-                e.tipo == report::TipoElemento::Mascara)
-                continue;
-            report::Elemento enPagina = e;
-            enPagina.caja.translate(0, -desde);
-            const QRectF caja = test::cajaEnPuntos(enPagina, hoja).adjusted(0.3, 0.3, -0.3, -0.3);
-            for (const test::Palabra& p : palabras)
-                EXPECT_FALSE(caja.intersects(p.caja))
-                    << p.texto.toStdString() << " over " << e.nombre.toStdString();
-        }
-    }
+    test::sinRotulosEnCampos(PaginaBlancaRegistro1(), 0, forma);
+    test::sinRotulosEnCampos(PaginaBlancaRegistro2(), 16157, forma);
 }
 
 }  // namespace
