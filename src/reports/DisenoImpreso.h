@@ -10,6 +10,14 @@
 
 namespace pi::impreso {
 
+// Short names for the layout tables.
+constexpr report::TipoElemento kImagen = report::TipoElemento::Imagen,
+                               kMarca = report::TipoElemento::Marca,
+                               kTexto = report::TipoElemento::Texto,
+                               kBarras = report::TipoElemento::CodigoBarras,
+                               kMascara = report::TipoElemento::Mascara;
+constexpr bool C = true;  // centred
+
 // A field of a form's layout as transcribed: position and size in twips from the band's top.
 struct Fila {
     const char* nombre;

@@ -12,10 +12,6 @@ using namespace impreso;
 
 namespace {
 
-constexpr TipoElemento kImagen = TipoElemento::Imagen, kMarca = TipoElemento::Marca,
-                       kTexto = TipoElemento::Texto, kBarras = TipoElemento::CodigoBarras,
-                       kMascara = TipoElemento::Mascara;
-constexpr bool C = true;  // centred
 
 // The band, 11190 x 15735 twips, in drawing order.
 const impreso::Fila kDiseno[] = {

@@ -15,10 +15,6 @@ using namespace impreso;
 
 namespace {
 
-constexpr TipoElemento kImagen = TipoElemento::Imagen, kMarca = TipoElemento::Marca,
-                       kTexto = TipoElemento::Texto, kBarras = TipoElemento::CodigoBarras,
-                       kMascara = TipoElemento::Mascara;
-constexpr bool C = true;  // centred
 
 // The band, 11190 x 32130 twips over both pages, in drawing order.
 const Fila kDiseno[] = {
