@@ -158,20 +158,17 @@ void ImpresoOperador::LeerSolicitud() {
         fijar("txtFecha1", texto(QStringLiteral("txtFecha1")) +
                                FechaImpreso(text::fechaDesdeAlmacen(QVariant(fSolicitud))));
         if (formulario_ == FormularioOperador::I)
-            fijar("txtFechaAuditoria", text::formatoFecha(text::fechaDesdeAlmacen(auditoria)));
+        {
+            // The zero date stands for "no audit date".
+            const QDate f = text::fechaDesdeAlmacen(auditoria);
+            fijar("txtFechaAuditoria",
+                  f == QDate(1899, 12, 30) ? QString() : text::formatoFecha(f));
+        }
         if (formulario_ == FormularioOperador::VI) LeerDeclaracion();
     } catch (const std::exception& e) {
         MostrarError(e, nombre_, QStringLiteral("LeerSolicitud"));
     }
 }
-
-rptRegistroOperador::rptRegistroOperador()
-    : ImpresoOperador(
-          {FormularioOperador::I, QStringLiteral("rptRegistroOperador"), {}, {}, 15877, 2}) {}
-
-rptModificacionOperador::rptModificacionOperador()
-    : ImpresoOperador(
-          {FormularioOperador::VI, QStringLiteral("rptModificacionOperador"), {}, {}, 16065, 2}) {}
 
 std::unique_ptr<ImpresoOperador> crearImpresoOperador(const QString& disenador) {
     if (disenador == QLatin1String("rptCeseOperador")) return std::make_unique<rptCeseOperador>();

@@ -35,6 +35,8 @@ class ImpresoOperador : public report::Informe {
     const report::Diseno& diseno() const { return diseno_; }
 
     int paginas() const override { return paginas_; }
+    // Twips of the band on each printed page.
+    int altoPagina() const { return altoPagina_; }
     void render(QPainter& p, int pagina) const override;
 
   protected:
@@ -56,6 +58,8 @@ class ImpresoOperador : public report::Informe {
     // "ANEXO VI": the declaration's ticks and texts.
     virtual void LeerDeclaracion() {}
     void ponTexto(const QString& campo, const QString& texto) { textos_[campo] = texto; }
+    const QString& codigoSolicitud() const { return codigo_; }
+    const QString& tipoActividad() const { return tipoActividad_; }
 
   private:
     FormularioOperador formulario_;
@@ -78,10 +82,16 @@ class rptCeseOperador : public ImpresoOperador {
 class rptRegistroOperador : public ImpresoOperador {
   public:
     rptRegistroOperador();
+
+  protected:
+    void LeerActividades() override;
 };
 class rptModificacionOperador : public ImpresoOperador {
   public:
     rptModificacionOperador();
+
+  protected:
+    void LeerDeclaracion() override;
 };
 
 // The form of a designer name ("rptCeseOperador"...); null for a name it has none of.
@@ -90,5 +100,11 @@ std::unique_ptr<ImpresoOperador> crearImpresoOperador(const QString& disenador);
 // The blank form of "ANEXO IX" as we draw it (no scanned page exists): headings, labels,
 // frames, tick squares and the dotted lines the masks hide, never over a field's box.
 report::Diseno PaginaBlancaCese();
+// The two blank pages of "ANEXO I", each from its own top left corner.
+report::Diseno PaginaBlancaRegistro1();
+report::Diseno PaginaBlancaRegistro2();
+// The two blank pages of "ANEXO VI", each from its own top left corner.
+report::Diseno PaginaBlancaModificacion1();
+report::Diseno PaginaBlancaModificacion2();
 
 }  // namespace pi

@@ -1,4 +1,5 @@
 #include "common/OrdenReguladora.h"
+#include "reports/DisenoImpreso.h"
 #include "reports/ImpresoOperador.h"
 
 namespace pi {
@@ -7,24 +8,13 @@ using report::Alineacion;
 using report::Diseno;
 using report::Elemento;
 using report::TipoElemento;
+using namespace impreso;
 
 namespace {
 
-constexpr TipoElemento kImagen = TipoElemento::Imagen, kMarca = TipoElemento::Marca,
-                       kTexto = TipoElemento::Texto, kBarras = TipoElemento::CodigoBarras,
-                       kMascara = TipoElemento::Mascara;
-constexpr bool C = true;  // centred
-
-struct Fila {
-    const char* nombre;
-    TipoElemento tipo;
-    int left, top, width, height;
-    double puntos;
-    bool centrado;
-};
 
 // The band, 11190 x 15735 twips, in drawing order.
-const Fila kDiseno[] = {
+const impreso::Fila kDiseno[] = {
     {"Image1", kImagen, 0, 0, 11055, 15600, 0, false},
     {"mFija1", kMarca, 1515, 2565, 285, 360, 10, false},
     {"txtNombreTit1", kTexto, 1110, 4380, 6495, 285, 8.5, false},
@@ -57,40 +47,6 @@ const Fila kDiseno[] = {
     {"txtNRegistro", kTexto, 3870, 3420, 1700, 284, 8.5, false},
 };
 
-Elemento etiqueta(int x, int y, int ancho, const QString& texto, double puntos = 6.5,
-                  bool negrita = false, Alineacion a = Alineacion::Izquierda, int alto = 170) {
-    Elemento e;
-    e.tipo = TipoElemento::Texto;
-    e.caja = QRect(x, y, ancho, alto);
-    e.texto = texto;
-    e.puntos = puntos;
-    e.negrita = negrita;
-    e.alineacion = a;
-    e.multilinea = alto > 300;
-    return e;
-}
-
-Elemento linea(int x1, int y, int x2, bool punteada = false, int grosor = 5) {
-    Elemento e;
-    e.tipo = TipoElemento::Linea;
-    e.caja = QRect(x1, y, x2 - x1, 0);
-    e.punteada = punteada;
-    e.grosor = grosor;
-    return e;
-}
-
-Elemento marco(const QRect& caja, int radio = 0) {
-    Elemento e;
-    e.tipo = TipoElemento::Marco;
-    e.caja = caja;
-    e.radio = radio;
-    return e;
-}
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 }  // namespace
 
 Diseno PaginaBlancaCese() {
@@ -114,41 +70,7 @@ Diseno PaginaBlancaCese() {
     d.push_back(etiqueta(6135, 3050, 1800, u("Persona jurídica"), 7.5));
     d.push_back(etiqueta(1900, 3470, 1900, u("Nº de Registro:"), 7.5));
     // The holder, the representative and the notification address in one frame.
-    d.push_back(marco(QRect(950, 3800, 9200, 4900), 120));
-    d.push_back(etiqueta(1100, 3880, 6000, u("DATOS DEL TITULAR"), 7.5, true));
-    d.push_back(linea(950, 6140, 10150));
-    d.push_back(linea(950, 7135, 10150));
-    struct Rotulo {
-        int x, top, ancho;
-        const char* texto;
-        Alineacion a;
-    };
-    const Alineacion I = Alineacion::Izquierda, M = Alineacion::Centro;
-    const Rotulo rotulos[] = {
-        {1110, 4380, 6495, "Apellidos y nombre o razón social", I},
-        {8005, 4375, 1700, "NIF / CIF", M},
-        {1125, 4875, 8805, "Domicilio", I},
-        {1110, 5355, 5385, "Municipio", I},
-        {6560, 5360, 2000, "Provincia", I},
-        {8675, 5360, 1000, "Código postal", I},
-        {1095, 5835, 1560, "Teléfono", I},
-        {2810, 5830, 1700, "Fax", I},
-        {4695, 5835, 5280, "Correo electrónico", I},
-        {1095, 6345, 6705, "REPRESENTANTE LEGAL: apellidos y nombre", I},
-        {7935, 6340, 1700, "NIF", M},
-        {1125, 6825, 8805, "Cargo", I},
-        {1125, 7350, 8805, "DOMICILIO A EFECTOS DE NOTIFICACIÓN: domicilio", I},
-        {1110, 7830, 5385, "Municipio", I},
-        {6560, 7835, 2000, "Provincia", I},
-        {8675, 7835, 1000, "Código postal", I},
-        {1095, 8340, 1560, "Teléfono", I},
-        {2810, 8335, 1700, "Fax", I},
-        {4695, 8340, 5280, "Correo electrónico", I},
-    };
-    for (const Rotulo& r : rotulos) {
-        d.push_back(etiqueta(r.x, r.top - 190, r.ancho, u(r.texto), 6.5, false, r.a));
-        d.push_back(linea(r.x, r.top + 300, r.x + r.ancho - 60));
-    }
+    datosTitular(d, 0);
     d.push_back(linea(3870, 3720, 5570));
     // The declaration; the room for the reasons stays empty.
     d.push_back(etiqueta(950, 8900, 3000, u("DECLARA:"), 8, true, Alineacion::Izquierda, 200));
@@ -179,25 +101,9 @@ rptCeseOperador::rptCeseOperador()
     : ImpresoOperador({FormularioOperador::IX,
                        QStringLiteral("rptCeseOperador"),
                        [] {
-                           Diseno d;
-                           const auto pagina = std::make_shared<const Diseno>(PaginaBlancaCese());
-                           for (const Fila& f : kDiseno) {
-                               Elemento e;
-                               e.nombre = QString::fromLatin1(f.nombre);
-                               e.tipo = f.tipo;
-                               e.caja = QRect(f.left, f.top, f.width, f.height);
-                               e.puntos = f.puntos;
-                               e.negrita = f.tipo == kMarca;
-                               e.alineacion =
-                                   f.centrado ? Alineacion::Centro : Alineacion::Izquierda;
-                               e.texto = f.tipo == kMarca    ? QStringLiteral("x")
-                                         : f.tipo == kBarras ? QStringLiteral("000000")
-                                         : f.tipo == kTexto  ? e.nombre
-                                                             : QString();
-                               if (f.tipo == kImagen) e.dibujo = pagina;
-                               d.push_back(std::move(e));
-                           }
-                           return d;
+                           const std::shared_ptr<const Diseno> blancas[] = {
+                               std::make_shared<const Diseno>(PaginaBlancaCese())};
+                           return impreso::disenoDeFilas(kDiseno, blancas);
                        }(),
                        {QStringLiteral("txtNRegistro"),    QStringLiteral("txtCP"),
                         QStringLiteral("txtDomicilio"),    QStringLiteral("txtEmail"),

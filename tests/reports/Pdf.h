@@ -27,9 +27,14 @@ struct Palabra {
     QRectF caja;
 };
 
-inline std::vector<Palabra> palabrasPdf(const QString& pdf) {
-    const QString html =
-        salidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+// Of one page only when `pagina` (from 1) is given.
+inline std::vector<Palabra> palabrasPdf(const QString& pdf, int pagina = 0) {
+    QStringList argumentos = {QStringLiteral("-bbox"), pdf, QStringLiteral("-")};
+    if (pagina > 0)
+        argumentos = QStringList{QStringLiteral("-f"), QString::number(pagina),
+                                 QStringLiteral("-l"), QString::number(pagina)} +
+                     argumentos;
+    const QString html = salidaDe(QStringLiteral("pdftotext"), argumentos);
     static const QRegularExpression re(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
         "([^<]*)</word>"));

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 namespace pi::report {
 
@@ -37,6 +38,27 @@ QPen pluma(const Elemento& e) {
     return pen;
 }
 
+// A box of several lines: wrapped at word boundaries, and only the lines whose whole height
+// fits are drawn, so no half-cut line shows below the box.
+void pintarLineas(QPainter& p, const Elemento& e) {
+    QTextLayout capa(e.texto, p.font());
+    QTextOption opcion(alineacion(e));
+    opcion.setWrapMode(QTextOption::WordWrap);
+    capa.setTextOption(opcion);
+    capa.beginLayout();
+    qreal y = 0;
+    std::vector<QTextLine> lineas;
+    for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
+        l.setLineWidth(e.caja.width());
+        l.setPosition(QPointF(0, y));
+        y += l.height();
+        if (y > e.caja.height()) break;
+        lineas.push_back(l);
+    }
+    capa.endLayout();
+    for (const QTextLine& l : lineas) l.draw(&p, e.caja.topLeft());
+}
+
 }  // namespace
 
 void pintarElemento(QPainter& p, const Elemento& e) {
@@ -49,6 +71,11 @@ void pintarElemento(QPainter& p, const Elemento& e) {
             p.setPen(Qt::black);
             // A fixed box, as on the paper form: what does not fit is cut at its edge.
             p.setClipRect(e.caja, Qt::IntersectClip);
+            if (e.multilinea && e.tipo == TipoElemento::Texto) {
+                pintarLineas(p, e);
+                p.restore();
+                return;
+            }
             Qt::Alignment a =
                 e.tipo == TipoElemento::Marca ? Qt::AlignCenter : (alineacion(e) | Qt::AlignTop);
             const int banderas =

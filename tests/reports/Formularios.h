@@ -1,0 +1,76 @@
+#pragma once
+
+#include "reports/ImpresoOperador.h"
+
+#include "Pdf.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace pi::test {
+
+// Checks that every filled text field of a printed form is on its page, its first word at its
+// box's top left (or centred); answers how many fields each page holds.
+inline std::vector<int> camposEnSuSitio(const ImpresoOperador& r, const QString& pdf) {
+    std::vector<int> porPagina(r.paginas(), 0);
+    std::vector<std::vector<Palabra>> palabras;
+    for (int p = 1; p <= r.paginas(); ++p) palabras.push_back(palabrasPdf(pdf, p));
+    for (const report::Elemento& e : r.diseno()) {
+        if (e.tipo != report::TipoElemento::Texto) continue;
+        const QString valor = r.texto(e.nombre);
+        if (valor.isEmpty()) continue;
+        const int pagina = e.caja.top() / r.altoPagina();
+        report::Elemento enPagina = e;
+        enPagina.caja.translate(0, -pagina * r.altoPagina());
+        const QRectF caja = cajaEnPuntos(enPagina, r);
+        const QString primera = valor.split(QLatin1Char(' '), Qt::SkipEmptyParts).first();
+        bool encontrada = false;
+        for (const Palabra& p : palabras.at(pagina)) {
+            if (p.texto != primera) continue;
+            const double x = e.alineacion == report::Alineacion::Centro
+                                 ? p.caja.center().x() - caja.center().x()
+                                 : p.caja.left() - caja.left();
+            if (std::abs(x) <= 1 && std::abs(p.caja.top() - caja.top()) <= 1.5) encontrada = true;
+        }
+        EXPECT_TRUE(encontrada) << e.nombre.toStdString() << " " << valor.toStdString();
+        ++porPagina[pagina];
+    }
+    return porPagina;
+}
+
+// What zbarimg reads on each page, at 300 dpi.
+inline QStringList barrasPorPagina(const QString& pdf, int paginas, const QString& carpeta) {
+    QStringList leidos;
+    for (int pagina = 1; pagina <= paginas; ++pagina) {
+        const QString png = carpeta + QStringLiteral("/p%1").arg(pagina);
+        salidaDe(QStringLiteral("pdftoppm"),
+                 {"-r", "300", "-png", "-singlefile", "-f", QString::number(pagina), "-l",
+                  QString::number(pagina), pdf, png});
+        leidos << salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"}).trimmed();
+    }
+    return leidos;
+}
+
+// Checks that no word of a drawn blank page (from band twips `desde`) falls in a field's box.
+inline void sinRotulosEnCampos(const report::Diseno& blanca, int desde,
+                               const ImpresoOperador& forma) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("blanco.pdf"));
+    PaginaSuelta hoja(blanca);
+    ASSERT_TRUE(report::escribirPdf(hoja, pdf));
+    const auto palabras = palabrasPdf(pdf);
+    ASSERT_GT(palabras.size(), 20u);
+    for (const report::Elemento& e : forma.diseno()) {
+        if (e.tipo == report::TipoElemento::Imagen || e.tipo == report::TipoElemento::Mascara)
+            continue;
+        report::Elemento enPagina = e;
+        enPagina.caja.translate(0, -desde);
+        const QRectF caja = cajaEnPuntos(enPagina, hoja).adjusted(0.3, 0.3, -0.3, -0.3);
+        for (const Palabra& p : palabras)
+            EXPECT_FALSE(caja.intersects(p.caja))
+                << p.texto.toStdString() << " over " << e.nombre.toStdString();
+    }
+}
+
+}  // namespace pi::test

@@ -1,0 +1,140 @@
+// "ANEXO VI": the declaration's ticks and texts, and the two pages a user prints.
+#include "app/Globales.h"
+#include "reports/ImpresoOperador.h"
+#include "support/BaseAbierta.h"
+
+#include "Formularios.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+const QStringList kMarcas = {"T_CHECKESTATUTOS", "T_CHECKCONSEJO",   "T_CHECKREPRESENTANTE",
+                             "T_CHECKSOCIALES",  "T_CHECKPRODUCTORES", "T_CHECKPARCELAS",
+                             "T_CHECKSSTT",      "T_CHECKENTIDADCERT", "T_CHECKCULTIVOS",
+                             "T_CHECKOTRAS",     "T_DOCESTATUTOS",   "T_DOCCONSEJO",
+                             "T_DOCREPRESENTANTE", "T_DOCCONTRATO",  "T_DOCZERVAMOVIL",
+                             "T_DOCAUDITORIA",   "T_DOCSSTT",        "T_DOCOTRAS"};
+
+class Modificacion : public ::testing::Test {
+  protected:
+    std::unique_ptr<rptModificacionOperador> ejecutar() {
+        auto r = std::make_unique<rptModificacionOperador>();
+        r->titulo = QStringLiteral("ANEXO VI");
+        r->LetCodSoli(QStringLiteral("20"));
+        r->LetTipoActividad(QStringLiteral("O"));
+        r->LetDigitoControl(QStringLiteral("67890"));
+        r->ajustes[0] = 200;
+        r->ajustes[1] = 600;
+        r->ejecutar();
+        return r;
+    }
+    // A declaration row with every mark `marca` (a Null QVariant for Null) and these texts.
+    void declaracion(const QVariant& marca, const QVariant& otras = {},
+                     const QVariant& modificaciones = {}, const QVariant& otras2 = {}) {
+        base.bd().exec(QStringLiteral("DELETE FROM SOL_PARAMETROS_DOC_MODIFICACION"));
+        QStringList columnas = kMarcas;
+        columnas << "T_OTRAS" << "T_MODIFICACIONES" << "T_OTRAS2" << "CI_SOLICITUD";
+        QVariantList valores(kMarcas.size(), marca);
+        valores << otras << modificaciones << otras2 << 20;
+        base.bd().execute(QStringLiteral("INSERT INTO SOL_PARAMETROS_DOC_MODIFICACION (%1) VALUES "
+                                         "(%2)")
+                              .arg(columnas.join(QLatin1Char(',')),
+                                   QStringList(columnas.size(), QStringLiteral("?"))
+                                       .join(QLatin1Char(','))),
+                          valores);
+    }
+    // The declaration's ticks that print "x".
+    static int marcadas(const ImpresoOperador& r) {
+        int n = 0;
+        for (const report::Elemento& e : r.diseno())
+            if (e.tipo == report::TipoElemento::Marca && e.nombre.startsWith(QLatin1String("SS")) &&
+                r.texto(e.nombre) == QLatin1String("x"))
+                ++n;
+        return n;
+    }
+
+    test::BaseAbierta base{"reports/solicitudes.sql"};
+    test::GuionInstalado guion;
+};
+
+TEST_F(Modificacion, TicksOnlyASetMarkAndPrintsTheTexts) {
+    struct Caso {
+        QVariant marca;
+        int ticks;
+    };
+    const Caso casos[] = {{"S", 18}, {"N", 0}, {QVariant(), 0}, {"", 0}, {"X", 18}};
+    for (const Caso& k : casos) {
+        declaracion(k.marca, "Otra", "Cambio de parcelas", "Plano");
+        const auto r = ejecutar();
+        EXPECT_EQ(marcadas(*r), k.ticks) << k.marca.toString().toStdString();
+        EXPECT_EQ(r->texto(QStringLiteral("txtModificaciones")),
+                  QStringLiteral("Cambio de parcelas"));
+        EXPECT_EQ(r->texto(QStringLiteral("txtOtras2")), QStringLiteral("Plano"));
+    }
+    // Null texts print empty and the rest of the fill goes on.
+    declaracion("S");
+    auto r = ejecutar();
+    EXPECT_EQ(r->texto(QStringLiteral("txtOtras")), QString());
+    EXPECT_EQ(marcadas(*r), 18);
+    EXPECT_EQ(r->texto(QStringLiteral("txtFdo1")), QStringLiteral("PEREZ RUIZ, ANA"));
+    // No row: nothing declared.
+    base.bd().exec(QStringLiteral("DELETE FROM SOL_PARAMETROS_DOC_MODIFICACION"));
+    r = ejecutar();
+    EXPECT_EQ(marcadas(*r), 0);
+    EXPECT_EQ(r->texto(QStringLiteral("txtModificaciones")), QString());
+}
+
+TEST_F(Modificacion, PrintsTwoA4PagesWithTicksInTheirBoxesAndABarcodeOnEach) {
+    QString largo;
+    for (int i = 0; i < 120; ++i) largo += QStringLiteral("modificación%1 ").arg(i);
+    declaracion("S", "Otra", largo, "Plano");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("anexo6.pdf"));
+    const auto r = ejecutar();
+    ASSERT_TRUE(report::escribirPdf(*r, pdf));
+    const QString info = test::salidaDe(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+    // Page 1: register number, campaign, holder, representative, notification address; page
+    // 2: the three free texts, the date line and the signatory.
+    EXPECT_EQ(test::camposEnSuSitio(*r, pdf), (std::vector<int>{21, 5}));
+    EXPECT_EQ(test::barrasPorPagina(pdf, 2, dir.path()), (QStringList{"67890", "67890"}));
+
+    // Every tick inside its box on page 2; the long text's words all inside its own.
+    const auto palabras = test::palabrasPdf(pdf, 2);
+    int ticks = 0;
+    QRectF caja;
+    for (const report::Elemento& e : r->diseno()) {
+        report::Elemento enPagina = e;
+        enPagina.caja.translate(0, -r->altoPagina());
+        if (e.nombre == QLatin1String("txtModificaciones"))
+            caja = test::cajaEnPuntos(enPagina, *r);
+        if (e.tipo != report::TipoElemento::Marca || !e.nombre.startsWith(QLatin1String("SS")))
+            continue;
+        const QRectF marca = test::cajaEnPuntos(enPagina, *r);
+        for (const test::Palabra& p : palabras)
+            if (p.texto == QLatin1String("x") && marca.contains(p.caja.center())) ++ticks;
+    }
+    EXPECT_EQ(ticks, 18);
+    int dentro = 0;
+    for (const test::Palabra& p : palabras) {
+        if (!p.texto.startsWith(QStringLiteral("modificación"))) continue;
+        EXPECT_TRUE(caja.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p.caja)) << p.texto.toStdString();
+        ++dentro;
+    }
+    EXPECT_GT(dentro, 20);
+    EXPECT_LT(dentro, 120);
+}
+
+TEST(PaginaBlanca, NoLabelOfTheModificationPagesOverlapsAFieldBox) {
+    const rptModificacionOperador forma;
+    test::sinRotulosEnCampos(PaginaBlancaModificacion1(), 0, forma);
+    test::sinRotulosEnCampos(PaginaBlancaModificacion2(), 16155, forma);
+}
+
+}  // namespace

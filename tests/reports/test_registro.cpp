@@ -1,0 +1,160 @@
+// "ANEXO I": the crops and totals of the request, and the two pages a user prints.
+#include "app/Globales.h"
+#include "reports/ImpresoOperador.h"
+#include "support/BaseAbierta.h"
+
+#include "Formularios.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+class Registro : public ::testing::Test {
+  protected:
+    Registro() {
+        sql("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) VALUES (901, 'Olivar de mesa'), "
+            "(902, 'Olivar'), (903, 'Cítricos')");
+        sql("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES ('P1', 901), ('P2', 902), "
+            "('P3', 903), ('P4', 901)");
+    }
+    std::unique_ptr<rptRegistroOperador> ejecutar(const QString& tipo = QStringLiteral("O")) {
+        auto r = std::make_unique<rptRegistroOperador>();
+        r->titulo = QStringLiteral("ANEXO I");
+        r->LetCodSoli(QStringLiteral("20"));
+        r->LetTipoSoli(QStringLiteral("1"));
+        r->LetTipoActividad(tipo);
+        r->LetDigitoControl(QStringLiteral("54321"));
+        r->ajustes[0] = 200;
+        r->ajustes[1] = 600;
+        r->ejecutar();
+        return r;
+    }
+    void sql(const char* s) { base.bd().exec(QString::fromUtf8(s)); }
+    void parcelas(const char* valores) {
+        sql("DELETE FROM SOL_EXPLOTACIONES_AGRARIAS");
+        if (*valores)
+            base.bd().exec(QStringLiteral("INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, "
+                                          "N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR) VALUES %1")
+                               .arg(QString::fromUtf8(valores)));
+    }
+    void actividades(const char* tabla, const char* valores) {
+        base.bd().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(tabla)));
+        if (*valores)
+            base.bd().exec(
+                QStringLiteral("INSERT INTO %1 (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO) VALUES %2")
+                    .arg(QString::fromLatin1(tabla), QString::fromUtf8(valores)));
+    }
+
+    test::BaseAbierta base{"reports/solicitudes.sql"};
+    test::GuionInstalado guion;
+};
+
+TEST_F(Registro, CropsSurfaceAndProducers) {
+    struct Caso {
+        const char* tipo;
+        const char* actividades;   // of the table of the kind
+        const char* parcelas;
+        const char* cultivos;
+        const char* superficie;
+        const char* productores;
+    };
+    const Caso casos[] = {
+        {"O", "(20, 903, 'P3')", "(20, 2, 'HAS.', 1), (20, 5000, 'M2', 1)", "Cítricos", "2,5",
+         "1"},
+        {"O", "", "(20, 1, 'HAS.', 1), (20, 1, 'M2', 2)", "", "1,0001", "2"},
+        {"O", "(20, 903, 'P3')", "(20, 1, 'HAS.', 7), (20, 1, 'HAS.', 8), (20, 1, 'HAS.', 7)",
+         "Cítricos", "3", "2"},
+        // One crop group from two activities; a name inside an earlier one is still its own.
+        {"O", "(20, 901, 'P1'), (20, 903, 'P3'), (20, 901, 'P4'), (20, 902, 'P2')",
+         "(20, 1, 'HAS.', 1)", "Olivar de mesa, Cítricos, Olivar", "1", "1"},
+        // A product or crop group missing from the code tables adds nothing.
+        {"O", "(20, 903, 'NO'), (20, 999, 'P3'), (20, 902, 'P2')", "(20, 1, 'HAS.', 1)", "Olivar",
+         "1", "1"},
+        // No parcels: both totals stay "-", with no report.
+        {"O", "(20, 903, 'P3')", "", "Cítricos", "-", "-"},
+        // A handling request: its handling crops, no totals.
+        {"M", "(20, 902, 'P2'), (20, 901, 'P1')", "(20, 1, 'HAS.', 1)", "Olivar, Olivar de mesa",
+         "-", "-"},
+        // Another request's rows are not this one's.
+        {"O", "(21, 903, 'P3')", "(21, 1, 'HAS.', 1)", "", "-", "-"},
+    };
+    for (const Caso& k : casos) {
+        const bool o = QLatin1String(k.tipo) == QLatin1String("O");
+        actividades(o ? "SOL_ACTIVIDADES" : "SOL_ACTIVIDADES_M", k.actividades);
+        actividades(o ? "SOL_ACTIVIDADES_M" : "SOL_ACTIVIDADES", "(20, 903, 'P3')");
+        parcelas(k.parcelas);
+        const auto r = ejecutar(QString::fromLatin1(k.tipo));
+        EXPECT_EQ(r->texto(QStringLiteral("txtProducto1")), QString::fromUtf8(k.cultivos))
+            << k.actividades;
+        EXPECT_EQ(r->texto(QStringLiteral("txtTotalSuperficie")), QString::fromUtf8(k.superficie))
+            << k.parcelas;
+        EXPECT_EQ(r->texto(QStringLiteral("txtTotalProductores")),
+                  QString::fromUtf8(k.productores))
+            << k.parcelas;
+    }
+}
+
+TEST_F(Registro, CertificationBodyAndAuditDate) {
+    struct Caso {
+        const char* cambio;
+        const char* codigo;
+        const char* entidad;
+        const char* auditoria;
+    };
+    const Caso casos[] = {
+        {"F_AUDITORIA = '2016-01-20'", "EC-01", "Agrocertifica Brenovia, S.L.", "20/01/2016"},
+        {"C_ENTIDAD_CERT = '', F_AUDITORIA = '1899-12-30'", "", "", ""},
+        {"C_ENTIDAD_CERT = NULL, F_AUDITORIA = NULL", "", "", ""},
+    };
+    for (const Caso& k : casos) {
+        base.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET %1 WHERE CI_SOLICITUD = 20")
+                           .arg(QString::fromLatin1(k.cambio)));
+        const auto r = ejecutar();
+        EXPECT_EQ(r->texto(QStringLiteral("txtCodEntCert")), QString::fromUtf8(k.codigo))
+            << k.cambio;
+        EXPECT_EQ(r->texto(QStringLiteral("txtEntCert")), QString::fromUtf8(k.entidad));
+        EXPECT_EQ(r->texto(QStringLiteral("txtFechaAuditoria")), QString::fromUtf8(k.auditoria));
+    }
+}
+
+TEST_F(Registro, AFailedReadIsReportedAndKeepsTheTotals) {
+    actividades("SOL_ACTIVIDADES", "(20, 903, 'P3')");
+    sql("DROP TABLE SOL_EXPLOTACIONES_AGRARIAS");
+    guion->esperaError(QStringLiteral("rptRegistroOperador LeerActividades"));
+    const auto r = ejecutar();
+    EXPECT_EQ(r->texto(QStringLiteral("txtProducto1")), QStringLiteral("Cítricos"));
+    EXPECT_EQ(r->texto(QStringLiteral("txtTotalSuperficie")), QStringLiteral("-"));
+}
+
+TEST_F(Registro, PrintsTwoA4PagesWithEachFieldInItsBoxAndABarcodeOnEach) {
+    sql("UPDATE SOLICITUDES SET F_AUDITORIA = '2016-01-20' WHERE CI_SOLICITUD = 20");
+    actividades("SOL_ACTIVIDADES", "(20, 903, 'P3'), (20, 902, 'P2')");
+    parcelas("(20, 2, 'HAS.', 1), (20, 5000, 'M2', 2)");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("anexo1.pdf"));
+    const auto r = ejecutar();
+    ASSERT_TRUE(report::escribirPdf(*r, pdf));
+    const QString info = test::salidaDe(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+
+    // Page 2 holds the date line and the signatory; page 1 all the rest.
+    for (const report::Elemento& e : r->diseno())
+        if (e.tipo == report::TipoElemento::Texto)
+            EXPECT_FALSE(r->texto(e.nombre).isEmpty()) << e.nombre.toStdString();
+    EXPECT_EQ(test::camposEnSuSitio(*r, pdf), (std::vector<int>{26, 2}));
+    EXPECT_EQ(test::barrasPorPagina(pdf, 2, dir.path()), (QStringList{"54321", "54321"}));
+}
+
+TEST(PaginaBlanca, NoLabelOfTheRegistrationPagesOverlapsAFieldBox) {
+    const rptRegistroOperador forma;
+    test::sinRotulosEnCampos(PaginaBlancaRegistro1(), 0, forma);
+    test::sinRotulosEnCampos(PaginaBlancaRegistro2(), 16157, forma);
+}
+
+}  // namespace
