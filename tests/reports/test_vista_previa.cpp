@@ -6,6 +6,7 @@
 #include "operator/ui/frmRegistroOperador.h"
 #include "reports/ImpresoOperador.h"
 #include "reports/ui/ProtocoloImpresion.h"
+#include "platform/widgets/Pestanas.h"
 #include "support/BaseAbierta.h"
 
 #include "Pdf.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +231,38 @@ TEST_F(ImpresionBarra, TheBarcodesCarryTheCodeOfTheRequestsOwnExport) {
     // After another request's export the form carries no code.
     ASSERT_TRUE(GeneraFichero(11, dir.path(), true, false, QStringLiteral("M")));
     EXPECT_EQ(barrasImpresas(), QStringList());
+}
+
+
+// The listings from the editor's toolbar: request 10 has parcels but, not being a grouping, no
+// producers; its enclosure listing opens maximised in the preview.
+TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
+    frmRegistroOperador f;
+    f.tipoActividad(QStringLiteral("O"));
+    f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
+    f.ponImpresion([this](QWidget* padre, const Impreso& i) {
+        MostrarImpresoOperador(i, padre, dialogo.dialogo());
+    });
+    f.Form_Load();
+    f.reloj1->stop();
+    ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
+    EXPECT_TRUE(f.bExistenDatosInforme(QStringLiteral("EXP")));
+    EXPECT_FALSE(f.bExistenDatosInforme(QStringLiteral("pro")));
+    for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD"}) {
+        guion->esperaMensaje(QStringLiteral("No existen datos que mostrar en el informe"));
+        f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(t));
+    }
+    f.vsSolicitudes->setCurrentIndex(1);
+    int paginas = 0;
+    test::conModal(
+        [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_Informe_recintos")); },
+        [&](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Informe total de parcelas agrícolas"));
+            EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+            if (auto* v = qobject_cast<frmVistaPrevia*>(w)) paginas = v->arvInforme->pageCount();
+            w->close();
+        });
+    EXPECT_GE(paginas, 1);
 }
 
 }  // namespace
