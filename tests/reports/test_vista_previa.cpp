@@ -180,9 +180,8 @@ class ImpresionBarra : public ::testing::Test {
         gTipoSolicitud = 0;
         gDigitoControl = {};
     }
-    // The barcodes of the "ANEXO IX" printed from the toolbar for the request shown.
-    QStringList barrasImpresas() {
-        frmRegistroOperador f;
+    // The operator editor showing request 10, printing through the print protocol.
+    void abrir(frmRegistroOperador& f) {
         f.tipoActividad(QStringLiteral("O"));
         f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
         f.ponImpresion([this](QWidget* padre, const Impreso& i) {
@@ -191,6 +190,11 @@ class ImpresionBarra : public ::testing::Test {
         f.Form_Load();
         f.reloj1->stop();
         EXPECT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
+    }
+    // The barcodes of the "ANEXO IX" printed from the toolbar for the request shown.
+    QStringList barrasImpresas() {
+        frmRegistroOperador f;
+        abrir(f);
         dialogo.fichero = dir.filePath(QStringLiteral("anexo9.pdf"));
         QFile::remove(dialogo.fichero);
         guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
@@ -238,14 +242,7 @@ TEST_F(ImpresionBarra, TheBarcodesCarryTheCodeOfTheRequestsOwnExport) {
 // producers; its enclosure listing opens maximised in the preview.
 TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
     frmRegistroOperador f;
-    f.tipoActividad(QStringLiteral("O"));
-    f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
-    f.ponImpresion([this](QWidget* padre, const Impreso& i) {
-        MostrarImpresoOperador(i, padre, dialogo.dialogo());
-    });
-    f.Form_Load();
-    f.reloj1->stop();
-    ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
+    abrir(f);
     EXPECT_TRUE(f.bExistenDatosInforme(QStringLiteral("EXP")));
     EXPECT_FALSE(f.bExistenDatosInforme(QStringLiteral("pro")));
     for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD"}) {
