@@ -6,6 +6,7 @@
 #include "operator/ui/frmRegistroOperador.h"
 #include "reports/ImpresoOperador.h"
 #include "reports/ui/ProtocoloImpresion.h"
+#include "platform/widgets/Pestanas.h"
 #include "support/BaseAbierta.h"
 
 #include "Pdf.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,9 +180,8 @@ class ImpresionBarra : public ::testing::Test {
         gTipoSolicitud = 0;
         gDigitoControl = {};
     }
-    // The barcodes of the "ANEXO IX" printed from the toolbar for the request shown.
-    QStringList barrasImpresas() {
-        frmRegistroOperador f;
+    // The operator editor showing request 10, printing through the print protocol.
+    void abrir(frmRegistroOperador& f) {
         f.tipoActividad(QStringLiteral("O"));
         f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
         f.ponImpresion([this](QWidget* padre, const Impreso& i) {
@@ -189,6 +190,11 @@ class ImpresionBarra : public ::testing::Test {
         f.Form_Load();
         f.reloj1->stop();
         EXPECT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
+    }
+    // The barcodes of the "ANEXO IX" printed from the toolbar for the request shown.
+    QStringList barrasImpresas() {
+        frmRegistroOperador f;
+        abrir(f);
         dialogo.fichero = dir.filePath(QStringLiteral("anexo9.pdf"));
         QFile::remove(dialogo.fichero);
         guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
@@ -229,6 +235,31 @@ TEST_F(ImpresionBarra, TheBarcodesCarryTheCodeOfTheRequestsOwnExport) {
     // After another request's export the form carries no code.
     ASSERT_TRUE(GeneraFichero(11, dir.path(), true, false, QStringLiteral("M")));
     EXPECT_EQ(barrasImpresas(), QStringList());
+}
+
+
+// The listings from the editor's toolbar: request 10 has parcels but, not being a grouping, no
+// producers; its enclosure listing opens maximised in the preview.
+TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
+    frmRegistroOperador f;
+    abrir(f);
+    EXPECT_TRUE(f.bExistenDatosInforme(QStringLiteral("EXP")));
+    EXPECT_FALSE(f.bExistenDatosInforme(QStringLiteral("pro")));
+    for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD"}) {
+        guion->esperaMensaje(QStringLiteral("No existen datos que mostrar en el informe"));
+        f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(t));
+    }
+    f.vsSolicitudes->setCurrentIndex(1);
+    int paginas = 0;
+    test::conModal(
+        [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_Informe_recintos")); },
+        [&](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Informe total de parcelas agrícolas"));
+            EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+            if (auto* v = qobject_cast<frmVistaPrevia*>(w)) paginas = v->arvInforme->pageCount();
+            w->close();
+        });
+    EXPECT_GE(paginas, 1);
 }
 
 }  // namespace

@@ -75,15 +75,16 @@ class frmRegistroOperador : public QMainWindow,
     void Acercade() override;
     void Compactar() override;
     // InformesEditor: the printed forms through the print protocol the program gives (none:
-    // nothing is shown); the listings come with the reports and find no data until then.
+    // nothing is shown); the listings go the same way under their layout's name
+    // (frmRegistroOperadorListados.cpp).
     void ponImpresion(ImpresionPrograma impresion) { impresion_ = std::move(impresion); }
     void mostrarImpreso(const Impreso& impreso) override {
         if (impresion_) impresion_(this, impreso);
     }
-    bool bExistenDatosInforme(const QString& /*tipo*/) override { return false; }
-    void MostrarInformeExplotaciones() override {}
-    void MostrarInformeExplotacionesOriginal() override {}
-    void MostrarInformeRecintos() override {}
+    bool bExistenDatosInforme(const QString& tipo) override;
+    void MostrarInformeExplotaciones() override;
+    void MostrarInformeExplotacionesOriginal() override;
+    void MostrarInformeRecintos() override;
     void TodasExplotaciones() override { secciones_->TodasExplotaciones(); }
 
     EstadoEditor& estado() { return *estado_; }

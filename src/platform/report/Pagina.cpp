@@ -16,6 +16,7 @@ QFont fuente(const Elemento& e) {
     // Sizes in twips: the painter's unit.
     f.setPixelSize(qRound(e.puntos * 20));
     f.setBold(e.negrita);
+    f.setUnderline(e.subrayado);
     f.setKerning(false);
     return f;
 }
@@ -33,7 +34,7 @@ Qt::Alignment alineacion(const Elemento& e) {
 }
 
 QPen pluma(const Elemento& e) {
-    QPen pen(Qt::black, e.grosor);
+    QPen pen(e.color, e.grosor);
     if (e.punteada) pen.setStyle(Qt::DotLine);
     return pen;
 }
@@ -68,7 +69,7 @@ void pintarElemento(QPainter& p, const Elemento& e) {
             if (e.texto.isEmpty()) return;
             p.save();
             p.setFont(fuente(e));
-            p.setPen(Qt::black);
+            p.setPen(e.color);
             // A fixed box, as on the paper form: what does not fit is cut at its edge.
             p.setClipRect(e.caja, Qt::IntersectClip);
             if (e.multilinea && e.tipo == TipoElemento::Texto) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -34,6 +35,8 @@ struct Elemento {
     QString texto;
     double puntos = 8.5;
     bool negrita = false;
+    bool subrayado = false;
+    QColor color = Qt::black;  // text, lines and outlines
     Alineacion alineacion = Alineacion::Izquierda;
     bool multilinea = false;
     bool punteada = false;  // lines and outlines

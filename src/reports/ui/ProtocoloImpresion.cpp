@@ -1,7 +1,13 @@
 #include "reports/ui/ProtocoloImpresion.h"
 
 #include "operator/BarraPrincipal.h"
+#include "app/Globales.h"
+#include "reports/DatosListados.h"
 #include "reports/ImpresoOperador.h"
+#include "reports/ListadoParcelas.h"
+
+#include <QDate>
+#include <optional>
 
 namespace pi {
 
@@ -14,8 +20,29 @@ void MostrarVistaPrevia(report::Informe& informe, const QString& titulo, QWidget
     vista.exec();
 }
 
+std::unique_ptr<report::Informe> crearListadoParcelas(const QString& disenador,
+                                                      qint64 codigoSolicitud) {
+    const QDate hoy = QDate::currentDate();
+    if (disenador == QLatin1String("rptRecintos"))
+        return std::make_unique<ListadoParcelas>(
+            reports::LeerRecintos(baseDatosAbierta(), codigoSolicitud), hoy);
+    const auto formato = disenador == QLatin1String("rptExplotacionesXProductor")
+                             ? ListadoParcelas::Formato::PorProductor
+                         : disenador == QLatin1String("rptParcelasXProductor")
+                             ? ListadoParcelas::Formato::PorProductorSeguido
+                             : std::optional<ListadoParcelas::Formato>();
+    if (!formato) return nullptr;
+    return std::make_unique<ListadoParcelas>(
+        *formato, reports::LeerProductoresExplo(baseDatosAbierta(), codigoSolicitud), hoy);
+}
+
 void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
                             const DialogoImpresion& dialogo) {
+    // A listing reads its data before any window opens: a failed read shows no listing.
+    if (auto listado = crearListadoParcelas(impreso.disenador, impreso.LetCodSoli.toLongLong())) {
+        MostrarVistaPrevia(*listado, impreso.titulo, padre, dialogo);
+        return;
+    }
     std::unique_ptr<ImpresoOperador> informe = crearImpresoOperador(impreso.disenador);
     if (!informe) return;
     informe->titulo = impreso.titulo;

@@ -3,6 +3,7 @@
 #include "reports/ui/frmVistaPrevia.h"
 
 #include <QString>
+#include <memory>
 
 class QWidget;
 
@@ -14,8 +15,13 @@ struct Impreso;
 // preview is gone when this returns.
 void MostrarVistaPrevia(report::Informe& informe, const QString& titulo, QWidget* padre,
                         const DialogoImpresion& dialogo);
+// The parcel listing of a layout name (rptRecintos, rptExplotacionesXProductor,
+// rptParcelasXProductor) with the request's data read; null for any other name. A failed
+// read throws.
+std::unique_ptr<report::Informe> crearListadoParcelas(const QString& disenador,
+                                                      qint64 codigoSolicitud);
 
-// The print of an operator form as the editor asks for it: the form of the designer name
+// The print of an operator form or listing as the editor asks for it: the form of the designer name
 // with its title, members, barcode and page values, previewed modally, then released.
 // Failures are raised to the editor's print procedure, which reports them.
 void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,

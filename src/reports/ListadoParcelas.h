@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/report/Informe.h"
+#include "platform/report/Pagina.h"
+#include "reports/DatosListados.h"
+
+#include <QDate>
+#include <vector>
+
+namespace pi {
+
+// The label every listing heading carries.
+inline constexpr const char* kVersionListados = "ZERVA REDIR V2.0.1";
+
+// The three parcel listings of a request, laid out in bands on A4 pages with 1440-twip margins.
+class ListadoParcelas : public report::Informe {
+  public:
+    enum class Formato {
+        Recintos,           // rptRecintos: every plot of the request
+        PorProductor,       // rptExplotacionesXProductor: one producer per page
+        PorProductorSeguido // rptParcelasXProductor: producers one after another
+    };
+
+    // Data read beforehand (reports::LeerRecintos / LeerProductoresExplo); `fecha` prints in
+    // the page footer.
+    ListadoParcelas(reports::DatosRecintos datos, QDate fecha);
+    ListadoParcelas(Formato formato, reports::DatosProductoresExplo datos, QDate fecha);
+
+    int paginas() const override { return static_cast<int>(paginas_.size()); }
+    void render(QPainter& p, int pagina) const override;
+
+  private:
+    void paginar();
+    void banda(report::Diseno diseno, int alto);
+    void saltoPagina();
+    void cerrarPaginas();
+
+    Formato formato_;
+    reports::DatosRecintos recintos_;
+    reports::DatosProductoresExplo productores_;
+    QDate fecha_;
+    std::vector<report::Diseno> paginas_;
+    int cursor_ = 0;
+};
+
+}  // namespace pi
