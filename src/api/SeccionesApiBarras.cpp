@@ -14,6 +14,7 @@
 #include "common/DatosRejilla.h"
 #include "operator/EstadoEditor.h"
 #include "platform/rejilla/Rejilla.h"
+#include "templates/ImportarParcelas.h"
 #include "templates/ImportarProductores.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/Plantillas.h"
@@ -92,9 +93,14 @@ void SeccionesApi::Importar(int numero) {
     }
     const QString ruta = sNombreFicheroImportacion(productores ? 1 : 2);
     if (ruta.isEmpty()) return;
-    if (!productores) return;  // the parcels' reader joins here
-    if (!bImportarProductores(d.datos, ruta, vista_.progreso(QStringLiteral("bProgresoProductor"))))
-        return;
+    // The parcels name their producers by CIF/NIF among the producers in memory.
+    const bool importado =
+        productores
+            ? bImportarProductores(d.datos, ruta,
+                                   vista_.progreso(QStringLiteral("bProgresoProductor")))
+            : bImportarParcelas(d.datos, ruta, estado_.datos(RejillaProductores).datos,
+                                vista_.progreso(QStringLiteral("bProgresoParcela")));
+    if (!importado) return;
     d.bCambio = true;
     r.ponNumFilas(d.datos.lNumFilas);
     PseudoRebind(r, d.datos.lNumFilas - 1);
