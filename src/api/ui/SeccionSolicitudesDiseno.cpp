@@ -9,6 +9,7 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <vector>
 
 namespace pi {
@@ -24,11 +25,7 @@ struct Columna {
     bool visible;
 };
 
-struct Herramienta {
-    const char* clave;  // null: a separator
-    const char* titulo;
-    const char* consejo;
-};
+using Herramienta = MarcoRejilla::Herramienta;
 
 struct Disposicion {
     int numero;
@@ -171,24 +168,18 @@ void SeccionSolicitudes::disponer() {
         jgr->ponVisible(clave, false);
     }
     BarraHerramientas* tlb = barra();
-    for (const Herramienta& h : d->herramientas) {
-        if (!h.clave) {
-            tlb->anadirSeparador();
-            continue;
-        }
-        const QString clave = QString::fromLatin1(h.clave);
-        if (QAction* a = tlb->herramienta(clave)) {
-            a->setText(QString::fromUtf8(h.titulo));
-            a->setToolTip(QString::fromUtf8(h.consejo));
-        } else {
-            tlb->anadirHerramienta(clave, QString::fromUtf8(h.titulo), QString::fromUtf8(h.consejo));
-        }
-    }
+    ponHerramientas(d->herramientas);
     tlb->herramienta(QStringLiteral("ID_Guardar"))->setToolTip(QStringLiteral("Guardar"));
     switch (numero_) {
-        case RejillaProductores:
+        case RejillaProductores: {
             etiquetaTotal("lblTotalImportadosProductores2", textoTotalProductores, true);
+            // A CIF/NIF or telephone of nine characters is read whole in this screen's font.
+            const int nueve =
+                (jgr->fontMetrics().horizontalAdvance(QStringLiteral("00000000W")) + 16) * 15;
+            for (const char* clave : {"T_CIFNIF", "T_TELEFONO", "T_FAX"})
+                jgr->ponAncho(QString::fromLatin1(clave), std::max(1005, nueve));
             break;
+        }
         case RejillaParcelas:
             etiquetaTotal("lbTotalParcelas", textoTotalParcelas, true);
             jgr->ponDerecha(QStringLiteral("Superficie"), true);
