@@ -24,6 +24,25 @@ SELECT P.D_PROVINCIA, M.D_MUNICIPIO, E.C_POLIGONO, E.C_PARCELA, E.RECINTO, E.C_D
  ORDER BY %2 P.D_PROVINCIA, M.D_MUNICIPIO, E.C_POLIGONO, E.C_PARCELA, E.RECINTO, E.C_DIGOPC,
           E.C_NORDENCE, E.CI_EXPLOTACION)";
 
+// A grouping's parcels, every one listed as above; the enclosure stands for the subparcel.
+constexpr const char* kFilasParcelasApi = R"(
+SELECT P.D_PROVINCIA, M.D_MUNICIPIO, A.C_POLIGONO, A.C_PARCELA, A.RECINTO, A.N_SUPERFICIE,
+       A.C_UNIDAD, A.CI_PRODUCTOR
+  FROM SOL_PARCELAS_API A
+  LEFT JOIN PROVINCIAS P ON P.C_PROVINCIA = A.C_PROVINCIA
+  LEFT JOIN MUNICIPIOS M ON M.C_CATASTRAL = A.C_MUNICIPIO AND M.C_PROVINCIA = A.C_PROVINCIA
+ WHERE A.CI_SOLICITUD = ?1
+   AND A.CI_PRODUCTOR IN (SELECT CI_PRODUCTOR FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ?1)
+ ORDER BY A.CI_PRODUCTOR, P.D_PROVINCIA, M.D_MUNICIPIO, A.C_POLIGONO, A.C_PARCELA, A.RECINTO,
+          A.CI_PARCELA)";
+
+// The request's producers with a row in the parcel table %1 of the same request, each once.
+constexpr const char* kProductores =
+    "SELECT DISTINCT P.CI_PRODUCTOR, P.T_NOMBRE, P.T_APE1, P.T_APE2, P.T_CIFNIF "
+    "FROM SOL_PRODUCTORES_API P WHERE P.CI_SOLICITUD = ?1 AND EXISTS (SELECT 1 FROM %1 E "
+    "WHERE E.CI_SOLICITUD = P.CI_SOLICITUD AND E.CI_PRODUCTOR = P.CI_PRODUCTOR) "
+    "ORDER BY P.CI_PRODUCTOR";
+
 constexpr const char* kSoloProductores =
     "AND E.CI_PRODUCTOR IN (SELECT CI_PRODUCTOR FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ?1)";
 
@@ -33,6 +52,12 @@ constexpr const char* kParcelasSolicitud =
 
 QString texto(const db::Statement& st, int columna) {
     return st.isNull(columna) ? QString() : text::formatoPorDefecto(st.value(columna)).toString();
+}
+
+// A unit other than hectares is square metres; a Null surface counts nothing.
+double enHectareas(const db::Statement& st, int columna, const QString& unidad) {
+    const double n = st.isNull(columna) ? 0.0 : st.real(columna);
+    return unidad == QLatin1String("HAS.") ? n : n / 10000.0;
 }
 
 FilaRecinto leerFila(const db::Statement& st) {
@@ -48,10 +73,57 @@ FilaRecinto leerFila(const db::Statement& st) {
     f.reglamento = texto(st, 8);
     const QString unidad = texto(st, 10);
     f.superficie = texto(st, 9) + QLatin1Char(' ') + unidad;
-    const double n = st.isNull(9) ? 0.0 : st.real(9);
-    // A unit other than hectares is square metres.
-    f.hectareas = unidad == QLatin1String("HAS.") ? n : n / 10000.0;
+    f.hectareas = enHectareas(st, 9, unidad);
     return f;
+}
+
+// A row of kFilasParcelasApi: the surface with two decimals.
+FilaRecinto leerFilaApi(const db::Statement& st) {
+    FilaRecinto f;
+    f.provincia = texto(st, 0);
+    f.municipio = texto(st, 1);
+    f.poligono = texto(st, 2);
+    f.parcela = texto(st, 3);
+    f.recinto = texto(st, 4);
+    const QString unidad = texto(st, 6);
+    f.superficie = (st.isNull(5) ? QString() : DosDecimales(st.real(5))) + QLatin1Char(' ') + unidad;
+    f.hectareas = enHectareas(st, 5, unidad);
+    return f;
+}
+
+// The request's producers that have rows in `tablaParcelas`, by code, and where each stands.
+struct ProductoresLeidos {
+    std::vector<ProductorListado> lista;
+    std::unordered_map<qint64, std::size_t> posicion;
+};
+
+ProductoresLeidos leerProductores(db::Connection& conn, qint64 codigoSolicitud,
+                                  const char* tablaParcelas) {
+    ProductoresLeidos leidos;
+    auto pr = conn.prepare(QString::fromLatin1(kProductores).arg(QLatin1String(tablaParcelas)));
+    pr.bind(1, codigoSolicitud);
+    while (pr.step()) {
+        const qint64 codigo = pr.int64(0);
+        if (leidos.posicion.count(codigo)) continue;  // the same producer stored twice
+        ProductorListado p;
+        p.codigo = codigo;
+        p.nombre = pr.text(1);
+        p.apellido1 = pr.text(2);
+        p.apellido2 = pr.text(3);
+        p.cifNif = pr.text(4);
+        leidos.posicion.emplace(codigo, leidos.lista.size());
+        leidos.lista.push_back(std::move(p));
+    }
+    return leidos;
+}
+
+// A producer's count and total from his rows; gives his hectares.
+double cerrarProductor(ProductorListado& p) {
+    double hectareas = 0;
+    for (const FilaRecinto& f : p.filas) hectareas += f.hectareas;
+    p.recintos = static_cast<int>(p.filas.size());
+    p.total = TotalHectareas(hectareas);
+    return hectareas;
 }
 
 QString operadorSolicitud(db::Connection& conn, qint64 codigoSolicitud) {
@@ -76,57 +148,33 @@ QString Operador(const QVariant& cifNif, const QVariant& nombre, const QVariant&
            t(apellido1) + QLatin1Char(' ') + t(apellido2);
 }
 
-QString TotalHectareas(double hectareas) {
-    return text::formatoNumero(hectareas, 2, false) + QLatin1String(" HAS.");
-}
+QString DosDecimales(double valor) { return text::formatoNumero(valor, 2, false); }
+
+QString TotalHectareas(double hectareas) { return DosDecimales(hectareas) + QLatin1String(" HAS."); }
 
 DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSolicitud) {
     DatosProductoresExplo datos;
     datos.operador = operadorSolicitud(conn, codigoSolicitud);
-
-    // Each producer once, however many plots or rows of his he has.
-    auto pr = conn.prepare(QStringLiteral(
-        "SELECT DISTINCT P.CI_PRODUCTOR, P.T_NOMBRE, P.T_APE1, P.T_APE2, P.T_CIFNIF "
-        "FROM SOL_PRODUCTORES_API P WHERE P.CI_SOLICITUD = ?1 AND EXISTS (SELECT 1 FROM "
-        "SOL_EXPLOTACIONES_AGRARIAS E WHERE E.CI_SOLICITUD = P.CI_SOLICITUD "
-        "AND E.CI_PRODUCTOR = P.CI_PRODUCTOR) ORDER BY P.CI_PRODUCTOR"));
-    pr.bind(1, codigoSolicitud);
-    std::unordered_map<qint64, std::size_t> posicion;
-    while (pr.step()) {
-        const qint64 codigo = pr.int64(0);
-        if (posicion.count(codigo)) continue;  // the same producer stored twice
-        ProductorListado p;
-        p.codigo = codigo;
-        p.nombre = pr.text(1);
-        p.apellido1 = pr.text(2);
-        p.apellido2 = pr.text(3);
-        p.cifNif = pr.text(4);
-        posicion.emplace(codigo, datos.productores.size());
-        datos.productores.push_back(std::move(p));
-    }
+    ProductoresLeidos leidos = leerProductores(conn, codigoSolicitud, "SOL_EXPLOTACIONES_AGRARIAS");
 
     // One read of every listed plot; the per-producer counts come from it.
     auto st = conn.prepare(QString::fromLatin1(kFilasRecintos)
                                .arg(QLatin1String(kSoloProductores), QStringLiteral("E.CI_PRODUCTOR,")));
     st.bind(1, codigoSolicitud);
-    std::vector<double> hectareas(datos.productores.size(), 0.0);
-    std::vector<QSet<QString>> codigos(datos.productores.size());
+    std::vector<QSet<QString>> codigos(leidos.lista.size());
     while (st.step()) {
-        const auto it = posicion.find(st.int64(11));
-        if (it == posicion.end()) continue;
-        FilaRecinto f = leerFila(st);
+        const auto it = leidos.posicion.find(st.int64(11));
+        if (it == leidos.posicion.end()) continue;
         if (!st.isNull(7)) codigos[it->second].insert(st.text(7));
-        hectareas[it->second] += f.hectareas;
-        datos.hectareas += f.hectareas;
-        ++datos.recintos;
-        datos.productores[it->second].filas.push_back(std::move(f));
+        leidos.lista[it->second].filas.push_back(leerFila(st));
     }
-    for (std::size_t i = 0; i < datos.productores.size(); ++i) {
-        auto& p = datos.productores[i];
-        p.recintos = static_cast<int>(p.filas.size());
+    for (std::size_t i = 0; i < leidos.lista.size(); ++i) {
+        auto& p = leidos.lista[i];
+        datos.hectareas += cerrarProductor(p);
+        datos.recintos += p.recintos;
         p.parcelasAgricolas = static_cast<int>(codigos[i].size());
-        p.total = TotalHectareas(hectareas[i]);
     }
+    datos.productores = std::move(leidos.lista);
     datos.parcelasAgricolas = parcelasSolicitud(conn, codigoSolicitud);
     return datos;
 }
@@ -148,10 +196,28 @@ DatosRecintos LeerRecintos(db::Connection& conn, qint64 codigoSolicitud) {
     return datos;
 }
 
+DatosProductores LeerProductores(db::Connection& conn, qint64 codigoSolicitud) {
+    DatosProductores datos;
+    ProductoresLeidos leidos = leerProductores(conn, codigoSolicitud, "SOL_PARCELAS_API");
+    auto st = conn.prepare(QString::fromLatin1(kFilasParcelasApi));
+    st.bind(1, codigoSolicitud);
+    while (st.step()) {
+        const auto it = leidos.posicion.find(st.int64(7));
+        if (it != leidos.posicion.end()) leidos.lista[it->second].filas.push_back(leerFilaApi(st));
+    }
+    for (ProductorListado& p : leidos.lista) {
+        datos.hectareas += cerrarProductor(p);
+        datos.parcelas += p.recintos;
+    }
+    datos.productores = std::move(leidos.lista);
+    return datos;
+}
+
 bool ExistenDatosInforme(db::Connection& conn, const QString& tipo, qint64 codigoSolicitud) {
     const QString t = tipo.toUpper();
     const QString consulta = t == QLatin1String("PRO")   ? QStringLiteral("cuantosProductores")
                              : t == QLatin1String("EXP") ? QStringLiteral("cuantasExplotaciones")
+                             : t == QLatin1String("PAR") ? QStringLiteral("cuantasParcelas")
                                                          : QString();
     if (consulta.isEmpty()) return false;
     auto st = db::prepararConsulta(conn, consulta);
