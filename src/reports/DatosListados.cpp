@@ -5,6 +5,8 @@
 #include "platform/text/FormatoEs.h"
 
 #include <QSet>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace pi::reports {
@@ -20,8 +22,8 @@ SELECT P.D_PROVINCIA, M.D_MUNICIPIO, E.C_POLIGONO, E.C_PARCELA, E.RECINTO, E.C_D
   LEFT JOIN PROVINCIAS P ON P.C_PROVINCIA = E.C_PROVINCIA
   LEFT JOIN MUNICIPIOS M ON M.C_CATASTRAL = E.C_MUNICIPIO AND M.C_PROVINCIA = E.C_PROVINCIA
   LEFT JOIN REGLAMENTOS R ON R.C_REGLAMENTO = E.C_REGLAMENTO
- WHERE E.CI_SOLICITUD = ?1 %1
- ORDER BY %2 P.D_PROVINCIA, M.D_MUNICIPIO, E.C_POLIGONO, E.C_PARCELA, E.RECINTO, E.C_DIGOPC,
+ WHERE E.CI_SOLICITUD = ?1
+ ORDER BY %1 P.D_PROVINCIA, M.D_MUNICIPIO, E.C_POLIGONO, E.C_PARCELA, E.RECINTO, E.C_DIGOPC,
           E.C_NORDENCE, E.CI_EXPLOTACION)";
 
 // A grouping's parcels, every one listed as above; the enclosure stands for the subparcel.
@@ -36,23 +38,45 @@ SELECT P.D_PROVINCIA, M.D_MUNICIPIO, A.C_POLIGONO, A.C_PARCELA, A.RECINTO, A.N_S
  ORDER BY A.CI_PRODUCTOR, P.D_PROVINCIA, M.D_MUNICIPIO, A.C_POLIGONO, A.C_PARCELA, A.RECINTO,
           A.CI_PARCELA)";
 
-// The request's producers with a row in the parcel table %1 of the same request, each once.
+// The request's producers with rows in the parcel table %1 of the same request, with how
+// many: one grouped read for the request.
 constexpr const char* kProductores =
-    "SELECT DISTINCT P.CI_PRODUCTOR, P.T_NOMBRE, P.T_APE1, P.T_APE2, P.T_CIFNIF "
-    "FROM SOL_PRODUCTORES_API P WHERE P.CI_SOLICITUD = ?1 AND EXISTS (SELECT 1 FROM %1 E "
-    "WHERE E.CI_SOLICITUD = P.CI_SOLICITUD AND E.CI_PRODUCTOR = P.CI_PRODUCTOR) "
-    "ORDER BY P.CI_PRODUCTOR";
+    "SELECT P.CI_PRODUCTOR, P.T_NOMBRE, P.T_APE1, P.T_APE2, P.T_CIFNIF, C.N "
+    "FROM SOL_PRODUCTORES_API P JOIN (SELECT CI_PRODUCTOR, COUNT(*) AS N FROM %1 "
+    "WHERE CI_SOLICITUD = ?1 GROUP BY CI_PRODUCTOR) C ON C.CI_PRODUCTOR = P.CI_PRODUCTOR "
+    "WHERE P.CI_SOLICITUD = ?1 ORDER BY P.CI_PRODUCTOR";
 
-constexpr const char* kSoloProductores =
-    "AND E.CI_PRODUCTOR IN (SELECT CI_PRODUCTOR FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ?1)";
 
-// The request's agricultural parcels: distinct codes, Null ones left out by COUNT.
-constexpr const char* kParcelasSolicitud =
-    "SELECT COUNT(DISTINCT C_PARCELAAG) FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ?";
-
+// A column as a listing prints it: text as stored, numbers with the decimal comma.
 QString texto(const db::Statement& st, int columna) {
-    return st.isNull(columna) ? QString() : text::formatoPorDefecto(st.value(columna)).toString();
+    const QVariant v = st.value(columna);
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    return text::formatoPorDefecto(v).toString();
 }
+
+// Texts that repeat from row to row (names, small codes), each made once per read: a listing
+// holds thousands of rows. Text and integer columns only.
+class Repetidos {
+  public:
+    QString operator()(const db::Statement& st, int columna) {
+        if (st.isNull(columna)) return {};
+        const QByteArrayView v = st.utf8(columna);
+        const std::string_view clave(v.data(), static_cast<std::size_t>(v.size()));
+        auto it = vistos_.find(clave);
+        if (it == vistos_.end()) it = vistos_.emplace(std::string(clave), QString::fromUtf8(v)).first;
+        return it->second;
+    }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> vistos_;
+};
 
 // A unit other than hectares is square metres; a Null surface counts nothing.
 double enHectareas(const db::Statement& st, int columna, const QString& unidad) {
@@ -60,38 +84,36 @@ double enHectareas(const db::Statement& st, int columna, const QString& unidad) 
     return unidad == QLatin1String("HAS.") ? n : n / 10000.0;
 }
 
-FilaRecinto leerFila(const db::Statement& st) {
-    FilaRecinto f;
-    f.provincia = texto(st, 0);
-    f.municipio = texto(st, 1);
-    f.poligono = texto(st, 2);
+// A row of kFilasRecintos, filled in place; `codigo` its C_PARCELAAG, read once.
+void leerFila(const db::Statement& st, FilaRecinto& f, Repetidos& r, const QString& codigo) {
+    f.provincia = r(st, 0);
+    f.municipio = r(st, 1);
+    f.poligono = r(st, 2);
     f.parcela = texto(st, 3);
-    f.recinto = texto(st, 4);
-    f.subrecinto = texto(st, 5);
+    f.recinto = r(st, 4);
+    f.subrecinto = r(st, 5);
     f.orden = texto(st, 6);
-    f.parcelaAg = CodigoParcelaAgrupado(texto(st, 7));
-    f.reglamento = texto(st, 8);
-    const QString unidad = texto(st, 10);
+    f.parcelaAg = CodigoParcelaAgrupado(codigo);
+    f.reglamento = r(st, 8);
+    const QString unidad = r(st, 10);
     f.superficie = texto(st, 9) + QLatin1Char(' ') + unidad;
     f.hectareas = enHectareas(st, 9, unidad);
-    return f;
 }
 
-// A row of kFilasParcelasApi: the surface with two decimals.
-FilaRecinto leerFilaApi(const db::Statement& st) {
-    FilaRecinto f;
-    f.provincia = texto(st, 0);
-    f.municipio = texto(st, 1);
-    f.poligono = texto(st, 2);
+// A row of kFilasParcelasApi, in place: the surface with two decimals.
+void leerFilaApi(const db::Statement& st, FilaRecinto& f, Repetidos& r) {
+    f.provincia = r(st, 0);
+    f.municipio = r(st, 1);
+    f.poligono = r(st, 2);
     f.parcela = texto(st, 3);
-    f.recinto = texto(st, 4);
-    const QString unidad = texto(st, 6);
+    f.recinto = r(st, 4);
+    const QString unidad = r(st, 6);
     f.superficie = (st.isNull(5) ? QString() : DosDecimales(st.real(5))) + QLatin1Char(' ') + unidad;
     f.hectareas = enHectareas(st, 5, unidad);
-    return f;
 }
 
-// The request's producers that have rows in `tablaParcelas`, by code, and where each stands.
+// The request's producers that have rows in `tablaParcelas`, by code, and where each stands;
+// each one's rows reserved.
 struct ProductoresLeidos {
     std::vector<ProductorListado> lista;
     std::unordered_map<qint64, std::size_t> posicion;
@@ -111,6 +133,7 @@ ProductoresLeidos leerProductores(db::Connection& conn, qint64 codigoSolicitud,
         p.apellido1 = pr.text(2);
         p.apellido2 = pr.text(3);
         p.cifNif = pr.text(4);
+        p.filas.reserve(static_cast<std::size_t>(pr.int64(5)));  // a listing holds thousands
         leidos.posicion.emplace(codigo, leidos.lista.size());
         leidos.lista.push_back(std::move(p));
     }
@@ -135,9 +158,6 @@ QString operadorSolicitud(db::Connection& conn, qint64 codigoSolicitud) {
     return Operador(st.value(0), st.value(1), st.value(2), st.value(3));
 }
 
-int parcelasSolicitud(db::Connection& conn, qint64 codigoSolicitud) {
-    return conn.scalar(QString::fromLatin1(kParcelasSolicitud), {codigoSolicitud}).toInt();
-}
 
 }  // namespace
 
@@ -157,16 +177,21 @@ DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSo
     datos.operador = operadorSolicitud(conn, codigoSolicitud);
     ProductoresLeidos leidos = leerProductores(conn, codigoSolicitud, "SOL_EXPLOTACIONES_AGRARIAS");
 
-    // One read of every listed plot; the per-producer counts come from it.
-    auto st = conn.prepare(QString::fromLatin1(kFilasRecintos)
-                               .arg(QLatin1String(kSoloProductores), QStringLiteral("E.CI_PRODUCTOR,")));
+    // One read of every plot of the request: the listed producers' rows and counts, and the
+    // request's agricultural parcels (distinct non-Null codes, whoever holds them).
+    auto st = conn.prepare(
+        QString::fromLatin1(kFilasRecintos).arg(QStringLiteral("E.CI_PRODUCTOR,")));
     st.bind(1, codigoSolicitud);
     std::vector<QSet<QString>> codigos(leidos.lista.size());
+    QSet<QString> codigosSolicitud;
+    Repetidos repetidos;
     while (st.step()) {
+        const QString codigo = st.isNull(7) ? QString() : st.text(7);
+        if (!codigo.isNull()) codigosSolicitud.insert(codigo);
         const auto it = leidos.posicion.find(st.int64(11));
         if (it == leidos.posicion.end()) continue;
-        if (!st.isNull(7)) codigos[it->second].insert(st.text(7));
-        leidos.lista[it->second].filas.push_back(leerFila(st));
+        if (!codigo.isNull()) codigos[it->second].insert(codigo);
+        leerFila(st, leidos.lista[it->second].filas.emplace_back(), repetidos, codigo);
     }
     for (std::size_t i = 0; i < leidos.lista.size(); ++i) {
         auto& p = leidos.lista[i];
@@ -175,23 +200,26 @@ DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSo
         p.parcelasAgricolas = static_cast<int>(codigos[i].size());
     }
     datos.productores = std::move(leidos.lista);
-    datos.parcelasAgricolas = parcelasSolicitud(conn, codigoSolicitud);
+    datos.parcelasAgricolas = static_cast<int>(codigosSolicitud.size());
     return datos;
 }
 
 DatosRecintos LeerRecintos(db::Connection& conn, qint64 codigoSolicitud) {
     DatosRecintos datos;
     datos.operador = operadorSolicitud(conn, codigoSolicitud);
-    auto st = conn.prepare(
-        QString::fromLatin1(kFilasRecintos).arg(QString(), QString()));
+    auto st = conn.prepare(QString::fromLatin1(kFilasRecintos).arg(QString()));
     st.bind(1, codigoSolicitud);
     double hectareas = 0;
+    QSet<QString> codigos;  // the agricultural parcels: distinct non-Null codes
+    Repetidos repetidos;
     while (st.step()) {
-        datos.filas.push_back(leerFila(st));
+        const QString codigo = st.isNull(7) ? QString() : st.text(7);
+        if (!codigo.isNull()) codigos.insert(codigo);
+        leerFila(st, datos.filas.emplace_back(), repetidos, codigo);
         hectareas += datos.filas.back().hectareas;
     }
     datos.totalRecintos = static_cast<int>(datos.filas.size());
-    datos.totalParcelas = parcelasSolicitud(conn, codigoSolicitud);
+    datos.totalParcelas = static_cast<int>(codigos.size());
     datos.totalSuperficie = TotalHectareas(hectareas);
     return datos;
 }
@@ -201,9 +229,11 @@ DatosProductores LeerProductores(db::Connection& conn, qint64 codigoSolicitud) {
     ProductoresLeidos leidos = leerProductores(conn, codigoSolicitud, "SOL_PARCELAS_API");
     auto st = conn.prepare(QString::fromLatin1(kFilasParcelasApi));
     st.bind(1, codigoSolicitud);
+    Repetidos repetidos;
     while (st.step()) {
         const auto it = leidos.posicion.find(st.int64(7));
-        if (it != leidos.posicion.end()) leidos.lista[it->second].filas.push_back(leerFilaApi(st));
+        if (it != leidos.posicion.end())
+            leerFilaApi(st, leidos.lista[it->second].filas.emplace_back(), repetidos);
     }
     for (ProductorListado& p : leidos.lista) {
         datos.hectareas += cerrarProductor(p);
