@@ -161,6 +161,13 @@ Banco& banco() {
     return b;
 }
 
+// Both kinds of listing at both sizes.
+void tiposYTamanos(benchmark::internal::Benchmark* b) {
+    b->ArgsProduct({{0, 1}, {500, 5000}})
+        ->ArgNames({"api", "recintos"})
+        ->Unit(benchmark::kMillisecond);
+}
+
 void BM_DatosListado(benchmark::State& state) {
     Banco& b = banco();
     const bool api = state.range(0) != 0;
@@ -170,10 +177,7 @@ void BM_DatosListado(benchmark::State& state) {
         state, [&] { return b.leer(api, codigo); }, [&] { return b.crudo(api, codigo); });
     state.counters["VmHWM_MB"] = bench::memoriaMb("VmHWM:");
 }
-BENCHMARK(BM_DatosListado)
-    ->ArgsProduct({{0, 1}, {500, 5000}})
-    ->ArgNames({"api", "recintos"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatosListado)->Apply(tiposYTamanos);
 
 void BM_ListadoPdf(benchmark::State& state) {
     Banco& b = banco();
@@ -184,10 +188,7 @@ void BM_ListadoPdf(benchmark::State& state) {
     state.counters["paginas"] = paginas;
     state.counters["VmHWM_MB"] = bench::memoriaMb("VmHWM:");
 }
-BENCHMARK(BM_ListadoPdf)
-    ->ArgsProduct({{0, 1}, {500, 5000}})
-    ->ArgNames({"api", "recintos"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListadoPdf)->Apply(tiposYTamanos);
 
 void BM_EscalaListado(benchmark::State& state) {
     using reloj = std::chrono::steady_clock;
