@@ -62,9 +62,16 @@ void CargarExplotacionesSolicitud(Rejilla& rejilla, DatosRejilla& datos, qint64 
 
 QString CodigoParcelaAgrupado(const QString& codigo) {
     if (codigo.isEmpty()) return codigo;
-    return QStringList{codigo.mid(0, 2), codigo.mid(2, 3),  codigo.mid(5, 3),
-                       codigo.mid(8, 5), codigo.mid(13, 5), codigo.mid(18, 2)}
-        .join(QLatin1Char('-'));
+    // One allocation: listings cut the code of every row.
+    constexpr int kGrupos[][2] = {{0, 2}, {2, 3}, {5, 3}, {8, 5}, {13, 5}, {18, 2}};
+    const QStringView c(codigo);
+    QString agrupado;
+    agrupado.reserve(codigo.size() + 5);
+    for (const auto& g : kGrupos) {
+        if (g[0] > 0) agrupado.append(QLatin1Char('-'));
+        agrupado.append(c.mid(g[0], g[1]));
+    }
+    return agrupado;
 }
 
 QVariant FormatoExplotacion(const QString& clave, const QVariant& valor) {

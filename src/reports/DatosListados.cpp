@@ -5,6 +5,8 @@
 #include "platform/text/FormatoEs.h"
 
 #include <QSet>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace pi::reports {
@@ -20,38 +22,131 @@ SELECT P.D_PROVINCIA, M.D_MUNICIPIO, E.C_POLIGONO, E.C_PARCELA, E.RECINTO, E.C_D
   LEFT JOIN PROVINCIAS P ON P.C_PROVINCIA = E.C_PROVINCIA
   LEFT JOIN MUNICIPIOS M ON M.C_CATASTRAL = E.C_MUNICIPIO AND M.C_PROVINCIA = E.C_PROVINCIA
   LEFT JOIN REGLAMENTOS R ON R.C_REGLAMENTO = E.C_REGLAMENTO
- WHERE E.CI_SOLICITUD = ?1 %1
- ORDER BY %2 P.D_PROVINCIA, M.D_MUNICIPIO, E.C_POLIGONO, E.C_PARCELA, E.RECINTO, E.C_DIGOPC,
+ WHERE E.CI_SOLICITUD = ?1
+ ORDER BY %1 P.D_PROVINCIA, M.D_MUNICIPIO, E.C_POLIGONO, E.C_PARCELA, E.RECINTO, E.C_DIGOPC,
           E.C_NORDENCE, E.CI_EXPLOTACION)";
 
-constexpr const char* kSoloProductores =
-    "AND E.CI_PRODUCTOR IN (SELECT CI_PRODUCTOR FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ?1)";
+// A grouping's parcels, every one listed as above; the enclosure stands for the subparcel.
+constexpr const char* kFilasParcelasApi = R"(
+SELECT P.D_PROVINCIA, M.D_MUNICIPIO, A.C_POLIGONO, A.C_PARCELA, A.RECINTO, A.N_SUPERFICIE,
+       A.C_UNIDAD, A.CI_PRODUCTOR
+  FROM SOL_PARCELAS_API A
+  LEFT JOIN PROVINCIAS P ON P.C_PROVINCIA = A.C_PROVINCIA
+  LEFT JOIN MUNICIPIOS M ON M.C_CATASTRAL = A.C_MUNICIPIO AND M.C_PROVINCIA = A.C_PROVINCIA
+ WHERE A.CI_SOLICITUD = ?1
+   AND A.CI_PRODUCTOR IN (SELECT CI_PRODUCTOR FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = ?1)
+ ORDER BY A.CI_PRODUCTOR, P.D_PROVINCIA, M.D_MUNICIPIO, A.C_POLIGONO, A.C_PARCELA, A.RECINTO,
+          A.CI_PARCELA)";
 
-// The request's agricultural parcels: distinct codes, Null ones left out by COUNT.
-constexpr const char* kParcelasSolicitud =
-    "SELECT COUNT(DISTINCT C_PARCELAAG) FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ?";
+// The request's producers with rows in the parcel table %1 of the same request, with how
+// many: one grouped read for the request.
+constexpr const char* kProductores =
+    "SELECT P.CI_PRODUCTOR, P.T_NOMBRE, P.T_APE1, P.T_APE2, P.T_CIFNIF, C.N "
+    "FROM SOL_PRODUCTORES_API P JOIN (SELECT CI_PRODUCTOR, COUNT(*) AS N FROM %1 "
+    "WHERE CI_SOLICITUD = ?1 GROUP BY CI_PRODUCTOR) C ON C.CI_PRODUCTOR = P.CI_PRODUCTOR "
+    "WHERE P.CI_SOLICITUD = ?1 ORDER BY P.CI_PRODUCTOR";
 
+
+// A column as a listing prints it: text as stored, numbers with the decimal comma.
 QString texto(const db::Statement& st, int columna) {
-    return st.isNull(columna) ? QString() : text::formatoPorDefecto(st.value(columna)).toString();
+    const QVariant v = st.value(columna);
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    return text::formatoPorDefecto(v).toString();
 }
 
-FilaRecinto leerFila(const db::Statement& st) {
-    FilaRecinto f;
-    f.provincia = texto(st, 0);
-    f.municipio = texto(st, 1);
-    f.poligono = texto(st, 2);
+// Texts that repeat from row to row (names, small codes), each made once per read: a listing
+// holds thousands of rows. Text and integer columns only.
+class Repetidos {
+  public:
+    QString operator()(const db::Statement& st, int columna) {
+        if (st.isNull(columna)) return {};
+        const QByteArrayView v = st.utf8(columna);
+        const std::string_view clave(v.data(), static_cast<std::size_t>(v.size()));
+        auto it = vistos_.find(clave);
+        if (it == vistos_.end()) it = vistos_.emplace(std::string(clave), QString::fromUtf8(v)).first;
+        return it->second;
+    }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> vistos_;
+};
+
+// A unit other than hectares is square metres; a Null surface counts nothing.
+double enHectareas(const db::Statement& st, int columna, const QString& unidad) {
+    const double n = st.isNull(columna) ? 0.0 : st.real(columna);
+    return unidad == QLatin1String("HAS.") ? n : n / 10000.0;
+}
+
+// A row of kFilasRecintos, filled in place; `codigo` its C_PARCELAAG, read once.
+void leerFila(const db::Statement& st, FilaRecinto& f, Repetidos& r, const QString& codigo) {
+    f.provincia = r(st, 0);
+    f.municipio = r(st, 1);
+    f.poligono = r(st, 2);
     f.parcela = texto(st, 3);
-    f.recinto = texto(st, 4);
-    f.subrecinto = texto(st, 5);
+    f.recinto = r(st, 4);
+    f.subrecinto = r(st, 5);
     f.orden = texto(st, 6);
-    f.parcelaAg = CodigoParcelaAgrupado(texto(st, 7));
-    f.reglamento = texto(st, 8);
-    const QString unidad = texto(st, 10);
+    f.parcelaAg = CodigoParcelaAgrupado(codigo);
+    f.reglamento = r(st, 8);
+    const QString unidad = r(st, 10);
     f.superficie = texto(st, 9) + QLatin1Char(' ') + unidad;
-    const double n = st.isNull(9) ? 0.0 : st.real(9);
-    // A unit other than hectares is square metres.
-    f.hectareas = unidad == QLatin1String("HAS.") ? n : n / 10000.0;
-    return f;
+    f.hectareas = enHectareas(st, 9, unidad);
+}
+
+// A row of kFilasParcelasApi, in place: the surface with two decimals.
+void leerFilaApi(const db::Statement& st, FilaRecinto& f, Repetidos& r) {
+    f.provincia = r(st, 0);
+    f.municipio = r(st, 1);
+    f.poligono = r(st, 2);
+    f.parcela = texto(st, 3);
+    f.recinto = r(st, 4);
+    const QString unidad = r(st, 6);
+    f.superficie = (st.isNull(5) ? QString() : DosDecimales(st.real(5))) + QLatin1Char(' ') + unidad;
+    f.hectareas = enHectareas(st, 5, unidad);
+}
+
+// The request's producers that have rows in `tablaParcelas`, by code, and where each stands;
+// each one's rows reserved.
+struct ProductoresLeidos {
+    std::vector<ProductorListado> lista;
+    std::unordered_map<qint64, std::size_t> posicion;
+};
+
+ProductoresLeidos leerProductores(db::Connection& conn, qint64 codigoSolicitud,
+                                  const char* tablaParcelas) {
+    ProductoresLeidos leidos;
+    auto pr = conn.prepare(QString::fromLatin1(kProductores).arg(QLatin1String(tablaParcelas)));
+    pr.bind(1, codigoSolicitud);
+    while (pr.step()) {
+        const qint64 codigo = pr.int64(0);
+        if (leidos.posicion.count(codigo)) continue;  // the same producer stored twice
+        ProductorListado p;
+        p.codigo = codigo;
+        p.nombre = pr.text(1);
+        p.apellido1 = pr.text(2);
+        p.apellido2 = pr.text(3);
+        p.cifNif = pr.text(4);
+        p.filas.reserve(static_cast<std::size_t>(pr.int64(5)));  // a listing holds thousands
+        leidos.posicion.emplace(codigo, leidos.lista.size());
+        leidos.lista.push_back(std::move(p));
+    }
+    return leidos;
+}
+
+// A producer's count and total from his rows; gives his hectares.
+double cerrarProductor(ProductorListado& p) {
+    double hectareas = 0;
+    for (const FilaRecinto& f : p.filas) hectareas += f.hectareas;
+    p.recintos = static_cast<int>(p.filas.size());
+    p.total = TotalHectareas(hectareas);
+    return hectareas;
 }
 
 QString operadorSolicitud(db::Connection& conn, qint64 codigoSolicitud) {
@@ -63,9 +158,6 @@ QString operadorSolicitud(db::Connection& conn, qint64 codigoSolicitud) {
     return Operador(st.value(0), st.value(1), st.value(2), st.value(3));
 }
 
-int parcelasSolicitud(db::Connection& conn, qint64 codigoSolicitud) {
-    return conn.scalar(QString::fromLatin1(kParcelasSolicitud), {codigoSolicitud}).toInt();
-}
 
 }  // namespace
 
@@ -76,75 +168,78 @@ QString Operador(const QVariant& cifNif, const QVariant& nombre, const QVariant&
            t(apellido1) + QLatin1Char(' ') + t(apellido2);
 }
 
-QString TotalHectareas(double hectareas) {
-    return text::formatoNumero(hectareas, 2, false) + QLatin1String(" HAS.");
-}
+QString DosDecimales(double valor) { return text::formatoNumero(valor, 2, false); }
+
+QString TotalHectareas(double hectareas) { return DosDecimales(hectareas) + QLatin1String(" HAS."); }
 
 DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSolicitud) {
     DatosProductoresExplo datos;
     datos.operador = operadorSolicitud(conn, codigoSolicitud);
+    ProductoresLeidos leidos = leerProductores(conn, codigoSolicitud, "SOL_EXPLOTACIONES_AGRARIAS");
 
-    // Each producer once, however many plots or rows of his he has.
-    auto pr = conn.prepare(QStringLiteral(
-        "SELECT DISTINCT P.CI_PRODUCTOR, P.T_NOMBRE, P.T_APE1, P.T_APE2, P.T_CIFNIF "
-        "FROM SOL_PRODUCTORES_API P WHERE P.CI_SOLICITUD = ?1 AND EXISTS (SELECT 1 FROM "
-        "SOL_EXPLOTACIONES_AGRARIAS E WHERE E.CI_SOLICITUD = P.CI_SOLICITUD "
-        "AND E.CI_PRODUCTOR = P.CI_PRODUCTOR) ORDER BY P.CI_PRODUCTOR"));
-    pr.bind(1, codigoSolicitud);
-    std::unordered_map<qint64, std::size_t> posicion;
-    while (pr.step()) {
-        const qint64 codigo = pr.int64(0);
-        if (posicion.count(codigo)) continue;  // the same producer stored twice
-        ProductorListado p;
-        p.codigo = codigo;
-        p.nombre = pr.text(1);
-        p.apellido1 = pr.text(2);
-        p.apellido2 = pr.text(3);
-        p.cifNif = pr.text(4);
-        posicion.emplace(codigo, datos.productores.size());
-        datos.productores.push_back(std::move(p));
-    }
-
-    // One read of every listed plot; the per-producer counts come from it.
-    auto st = conn.prepare(QString::fromLatin1(kFilasRecintos)
-                               .arg(QLatin1String(kSoloProductores), QStringLiteral("E.CI_PRODUCTOR,")));
+    // One read of every plot of the request: the listed producers' rows and counts, and the
+    // request's agricultural parcels (distinct non-Null codes, whoever holds them).
+    auto st = conn.prepare(
+        QString::fromLatin1(kFilasRecintos).arg(QStringLiteral("E.CI_PRODUCTOR,")));
     st.bind(1, codigoSolicitud);
-    std::vector<double> hectareas(datos.productores.size(), 0.0);
-    std::vector<QSet<QString>> codigos(datos.productores.size());
+    std::vector<QSet<QString>> codigos(leidos.lista.size());
+    QSet<QString> codigosSolicitud;
+    Repetidos repetidos;
     while (st.step()) {
-        const auto it = posicion.find(st.int64(11));
-        if (it == posicion.end()) continue;
-        FilaRecinto f = leerFila(st);
-        if (!st.isNull(7)) codigos[it->second].insert(st.text(7));
-        hectareas[it->second] += f.hectareas;
-        datos.hectareas += f.hectareas;
-        ++datos.recintos;
-        datos.productores[it->second].filas.push_back(std::move(f));
+        const QString codigo = st.isNull(7) ? QString() : st.text(7);
+        if (!codigo.isNull()) codigosSolicitud.insert(codigo);
+        const auto it = leidos.posicion.find(st.int64(11));
+        if (it == leidos.posicion.end()) continue;
+        if (!codigo.isNull()) codigos[it->second].insert(codigo);
+        leerFila(st, leidos.lista[it->second].filas.emplace_back(), repetidos, codigo);
     }
-    for (std::size_t i = 0; i < datos.productores.size(); ++i) {
-        auto& p = datos.productores[i];
-        p.recintos = static_cast<int>(p.filas.size());
+    for (std::size_t i = 0; i < leidos.lista.size(); ++i) {
+        auto& p = leidos.lista[i];
+        datos.hectareas += cerrarProductor(p);
+        datos.recintos += p.recintos;
         p.parcelasAgricolas = static_cast<int>(codigos[i].size());
-        p.total = TotalHectareas(hectareas[i]);
     }
-    datos.parcelasAgricolas = parcelasSolicitud(conn, codigoSolicitud);
+    datos.productores = std::move(leidos.lista);
+    datos.parcelasAgricolas = static_cast<int>(codigosSolicitud.size());
     return datos;
 }
 
 DatosRecintos LeerRecintos(db::Connection& conn, qint64 codigoSolicitud) {
     DatosRecintos datos;
     datos.operador = operadorSolicitud(conn, codigoSolicitud);
-    auto st = conn.prepare(
-        QString::fromLatin1(kFilasRecintos).arg(QString(), QString()));
+    auto st = conn.prepare(QString::fromLatin1(kFilasRecintos).arg(QString()));
     st.bind(1, codigoSolicitud);
     double hectareas = 0;
+    QSet<QString> codigos;  // the agricultural parcels: distinct non-Null codes
+    Repetidos repetidos;
     while (st.step()) {
-        datos.filas.push_back(leerFila(st));
+        const QString codigo = st.isNull(7) ? QString() : st.text(7);
+        if (!codigo.isNull()) codigos.insert(codigo);
+        leerFila(st, datos.filas.emplace_back(), repetidos, codigo);
         hectareas += datos.filas.back().hectareas;
     }
     datos.totalRecintos = static_cast<int>(datos.filas.size());
-    datos.totalParcelas = parcelasSolicitud(conn, codigoSolicitud);
+    datos.totalParcelas = static_cast<int>(codigos.size());
     datos.totalSuperficie = TotalHectareas(hectareas);
+    return datos;
+}
+
+DatosProductores LeerProductores(db::Connection& conn, qint64 codigoSolicitud) {
+    DatosProductores datos;
+    ProductoresLeidos leidos = leerProductores(conn, codigoSolicitud, "SOL_PARCELAS_API");
+    auto st = conn.prepare(QString::fromLatin1(kFilasParcelasApi));
+    st.bind(1, codigoSolicitud);
+    Repetidos repetidos;
+    while (st.step()) {
+        const auto it = leidos.posicion.find(st.int64(7));
+        if (it != leidos.posicion.end())
+            leerFilaApi(st, leidos.lista[it->second].filas.emplace_back(), repetidos);
+    }
+    for (ProductorListado& p : leidos.lista) {
+        datos.hectareas += cerrarProductor(p);
+        datos.parcelas += p.recintos;
+    }
+    datos.productores = std::move(leidos.lista);
     return datos;
 }
 
@@ -152,6 +247,7 @@ bool ExistenDatosInforme(db::Connection& conn, const QString& tipo, qint64 codig
     const QString t = tipo.toUpper();
     const QString consulta = t == QLatin1String("PRO")   ? QStringLiteral("cuantosProductores")
                              : t == QLatin1String("EXP") ? QStringLiteral("cuantasExplotaciones")
+                             : t == QLatin1String("PAR") ? QStringLiteral("cuantasParcelas")
                                                          : QString();
     if (consulta.isEmpty()) return false;
     auto st = db::prepararConsulta(conn, consulta);

@@ -42,6 +42,15 @@ struct DatosProductoresExplo {
     double hectareas = 0;       // the sum of the listed plots
 };
 
+// Productores: a grouping's producers that have parcels in the request, each with his parcels
+// (`recinto` the parcel's enclosure, the surface with two decimals and its unit; the columns of
+// agricultural plots empty) and his count and total; no holder and no agricultural parcels.
+struct DatosProductores {
+    std::vector<ProductorListado> productores;
+    int parcelas = 0;      // every listed parcel
+    double hectareas = 0;  // the sum of the listed parcels
+};
+
 // Recintos: the holder, the request's totals and every plot of every activity.
 struct DatosRecintos {
     QString operador;
@@ -54,15 +63,19 @@ struct DatosRecintos {
 // "[" CIF/NIF "] " name, two blanks, first surname, a blank, second surname; Null parts empty.
 QString Operador(const QVariant& cifNif, const QVariant& nombre, const QVariant& apellido1,
                  const QVariant& apellido2);
+// A number with two decimals, a decimal comma and no grouping: "1234,50".
+QString DosDecimales(double valor);
 // Hectares with two decimals, a decimal comma and " HAS.".
 QString TotalHectareas(double hectareas);
 
-// Both read with bound statements; a failed read throws db::Error.
+// Read with bound statements; a failed read throws db::Error.
 DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSolicitud);
 DatosRecintos LeerRecintos(db::Connection& conn, qint64 codigoSolicitud);
+DatosProductores LeerProductores(db::Connection& conn, qint64 codigoSolicitud);
 
-// Whether the request has agricultural parcels ("exp") or producers ("pro"), in any case,
-// through the saved queries cuantasExplotaciones and cuantosProductores.
+// Whether the request has agricultural parcels ("exp"), parcels of a grouping ("par") or
+// producers ("pro"), in any case, through the saved queries cuantasExplotaciones,
+// cuantasParcelas and cuantosProductores.
 bool ExistenDatosInforme(db::Connection& conn, const QString& tipo, qint64 codigoSolicitud);
 
 }  // namespace pi::reports

@@ -15,6 +15,8 @@ namespace {
 
 // A4 less the margins, in twips.
 constexpr int kAltoUtil = 16838 - 2 * 1440;
+// The height of a totals line of the continuous listing.
+constexpr int kLineaTotales = 1713 - 1335;
 
 // Colours as the layouts give them (&H00BBGGRR).
 const QColor kTitulo(0x80, 0, 0);
@@ -57,9 +59,18 @@ void cabeceraOperador(Diseno& d, const QString& operador) {
     d.push_back(regla(0, 380, 8865, kGris));
 }
 
-// Column headings at `arriba`; `seguido` is the continuous producer layout.
-void cabecerasColumnas(Diseno& d, int arriba, ListadoParcelas::Formato f) {
+// The grouping's listing lays its columns out as the continuous one, without the columns of
+// agricultural plots.
+ListadoParcelas::Formato disposicion(ListadoParcelas::Formato f) {
     using F = ListadoParcelas::Formato;
+    return f == F::PorProductorApi ? F::PorProductorSeguido : f;
+}
+
+// Column headings at `arriba`.
+void cabecerasColumnas(Diseno& d, int arriba, ListadoParcelas::Formato formato) {
+    using F = ListadoParcelas::Formato;
+    const bool api = formato == F::PorProductorApi;
+    const F f = disposicion(formato);
     const int desplazado = f == F::Recintos ? 6 : f == F::PorProductor ? -3 : 0;
     const auto h = [&](int x, int y, int w, const char* t) {
         d.push_back(texto({x, arriba + y, w, 240}, QString::fromUtf8(t), 6.75, true,
@@ -70,16 +81,19 @@ void cabecerasColumnas(Diseno& d, int arriba, ListadoParcelas::Formato f) {
     h(2200, 0, 380, "POL.");
     h(2630, 0, 435, "PAR.");
     h(3185, 0, 420, "REC.");
-    h(f == F::PorProductor ? 3555 : 3585, desplazado, 510, "SUBR.");
-    h(f == F::PorProductor ? 4095 : 4005, desplazado, 555, "ORDEN");
-    h(f == F::PorProductor ? 4665 : f == F::Recintos ? 4575 : 4605, desplazado, 1185,
-      "C. PARCELA AG.");
-    h(6220, 0, 1020, "REGLAMENTO");
+    if (!api) {
+        h(f == F::PorProductor ? 3555 : 3585, desplazado, 510, "SUBR.");
+        h(f == F::PorProductor ? 4095 : 4005, desplazado, 555, "ORDEN");
+        h(f == F::PorProductor ? 4665 : f == F::Recintos ? 4575 : 4605, desplazado, 1185,
+          "C. PARCELA AG.");
+        h(6220, 0, 1020, "REGLAMENTO");
+    }
     h(7872, -18, 990, "SUPERFICIE");
 }
 
-Diseno filaDetalle(const reports::FilaRecinto& r, ListadoParcelas::Formato f) {
+Diseno filaDetalle(const reports::FilaRecinto& r, ListadoParcelas::Formato formato) {
     using F = ListadoParcelas::Formato;
+    const F f = disposicion(formato);
     Diseno d;
     const auto c = [&](int x, int w, const QString& t, Alineacion a = Alineacion::Izquierda) {
         d.push_back(texto({x, 0, w, 240}, t, 6.75, false, a));
@@ -89,18 +103,20 @@ Diseno filaDetalle(const reports::FilaRecinto& r, ListadoParcelas::Formato f) {
     c(2200, 410, r.poligono);
     c(2630, 535, r.parcela);
     c(3185, 380, r.recinto);
-    c(3615, 345, r.subrecinto);
-    c(f == F::PorProductor ? 4095 : 4005, 510, r.orden);
-    if (f == F::PorProductor)
-        c(4635, 1600, r.parcelaAg);
-    else
-        c(f == F::Recintos ? 4575 : 4605, 1605, r.parcelaAg);
-    c(6220, 1715, r.reglamento);
+    if (formato != F::PorProductorApi) {
+        c(3615, 345, r.subrecinto);
+        c(f == F::PorProductor ? 4095 : 4005, 510, r.orden);
+        if (f == F::PorProductor)
+            c(4635, 1600, r.parcelaAg);
+        else
+            c(f == F::Recintos ? 4575 : 4605, 1605, r.parcelaAg);
+        c(6220, 1715, r.reglamento);
+    }
     c(7905, 915, r.superficie, Alineacion::Centro);
     return d;
 }
 
-// Totals of a level: plots, agricultural parcels, surface.
+// Totals of a level: plots, agricultural parcels (none for a grouping: parcelas < 0), surface.
 Diseno totales(int recintos, int parcelas, const QString& superficie, bool seguido) {
     Diseno d;
     const auto negrita = [&](QRect caja, const QString& t, Alineacion a = Alineacion::Izquierda) {
@@ -112,10 +128,12 @@ Diseno totales(int recintos, int parcelas, const QString& superficie, bool segui
     const int yc = seguido ? 0 : 100;
     negrita({x, y, seguido ? 2595 : 2535, 240}, QStringLiteral("Nº de Recintos SIGPAC:"));
     negrita({xc, yc, 1188, 240}, QString::number(recintos), Alineacion::Centro);
-    negrita({x, 330, seguido ? 3345 : 3405, 240},
-            seguido ? QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos")
-                    : QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos:"));
-    negrita({xc, 330, 1188, 240}, QString::number(parcelas), Alineacion::Centro);
+    if (parcelas >= 0) {
+        negrita({x, 330, seguido ? 3345 : 3405, 240},
+                seguido ? QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos")
+                        : QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos:"));
+        negrita({xc, 330, 1188, 240}, QString::number(parcelas), Alineacion::Centro);
+    }
     negrita({6270, yc, 1440, 240}, QStringLiteral("Total superficie:"));
     negrita({7710, yc, 1125, 240}, superficie);
     if (!seguido) {
@@ -167,6 +185,20 @@ ListadoParcelas::ListadoParcelas(Formato formato, reports::DatosProductoresExplo
     paginar();
 }
 
+ListadoParcelas::ListadoParcelas(reports::DatosProductores datos, QDate fecha)
+    : formato_(Formato::PorProductorApi), fecha_(fecha) {
+    titulo = QString::fromUtf8(kTituloListadoProductoresApi);
+    productores_.productores = std::move(datos.productores);
+    productores_.recintos = datos.parcelas;
+    productores_.hectareas = datos.hectareas;
+    for (float& m : ajustes) m = 1440;
+    paginar();
+}
+
+bool ListadoParcelas::continuo() const {
+    return formato_ == Formato::PorProductorSeguido || formato_ == Formato::PorProductorApi;
+}
+
 namespace {
 int altoPie(ListadoParcelas::Formato f) {
     using F = ListadoParcelas::Formato;
@@ -192,7 +224,8 @@ void ListadoParcelas::banda(Diseno diseno, int alto) {
 void ListadoParcelas::paginar() {
     paginas_.clear();
     saltoPagina();
-    const bool seguido = formato_ == Formato::PorProductorSeguido;
+    const bool seguido = continuo();
+    const bool api = formato_ == Formato::PorProductorApi;
     if (formato_ == Formato::Recintos) {
         Diseno cab;
         cabeceraOperador(cab, recintos_.operador);
@@ -225,7 +258,8 @@ void ListadoParcelas::paginar() {
                 banda(std::move(cab), 3120);
             }
             for (const auto& r : p.filas) banda(filaDetalle(r, formato_), 270);
-            banda(totales(p.recintos, p.parcelasAgricolas, p.total, seguido), seguido ? 735 : 795);
+            banda(totales(p.recintos, api ? -1 : p.parcelasAgricolas, p.total, seguido),
+                  api ? 735 - 330 : seguido ? 735 : 795);  // 330: the parcels' line
             if (seguido) banda({regla(0, 0, 8460, kRegla)}, 15);
         }
         // Grand totals over every listed plot.
@@ -234,7 +268,9 @@ void ListadoParcelas::paginar() {
         Diseno fin;
         Elemento marco;
         marco.tipo = TipoElemento::Marco;
-        marco.caja = QRect(0, y, 8895, seguido ? 1815 : 1816);
+        // Without the agricultural parcels' line, the surface takes its place.
+        const int sinLinea = api ? kLineaTotales : 0;
+        marco.caja = QRect(0, y, 8895, (seguido ? 1815 : 1816) - sinLinea);
         marco.radio = 150;
         fin.push_back(marco);
         Elemento resumen = texto({2700, 1134 + dy, 2895, 345}, QStringLiteral("Resumen de totales:"),
@@ -244,29 +280,32 @@ void ListadoParcelas::paginar() {
         const int xe = seguido ? 1731 : 1701;
         const int ye = seguido ? 963 : 1530;
         const int ye2 = seguido ? 1335 : 1905;
-        const int ye3 = seguido ? 1713 : 2280;
+        const int ye3 = (seguido ? 1713 : 2280) - sinLinea;
         const int wv = seguido ? 2415 : 2430;
         const auto n = [&](QRect c, const QString& t, Alineacion a = Alineacion::Izquierda) {
             fin.push_back(texto(c, t, 8.25, true, a));
         };
         n({xe, ye, seguido ? 2595 : 2535, 240}, QStringLiteral("Nº de Recintos SIGPAC:"));
         n({5142, ye, wv, 375}, QString::number(productores_.recintos), Alineacion::Derecha);
-        n({xe, ye2, 3405, 240}, seguido ? QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos")
-                                        : QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos:"));
-        n({5142, ye2, wv, 375}, QString::number(productores_.parcelasAgricolas),
-          Alineacion::Derecha);
+        if (!api) {
+            n({xe, ye2, 3405, 240},
+              seguido ? QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos")
+                      : QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos:"));
+            n({5142, ye2, wv, 375}, QString::number(productores_.parcelasAgricolas),
+              Alineacion::Derecha);
+        }
         n({seguido ? 1737 : 1695, ye3, 1770, 360}, QStringLiteral("Total superficie:"));
-        n({5142, ye3, wv, 360}, text::formatoNumero(productores_.hectareas, 2, false),
+        n({5142, ye3, wv, 360}, reports::DosDecimales(productores_.hectareas),
           Alineacion::Derecha);
         n({7602, ye3, 495, 360}, QStringLiteral("HAS."));
-        banda(std::move(fin), seguido ? 2430 : 3016);
+        banda(std::move(fin), (seguido ? 2430 : 3016) - sinLinea);
     }
     cerrarPaginas();
 }
 
 // The page footer, once the number of pages is known: date, "n de N".
 void ListadoParcelas::cerrarPaginas() {
-    const bool gris = formato_ != Formato::PorProductorSeguido;
+    const bool gris = !continuo();
     const QColor color = gris ? kGris : QColor(Qt::black);
     const int y = kAltoUtil - altoPie(formato_);
     const QString total = QString::number(paginas_.size());

@@ -11,6 +11,9 @@ namespace pi {
 
 // The label every listing heading carries.
 inline constexpr const char* kVersionListados = "ZERVA REDIR V2.0.1";
+// The caption of a grouping's listing: the description of the API editor's tool.
+inline constexpr const char* kTituloListadoProductoresApi =
+    "Informe total de parcelas por productor en todas las solicitudes.";
 
 // The three parcel listings of a request, laid out in bands on A4 pages with 1440-twip margins.
 class ListadoParcelas : public report::Informe {
@@ -18,13 +21,17 @@ class ListadoParcelas : public report::Informe {
     enum class Formato {
         Recintos,           // rptRecintos: every plot of the request
         PorProductor,       // rptExplotacionesXProductor: one producer per page
-        PorProductorSeguido // rptParcelasXProductor: producers one after another
+        PorProductorSeguido, // rptParcelasXProductor: producers one after another
+        PorProductorApi      // rptParcelasXProductor on a grouping's parcels (Productores)
     };
 
     // Data read beforehand (reports::LeerRecintos / LeerProductoresExplo); `fecha` prints in
     // the page footer.
     ListadoParcelas(reports::DatosRecintos datos, QDate fecha);
     ListadoParcelas(Formato formato, reports::DatosProductoresExplo datos, QDate fecha);
+    // A grouping's parcels by producer (reports::LeerProductores), laid out as the continuous
+    // listing without the holder and the agricultural parcels.
+    ListadoParcelas(reports::DatosProductores datos, QDate fecha);
 
     int paginas() const override { return static_cast<int>(paginas_.size()); }
     void render(QPainter& p, int pagina) const override;
@@ -34,6 +41,7 @@ class ListadoParcelas : public report::Informe {
     void banda(report::Diseno diseno, int alto);
     void saltoPagina();
     void cerrarPaginas();
+    bool continuo() const;
 
     Formato formato_;
     reports::DatosRecintos recintos_;

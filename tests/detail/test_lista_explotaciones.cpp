@@ -59,6 +59,7 @@ TEST(ListaExplotaciones, CeldasFormateadas) {
     const Caso casos[] = {
         {"C_PARCELAAG", QStringLiteral("41905001000150000300"),
          QStringLiteral("41-905-001-00015-00003-00")},
+        {"C_PARCELAAG", QStringLiteral("4190500"), QStringLiteral("41-905-00---")},  // short
         {"C_PARCELAAG", QString(), QString()},
         {"C_PARCELAAG", QVariant(), QVariant()},
         {"Superficie", 2.5, QStringLiteral("2,500000")},

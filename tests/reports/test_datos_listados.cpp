@@ -12,6 +12,8 @@ namespace {
 // Request 1 of the shared fixture, plus: a second plot of producer 11 sharing his parcel code,
 // in square metres and in a municipality that is not stored; a
 // holder without a second surname; request 5 (not a grouping) with a plot and no producers.
+// Grouping 3 gains a second parcel of producer 13, in square metres and in a municipality that
+// is not stored, and a producer 15 whose only parcel belongs to another request.
 const char* const kMas = R"(
 UPDATE SOLICITUDES SET T_NOMBRE_TIT = 'Ana', T_APE1_TIT = 'Gil', T_APE2_TIT = NULL
  WHERE CI_SOLICITUD = 1;
@@ -20,6 +22,12 @@ INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, CI_EXPLOTACI
     N_SUPERFICIE, C_UNIDAD) VALUES
     (1, 23, 24, 41, 999, 10, 2, '1', 0, '1', '41905001000150000300', 11, 5000, 'M2'),
     (5, 10, 25, 29, 803, 1, 1, '1', 0, '1', NULL, NULL, 3, 'HAS.');
+INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, C_POLIGONO,
+    C_PARCELA, RECINTO, N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR) VALUES
+    (3, 34, 41, 999, 10, 2, '1', 12500, 'M2', 13),
+    (7, 1, 41, 905, 1, 1, '1', 9, 'HAS.', 15);
+INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF, T_NOMBRE)
+    VALUES (3, 15, '44444444A', 'Sin');
 )";
 
 class DatosListados : public ::testing::Test {
@@ -70,6 +78,42 @@ TEST_F(DatosListados, ProductoresExploCuentaPorProductor) {
     EXPECT_EQ(d.parcelasAgricolas, 2);
 }
 
+// A grouping's producers with their parcels: the parcel of producer 99, who is not stored, and
+// producer 15, whose parcel is another request's, are left out.
+TEST_F(DatosListados, ProductoresDeUnaAgrupacionConSusParcelas) {
+    const auto d = LeerProductores(base_.bd(), 3);
+    ASSERT_EQ(d.productores.size(), 2u);
+    const auto& agricola = d.productores[0];
+    EXPECT_EQ(agricola.codigo, 13);
+    EXPECT_EQ(agricola.nombre, QStringLiteral("Agrícola"));
+    EXPECT_EQ(agricola.cifNif, QStringLiteral("B33333333"));
+    EXPECT_EQ(agricola.recintos, 2);
+    EXPECT_EQ(agricola.total, QStringLiteral("2,50 HAS."));  // 1.25 HAS + 12,500 m²
+    ASSERT_EQ(agricola.filas.size(), 2u);
+    // By province name: Alcenda, then Norvia with the unknown municipality, listed empty.
+    const auto& a0 = agricola.filas[0];
+    EXPECT_EQ((QStringList{a0.provincia, a0.municipio, a0.poligono, a0.parcela, a0.recinto,
+                           a0.superficie}),
+              (QStringList{"Alcenda", "Peñarrubia", "4", "8", "2", "1,25 HAS."}));
+    const auto& a1 = agricola.filas[1];
+    EXPECT_EQ((QStringList{a1.provincia, a1.municipio, a1.poligono, a1.recinto, a1.superficie}),
+              (QStringList{"Norvia", "", "10", "1", "12500,00 M2"}));  // stored, unconverted
+    EXPECT_DOUBLE_EQ(a1.hectareas, 1.25);
+    EXPECT_EQ(a1.parcelaAg, QString());
+    const auto& zoe = d.productores[1];
+    EXPECT_EQ(zoe.nombre + zoe.apellido1 + zoe.apellido2, QStringLiteral("ZoeAbad"));
+    EXPECT_EQ(zoe.recintos, 1);
+    EXPECT_EQ(zoe.total, QStringLiteral("0,03 HAS."));
+    ASSERT_EQ(zoe.filas.size(), 1u);
+    EXPECT_EQ(zoe.filas[0].recinto, QString());  // a Null enclosure prints empty
+    EXPECT_EQ(zoe.filas[0].superficie, QStringLiteral("300,00 M2"));
+    EXPECT_EQ(d.parcelas, 3);
+    EXPECT_DOUBLE_EQ(d.hectareas, 2.53);
+    // A request without parcels of a grouping: operator 1 has producers, union 4 nothing.
+    EXPECT_TRUE(LeerProductores(base_.bd(), 1).productores.empty());
+    EXPECT_TRUE(LeerProductores(base_.bd(), 4).productores.empty());
+}
+
 TEST_F(DatosListados, SinProductoresNiRecintos) {
     EXPECT_TRUE(LeerProductoresExplo(base_.bd(), 5).productores.empty());
     EXPECT_TRUE(LeerProductoresExplo(base_.bd(), 3).productores.empty());  // only API parcels
@@ -84,6 +128,7 @@ TEST_F(DatosListados, ExistenDatosInformePorTipo) {
     };
     for (const Caso& c : {Caso{"exp", 1, true}, Caso{"PRO", 1, true}, Caso{"Exp", 5, true},
                           Caso{"pro", 5, false}, Caso{"exp", 3, false}, Caso{"pro", 99, false},
+                          Caso{"par", 3, true}, Caso{"PAR", 1, false},
                           Caso{"otro", 1, false}})
         EXPECT_EQ(ExistenDatosInforme(base_.bd(), QString::fromLatin1(c.tipo), c.solicitud),
                   c.existe)

@@ -106,4 +106,38 @@ TEST(ListadosPdf, RecintosDeUnaSolicitud) {
     EXPECT_TRUE(p[0].contains(QStringLiteral("1 de 1")));
 }
 
+// A grouping's listing read from the shared fixture (grouping 3) with a second parcel of
+// producer 13 in square metres: each producer, his total, count and parcels; the title once;
+// nothing of the holder or of agricultural plots.
+TEST(ListadosPdf, ProductoresDeUnaAgrupacion) {
+    test::BaseAbierta base;
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, "
+        "C_POLIGONO, C_PARCELA, RECINTO, N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR) "
+        "VALUES (3, 34, 41, 905, 10, 2, '1', 12500, 'M2', 13)"));
+    const ListadoParcelas l(LeerProductores(base.bd(), 3), QDate(2026, 3, 5));
+    EXPECT_EQ(l.titulo,
+              QStringLiteral("Informe total de parcelas por productor en todas las solicitudes."));
+    const QStringList p = paginasPdf(l);
+    ASSERT_EQ(p.size(), 1);
+    const QString t = p[0];
+    EXPECT_EQ(t.count(QStringLiteral("Parcelas Agrícolas por Productor")), 1);
+    for (const char* s : {"Agrícola", "B33333333", "2,50 HAS.", "Peñarrubia", "1,25 HAS.",
+                          "12500,00 M2", "Zoe", "Abad", "33333333P", "0,03 HAS.", "Villaverde",
+                          "300,00 M2", "Resumen de totales:", "2,53", "05/03/2026", "1 de 1"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    // Each producer's block: his name, then his count and total on one line.
+    const qsizetype agricola = t.indexOf(QStringLiteral("B33333333"));
+    const qsizetype zoe = t.indexOf(QStringLiteral("33333333P"));
+    EXPECT_LT(agricola, t.indexOf(QStringLiteral("12500,00 M2")));
+    EXPECT_LT(t.indexOf(QStringLiteral("2,50 HAS.")), zoe);
+    EXPECT_LT(zoe, t.indexOf(QStringLiteral("300,00 M2")));
+    const QRegularExpression cuenta(QStringLiteral("Recintos SIGPAC:\\s+(\\d+)"));
+    QStringList cuentas;
+    for (auto it = cuenta.globalMatch(t); it.hasNext();) cuentas << it.next().captured(1);
+    EXPECT_EQ(cuentas, (QStringList{"2", "1", "3"}));  // per producer, then the whole listing
+    for (const char* s : {"ZERVA", "Invernaderos", "C. PARCELA AG.", "REGLAMENTO", "ORDEN"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
+}
+
 }  // namespace

@@ -262,4 +262,42 @@ TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
     EXPECT_GE(paginas, 1);
 }
 
+// The grouping's listing the API editor is given: grouping 3 opens maximised and modal in the
+// preview, captioned with the tool's description, and prints; a grouping whose parcels belong
+// to no stored producer gets the message and no window.
+TEST(ListadoProductoresApi, ShownInThePreviewOrRefusedWithoutData) {
+    test::BaseAbierta base;
+    test::GuionInstalado guion;
+    DialogoGuion dialogo;
+    QTemporaryDir dir;
+    dialogo.fichero = dir.filePath(QStringLiteral("listado.pdf"));
+    QWidget padre;
+    test::conModal([&] { MostrarListadoProductoresApi(&padre, 3, dialogo.dialogo()); },
+                   [&](QWidget* w) {
+                       EXPECT_EQ(w->windowTitle(),
+                                 QStringLiteral("Informe total de parcelas por productor en "
+                                                "todas las solicitudes."));
+                       EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+                       EXPECT_EQ(w->parentWidget(), &padre);
+                       auto* v = qobject_cast<frmVistaPrevia*>(w);
+                       ASSERT_TRUE(v);
+                       EXPECT_EQ(v->arvInforme->pageCount(), 1);
+                       clic(*v, 2);
+                       clic(*v, 15);
+                   });
+    const QString texto = test::salidaDe(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-layout"), dialogo.fichero,
+                                          QStringLiteral("-")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("B33333333"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("1,25 HAS.")));
+
+    base.bd().exec(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3 "
+                                  "AND CI_PRODUCTOR = 13"));
+    base.bd().exec(QStringLiteral("UPDATE SOL_PARCELAS_API SET CI_PRODUCTOR = 13 "
+                                  "WHERE CI_SOLICITUD = 3"));
+    guion->esperaMensaje(QStringLiteral("No existen datos que mostrar en el informe"));
+    MostrarListadoProductoresApi(&padre, 3, dialogo.dialogo());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 }  // namespace

@@ -482,6 +482,12 @@ QString Statement::text(int c) const {
              : QString();
 }
 
+QByteArrayView Statement::utf8(int c) const {
+    const auto* p = sqlite3_column_text(stmt_, c);
+    return p ? QByteArrayView(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, c))
+             : QByteArrayView();
+}
+
 // ---------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Connection& conn) : conn_(conn) {

@@ -94,6 +94,9 @@ class Statement {
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The column as the engine's UTF-8 text (an integer as its digits), without a copy: valid
+    // until the next step or reset. Read it after isNull: it converts the engine's value.
+    QByteArrayView utf8(int column) const;
 
     sqlite3_stmt* handle() const { return stmt_; }
 

@@ -2,6 +2,7 @@
 
 #include "operator/BarraPrincipal.h"
 #include "app/Globales.h"
+#include "app/Mensajes.h"
 #include "reports/DatosListados.h"
 #include "reports/ImpresoOperador.h"
 #include "reports/ListadoParcelas.h"
@@ -34,6 +35,20 @@ std::unique_ptr<report::Informe> crearListadoParcelas(const QString& disenador,
     if (!formato) return nullptr;
     return std::make_unique<ListadoParcelas>(
         *formato, reports::LeerProductoresExplo(baseDatosAbierta(), codigoSolicitud), hoy);
+}
+
+void MostrarListadoProductoresApi(QWidget* padre, qint64 codigoSolicitud,
+                                  const DialogoImpresion& dialogo) {
+    reports::DatosProductores datos = reports::LeerProductores(baseDatosAbierta(), codigoSolicitud);
+    // The editor counts producers and parcels apart: parcels only of producers not stored
+    // pass its check and would list nothing.
+    if (datos.productores.empty()) {
+        sMostrarMensaje(QStringLiteral("No existen datos que mostrar en el informe"),
+                        QStringLiteral("M"));
+        return;
+    }
+    ListadoParcelas listado(std::move(datos), QDate::currentDate());
+    MostrarVistaPrevia(listado, listado.titulo, padre, dialogo);
 }
 
 void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,

@@ -21,6 +21,14 @@ void MostrarVistaPrevia(report::Informe& informe, const QString& titulo, QWidget
 std::unique_ptr<report::Informe> crearListadoParcelas(const QString& disenador,
                                                       qint64 codigoSolicitud);
 
+// The listing of a grouping's parcels by producer that the API request editor shows
+// (ListadoProductoresApi, once the print dialog is bound): its data read first, then previewed
+// as the operator listings are, captioned with the editor tool's description. A request none
+// of whose producers has a parcel gets "No existen datos que mostrar en el informe" and no
+// window. A failed read throws, for the editor's toolbar to report.
+void MostrarListadoProductoresApi(QWidget* padre, qint64 codigoSolicitud,
+                                  const DialogoImpresion& dialogo);
+
 // The print of an operator form or listing as the editor asks for it: the form of the designer name
 // with its title, members, barcode and page values, previewed modally, then released.
 // Failures are raised to the editor's print procedure, which reports them.
