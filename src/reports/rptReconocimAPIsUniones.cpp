@@ -11,7 +11,6 @@
 #include "reports/ReglasImpreso.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace pi {
 
@@ -71,6 +70,19 @@ const Fila kDiseno[] = {
     {"Line1", report::TipoElemento::Linea, 7830, 6825, 915, 0, 0, false},
 };
 
+// A field's box in the band.
+QRect caja(const char* campo) {
+    for (const Fila& f : kDiseno)
+        if (qstrcmp(f.nombre, campo) == 0) return QRect(f.left, f.top, f.width, f.height);
+    return {};
+}
+
+// The square drawn for a tick, centred in its box.
+QRect casilla(const QRect& c) {
+    const int lado = std::min(195, c.height());
+    return QRect(c.center().x() - lado / 2, c.center().y() - lado / 2, lado, lado);
+}
+
 // The tick fields the report start leaves as the layout has them.
 bool siempreMarcada(const QString& campo) {
     return campo == QLatin1String("mOblig_1") || campo == QLatin1String("mOblig_3");
@@ -90,12 +102,12 @@ Diseno PaginaBlancaReconocimiento() {
                          false, I, 200));
     d.push_back(linea(810, 1500, 8300));
     d.push_back(etiqueta(810, 1820, 4000, u("TIPO DE SOLICITUD"), 7.5, true));
-    for (const QRect& r : {QRect(810, 2190, 285, 240), QRect(2415, 2205, 285, 240)})
-        d.push_back(marco(r));
+    d.push_back(marco(caja("mEsAPI")));
+    d.push_back(marco(caja("mEsUnion")));
     d.push_back(etiqueta(1180, 2245, 1150, u("API"), 7.5));
     d.push_back(etiqueta(2785, 2260, 1600, u("Unión de APIs"), 7.5));
     d.push_back(etiqueta(4350, 2235, 800, u("Producto:"), 7.5, false, Alineacion::Derecha));
-    d.push_back(linea(5190, 2430, 10635, true));
+    d.push_back(linea(5190, 2430, 10635, true));  // under txtCultivo
     d.push_back(etiqueta(810, 2640, 8835, u("Normativa reguladora:"), 6.5));
     d.push_back(linea(810, 3090, 9645, true));
 
@@ -103,34 +115,35 @@ Diseno PaginaBlancaReconocimiento() {
     d.push_back(marco(QRect(850, 3220, 9700, 4000), 120));
     d.push_back(etiqueta(975, 3290, 8000, u("1. DATOS DEL SOLICITANTE"), 7.5, true));
     struct Rotulo {
-        int x, top, ancho, alto;
+        const char* campo;
         const char* texto;
         int bajo = 5;  // from the box's bottom to its line
     };
     const Rotulo rotulos[] = {
-        {1035, 3825, 7245, 240, "Nombre o razón social de la agrupación o de la unión"},
-        {8625, 3835, 1800, 240, "CIF / NIF"},
-        {1020, 4275, 8880, 240, "Domicilio social"},
-        {1005, 4725, 5940, 240, "Localidad"},
-        {7425, 4740, 1800, 240, "Provincia"},
-        {9525, 4740, 915, 240, "C. Postal"},
-        {990, 5160, 1750, 240, "Teléfono"},
-        {3075, 5175, 1750, 240, "Fax"},
-        {5130, 5175, 5280, 240, "Correo electrónico"},
-        {975, 5625, 7335, 240, "Representante: apellidos y nombre"},
-        {8595, 5640, 1800, 240, "NIF"},
-        {975, 6090, 9390, 240, "Domicilio a efectos de notificación"},
-        {990, 6525, 6180, 240, "Localidad"},
+        {"txtNombre_Tit", "Nombre o razón social de la agrupación o de la unión"},
+        {"txtCifNif_Tit", "CIF / NIF"},
+        {"txtDomicilio_Tit", "Domicilio social"},
+        {"txtLocalidad_Tit", "Localidad"},
+        {"txtProvincia_Tit", "Provincia"},
+        {"txtCP_Tit", "C. Postal"},
+        {"txtTelefono_Tit", "Teléfono"},
+        {"txtFax_Tit", "Fax"},
+        {"txteMail_Tit", "Correo electrónico"},
+        {"txtNombre_Rep", "Representante: apellidos y nombre"},
+        {"txtDniNif_Rep", "NIF"},
+        {"txtDomicilio_Not", "Domicilio a efectos de notificación"},
+        {"txtLocalidad_Not", "Localidad"},
         // Its line runs through the layout's own rule.
-        {7380, 6540, 1920, 240, "Provincia", 45},
-        {9480, 6540, 885, 240, "C. Postal"},
-        {1020, 6960, 1750, 240, "Teléfono"},
-        {3045, 6975, 1750, 240, "Fax"},
-        {5085, 6975, 5295, 240, "Correo electrónico"},
+        {"txtProvincia_Not", "Provincia", 45},
+        {"txtCP_Not", "C. Postal"},
+        {"txtTelefono_Not", "Teléfono"},
+        {"txtFax_Not", "Fax"},
+        {"txteMail_Not", "Correo electrónico"},
     };
     for (const Rotulo& r : rotulos) {
-        d.push_back(etiqueta(r.x, r.top - 170, r.ancho, u(r.texto), 6));
-        d.push_back(linea(r.x, r.top + r.alto + r.bajo, r.x + r.ancho - 60, true));
+        const QRect c = caja(r.campo);
+        d.push_back(etiqueta(c.left(), c.top() - 170, c.width(), u(r.texto), 6));
+        d.push_back(linea(c.left(), c.bottom() + 1 + r.bajo, c.right() - 60, true));
     }
 
     // The documents, a column for each kind of request; the fifth serves both.
@@ -138,25 +151,22 @@ Diseno PaginaBlancaReconocimiento() {
     d.push_back(etiqueta(1020, 7720, 5400, u("Agrupación de Producción Integrada (API)"), 6.5,
                          true));
     d.push_back(etiqueta(6690, 7720, 3900, u("Unión de APIs"), 6.5, true));
-    const struct {
-        int x, y, alto;
-        const char* texto;
-    } documentos[] = {
-        {1020, 7965, 210, "Estatutos de la agrupación de productores"},
-        {1020, 8205, 210, "Relación de productores que integran la API"},
-        {1020, 8430, 195, "Relación de parcelas de la API"},
-        {1020, 8640, 225, "Acta de la asamblea de constitución de la API"},
-        {1005, 9075, 195, "Memoria técnica de la agrupación o de la unión"},
-        {6690, 8010, 180, "Estatutos de la unión de APIs"},
-        {6690, 8235, 180, "Relación de APIs que integran la unión"},
-        {6690, 8460, 180, "Acuerdos de adhesión de las APIs miembros"},
-        {6690, 8685, 195, "Memoria de actividad de la unión"},
+    const std::pair<const char*, const char*> documentos[] = {
+        {"mAPI_1", "Estatutos de la agrupación de productores"},
+        {"mAPI_2", "Relación de productores que integran la API"},
+        {"mAPI_3", "Relación de parcelas de la API"},
+        {"mAPI_4", "Acta de la asamblea de constitución de la API"},
+        {"mAPI_5", "Memoria técnica de la agrupación o de la unión"},
+        {"mUnion_1", "Estatutos de la unión de APIs"},
+        {"mUnion_2", "Relación de APIs que integran la unión"},
+        {"mUnion_3", "Acuerdos de adhesión de las APIs miembros"},
+        {"mUnion_4", "Memoria de actividad de la unión"},
     };
-    for (const auto& doc : documentos) {
-        const int lado = std::min(doc.alto, 195);
-        d.push_back(marco(QRect(doc.x + 45, doc.y + (doc.alto - lado) / 2, lado, lado)));
-        d.push_back(etiqueta(doc.x + 360, doc.y + (doc.alto - 150) / 2, 5200 - (doc.x > 6000) * 1600,
-                             u(doc.texto), 6, false, I, 150));
+    for (const auto& [campo, texto] : documentos) {
+        const QRect c = caja(campo);
+        d.push_back(marco(casilla(c)));
+        d.push_back(etiqueta(c.left() + 360, c.center().y() - 75, c.left() < 6000 ? 5200 : 3600,
+                             u(texto), 6, false, I, 150));
     }
     d.push_back(etiqueta(1020, 8890, 5400, u("En ambos casos:"), 6.5, true, I, 160));
 
@@ -165,34 +175,40 @@ Diseno PaginaBlancaReconocimiento() {
     d.push_back(etiqueta(975, 10000, 9500,
                          u("El solicitante, en nombre de la agrupación o de la unión, declara:"),
                          6.5));
-    for (int y : {10357, 10567}) d.push_back(marco(QRect(1035, y, 195, 195)));
-    d.push_back(etiqueta(1330, 10380, 9200,
-                         u("Que son ciertos los datos de esta solicitud y de la documentación "
-                           "que la acompaña."),
-                         6.5, false, I, 150));
-    d.push_back(etiqueta(1330, 10590, 9200,
-                         u("Que se compromete a cumplir las normas de producción integrada y a "
-                           "someterse a sus controles."),
-                         6.5, false, I, 150));
+    const std::pair<const char*, const char*> obligaciones[] = {
+        {"mOblig_1", "Que son ciertos los datos de esta solicitud y de la documentación que la "
+                     "acompaña."},
+        {"mOblig_3", "Que se compromete a cumplir las normas de producción integrada y a "
+                     "someterse a sus controles."},
+    };
+    for (const auto& [campo, texto] : obligaciones) {
+        const QRect c = caja(campo);
+        d.push_back(marco(casilla(c)));
+        d.push_back(etiqueta(1330, c.center().y() - 75, 9200, u(texto), 6.5, false, I, 150));
+    }
 
     // Place and date of signature, the signature and the addressee.
     d.push_back(etiqueta(1900, 11300, 500, u("En"), 8, false, Alineacion::Derecha, 200));
     d.push_back(etiqueta(4970, 11300, 320, u(", a"), 8, false, I, 200));
     d.push_back(etiqueta(5840, 11300, 290, u("de"), 8, false, M, 200));
     d.push_back(etiqueta(8255, 11300, 300, u("de"), 8, false, M, 200));
-    for (const auto& [x, ancho] : {std::pair{2430, 2520}, {5310, 510}, {6150, 2085}, {8580, 855}})
-        d.push_back(linea(x, 11545, x + ancho, true));
+    for (const char* campo : {"txtFirProvincia", "txtFirDia", "txtFirMes", "txtFirAnho"}) {
+        const QRect c = caja(campo);
+        d.push_back(linea(c.left(), 11545, c.right() + 1, true));
+    }
     d.push_back(etiqueta(3542, 11700, 5811, u("(Firma del solicitante o de su representante)"),
                          6.5, false, M, 160));
     d.push_back(etiqueta(2900, 12420, 600, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(linea(3542, 12680, 9353, true));
-    for (const QRect& r : {QRect(840, 12877, 195, 195), QRect(840, 13155, 195, 195)})
-        d.push_back(marco(r));
+    for (const char* campo : {"txtNombreFir", "txtLugarCon"}) {
+        const QRect c = caja(campo);
+        d.push_back(linea(c.left(), c.bottom() + 12, c.right() + 1, true));
+    }
+    d.push_back(marco(casilla(caja("mDirGen"))));
+    d.push_back(marco(casilla(caja("mDelPro"))));
     d.push_back(etiqueta(1180, 12900, 9000,
                          u("DIRECCIÓN GENERAL COMPETENTE EN MATERIA DE PRODUCCIÓN INTEGRADA"), 7));
     d.push_back(etiqueta(1180, 13180, 6700,
                          u("DELEGACIÓN PROVINCIAL DE LA CONSEJERÍA COMPETENTE EN"), 7));
-    d.push_back(linea(7975, 13425, 10243, true));
     d.push_back(etiqueta(810, 14500, 9800,
                          u("La presente solicitud se presenta acompañada de la documentación "
                            "marcada, para su reconocimiento conforme a la normativa citada."),

@@ -276,15 +276,9 @@ TEST_F(Reconocimiento, PrintedFromThePreviewOnOneA4Page) {
             EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
 
         // The same form run here tells where each field sits on the printed page.
-        rptReconocimAPIsUniones r;
-        for (int i = 0; i < 4; ++i) r.ajustes[i] = impreso.ajustes[i];
-        r.sCodSolicitud_Asignar(impreso.sCodSolicitud_Asignar);
-        r.eTipoSoli(k.tipo);
-        r.eDestinoSolic(k.destino);
-        r.sLugarConsej(impreso.sLugarConsej);
-        r.ejecutar();
-        EXPECT_EQ(marcasEnPdf(r, pdf), k.marcas) << k.codigo;
-        test::camposEnSuSitio(r, pdf);
+        const auto r = ejecutar(impreso.sCodSolicitud_Asignar, k.tipo, k.destino);
+        EXPECT_EQ(marcasEnPdf(*r, pdf), k.marcas) << k.codigo;
+        test::camposEnSuSitio(*r, pdf);
         EXPECT_EQ(test::barrasPorPagina(pdf, 1, dir.path()), QStringList{impreso.digitoControl});
     }
 }
