@@ -1,9 +1,7 @@
 #pragma once
 
-#include "platform/report/Informe.h"
-#include "platform/report/Pagina.h"
+#include "reports/ImpresoFormulario.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -13,10 +11,9 @@ namespace pi {
 // Which of the three operator forms a report is.
 enum class FormularioOperador { I, VI, IX };
 
-// The family of the operator forms ("ANEXO I", "ANEXO VI", "ANEXO IX"): a layout of fields over
-// the blank form, filled at report start from the stored request. The caller sets the members,
-// then the preview runs the report. The form only reads the database.
-class ImpresoOperador : public report::Informe {
+// The family of the operator forms ("ANEXO I", "ANEXO VI", "ANEXO IX"), filled at report start
+// from the stored request.
+class ImpresoOperador : public ImpresoFormulario {
   public:
     // The request code CI_SOLICITUD as text.
     void LetCodSoli(const QString& CodSol) { codigo_ = CodSol; }
@@ -24,20 +21,7 @@ class ImpresoOperador : public report::Informe {
     void LetTipoSoli(const QString& TipoSol) { tipoSolicitud_ = TipoSol; }
     // The request's activity kind, "O" or "M".
     void LetTipoActividad(const QString& CodTipoActividad) { tipoActividad_ = CodTipoActividad; }
-    // The control code both barcodes show: the one the print brings (empty: no barcode).
-    void LetDigitoControl(const QString& codigo) { digitoControl_ = codigo; }
-
-    // The class name, also the error report's object.
-    const QString& nombre() const { return nombre_; }
     FormularioOperador formulario() const { return formulario_; }
-    // A field's text as it prints: the layout's until the report start changes it.
-    QString texto(const QString& campo) const;
-    const report::Diseno& diseno() const { return diseno_; }
-
-    int paginas() const override { return paginas_; }
-    // Twips of the band on each printed page.
-    int altoPagina() const { return altoPagina_; }
-    void render(QPainter& p, int pagina) const override;
 
   protected:
     struct Forma {
@@ -57,19 +41,13 @@ class ImpresoOperador : public report::Informe {
     virtual void LeerActividades() {}
     // "ANEXO VI": the declaration's ticks and texts.
     virtual void LeerDeclaracion() {}
-    void ponTexto(const QString& campo, const QString& texto) { textos_[campo] = texto; }
     const QString& codigoSolicitud() const { return codigo_; }
     const QString& tipoActividad() const { return tipoActividad_; }
 
   private:
     FormularioOperador formulario_;
-    QString nombre_;
-    report::Diseno diseno_;
     QStringList limpiar_;
-    int altoPagina_;
-    int paginas_;
-    QHash<QString, QString> textos_;
-    QString codigo_, tipoSolicitud_, tipoActividad_, digitoControl_;
+    QString codigo_, tipoSolicitud_, tipoActividad_;
 };
 
 // "ANEXO IX": the declaration of cessation, one page.

@@ -26,13 +26,17 @@ QString NombreRepresentante(const QString& ape1, const QString& ape2, const QStr
     return s + nombre;
 }
 
-QString LugarImpreso(const QString& provincia) {
+QString PalabrasCapitales(const QString& texto) {
     // Word by word, every blank kept where it stands.
-    QString lugar;
-    QString resto = provincia;
+    QString s;
+    QString resto = texto;
     for (qsizetype i; (i = resto.indexOf(QLatin1Char(' '))) >= 0; resto = resto.mid(i + 1))
-        lugar += capital(resto.left(i + 1));
-    return QStringLiteral("En ") + lugar + capital(resto) + QStringLiteral(", a");
+        s += capital(resto.left(i + 1));
+    return s + capital(resto);
+}
+
+QString LugarImpreso(const QString& provincia) {
+    return QStringLiteral("En ") + PalabrasCapitales(provincia) + QStringLiteral(", a");
 }
 
 QString FechaImpreso(const QDate& fecha) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ImpresoOperador.h"
+#include "reports/ImpresoFormulario.h"
 
 #include "Pdf.h"
 
@@ -12,7 +12,7 @@ namespace pi::test {
 
 // Checks that every filled text field of a printed form is on its page, its first word at its
 // box's top left (or centred); answers how many fields each page holds.
-inline std::vector<int> camposEnSuSitio(const ImpresoOperador& r, const QString& pdf) {
+inline std::vector<int> camposEnSuSitio(const ImpresoFormulario& r, const QString& pdf) {
     std::vector<int> porPagina(r.paginas(), 0);
     std::vector<std::vector<Palabra>> palabras;
     for (int p = 1; p <= r.paginas(); ++p) palabras.push_back(palabrasPdf(pdf, p));
@@ -24,12 +24,18 @@ inline std::vector<int> camposEnSuSitio(const ImpresoOperador& r, const QString&
         report::Elemento enPagina = e;
         enPagina.caja.translate(0, -pagina * r.altoPagina());
         const QRectF caja = cajaEnPuntos(enPagina, r);
-        const QString primera = valor.split(QLatin1Char(' '), Qt::SkipEmptyParts).first();
+        const QStringList partes = valor.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool encontrada = false;
         for (const Palabra& p : palabras.at(pagina)) {
-            if (p.texto != primera) continue;
+            if (p.texto != partes.first()) continue;
+            // A centred text is centred from its first word's left to its last word's right.
+            double derecha = p.caja.right();
+            for (const Palabra& q : palabras.at(pagina))
+                if (q.texto == partes.last() && std::abs(q.caja.top() - p.caja.top()) < 0.5 &&
+                    q.caja.left() >= p.caja.left() && q.caja.left() < caja.right())
+                    derecha = q.caja.right();
             const double x = e.alineacion == report::Alineacion::Centro
-                                 ? p.caja.center().x() - caja.center().x()
+                                 ? (p.caja.left() + derecha) / 2 - caja.center().x()
                                  : p.caja.left() - caja.left();
             if (std::abs(x) <= 1 && std::abs(p.caja.top() - caja.top()) <= 1.5) encontrada = true;
         }
@@ -54,7 +60,7 @@ inline QStringList barrasPorPagina(const QString& pdf, int paginas, const QStrin
 
 // Checks that no word of a drawn blank page (from band twips `desde`) falls in a field's box.
 inline void sinRotulosEnCampos(const report::Diseno& blanca, int desde,
-                               const ImpresoOperador& forma) {
+                               const ImpresoFormulario& forma) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("blanco.pdf"));
     PaginaSuelta hoja(blanca);

@@ -120,17 +120,21 @@ QDate fechaDesdeAlmacen(const QVariant& valor) {
     return QDate::fromString(s.left(10), Qt::ISODate);
 }
 
+QString nombreMes(int mes) {
+    static const char* const kMeses[] = {"enero",      "febrero", "marzo",     "abril",
+                                         "mayo",       "junio",   "julio",     "agosto",
+                                         "septiembre", "octubre", "noviembre", "diciembre"};
+    return mes >= 1 && mes <= 12 ? QString::fromUtf8(kMeses[mes - 1]) : QString();
+}
+
 QString fechaLarga(const QDate& fecha) {
     if (!fecha.isValid()) return {};
     static const char* const kDias[] = {"lunes",   "martes", "miércoles", "jueves",
                                         "viernes", "sábado", "domingo"};
-    static const char* const kMeses[] = {"enero",      "febrero", "marzo",     "abril",
-                                         "mayo",       "junio",   "julio",     "agosto",
-                                         "septiembre", "octubre", "noviembre", "diciembre"};
     return QStringLiteral("%1, %2 de %3 de %4")
         .arg(QString::fromUtf8(kDias[fecha.dayOfWeek() - 1]))
         .arg(fecha.day())
-        .arg(QString::fromUtf8(kMeses[fecha.month() - 1]))
+        .arg(nombreMes(fecha.month()))
         .arg(fecha.year());
 }
 

@@ -28,6 +28,8 @@ bool numeroEnFormaC(QStringView texto, std::string& c);
 QString formatoFecha(const QDate& fecha);  // "05/03/2024"; "" for an invalid date
 QDate leerFecha(const QString& texto);     // "5/3/2024" or "05/03/2024"; invalid if not a date
 QDate fechaDesdeAlmacen(const QVariant& valor);  // ISO text as stored, or a QDate
+// The month's name in Spanish, in lower case: 2 -> "febrero"; "" out of 1 to 12.
+QString nombreMes(int mes);
 // The long date in Spanish: "lunes, 15 de febrero de 2016"; "" for an invalid date.
 QString fechaLarga(const QDate& fecha);
 

@@ -1,11 +1,13 @@
 #include "reports/ui/ProtocoloImpresion.h"
 
+#include "api/ImpresoSolicitudApi.h"
 #include "operator/BarraPrincipal.h"
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "reports/DatosListados.h"
 #include "reports/ImpresoOperador.h"
 #include "reports/ListadoParcelas.h"
+#include "reports/rptReconocimAPIsUniones.h"
 
 #include <QDate>
 #include <optional>
@@ -67,6 +69,19 @@ void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
     informe->LetDigitoControl(impreso.digitoControl);
     for (int i = 0; i < 4; ++i) informe->ajustes[i] = impreso.ajustes[i];
     MostrarVistaPrevia(*informe, informe->titulo, padre, dialogo);
+}
+
+void MostrarImpresoApi(const ImpresoSolicitudApi& impreso, QWidget* padre,
+                       const DialogoImpresion& dialogo) {
+    rptReconocimAPIsUniones informe;
+    for (int i = 0; i < 4; ++i) informe.ajustes[i] = impreso.ajustes[i];
+    informe.titulo = impreso.titulo;
+    informe.sCodSolicitud_Asignar(impreso.sCodSolicitud_Asignar);
+    informe.eTipoSoli(impreso.eTipoSoli);
+    informe.eDestinoSolic(impreso.eDestinoSolic);
+    informe.sLugarConsej(impreso.sLugarConsej);
+    informe.LetDigitoControl(impreso.digitoControl);
+    MostrarVistaPrevia(informe, impreso.titulo, padre, dialogo);
 }
 
 }  // namespace pi

@@ -10,6 +10,7 @@ class QWidget;
 namespace pi {
 
 struct Impreso;
+struct ImpresoSolicitudApi;
 
 // Hands a report to a fresh preview, captioned `titulo`, runs it and shows it modally; the
 // preview is gone when this returns.
@@ -34,5 +35,11 @@ void MostrarListadoProductoresApi(QWidget* padre, qint64 codigoSolicitud,
 // Failures are raised to the editor's print procedure, which reports them.
 void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
                             const DialogoImpresion& dialogo);
+
+// The print of the recognition request form as the API request editor asks for it: page values,
+// title, members and barcode set in that order, previewed modally under the same title, then
+// released.
+void MostrarImpresoApi(const ImpresoSolicitudApi& impreso, QWidget* padre,
+                       const DialogoImpresion& dialogo);
 
 }  // namespace pi
