@@ -3,6 +3,7 @@
 #include "app/Globales.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "operator/ui/frmRegistroOperador.h"
+#include "platform/db/Database.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/BarraProgreso.h"
 #include "support/BaseAbierta.h"
@@ -93,6 +94,76 @@ TEST(ImportacionVentana, TheProducersImportAsksForATextFile) {
         EXPECT_EQ(d.datos.matriz(d.datos.columna(QStringLiteral("D_MUNICIPIO")), antes).toString(),
                   QStringLiteral("Villaverde"));
         EXPECT_TRUE(f.control<BarraProgreso>("bProgresoProductor")->isHidden());
+    }
+    gTipoSolicitud = 0;
+}
+
+// The parcels toolbar's import with the form's own reader and saver: the rows are stored at
+// once, and a UHC named only by another request becomes this request's own.
+TEST(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
+    test::BaseAbierta base;
+    test::GuionInstalado guion;
+    gTipoSolicitud = 1;
+    {
+        frmRegistroOperador f;
+        f.tipoActividad(QStringLiteral("O"));
+        f.Form_Load();
+        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+        QAction* importar =
+            f.seccion(RejillaExplotaciones)->barra()->herramienta(QStringLiteral("ID_Importar"));
+        const int antes = f.estado().datos(RejillaExplotaciones).datos.lNumFilas;
+
+        const QString ruta = base.carpeta().fichero(QStringLiteral("parcelas.txt"));
+        QFile fichero(ruta);
+        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+        const QStringList filas = {
+            "11111111H\t5\tP1\t41\t905\t3\t30\t2\t1\t1,5\tHAS.\tR\t12345678Z\t120\t7\t120\t7\t\t"
+            "\t\t\tÚnica",
+            "11111111H\t6\tP2\t41\t912\t3\t31\t1\t1\t12.500000\thas.\tS\t12345678Z\t120\t7\t120\t"
+            "7\t\t\t\t\tUHC Sur"};
+        fichero.write(((cabeceraPlantilla(*tipoPlantilla(3)) + filas)
+                           .join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                          .toLatin1());
+        fichero.close();
+        guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
+                                            "Parcelas Agrícolas.\r\nLocalice el archivo con los "
+                                            "datos."),
+                             QStringLiteral("S"))
+            .esperaFicheroAbrir(ruta)
+            .esperaMensaje(QStringLiteral("La importación de los datos se ha realizado "
+                                          "correctamente. Se ha importado un total de 2 "
+                                          "Parcelas Agrícolas."));
+        importar->trigger();
+        guion->verificar();
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("(ERRORES).xls")))
+            << test::leerFichero(ruta + QStringLiteral("(ERRORES).xls")).toStdString();
+        EXPECT_TRUE(f.control<BarraProgreso>("bProgresoParcela")->isHidden());
+        EXPECT_FALSE(f.estado().datos(RejillaExplotaciones).bCambio);
+
+        const auto leer = [&](const QString& sql) {
+            db::Statement st = base.bd().prepare(sql);
+            EXPECT_TRUE(st.step()) << sql.toStdString();
+            QVariantList v;
+            for (int i = 0; i < st.columnCount(); ++i) v << st.value(i);
+            return v;
+        };
+        const QVariantList primera = leer(QStringLiteral(
+            "SELECT C_REGLAMENTO, C_PRODUCTO, CI_PRODUCTOR, C_MUNICIPIO, N_SUPERFICIE, C_UNIDAD, "
+            "TIPO_SUPERFICIE, CI_SERTEC, C_CICLO1, C_VARCICLO1, U.D_UHC, U.CI_SOLICITUD, "
+            "RECINTO, C_DIGOPC FROM SOL_EXPLOTACIONES_AGRARIAS E JOIN SOL_UHCS U ON "
+            "U.CI_UHC = E.CI_UHC AND U.CI_SOLICITUD = E.CI_SOLICITUD "
+            "WHERE E.CI_SOLICITUD = 1 AND C_PARCELA = 30"));
+        EXPECT_EQ(primera, (QVariantList{23, "120", 11, 905, 1.5, "HAS.", "R", 7, "120", 7,
+                                         QString::fromUtf8("ÚNICA"), 1, "2", "1"}));
+        const QVariantList segunda = leer(QStringLiteral(
+            "SELECT N_SUPERFICIE, C_UNIDAD, TIPO_SUPERFICIE, CI_UHC, C_VARCICLO1 FROM "
+            "SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 1 AND C_PARCELA = 31"));
+        EXPECT_EQ(segunda, (QVariantList{12.5, "HAS.", "S", 4, 7}));
+        EXPECT_EQ(leer(QStringLiteral(
+                      "SELECT COUNT(*) FROM SOL_UHCS WHERE D_UHC = 'ÚNICA' AND CI_SOLICITUD = 1")),
+                  QVariantList{1});
+        const DatosSeccion& d = f.estado().datos(RejillaExplotaciones);
+        EXPECT_GE(d.datos.lNumFilas, antes);
     }
     gTipoSolicitud = 0;
 }
