@@ -8,15 +8,19 @@
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
 #include "templates/ImportarExplotaciones.h"
+#include "templates/ImportarProductores.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/Plantillas.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -399,3 +403,119 @@ TEST_F(ImportarExplotaciones, TheOtherProductsParcelsAreTheirEnclosuresOnly) {
     guion->verificar();
     EXPECT_EQ(parcelas.lNumFilas, 2);
 }
+
+// ---------------------------------------------------------------- round trips
+
+namespace {
+
+// A request's stored rows, downloaded, deleted and imported again from the download saved as
+// ".txt", under the locale given: the same rows and values.
+class IdaYVuelta : public ImportarExplotaciones {
+  protected:
+    void SetUp() override {
+        numerico_ = std::setlocale(LC_NUMERIC, nullptr);
+    }
+    void TearDown() override {
+        QLocale::setDefault(antes_);
+        std::setlocale(LC_NUMERIC, numerico_.c_str());
+    }
+    void ponerLocale(const char* nombre) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(nombre)));
+        std::setlocale(LC_NUMERIC, nombre == std::string("C") ? "C" : "es_ES.UTF-8");
+    }
+
+    // The download of request 4 saved as text, and its stored rows before they are deleted.
+    QString descargar(const char* tipo, const QString& tabla, Instantanea& guardadas) {
+        const TipoPlantilla& t = *tipoPlantilla(QString::fromLatin1(tipo));
+        const QString cifNif = QStringLiteral("B41000004");
+        guion->esperaDocumento(sNombreFicheroDatos(t, cifNif));
+        QString carpeta = dir.path();
+        EXPECT_EQ(lDescargarDatos(t.texto, cifNif, QStringLiteral("120"), QStringLiteral("23"), {},
+                                  {}, carpeta, false, 4),
+                  0);
+        guion->verificar();
+        guardadas = gAccesoDatos->LeerLista(QStringLiteral("SELECT * FROM ") + tabla +
+                                            QStringLiteral(" WHERE CI_SOLICITUD = 4"));
+        base.bd().exec(QStringLiteral("DELETE FROM ") + tabla +
+                       QStringLiteral(" WHERE CI_SOLICITUD = 4"));
+        const QString ruta = dir.filePath(QStringLiteral("datos.txt"));
+        QFile::remove(ruta);
+        EXPECT_TRUE(QFile::copy(dir.filePath(sNombreFicheroDatos(t, cifNif)), ruta));
+        return ruta;
+    }
+
+    // A stored value against the imported cell: numbers by value, Null as empty text.
+    static void igual(const QVariant& guardado, const QVariant& importado, const QString& clave) {
+        SCOPED_TRACE(clave.toStdString());
+        const bool numero = guardado.typeId() == QMetaType::LongLong ||
+                            guardado.typeId() == QMetaType::Int ||
+                            guardado.typeId() == QMetaType::Double;
+        if (numero)
+            EXPECT_DOUBLE_EQ(importado.toDouble(), guardado.toDouble())
+                << importado.toString().toStdString();
+        else
+            EXPECT_EQ(importado.toString(), guardado.toString());
+    }
+
+    void vueltaParcelas(const char* locale) {
+        ponerLocale(locale);
+        Instantanea guardadas;
+        const QString ruta = descargar("EXPLOTACIONES", QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS"),
+                                       guardadas);
+        solicitud(4, false);
+        ASSERT_EQ(parcelas.lNumFilas, 0);
+        ASSERT_TRUE(importar(ruta)) << registros(ruta).size();
+        ASSERT_EQ(parcelas.lNumFilas, guardadas.numFilas());
+        EXPECT_EQ(c.importadas, guardadas.numFilas());
+        const QStringList columnas = {
+            "C_REGLAMENTO", "C_PRODUCTO", "CI_PRODUCTOR", "C_PROVINCIA", "C_MUNICIPIO",
+            "C_POLIGONO",   "C_PARCELA",  "RECINTO",      "C_DIGOPC",    "C_NORDENCE",
+            "C_IDPARCELA",  "C_VARIEDAD", "C_CICLO1",     "C_VARCICLO1", "C_CICLO2",
+            "C_VARCICLO2",  "C_CICLO3",   "C_VARCICLO3",  "N_SUPERFICIE", "C_UNIDAD",
+            "CI_SERTEC"};
+        for (int f = 0; f < guardadas.numFilas(); ++f) {
+            SCOPED_TRACE(f);
+            const auto guardado = [&](const QString& clave) {
+                return guardadas.valor(f, guardadas.indiceColumna(clave));
+            };
+            for (const QString& clave : columnas)
+                igual(guardado(clave), parcelas.matriz(parcelas.columna(clave), f), clave);
+            const QVariant uhc = guardado(QStringLiteral("CI_UHC"));
+            EXPECT_EQ(celda(f, "CI_UHC").toLongLong(), uhc.isNull() ? 0 : uhc.toLongLong());
+            const QString tipo = guardado(QStringLiteral("TIPO_SUPERFICIE")).toString();
+            EXPECT_EQ(celda(f, "TIPO_SUPERFICIE").toString(),
+                      tipo == "R" ? QStringLiteral("Regadío") : QStringLiteral("Secano"));
+        }
+        EXPECT_DOUBLE_EQ(celda(0, "N_SUPERFICIE").toDouble(), 12.5);
+        EXPECT_DOUBLE_EQ(celda(1, "N_SUPERFICIE").toDouble(), 150000);
+    }
+
+    void vueltaProductores(const char* locale) {
+        ponerLocale(locale);
+        Instantanea guardadas;
+        const QString ruta =
+            descargar("PRODUCTORES", QStringLiteral("SOL_PRODUCTORES_API"), guardadas);
+        DatosRejilla datos;
+        ASSERT_TRUE(bImportarProductores(datos, ruta, nullptr));
+        ASSERT_EQ(datos.lNumFilas, guardadas.numFilas());
+        for (int f = 0; f < guardadas.numFilas(); ++f) {
+            SCOPED_TRACE(f);
+            for (const char* clave :
+                 {"C_TIPO_PERSONA", "T_CIFNIF", "T_NOMBRE", "T_APE1", "T_APE2", "T_DOMICILIO",
+                  "T_CODPOS", "C_PROVINCIA", "C_MUNICIPIO", "T_TELEFONO", "T_FAX", "L_ROTACION"})
+                igual(guardadas.valor(f, guardadas.indiceColumna(QLatin1String(clave))),
+                      datos.matriz(datos.columna(QLatin1String(clave)), f), clave);
+        }
+    }
+
+  private:
+    QLocale antes_;
+    std::string numerico_;
+};
+
+}  // namespace
+
+TEST_F(IdaYVuelta, ParcelsInSpanish) { vueltaParcelas("es_ES"); }
+TEST_F(IdaYVuelta, ParcelsInC) { vueltaParcelas("C"); }
+TEST_F(IdaYVuelta, ProducersInSpanish) { vueltaProductores("es_ES"); }
+TEST_F(IdaYVuelta, ProducersInC) { vueltaProductores("C"); }
