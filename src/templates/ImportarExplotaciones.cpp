@@ -118,6 +118,9 @@ class LectorExplotaciones {
     void comprobarProducto(FilaImportacion& fila, const QStringList& v,
                            std::optional<qint64>& reglamento, QVariant& nomVariedad);
     void comprobarCiclos(FilaImportacion& fila, const QStringList& v, qint64 reglamento);
+    bool cifNifValido(const QString& texto);
+    // The UHC's key, -1 when no request has that name.
+    qint64 uhc(const QString& nombre);
 
     ImportacionExplotaciones& c_;
     const std::array<int, kNumColumnas>& destino_;
@@ -127,6 +130,9 @@ class LectorExplotaciones {
     RecintosVistos vistos_;
     QHash<QString, int> productores_;
     QHash<QString, int> servicios_;
+    // Answers already given for a typed CIF/NIF and a typed UHC name: a file repeats them.
+    QHash<QString, bool> cifNifValido_;
+    QHash<QString, qint64> uhcPorNombre_;
     bool hayServicios_ = false;
     // Producers' and services' columns.
     int pClave_ = -1, pNombre_ = -1, pApe1_ = -1, pApe2_ = -1, pRotacion_ = -1;
@@ -235,10 +241,25 @@ void LectorExplotaciones::comprobarCiclos(FilaImportacion& fila, const QStringLi
     }
 }
 
+bool LectorExplotaciones::cifNifValido(const QString& texto) {
+    auto it = cifNifValido_.constFind(texto);
+    if (it == cifNifValido_.cend()) {
+        bool esCIF = false;
+        it = cifNifValido_.insert(texto, bValidarCIFNIF(texto, esCIF, true, false));
+    }
+    return *it;
+}
+
+qint64 LectorExplotaciones::uhc(const QString& nombre) {
+    auto it = uhcPorNombre_.constFind(nombre);
+    if (it == uhcPorNombre_.cend())
+        it = uhcPorNombre_.insert(nombre, ref_.uhcs.value(text::plegar(nombre), -1));
+    return *it;
+}
+
 void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
     if (!preparado_) preparar();
     const QStringList& v = fila.valores();
-    bool esCIF = false;
 
     // 1, 2: the province of the region, then its municipality by cadastral code.
     QVariant nomProvincia, nomMunicipio;
@@ -268,7 +289,7 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
     const QString& nifServicio = v[fServicio];
     int servicio = -1;
     if (!nifServicio.isEmpty()) {
-        if (!bValidarCIFNIF(nifServicio, esCIF, true, false))
+        if (!cifNifValido(nifServicio))
             fila.error(QStringLiteral("ERROR CIF/NIF S. TÉCNICO"));
         servicio = servicios_.value(nifServicio, -1);
         if (servicio < 0) fila.error(QStringLiteral("ERROR SERVICIO TECNICO ASOCIADO"));
@@ -323,7 +344,7 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
 
     // 21 to 23: the producer by exact CIF/NIF; named on every row of a grouping.
     const QString& cifNif = v[fCifNif];
-    if (c_.api && !bValidarCIFNIF(cifNif, esCIF, true, false))
+    if (c_.api && !cifNifValido(cifNif))
         fila.error(QStringLiteral("ERROR CIF/NIF"));
     const int productor = productores_.value(cifNif, -1);
     if (c_.api && productor < 0) fila.error(QStringLiteral("ERROR PRODUCTOR ASOCIADO"));
@@ -342,13 +363,13 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
 
     // 27: a UHC name of any request; the save links it to this request's UHC of that name.
     const QString& nombreUHC = v[fUHC];
-    qint64 uhc = 0;
+    qint64 claveUHC = 0;
     if (!nombreUHC.isEmpty()) {
-        const auto it = ref_.uhcs.constFind(text::plegar(nombreUHC));
-        if (it == ref_.uhcs.cend())
+        claveUHC = uhc(nombreUHC);
+        if (claveUHC < 0) {
             fila.error(QStringLiteral("ERROR UHC NO EXISTE"));
-        else
-            uhc = *it;
+            claveUHC = 0;
+        }
     }
 
     // The row, whatever its errors: only the end of the file decides.
@@ -399,8 +420,8 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
                                texto(s, sApe1_, servicio) + QLatin1Char(' ') +
                                texto(s, sApe2_, servicio));
     }
-    poner(cUHC, uhc);
-    poner(cNomUHC, uhc == 0 ? QVariant() : QVariant(nombreUHC));
+    poner(cUHC, claveUHC);
+    poner(cNomUHC, claveUHC == 0 ? QVariant() : QVariant(nombreUHC));
     poner(cModificada, QVariant::fromValue<qint16>(1));
     poner(cOrden, v[fOrden]);
     poner(cIdParcela, v[fIdParcela]);
