@@ -89,26 +89,12 @@ QString texto(const DatosRejilla& datos, int columna, int fila) {
     return datos.matriz(columna, fila).toString();
 }
 
-// The data's column for each matrix column: by key where the data has keys, else in place.
-std::array<int, kNumColumnas> columnasDestino(DatosRejilla& datos) {
-    if (datos.lNumColumnas < kNumColumnas && datos.matriz.vacia()) {
-        datos.lNumColumnas = kNumColumnas;
-        datos.claves.clear();
-        for (const char* c : kClaves) datos.claves << QLatin1String(c);
-    }
-    std::array<int, kNumColumnas> destino{};
-    for (int c = 0; c < kNumColumnas; ++c) {
-        const int k = datos.claves.isEmpty() ? -1 : datos.columna(QLatin1String(kClaves[c]));
-        destino[c] = k >= 0 ? k : c;
-    }
-    return destino;
-}
 
 // What one import holds between its rows: the look-ups, read at the first data row, so that
 // a file of blank lines reads nothing and a failed read is the frame's report.
 class LectorExplotaciones {
   public:
-    LectorExplotaciones(ImportacionExplotaciones& c, const std::array<int, kNumColumnas>& destino)
+    LectorExplotaciones(ImportacionExplotaciones& c, const ColumnasLector& destino)
         : c_(c), destino_(destino) {}
 
     void fila(FilaImportacion& fila, QVariantList& celdas);
@@ -123,7 +109,7 @@ class LectorExplotaciones {
     qint64 uhc(const QString& nombre);
 
     ImportacionExplotaciones& c_;
-    const std::array<int, kNumColumnas>& destino_;
+    const ColumnasLector& destino_;
     const Textos t_;
     bool preparado_ = false;
     ReferenciasExplotaciones ref_;
@@ -458,9 +444,7 @@ void borrarFilasVacias(qint64 codigoSolicitud, DatosRejilla& resultado,
 
 bool bImportarExplotacionesAgrarias(ImportacionExplotaciones& c) {
     DatosRejilla& datos = *c.explotaciones;
-    const int columnasEntrada = datos.lNumColumnas;
-    const QStringList clavesEntrada = datos.claves;
-    const std::array<int, kNumColumnas> destino = columnasDestino(datos);
+    ColumnasLector destino(datos, kClaves);
     const qint32 importadasEntrada = c.importadas;
 
     LectorExplotaciones lectorFilas(c, destino);
@@ -482,10 +466,7 @@ bool bImportarExplotacionesAgrarias(ImportacionExplotaciones& c) {
     const bool ok = bLeerPlantilla(lector, datos, c.ruta);
     if (!ok) {
         c.importadas = importadasEntrada;
-        if (datos.matriz.vacia()) {
-            datos.lNumColumnas = columnasEntrada;
-            datos.claves = clavesEntrada;
-        }
+        destino.devolver();
     }
     return ok;
 }

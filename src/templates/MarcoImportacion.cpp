@@ -301,6 +301,27 @@ bool bLeerPlantilla(const LectorPlantilla& lector, DatosRejilla& datos, const QS
     }
 }
 
+ColumnasLector::ColumnasLector(DatosRejilla& datos, std::span<const char* const> claves)
+    : datos_(datos), columnasEntrada_(datos.lNumColumnas), clavesEntrada_(datos.claves) {
+    const int n = int(claves.size());
+    if (datos.lNumColumnas < n && datos.matriz.vacia()) {
+        datos.lNumColumnas = n;
+        datos.claves.clear();
+        for (const char* c : claves) datos.claves << QLatin1String(c);
+    }
+    destino_.resize(claves.size());
+    for (int c = 0; c < n; ++c) {
+        const int k = datos.claves.isEmpty() ? -1 : datos.columna(QLatin1String(claves[c]));
+        destino_[size_t(c)] = k >= 0 ? k : c;
+    }
+}
+
+void ColumnasLector::devolver() {
+    if (!datos_.matriz.vacia()) return;
+    datos_.lNumColumnas = columnasEntrada_;
+    datos_.claves = clavesEntrada_;
+}
+
 QString sNombreFicheroErroresImportacion(const QString& ruta) {
     return ruta + QStringLiteral("(ERRORES).xls");
 }
