@@ -5,6 +5,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/DatosRejilla.h"
 #include "platform/core/Contexto.h"
+#include "ImportacionPrueba.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
 #include "templates/ImportarExplotaciones.h"
@@ -40,7 +41,7 @@ const QStringList kClavesParcelas = QStringLiteral(
     "CI_UNIAGRO,D_UNIAGRO,Modificada,C_NORDENCE,C_IDPARCELA,C_DIGOPC,C_CICLO2,C_VARCICLO2,"
     "C_CICLO3,C_VARCICLO3,C_PARCELAAG,C_CICLO1,C_VARCICLO1").split(QLatin1Char(','));
 
-using Registro = std::pair<QString, int>;  // error text, line
+using test::Registro;
 
 // The template's fields, by place.
 enum Campo {
@@ -116,35 +117,12 @@ class ImportarExplotaciones : public ::testing::Test {
         c.api = api;
     }
 
-    // The header of this program's parcels template and the lines given, in Windows-1252.
     QString fichero(const QStringList& lineas, const QString& nombre = QStringLiteral("e.txt")) {
-        const QStringList texto = cabeceraPlantilla(*tipoPlantilla(3)) + lineas;
-        const QString ruta = dir.filePath(nombre);
-        EXPECT_TRUE(test::escribirFichero(
-            ruta, texto.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"));
-        return ruta;
+        return test::ficheroPlantilla(dir, 3, lineas, nombre);
     }
-
-    QString copia(const QString& nombre) {
-        QByteArray b = test::leerFichero(QStringLiteral(PI_TEST_DATA "/plantillas/") + nombre);
-        b.replace("@VERSION@", versionPrograma().toLatin1());
-        const QString ruta = dir.filePath(nombre);
-        EXPECT_TRUE(test::escribirFichero(ruta, b));
-        return ruta;
-    }
-
-    // The records of the error list written for `ruta`.
-    std::vector<Registro> registros(const QString& ruta) {
-        const QStringList lineas =
-            QString::fromLatin1(test::leerFichero(sNombreFicheroErroresImportacion(ruta)))
-                .split(QStringLiteral("\r\n"));
-        std::vector<Registro> r;
-        for (int i = 1; i < lineas.size(); ++i) {
-            if (lineas[i].isEmpty()) continue;
-            const QStringList campos = lineas[i].split(QLatin1Char('\t'));
-            r.emplace_back(campos[0], campos[1].toInt());
-        }
-        return r;
+    QString copia(const QString& nombre) { return test::copiaPlantilla(dir, nombre); }
+    static std::vector<Registro> registros(const QString& ruta) {
+        return test::registrosErrores(ruta);
     }
 
     bool importar(const QString& ruta) {
@@ -296,7 +274,9 @@ TEST_F(ImportarExplotaciones, AValidFileAppendsTheThirtySevenColumns) {
         SCOPED_TRACE(clave);
         const QVariant v = celda(2, clave);
         EXPECT_EQ(v.isNull(), valor.isNull());
-        if (!valor.isNull()) EXPECT_EQ(v.toString(), valor.toString());
+        if (!valor.isNull()) {
+            EXPECT_EQ(v.toString(), valor.toString());
+        }
     }
     EXPECT_EQ(celda(3, "C_REGLAMENTO").toInt(), 10);
     EXPECT_EQ(celda(3, "D_VARIEDAD").toString(), "Picual");
@@ -450,11 +430,12 @@ class IdaYVuelta : public ImportarExplotaciones {
         const bool numero = guardado.typeId() == QMetaType::LongLong ||
                             guardado.typeId() == QMetaType::Int ||
                             guardado.typeId() == QMetaType::Double;
-        if (numero)
+        if (numero) {
             EXPECT_DOUBLE_EQ(importado.toDouble(), guardado.toDouble())
                 << importado.toString().toStdString();
-        else
+        } else {
             EXPECT_EQ(importado.toString(), guardado.toString());
+        }
     }
 
     void vueltaParcelas(const char* locale) {
