@@ -45,12 +45,10 @@ enum Campo {
 
 // The greenhouse regulation: the only one whose parcels carry crop cycles.
 constexpr qint64 kReglamentoInvernadero = 23;
-// A row's type of surface when the field is present.
+// Fewer fields than this: the row ends before its type of surface.
 constexpr int kCampoTipo = fTipo + 1;
 
-const QString kModificada = QStringLiteral("Modificada");
-
-// Every template and grid value is one of these texts (a row and its checks speak of them).
+// The texts each row is compared with or given, made once per import rather than per row.
 struct Textos {
     QString secano = QStringLiteral("Secano");
     QString regadio = QStringLiteral("Regadío");
