@@ -48,11 +48,10 @@ const char* const kInsertar =
 
 struct Banco {
     test::BaseAbierta base{nullptr};
-    EstadoEditor estado;
-    RejillaMatriz rejilla;
-    bench::VistaMemoria vista;
-    bench::VentanaQuieta ventana;
-    std::unique_ptr<GuardarSolicitud> guardar;
+    bench::ParcelasSinVentana parcelas;
+    EstadoEditor& estado = parcelas.estado;
+    RejillaMatriz& rejilla = parcelas.rejilla;
+    std::unique_ptr<GuardarSolicitud>& guardar = parcelas.guardar;
     DatosRejilla productores, servicios;
     QTemporaryDir dir;
     std::map<int, QString> ficheros;
@@ -99,16 +98,6 @@ struct Banco {
                            {u, QStringLiteral("UHC %1").arg(u)});
             t.commit();
         }
-        estado.sTipoActividad = QStringLiteral("O");
-        estado.lblCodReg = QStringLiteral("10");
-        estado.lblCodProd = QStringLiteral("300");
-        vista.textos[QStringLiteral("fpCodigo")] = QStringLiteral("1");
-        for (const QString& k : clavesRejilla(QStringLiteral("jgrExplotaciones")))
-            rejilla.anadirColumna(k);
-        rejilla.ponDatos(&estado.datos(RejillaExplotaciones).datos);
-        estado.ponControles(RejillaExplotaciones, &rejilla, nullptr);
-        guardar = std::make_unique<GuardarSolicitud>(estado, vista, ventana);
-
         productores = leer(QStringLiteral(
             "SELECT CI_PRODUCTOR, T_NOMBRE, T_APE1, T_APE2, T_CIFNIF, L_ROTACION FROM "
             "SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 1 ORDER BY CI_PRODUCTOR"));

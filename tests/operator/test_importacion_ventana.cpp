@@ -16,14 +16,40 @@
 using namespace pi;
 using namespace pi::numero_rejilla;
 
-TEST(ImportacionVentana, TheProducersImportAsksForATextFile) {
-    test::BaseAbierta base;
-    test::GuionInstalado guion;
-    gTipoSolicitud = 1;
-    {
-        frmRegistroOperador f;
+namespace {
+
+// The operator editor on the sample requests, opened on its first one.
+class ImportacionVentana : public ::testing::Test {
+  protected:
+    ImportacionVentana() { gTipoSolicitud = 1; }
+    ~ImportacionVentana() override { gTipoSolicitud = 0; }
+
+    void abrir(frmRegistroOperador& f) {
         f.tipoActividad(QStringLiteral("O"));
         f.Form_Load();
+    }
+
+    // A filled template of the kind in the program's folder, in Windows-1252.
+    QString plantilla(int tipo, const QString& nombre, const QStringList& filas) {
+        const QString ruta = base.carpeta().fichero(nombre);
+        QFile fichero(ruta);
+        EXPECT_TRUE(fichero.open(QIODevice::WriteOnly));
+        fichero.write(((cabeceraPlantilla(*tipoPlantilla(tipo)) + filas)
+                           .join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                          .toLatin1());
+        return ruta;
+    }
+
+    test::BaseAbierta base;
+    test::GuionInstalado guion;
+};
+
+}  // namespace
+
+TEST_F(ImportacionVentana, TheProducersImportAsksForATextFile) {
+    {
+        frmRegistroOperador f;
+        abrir(f);
         for (const char* nombre : {"bProgresoProductor", "bProgresoParcela"}) {
             auto* barra = f.control<BarraProgreso>(nombre);
             ASSERT_TRUE(barra) << nombre;
@@ -57,20 +83,11 @@ TEST(ImportacionVentana, TheProducersImportAsksForATextFile) {
         EXPECT_EQ(f.estado().datos(RejillaProductores).datos.lNumFilas, antes);
 
         // A filled template with one faulty row: the list, and the grid as it was.
-        const auto plantilla = [&](const QString& nombre, const QString& fila) {
-            const QString ruta = base.carpeta().fichero(nombre);
-            QFile fichero(ruta);
-            EXPECT_TRUE(fichero.open(QIODevice::WriteOnly));
-            fichero.write(((cabeceraPlantilla(*tipoPlantilla(1)) << fila)
-                               .join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
-                              .toLatin1());
-            return ruta;
-        };
         const QString valida = QStringLiteral(
             "F\t10000001S\tJUAN\tPEREZ\tGARCIA\tCALLE 1\t41001\t41\t905\t\t\tS");
         guion->esperaMensaje(pregunta, QStringLiteral("S"))
-            .esperaFicheroAbrir(plantilla(QStringLiteral("mal.txt"),
-                                          valida + QStringLiteral("\nF\t10000001S")))
+            .esperaFicheroAbrir(plantilla(1, QStringLiteral("mal.txt"),
+                                          {valida + QStringLiteral("\nF\t10000001S")}))
             .esperaMensaje(QStringLiteral(" Se ha generado un archivo con los productores que "
                                           "impiden continuar con la importación. Se abrirá el "
                                           "fichero para su revisión y estará guardado en el "
@@ -82,7 +99,7 @@ TEST(ImportacionVentana, TheProducersImportAsksForATextFile) {
         EXPECT_FALSE(f.estado().datos(RejillaProductores).bCambio);
 
         guion->esperaMensaje(pregunta, QStringLiteral("S"))
-            .esperaFicheroAbrir(plantilla(QStringLiteral("bien.txt"), valida))
+            .esperaFicheroAbrir(plantilla(1, QStringLiteral("bien.txt"), {valida}))
             .esperaMensaje(
                 QStringLiteral("La importación de los datos se ha realizado correctamente."));
         importar->trigger();
@@ -95,36 +112,25 @@ TEST(ImportacionVentana, TheProducersImportAsksForATextFile) {
                   QStringLiteral("Villaverde"));
         EXPECT_TRUE(f.control<BarraProgreso>("bProgresoProductor")->isHidden());
     }
-    gTipoSolicitud = 0;
 }
 
 // The parcels toolbar's import with the form's own reader and saver: the rows are stored at
 // once, and a UHC named only by another request becomes this request's own.
-TEST(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
-    test::BaseAbierta base;
-    test::GuionInstalado guion;
-    gTipoSolicitud = 1;
+TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
     {
         frmRegistroOperador f;
-        f.tipoActividad(QStringLiteral("O"));
-        f.Form_Load();
+        abrir(f);
         f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
         QAction* importar =
             f.seccion(RejillaExplotaciones)->barra()->herramienta(QStringLiteral("ID_Importar"));
         const int antes = f.estado().datos(RejillaExplotaciones).datos.lNumFilas;
 
-        const QString ruta = base.carpeta().fichero(QStringLiteral("parcelas.txt"));
-        QFile fichero(ruta);
-        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
         const QStringList filas = {
             "11111111H\t5\tP1\t41\t905\t3\t30\t2\t1\t1,5\tHAS.\tR\t12345678Z\t120\t7\t120\t7\t\t"
             "\t\t\tÚnica",
             "11111111H\t6\tP2\t41\t912\t3\t31\t1\t1\t12.500000\thas.\tS\t12345678Z\t120\t7\t120\t"
             "7\t\t\t\t\tUHC Sur"};
-        fichero.write(((cabeceraPlantilla(*tipoPlantilla(3)) + filas)
-                           .join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
-                          .toLatin1());
-        fichero.close();
+        const QString ruta = plantilla(3, QStringLiteral("parcelas.txt"), filas);
         guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
                                             "Parcelas Agrícolas.\r\nLocalice el archivo con los "
                                             "datos."),
@@ -165,5 +171,4 @@ TEST(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
         const DatosSeccion& d = f.estado().datos(RejillaExplotaciones);
         EXPECT_GE(d.datos.lNumFilas, antes);
     }
-    gTipoSolicitud = 0;
 }
