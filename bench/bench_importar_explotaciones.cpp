@@ -21,7 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
-#include <chrono>
+#include <ctime>
 #include <map>
 
 using namespace pi;
@@ -45,6 +45,14 @@ const char* const kInsertar =
     "T_SERTEC_CRUDO, C_VARIEDAD, C_CICLO1, C_VARCICLO1, C_CICLO2, C_VARCICLO2, C_CICLO3, "
     "C_VARCICLO3, T_UHC_CRUDO) VALUES (1, 10, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
     "?, ?, ?, ?, ?, ?)";
+
+// The process's CPU time: the machine is shared, and a pass that waits for the processor
+// would count another program's work as its own.
+double cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 struct Banco {
     test::BaseAbierta base{nullptr};
@@ -160,7 +168,7 @@ struct Banco {
 
     // The import into the selected activity's empty grid, then the section's save.
     bool importarYGuardar(const QString& ruta, double& lectura) {
-        const auto inicio = std::chrono::steady_clock::now();
+        const double inicio = cpu();
         DatosSeccion& d = estado.datos(RejillaExplotaciones);
         d = DatosSeccion();
         d.datos.claves = rejilla.claves();
@@ -176,7 +184,7 @@ struct Banco {
         c.codigoSolicitud = 1;
         c.api = true;
         if (!bImportarExplotacionesAgrarias(c)) return false;
-        lectura += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        lectura += cpu() - inicio;
         d.bCambio = true;
         rejilla.ponNumFilas(d.datos.lNumFilas);
         return guardar->bGuardar(RejillaExplotaciones);
@@ -218,10 +226,6 @@ Banco& banco() {
     return b;
 }
 
-using reloj = std::chrono::steady_clock;
-double segundos(reloj::time_point desde) {
-    return std::chrono::duration<double>(reloj::now() - desde).count();
-}
 
 // Seconds per iteration of the import and save, by size, for the ten-times ratio.
 std::map<int, double>& tiempos() {
@@ -236,13 +240,13 @@ void BM_ImportarYGuardarParcelasFrenteAPasoCrudo(benchmark::State& state) {
     double medido = 0, crudo = 0, lectura = 0;
     for (auto _ : state) {
         b.borrar();
-        auto t = reloj::now();
+        double t = cpu();
         if (!b.importarYGuardar(ruta, lectura)) state.SkipWithError("no se importó");
-        medido += segundos(t);
+        medido += cpu() - t;
         b.borrar();
-        t = reloj::now();
+        t = cpu();
         benchmark::DoNotOptimize(Banco::crudo(ruta));
-        crudo += segundos(t);
+        crudo += cpu() - t;
     }
     const double n = double(state.iterations());
     tiempos()[filas] = medido / n;

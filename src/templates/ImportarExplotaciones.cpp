@@ -105,6 +105,9 @@ class LectorExplotaciones {
     bool cifNifValido(const QString& texto);
     // The UHC's key, -1 when no request has that name.
     qint64 uhc(const QString& nombre);
+    // A matched producer's and service's names, as the grid shows them, made once each.
+    const QString& nombreProductor(int fila);
+    const QString& nombreServicio(int fila);
 
     ImportacionExplotaciones& c_;
     const ColumnasLector& destino_;
@@ -117,6 +120,7 @@ class LectorExplotaciones {
     // Answers already given for a typed CIF/NIF and a typed UHC name: a file repeats them.
     QHash<QString, bool> cifNifValido_;
     QHash<QString, qint64> uhcPorNombre_;
+    QHash<int, QString> nombresProductores_, nombresServicios_;
     bool hayServicios_ = false;
     // Producers' and services' columns.
     int pClave_ = -1, pNombre_ = -1, pApe1_ = -1, pApe2_ = -1, pRotacion_ = -1;
@@ -238,6 +242,29 @@ qint64 LectorExplotaciones::uhc(const QString& nombre) {
     auto it = uhcPorNombre_.constFind(nombre);
     if (it == uhcPorNombre_.cend())
         it = uhcPorNombre_.insert(nombre, ref_.uhcs.value(text::plegar(nombre), -1));
+    return *it;
+}
+
+const QString& LectorExplotaciones::nombreProductor(int fila) {
+    auto it = nombresProductores_.constFind(fila);
+    if (it == nombresProductores_.cend()) {
+        const DatosRejilla& d = *c_.productores;
+        it = nombresProductores_.insert(fila, texto(d, pNombre_, fila) + QLatin1Char(' ') +
+                                                  texto(d, pApe1_, fila) + QLatin1Char(' ') +
+                                                  texto(d, pApe2_, fila));
+    }
+    return *it;
+}
+
+const QString& LectorExplotaciones::nombreServicio(int fila) {
+    auto it = nombresServicios_.constFind(fila);
+    if (it == nombresServicios_.cend()) {
+        const DatosRejilla& s = *c_.servicios;
+        it = nombresServicios_.insert(
+            fila, texto(s, sTitulacion_, fila) + QStringLiteral(" - ") + texto(s, sNombre_, fila) +
+                      QLatin1Char(' ') + texto(s, sApe1_, fila) + QLatin1Char(' ') +
+                      texto(s, sApe2_, fila));
+    }
     return *it;
 }
 
@@ -379,14 +406,7 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
     poner(cNomVariedad, nomVariedad);
     poner(cProductor, claveProductor);
     poner(cCifNif, cifNif);
-    if (productor >= 0) {
-        const DatosRejilla& d = *p;
-        poner(cNombre, texto(d, pNombre_, productor) + QLatin1Char(' ') +
-                           texto(d, pApe1_, productor) + QLatin1Char(' ') +
-                           texto(d, pApe2_, productor));
-    } else {
-        poner(cNombre, QString());
-    }
+    poner(cNombre, productor >= 0 ? nombreProductor(productor) : QString());
     poner(cSuperficie, superficie ? QVariant(*superficie) : QVariant(textoSuperficie));
     poner(cUnidad, unidad);
     poner(cNomUnidad, nomUnidad);
@@ -397,12 +417,8 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
         poner(cServicio, qint64(0));
         poner(cTitulacion, QString());
     } else {
-        const DatosRejilla& s = *c_.servicios;
-        poner(cServicio, s.matriz(sClave_, servicio).toLongLong());
-        poner(cTitulacion, texto(s, sTitulacion_, servicio) + QStringLiteral(" - ") +
-                               texto(s, sNombre_, servicio) + QLatin1Char(' ') +
-                               texto(s, sApe1_, servicio) + QLatin1Char(' ') +
-                               texto(s, sApe2_, servicio));
+        poner(cServicio, c_.servicios->matriz(sClave_, servicio).toLongLong());
+        poner(cTitulacion, nombreServicio(servicio));
     }
     poner(cUHC, claveUHC);
     poner(cNomUHC, claveUHC == 0 ? QVariant() : QVariant(nombreUHC));
