@@ -154,8 +154,8 @@ void LectorExplotaciones::preparar() {
     preparado_ = true;
 }
 
-// Checks 11 to 12: the product must be one of the request's activities and known; the row
-// takes that activity's regulation.
+// The product must be one of the request's activities and known; the row takes that
+// activity's regulation, and then its variety and cycles are checked.
 void LectorExplotaciones::comprobarProducto(FilaImportacion& fila, const QStringList& v,
                                             std::optional<qint64>& reglamento,
                                             QVariant& nomVariedad) {
@@ -193,7 +193,7 @@ void LectorExplotaciones::comprobarProducto(FilaImportacion& fila, const QString
     comprobarCiclos(fila, v, *reglamento);
 }
 
-// Checks 13 to 19: cycles belong to the greenhouse regulation, in order, each a product with
+// Cycles belong to the greenhouse regulation, in order, each a product with
 // a variety of that regulation (an empty variety is "0").
 void LectorExplotaciones::comprobarCiclos(FilaImportacion& fila, const QStringList& v,
                                           qint64 reglamento) {
@@ -272,7 +272,7 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
     if (!preparado_) preparar();
     const QStringList& v = fila.valores();
 
-    // 1, 2: the province of the region, then its municipality by cadastral code.
+    // The province of the region, then its municipality by cadastral code.
     QVariant nomProvincia, nomMunicipio;
     const std::optional<qint64> provincia =
         v[fProvincia].size() <= 2 ? enteroPlantilla(v[fProvincia]) : std::nullopt;
@@ -290,13 +290,12 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
             nomMunicipio = *it;
     }
 
-    // 3, 3a
+    // SIGPAC polygon, technical service, parcel.
     if (!digitosHasta(v[fPoligono], 3))
         fila.error(QStringLiteral("ERROR POLIGONO"));
     else if (v[fPoligono] == t_.cero)
         fila.error(QStringLiteral("ERROR POLÍGONO A CERO"));
 
-    // 4, 5: a service of the request, by its holder's exact CIF/NIF.
     const QString& nifServicio = v[fServicio];
     int servicio = -1;
     if (!nifServicio.isEmpty()) {
@@ -306,18 +305,16 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
         if (servicio < 0) fila.error(QStringLiteral("ERROR SERVICIO TECNICO ASOCIADO"));
     }
 
-    // 6, 6a
     if (!digitosHasta(v[fParcela], 5))
         fila.error(QStringLiteral("ERROR PARCELA"));
     else if (v[fParcela] == t_.cero)
         fila.error(QStringLiteral("ERROR PARCELA A CERO"));
 
-    // 7: the grid's rows, the other products' parcels and the rows before it.
+    // The enclosure against the grid's rows, the other products' parcels and earlier rows.
     if (vistos_.repetido(v[fProvincia], v[fMunicipio], v[fPoligono], v[fParcela], v[fRecinto],
                          v[fSubrecinto]))
         fila.error(QStringLiteral("ERROR PARCELA AGRÍCOLA DUPLICADA"));
 
-    // 8, 8a, 8b
     if (!esCifrasPlantilla(v[fRecinto]))
         fila.error(QStringLiteral("ERROR RECINTO NO NUMÉRICO"));
     else if (v[fRecinto].size() > 5)
@@ -325,14 +322,13 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
     else if (v[fRecinto] == t_.cero)
         fila.error(QStringLiteral("ERROR RECINTO A CERO"));
 
-    // 9, 9a: a number as the savers read it.
+    // The surface, a number as the savers read it, and its unit.
     const QString& textoSuperficie = v[fSuperficie];
     const std::optional<double> superficie =
         textoSuperficie.size() <= 22 ? leerSuperficiePlantilla(textoSuperficie) : std::nullopt;
     if (!superficie) fila.error(QStringLiteral("ERROR SUPERFICIE"));
     if (textoSuperficie == t_.cero) fila.error(QStringLiteral("ERROR SUPERFICIE A CERO"));
 
-    // 10, 10a
     const QString& unidad = v[fUnidad];
     QVariant nomUnidad;
     if (unidad != t_.m2 && unidad != t_.has) {
@@ -344,16 +340,14 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
         nomUnidad = *it;
     }
 
-    // 11 to 19
     std::optional<qint64> reglamento;
     QVariant nomVariedad;
     comprobarProducto(fila, v, reglamento, nomVariedad);
 
-    // 20
     const QString& tipo = v[fTipo];
     if (fila.campos() < kCampoTipo) fila.error(QStringLiteral("ERROR TIPO SUPERFICIE"));
 
-    // 21 to 23: the producer by exact CIF/NIF; named on every row of a grouping.
+    // The producer by exact CIF/NIF; named on every row of a grouping.
     const QString& cifNif = v[fCifNif];
     if (c_.api && !cifNifValido(cifNif))
         fila.error(QStringLiteral("ERROR CIF/NIF"));
@@ -364,7 +358,6 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
         p->matriz(pRotacion_, productor).toBool())
         fila.error(QStringLiteral("ERROR PRODUCTOR EN ROTACION"));
 
-    // 24 to 26
     if (v[fIdParcela].size() > 20)
         fila.error(fila.sinErroresPrevios()
                        ? QStringLiteral("ERROR LONGITUD IDENTIFICACIÓN P.A.")
@@ -372,7 +365,7 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
     if (!digitosHasta(v[fOrden], 10)) fila.error(QStringLiteral("ERROR Nº ORDEN P.A."));
     if (!digitosHasta(v[fSubrecinto], 2)) fila.error(QStringLiteral("ERROR SUBRECINTO"));
 
-    // 27: a UHC name of any request; the save links it to this request's UHC of that name.
+    // A UHC name of any request; the save links it to this request's UHC of that name.
     const QString& nombreUHC = v[fUHC];
     qint64 claveUHC = 0;
     if (!nombreUHC.isEmpty()) {
