@@ -6,6 +6,8 @@
 
 namespace pi {
 
+class IndicadorProgreso;
+
 // What the core of the recognition request editor needs of its window: its fields by name
 // (texts, dates as "dd/MM/yyyy", check boxes and options) and the window's own steps. The form
 // is one; a test gives another. The members named after procedures of the header, the save
@@ -31,6 +33,11 @@ class VistaSolicitudes : public ControlesFormulario {
     // Kind "par" (parcels) or "pro" (producers): the shown request has some.
     virtual bool bExistenDatosInforme(const QString& /*tipo*/) { return false; }
     virtual void MostrarInformeParcelasProductor() {}
+
+    // Brings a section's grid forward (a refused key).
+    virtual void darFocoRejilla(int /*numero*/) {}
+    // The progress bar of that name an import drives; none without a window.
+    virtual IndicadorProgreso* progreso(const QString& /*nombre*/) { return nullptr; }
 };
 
 }  // namespace pi

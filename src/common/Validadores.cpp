@@ -189,6 +189,16 @@ int iValidarDecimal(int posicionCursor, int& codigoTecla, bool negativos) {
     return 0;
 }
 
+QString sTextoDecimal(const QVariant& valor) {
+    const int tipo = valor.typeId();
+    if (tipo != QMetaType::Double && tipo != QMetaType::Float && tipo != QMetaType::Int &&
+        tipo != QMetaType::LongLong)
+        return valor.toString();
+    QString texto = QString::number(valor.toDouble(), 'g', 15);
+    if (texto.contains(QLatin1Char('e'))) texto = QString::number(valor.toDouble(), 'f', 10);
+    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString sFormatearDecimal(const QString& texto, int enteros, int decimales, bool miles) {
     if (texto.isEmpty()) return {};
     // No field has more digits than a decimal number holds; other widths format nothing.

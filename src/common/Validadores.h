@@ -35,6 +35,9 @@ int iValidarDecimal(int posicionCursor, int& codigoTecla, bool negativos);
 // the digit text, so all 16 integer digits of a quantity are kept. A width below 0 or above
 // 28 digits is refused: the text comes back as it is.
 QString sFormatearDecimal(const QString& texto, int enteros, int decimales, bool miles);
+// A stored number as the decimal text sFormatearDecimal reads (comma before the decimals, as
+// many significant digits as a double holds); any other value as its text.
+QString sTextoDecimal(const QVariant& valor);
 
 // Register number between its stored form (nine digits) and the mask "0#/##-#####".
 // Direction 0: display to stored (`texto` becomes the cleaned text); 1: stored to display;

@@ -113,11 +113,14 @@ void MarcarDocumentoServicioExterno(EstadoEditor& estado, Rejilla& rejilla) {
 }
 
 void TratarClicDocumento(EstadoEditor& estado, Rejilla& rejilla, const QDate& hoy) {
+    TratarClicDocumento(estado.datos(RejillaDocumentos).datos, rejilla, hoy);
+}
+
+void TratarClicDocumento(DatosRejilla& datos, Rejilla& rejilla, const QDate& hoy) {
     const int fila = rejilla.filaActual();
     if (fila < 1 ||
         rejilla.columnaActual() != posicionColumnaObligada(rejilla, clave("Presentado")))
         return;
-    DatosRejilla& datos = estado.datos(RejillaDocumentos).datos;
     const int m = fila - 1;
     const bool presentado = bMarcado(vDameValorR(rejilla, clave("Presentado")));
     // Ticking again takes today's date, never the one it had before.

@@ -43,6 +43,8 @@ void MarcarDocumentoServicioExterno(EstadoEditor& estado, Rejilla& rejilla);
 // A click on the grid's current row: when the column clicked is Presentado, the document is
 // presented today or not at all (Fecha emptied); a stored row becomes changed.
 void TratarClicDocumento(EstadoEditor& estado, Rejilla& rejilla, const QDate& hoy);
+// The same on any documents grid over its data (the recognition request editor's too).
+void TratarClicDocumento(DatosRejilla& datos, Rejilla& rejilla, const QDate& hoy);
 
 // The additional-information text of a document: "" unless it carries additional
 // information. Document 29 says more for a modification.

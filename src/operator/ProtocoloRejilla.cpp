@@ -28,18 +28,6 @@ QString editorDe(int numero, const QString& tipo) {
     return p && p->detalle ? QString::fromLatin1(p->detalle) : QString();
 }
 
-// A stored number as the decimal text the formatting reads (comma before the decimals, as
-// many significant digits as a double holds); any other value as its text.
-QString textoDecimal(const QVariant& valor) {
-    const int tipo = valor.typeId();
-    if (tipo != QMetaType::Double && tipo != QMetaType::Float && tipo != QMetaType::Int &&
-        tipo != QMetaType::LongLong)
-        return valor.toString();
-    QString texto = QString::number(valor.toDouble(), 'g', 15);
-    if (texto.contains(QLatin1Char('e'))) texto = QString::number(valor.toDouble(), 'f', 10);
-    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 bool esActividades(int numero) {
     return numero == RejillaActividades || numero == RejillaActividadesM;
 }
@@ -263,10 +251,10 @@ QVariant SeccionesEditor::FormatoLectura(int numero, const QString& clave, const
     const bool operadores = numero == RejillaManipuladores || numero == RejillaObtentores;
     if (numero == RejillaServTecnicos) return formatoServicio(clave, valor);
     if (numero == RejillaExplotaciones && clave == QLatin1String("N_SUPERFICIE"))
-        return sFormatearDecimal(textoDecimal(vQuitarNulo(valor)), 12, 6, true);
+        return sFormatearDecimal(sTextoDecimal(vQuitarNulo(valor)), 12, 6, true);
     if (clave == QLatin1String("N_CANTIDAD") &&
         (esActividades(numero) || numero == RejillaGarantias || operadores))
-        return sFormatearDecimal(textoDecimal(vQuitarNulo(valor)), 16, 2, true);
+        return sFormatearDecimal(sTextoDecimal(vQuitarNulo(valor)), 16, 2, true);
     if (operadores && clave == QLatin1String("C_REGISTRO") && !valor.toString().isEmpty()) {
         QString texto = valor.toString();
         return sFormateoRegistro(texto, 2);

@@ -365,9 +365,10 @@ TEST_F(EditorApi, UndoOfAStoredRequestReloadsItAndUndoOfASectionDropsTheRowBeing
     EXPECT_EQ(uhc->filaActual(), antes > 0 ? 1 : 0);
     // Numbers that name no section of this editor change nothing.
     const bool guardar = on(*f, "ID_Guardar");
+    const bool cambio = f->estado().bCambioSolicitud();
     for (int n : {3, 7, 12, 20}) f->estado().PonerEstadoRejilla(BarraEdicion, n);
     EXPECT_EQ(on(*f, "ID_Guardar"), guardar);
-    EXPECT_FALSE(f->estado().bCambioSolicitud());
+    EXPECT_EQ(f->estado().bCambioSolicitud(), cambio);
 }
 
 TEST_F(EditorApi, RefreshAsksOnlyWithChangesAndEndsBrowsingTheStoredRequest) {

@@ -1,7 +1,10 @@
 #pragma once
 // The grids of the grouping and union request editor, as its editors see them: the grouping's
-// parcels loaded from their saved query and the union's member groupings, each with the
-// display forms and checks of that editor, and a refusal a test can switch on.
+// parcels loaded from their saved query and the union's member groupings, each set up by that
+// editor's own grid set-up (display forms, key check, add-new), and a refusal a test can
+// switch on.
+#include "api/RejillasSolicitudes.h"
+#include "api/TablaSolicitudes.h"
 #include "app/ConsultasRecreadas.h"
 #include "app/Mensajes.h"
 #include "common/Busqueda.h"
@@ -28,21 +31,12 @@ class RejillasApi : public ::testing::Test {
   public:
     // The parcels of grouping `solicitud`, current row 1 (none when there are no rows).
     void cargarParcelas(qint64 solicitud = 3) {
-        for (const char* k :
-             {"codsol",     "codparc",           "codprov",    "Provincia", "codmuni",
-              "Municipio",  "Polígono",          "Parcela",    "recinto",   "codproductor",
-              "T_CIFNIF",   "Productor",         "Superficie", "codunidad", "Unidad medida",
-              "coduniagro", "Unidad_agrologica", "coduhc",     "UHC",       "Modificada"})
-            rejilla.anadirColumna(u(k));
+        columnas(pi::numero_rejilla::RejillaParcelas);
         pi::db::Statement st =
             base.bd().prepare(pi::textoConsultaRecreada(pi::kParcelasPorSolicitud));
         st.bind(u("CodigoSOL"), solicitud);
         pi::LlenarDatosRejilla(st, datos, rejilla.claves());
-        const int superficie = rejilla.posicionColumna(u("Superficie"));
-        rejilla.eventos().lectura = [superficie](int, int columna, const QVariant& v) {
-            if (columna != superficie || !pi::db::esNumerico(v)) return v;
-            return QVariant(pi::text::formatoNumero(v.toDouble(), 4, true));
-        };
+        pi::PrepararRejillaApi(pi::numero_rejilla::RejillaParcelas, rejilla, seccion, guardas);
         conRechazo();
         mostrar();
     }
@@ -50,36 +44,12 @@ class RejillasApi : public ::testing::Test {
     // The member groupings of a union: the number kept compact, shown 01/04-A1234, and a
     // number another row holds refused.
     void cargarApis(const std::vector<std::pair<const char*, const char*>>& filas) {
-        for (const char* k : {"C_REG_API_BD", "C_REGISTRO_API", "D_API", "Existe", "Modificado"})
-            rejilla.anadirColumna(u(k));
+        columnas(pi::numero_rejilla::RejillaAPIs);
         datos.claves = rejilla.claves();
         datos.lNumColumnas = rejilla.numColumnas();
         for (const auto& [numero, descripcion] : filas)
             pi::AgregarFilaMatriz({u(numero), u(numero), u(descripcion), 1, 0}, datos);
-        const int registro = rejilla.posicionColumna(u("C_REGISTRO_API"));
-        rejilla.eventos().lectura = [registro](int, int columna, const QVariant& v) {
-            const QString t = v.toString();
-            if (columna != registro || t.size() != 9) return v;
-            return QVariant(t.left(2) + u("/") + t.mid(2, 2) + u("-") + t.mid(4));
-        };
-        rejilla.eventos().escritura = [registro](int, int columna, const QVariant& v) {
-            if (columna != registro) return v;
-            return QVariant(v.toString().remove(u("/")).remove(u("-")));
-        };
-        rejilla.eventos().antesActualizarColumna = [this, registro](int columna, const QVariant&,
-                                                                    bool& cancelar) {
-            if (columna != registro) return;
-            const QString nuevo = compacto(rejilla.valor(registro));
-            for (int f = 1; f <= datos.lNumFilas; ++f) {
-                if (f == rejilla.filaActual()) continue;
-                if (compacto(datos.matriz(registro - 1, f - 1)) != nuevo) continue;
-                pi::sMostrarMensaje(u("No pueden existir APIs con el mismo número de registro."),
-                                    u("M"));
-                pi::gValidacionCorrecta = false;
-                cancelar = true;
-                return;
-            }
-        };
+        pi::PrepararRejillaApi(pi::numero_rejilla::RejillaAPIs, rejilla, seccion, guardas);
         mostrar();
     }
 
@@ -120,12 +90,15 @@ class RejillasApi : public ::testing::Test {
 
     pi::test::BaseAbierta base;
     pi::test::GuionInstalado guion;
-    pi::DatosRejilla datos;
+    pi::DatosSeccion seccion;
+    pi::DatosRejilla& datos = seccion.datos;
+    pi::GuardasRejillas guardas;
     pi::RejillaMatriz rejilla;
 
   private:
-    static QString compacto(const QVariant& v) {
-        return v.toString().remove(u("/")).remove(u("-"));
+    // The editor's own columns of that section.
+    void columnas(int numero) {
+        for (const QString& k : pi::filaSolicitudes(numero)->claves) rejilla.anadirColumna(k);
     }
     void mostrar() {
         rejilla.ponDatos(&datos);

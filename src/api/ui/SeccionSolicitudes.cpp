@@ -2,6 +2,7 @@
 
 #include "api/BarraSolicitudes.h"
 #include "api/EstadoSolicitudes.h"
+#include "api/SeccionesApi.h"
 #include "api/TablaSolicitudes.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
@@ -24,10 +25,19 @@ SeccionSolicitudes::SeccionSolicitudes(EstadoSolicitudes& estado, int numero, co
       estado_(estado),
       numero_(numero) {
     estado.ponControles(numero, rejilla(), barra());
+    disponer();
+}
+
+void SeccionSolicitudes::conectar(SeccionesApi& secciones) {
+    secciones_ = &secciones;
+    secciones.conectarEventos(numero_);
 }
 
 void SeccionSolicitudes::alPulsarHerramienta(const QString& clave) {
-    if (clave == QLatin1String("ID_Deshacer") && comandos_) comandos_->Deshacer(numero_);
+    if (secciones_)
+        secciones_->Herramienta(numero_, clave);
+    else if (clave == QLatin1String("ID_Deshacer") && comandos_)
+        comandos_->Deshacer(numero_);
 }
 
 }  // namespace pi

@@ -2,6 +2,7 @@
 
 #include "api/CargaSolicitudes.h"
 #include "api/GuardarCabeceraApi.h"
+#include "api/SeccionesApi.h"
 #include "api/TablaSolicitudes.h"
 #include "api/ui/SeccionSolicitudes.h"
 #include "app/Errores.h"
@@ -51,6 +52,7 @@ frmSolicitudes::frmSolicitudes(int tipoSolicitud, QWidget* padre)
                               const std::exception& e) { MostrarError(e, objeto, procedimiento); });
     crearControles();
     for (SeccionSolicitudes* s : findChildren<SeccionSolicitudes*>()) s->ponComandos(comandos_.get());
+    conectarSecciones();
     resize(estilo::twips(16500), estilo::twips(10500));
     connect(vsSolicitudes, &QTabWidget::currentChanged, this, [this](int p) {
         sinFallos(vsSolicitudes, QStringLiteral("_Click"), [&] { vsSolicitudes_Click(p); });

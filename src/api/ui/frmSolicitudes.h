@@ -17,6 +17,7 @@ class BarraHerramientas;
 class Pestanas;
 class RejillaTabla;
 class SeccionSolicitudes;
+class SeccionesApi;
 
 // The editor of recognition requests of a grouping of producers (type 2) or of a union of
 // groupings (type 3): one request at a time, its header in the form's fields and each section
@@ -45,6 +46,7 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
 
     EstadoSolicitudes& estado() { return *estado_; }
     ComandosSolicitudes& comandos() { return *comandos_; }
+    SeccionesApi& secciones() { return *secciones_; }
     SeccionSolicitudes* seccion(int numero) const;
     // A control by name; null when the form has none.
     template <class T = QWidget>
@@ -68,6 +70,8 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     void Salir() override { close(); }
     void Acercade() override;
     bool GuardarTodo(const QString& sModo) override;
+    void darFocoRejilla(int numero) override;
+    IndicadorProgreso* progreso(const QString& nombre) override;
 
   protected:
     QWidget* ventana() const override { return const_cast<frmSolicitudes*>(this); }
@@ -76,6 +80,8 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
 
   private:
     void crearControles();
+    // The section grids' events and toolbars, with the detail editors the program makes.
+    void conectarSecciones();
     void conectarCabecera();
     void crearBarraPrincipal();
     QWidget* crearPestanaTitular();
@@ -94,6 +100,8 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     std::unique_ptr<ComandosSolicitudes> comandos_;
     QPointer<QWidget> inicio_;
     FabricaDetalle fabricaDetalle_;
+    std::unique_ptr<AbridorDetalle> abridor_;
+    std::unique_ptr<SeccionesApi> secciones_;
 };
 
 }  // namespace pi

@@ -6,6 +6,7 @@
 #include "common/ui/BarraMenus.h"
 #include "common/ui/Filas.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/BarraProgreso.h"
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 
@@ -21,8 +22,8 @@ using namespace diseno;
 
 namespace {
 
-QProgressBar* progreso(QWidget* padre, const char* nombre) {
-    auto* p = new QProgressBar(padre);
+QProgressBar* barraProgreso(QWidget* padre, const char* nombre) {
+    auto* p = new BarraProgreso(padre);
     p->setObjectName(QString::fromLatin1(nombre));
     p->hide();
     return p;
@@ -197,7 +198,7 @@ QWidget* frmSolicitudes::crearPestanaActividades() {
         *estado_, RejillaProductores, "fraProd",
         QStringLiteral("Productores que integran la Agrupación de Dudozazera Varovodaz"), pagina),
         1);
-    columna->addWidget(progreso(pagina, "bProgresoProductor"));
+    columna->addWidget(barraProgreso(pagina, "bProgresoProductor"));
 
     auto* opciones = marco(pagina, "fraInfAPIs", QString());
     auto* cajaOpciones = new QVBoxLayout(opciones);
@@ -231,7 +232,7 @@ QWidget* frmSolicitudes::crearPestanaParcelas() {
         new SeccionSolicitudes(*estado_, RejillaParcelas, "fraParcelas", QStringLiteral("Parcelas"),
                                pagina),
         2);
-    columna->addWidget(progreso(pagina, "bProgresoParcela"));
+    columna->addWidget(barraProgreso(pagina, "bProgresoParcela"));
     return pagina;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/RejillaTabla.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -57,6 +58,23 @@ MarcoRejilla::MarcoRejilla(const Definicion& d, QWidget* padre) : QGroupBox(d.ti
 }
 
 MarcoRejilla::~MarcoRejilla() = default;
+
+void MarcoRejilla::ponHerramientas(const std::vector<Herramienta>& lista) {
+    for (const Herramienta& h : lista) {
+        if (!h.clave) {
+            tlb_->anadirSeparador();
+            continue;
+        }
+        const QString clave = QString::fromLatin1(h.clave);
+        if (QAction* a = tlb_->herramienta(clave)) {
+            a->setText(QString::fromUtf8(h.titulo));
+            a->setToolTip(QString::fromUtf8(h.consejo));
+        } else {
+            tlb_->anadirHerramienta(clave, QString::fromUtf8(h.titulo),
+                                    QString::fromUtf8(h.consejo));
+        }
+    }
+}
 
 void MarcoRejilla::columna(const QString& clave, const QString& titulo, int anchoTwips) {
     jgr_->ponTitulo(clave, titulo);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 
@@ -36,6 +37,15 @@ class MarcoRejilla : public QGroupBox {
 
     RejillaTabla* rejilla() const { return jgr_; }
     BarraHerramientas* barra() const { return tlb_; }
+
+    // A tool of a section's own: a common one takes this caption and hint, any other is
+    // added after the tools already there. A null key is a separator.
+    struct Herramienta {
+        const char* clave;
+        const char* titulo;
+        const char* consejo;
+    };
+    void ponHerramientas(const std::vector<Herramienta>& lista);
 
   protected:
     // A tool of the section's toolbar was clicked (its failures go to the form's report).

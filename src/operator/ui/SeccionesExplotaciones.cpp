@@ -21,11 +21,7 @@ struct Columna {
     int posicion;  // where the grid shows it, from 1; 0 where the matrix puts it
 };
 
-struct Herramienta {
-    const char* clave;
-    const char* titulo;
-    const char* consejo;
-};
+using Herramienta = MarcoRejilla::Herramienta;
 
 // The parcels' columns in the order of their query.
 const std::vector<Columna> kParcelas = {
@@ -121,23 +117,6 @@ const std::vector<Herramienta> kHerramientasProductores = {
     {"ID_CREARPLANTILLA", "&Generar Plantilla", "Descargar plantilla productores"},
 };
 
-void herramientas(BarraHerramientas& barra, const std::vector<Herramienta>& lista) {
-    for (const Herramienta& h : lista) {
-        if (!h.clave) {
-            barra.anadirSeparador();
-            continue;
-        }
-        const QString clave = QString::fromLatin1(h.clave);
-        if (QAction* a = barra.herramienta(clave)) {
-            a->setText(QString::fromUtf8(h.titulo));
-            a->setToolTip(QString::fromUtf8(h.consejo));
-        } else {
-            barra.anadirHerramienta(clave, QString::fromUtf8(h.titulo),
-                                    QString::fromUtf8(h.consejo));
-        }
-    }
-}
-
 // Captions, widths and visibility; then the places, leftmost first, so that each move leaves
 // the columns already placed where they are.
 void disponer(RejillaTabla& rejilla, const std::vector<Columna>& columnas,
@@ -180,7 +159,7 @@ BarraProgreso* barraProgreso(QWidget& seccion, const char* nombre) {
 SeccionExplotaciones::SeccionExplotaciones(EstadoEditor& estado, const Definicion& definicion,
                                            QWidget* padre)
     : SeccionRejilla(estado, definicion, padre) {
-    herramientas(*barra(), kHerramientasParcelas);
+    ponHerramientas(kHerramientasParcelas);
     disponer(*rejilla(), kParcelas, [this](const QString& clave, const QString& titulo, int ancho) {
         columna(clave, titulo, ancho);
     });
@@ -192,7 +171,7 @@ SeccionExplotaciones::SeccionExplotaciones(EstadoEditor& estado, const Definicio
 SeccionProductores::SeccionProductores(EstadoEditor& estado, const Definicion& definicion,
                                        QWidget* padre)
     : SeccionRejilla(estado, definicion, padre) {
-    herramientas(*barra(), kHerramientasProductores);
+    ponHerramientas(kHerramientasProductores);
     disponer(*rejilla(), kProductores,
              [this](const QString& clave, const QString& titulo, int ancho) {
                  columna(clave, titulo, ancho);
