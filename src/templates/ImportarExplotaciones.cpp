@@ -274,20 +274,14 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
 
     // The province of the region, then its municipality by cadastral code.
     QVariant nomProvincia, nomMunicipio;
-    const std::optional<qint64> provincia =
-        v[fProvincia].size() <= 2 ? enteroPlantilla(v[fProvincia]) : std::nullopt;
-    if (!provincia || !ref_.provincias.contains(*provincia)) {
+    if (const auto provincia = ref_.tablas.provincia(v[fProvincia], true); !provincia) {
         fila.error(QStringLiteral("ERROR PROVINCIA"));
     } else {
-        nomProvincia = ref_.provincias.value(*provincia);
-        const std::optional<qint64> municipio =
-            v[fMunicipio].size() <= 3 ? enteroPlantilla(v[fMunicipio]) : std::nullopt;
-        const auto it = municipio ? ref_.municipios.constFind({*provincia, *municipio})
-                                  : ref_.municipios.cend();
-        if (it == ref_.municipios.cend())
-            fila.error(QStringLiteral("ERROR MUNICIPIO"));
+        nomProvincia = *provincia;
+        if (const auto municipio = ref_.tablas.municipio(v[fProvincia], v[fMunicipio]))
+            nomMunicipio = *municipio;
         else
-            nomMunicipio = *it;
+            fila.error(QStringLiteral("ERROR MUNICIPIO"));
     }
 
     // SIGPAC polygon, technical service, parcel.
@@ -333,11 +327,11 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
     QVariant nomUnidad;
     if (unidad != t_.m2 && unidad != t_.has) {
         fila.error(QStringLiteral("ERROR U. DE MEDIDA"));
-    } else if (const auto it = ref_.unidades.constFind(unidad); it == ref_.unidades.cend()) {
+    } else if (const auto nombre = ref_.tablas.unidad(unidad); !nombre) {
         fila.error(fila.sinErroresPrevios() ? QStringLiteral("ERROR U. MEDIDA")
                                             : QStringLiteral("ERROR U.MEDIDA"));
     } else {
-        nomUnidad = *it;
+        nomUnidad = *nombre;
     }
 
     std::optional<qint64> reglamento;

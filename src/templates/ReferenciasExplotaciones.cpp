@@ -45,18 +45,7 @@ void ReferenciasExplotaciones::leer(qint64 codigoSolicitud, const QString& codPr
     const auto filas = [&](const char* sql, const QVariantList& valores = {}) {
         return dao.LeerLista(QString::fromLatin1(sql), valores);
     };
-    const Instantanea p = filas(
-        "SELECT C_PROVINCIA, D_PROVINCIA FROM PROVINCIAS WHERE L_PERT_BRENOVIA = 'S' AND "
-        "C_PROVINCIA IS NOT NULL");
-    for (const QVariantList& f : p.filas()) provincias.insert(f[0].toLongLong(), f[1].toString());
-    const Instantanea m = filas(
-        "SELECT C_PROVINCIA, C_CATASTRAL, D_MUNICIPIO FROM MUNICIPIOS WHERE C_CATASTRAL IS NOT "
-        "NULL");
-    for (const QVariantList& f : m.filas())
-        municipios.insert({f[0].toLongLong(), f[1].toLongLong()}, f[2].toString());
-    const Instantanea u = filas("SELECT C_UNIDAD, D_UNIDAD FROM UNIDADES_MEDIDA");
-    for (const QVariantList& f : u.filas())
-        if (!unidades.contains(f[0].toString())) unidades.insert(f[0].toString(), f[1].toString());
+    tablas.leer();
     const Instantanea pr = filas("SELECT C_PRODUCTO FROM PRODUCTOS");
     for (const QVariantList& f : pr.filas()) productos.insert(f[0].toString());
     const Instantanea v = filas(

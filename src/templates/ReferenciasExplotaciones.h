@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "templates/ReferenciasImportacion.h"
+
 #include <optional>
 
 namespace pi {
@@ -19,12 +21,8 @@ struct DatosRejilla;
 std::optional<qint64> enteroPlantilla(const QString& valor);
 
 struct ReferenciasExplotaciones {
-    // Province codes of the region with their names.
-    QHash<qint64, QString> provincias;
-    // Municipality names by province and cadastral code.
-    QHash<QPair<qint64, qint64>, QString> municipios;
-    // Unit names by exact code ("M2.", "HAS.").
-    QHash<QString, QString> unidades;
+    // Provinces, municipalities and units.
+    ReferenciasImportacion tablas;
     // Codes of PRODUCTOS.
     QSet<QString> productos;
     // The regulation each product of the request's activities is imported under.

@@ -9,6 +9,7 @@
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
 #include "templates/ImportarExplotaciones.h"
+#include "templates/ImportarParcelas.h"
 #include "templates/ImportarProductores.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/Plantillas.h"
@@ -404,20 +405,23 @@ class IdaYVuelta : public ImportarExplotaciones {
         std::setlocale(LC_NUMERIC, nombre == std::string("C") ? "C" : "es_ES.UTF-8");
     }
 
-    // The download of request 4 saved as text, and its stored rows before they are deleted.
-    QString descargar(const char* tipo, const QString& tabla, Instantanea& guardadas) {
+    // The download of a request (4 unless told) saved as text, and its stored rows before they
+    // are deleted.
+    QString descargar(const char* tipo, const QString& tabla, Instantanea& guardadas,
+                      qint64 codigo = 4) {
         const TipoPlantilla& t = *tipoPlantilla(QString::fromLatin1(tipo));
         const QString cifNif = QStringLiteral("B41000004");
         guion->esperaDocumento(sNombreFicheroDatos(t, cifNif));
         QString carpeta = dir.path();
         EXPECT_EQ(lDescargarDatos(t.texto, cifNif, QStringLiteral("120"), QStringLiteral("23"), {},
-                                  {}, carpeta, false, 4),
+                                  {}, carpeta, false, codigo),
                   0);
         guion->verificar();
         guardadas = gAccesoDatos->LeerLista(QStringLiteral("SELECT * FROM ") + tabla +
-                                            QStringLiteral(" WHERE CI_SOLICITUD = 4"));
+                                                QStringLiteral(" WHERE CI_SOLICITUD = ?"),
+                                            {codigo});
         base.bd().exec(QStringLiteral("DELETE FROM ") + tabla +
-                       QStringLiteral(" WHERE CI_SOLICITUD = 4"));
+                       QStringLiteral(" WHERE CI_SOLICITUD = %1").arg(codigo));
         const QString ruta = dir.filePath(QStringLiteral("datos.txt"));
         QFile::remove(ruta);
         EXPECT_TRUE(QFile::copy(dir.filePath(sNombreFicheroDatos(t, cifNif)), ruta));
@@ -489,6 +493,32 @@ class IdaYVuelta : public ImportarExplotaciones {
         }
     }
 
+    // A grouping's parcels, into the positional data of an empty grid.
+    void vueltaAgrupacion(const char* locale) {
+        ponerLocale(locale);
+        Instantanea guardadas;
+        const QString ruta =
+            descargar("PARCELAS", QStringLiteral("SOL_PARCELAS_API"), guardadas, 5);
+        EXPECT_TRUE(test::leerFichero(ruta).contains("\t150000.0000\tM2."));
+        const DatosRejilla suyos = leer(QStringLiteral(
+            "SELECT CI_PRODUCTOR, T_NOMBRE, T_APE1, T_APE2, T_CIFNIF FROM SOL_PRODUCTORES_API "
+            "WHERE CI_SOLICITUD = 5"));
+        DatosRejilla datos;
+        datos.lNumColumnas = 20;
+        ASSERT_TRUE(bImportarParcelas(datos, ruta, suyos, nullptr));
+        ASSERT_EQ(datos.lNumFilas, guardadas.numFilas());
+        const std::map<int, const char*> posiciones = {
+            {2, "C_PROVINCIA"}, {4, "C_MUNICIPIO"}, {6, "C_POLIGONO"}, {7, "C_PARCELA"},
+            {8, "RECINTO"},     {9, "CI_PRODUCTOR"}, {12, "N_SUPERFICIE"}, {13, "C_UNIDAD"}};
+        for (int f = 0; f < guardadas.numFilas(); ++f) {
+            SCOPED_TRACE(f);
+            for (const auto& [c, clave] : posiciones)
+                igual(guardadas.valor(f, guardadas.indiceColumna(QLatin1String(clave))),
+                      datos.matriz(c, f), clave);
+        }
+        EXPECT_DOUBLE_EQ(datos.matriz(12, 1).toDouble(), 150000);
+    }
+
   private:
     QLocale antes_;
     std::string numerico_;
@@ -500,3 +530,5 @@ TEST_F(IdaYVuelta, ParcelsInSpanish) { vueltaParcelas("es_ES"); }
 TEST_F(IdaYVuelta, ParcelsInC) { vueltaParcelas("C"); }
 TEST_F(IdaYVuelta, ProducersInSpanish) { vueltaProductores("es_ES"); }
 TEST_F(IdaYVuelta, ProducersInC) { vueltaProductores("C"); }
+TEST_F(IdaYVuelta, AGroupingsParcelsInSpanish) { vueltaAgrupacion("es_ES"); }
+TEST_F(IdaYVuelta, AGroupingsParcelsInC) { vueltaAgrupacion("C"); }
