@@ -2,12 +2,14 @@
 
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
+#include "operator/GuardarSolicitud.h"
 #include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/RejillaMatriz.h"
 
 #include <array>
 #include <map>
+#include <memory>
 
 namespace pi::bench {
 
@@ -59,5 +61,29 @@ inline void ponRejillas(EstadoEditor& estado, std::array<RejillaMatriz, 12>& rej
         ++i;
     }
 }
+
+// The parcels section of request 1's olive activity (300, regulation 10) over a grid without a
+// window, with the request's save; the database must hold request 1.
+struct ParcelasSinVentana {
+    EstadoEditor estado;
+    RejillaMatriz rejilla;
+    VistaMemoria vista;
+    VentanaQuieta ventana;
+    std::unique_ptr<GuardarSolicitud> guardar;
+
+    ParcelasSinVentana() {
+        estado.sTipoActividad = QStringLiteral("O");
+        estado.lblCodReg = QStringLiteral("10");
+        estado.lblCodProd = QStringLiteral("300");
+        vista.textos[QStringLiteral("fpCodigo")] = QStringLiteral("1");
+        for (const QString& k : clavesRejilla(QStringLiteral("jgrExplotaciones")))
+            rejilla.anadirColumna(k);
+        rejilla.ponDatos(&estado.datos(numero_rejilla::RejillaExplotaciones).datos);
+        estado.ponControles(numero_rejilla::RejillaExplotaciones, &rejilla, nullptr);
+        guardar = std::make_unique<GuardarSolicitud>(estado, vista, ventana);
+    }
+    ParcelasSinVentana(const ParcelasSinVentana&) = delete;
+    ParcelasSinVentana& operator=(const ParcelasSinVentana&) = delete;
+};
 
 }  // namespace pi::bench

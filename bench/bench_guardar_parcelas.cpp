@@ -48,11 +48,10 @@ const char* const kActualizar =
 
 struct Banco {
     test::BaseAbierta base{nullptr};
-    EstadoEditor estado;
-    RejillaMatriz rejilla;
-    bench::VistaMemoria vista;
-    bench::VentanaQuieta ventana;
-    std::unique_ptr<GuardarSolicitud> guardar;
+    bench::ParcelasSinVentana parcelas;
+    EstadoEditor& estado = parcelas.estado;
+    RejillaMatriz& rejilla = parcelas.rejilla;
+    std::unique_ptr<GuardarSolicitud>& guardar = parcelas.guardar;
     DatosSeccion nuevas;
     std::vector<ParcelaCruda> crudas;
 
@@ -70,15 +69,7 @@ struct Banco {
                                     {u, QStringLiteral("UHC %1").arg(u)});
             t.commit();
         }
-        estado.sTipoActividad = QStringLiteral("O");
-        estado.lblCodReg = QStringLiteral("10");
-        estado.lblCodProd = QStringLiteral("300");
-        vista.textos[QStringLiteral("fpCodigo")] = QStringLiteral("1");
-        const QStringList claves = clavesRejilla(QStringLiteral("jgrExplotaciones"));
-        for (const QString& k : claves) rejilla.anadirColumna(k);
-        rejilla.ponDatos(&estado.datos(RejillaExplotaciones).datos);
-        estado.ponControles(RejillaExplotaciones, &rejilla, nullptr);
-        guardar = std::make_unique<GuardarSolicitud>(estado, vista, ventana);
+        const QStringList claves = rejilla.claves();
 
         // Rows as the parcels import leaves them: texts in the Spanish notation, no activity
         // codes of their own, new.

@@ -24,8 +24,10 @@ class PlantillasEditor {
     // 0) and raises its row count; on a rejected file or any row error the matrix stays as it
     // was, the reader has told the user, and the answer is false.
     virtual bool bImportarProductores(DatosRejilla& productores, const QString& ruta) = 0;
-    // Appends the template's valid parcels to the matrix, writes and opens the list of
-    // rejected rows itself and sets `importadas`; true when it loaded rows.
+    // Appends the template's parcels to the matrix and raises `importadas` by their number,
+    // all or nothing: on a rejected file or any row error the matrix stays as it was, the
+    // reader has told the user (the list of rejected rows written and opened) and the answer
+    // is false. A file without data rows gives true with nothing appended.
     virtual bool bImportarExplotacionesAgrarias(DatosRejilla& explotaciones, const QString& ruta,
                                                 const DatosRejilla& productores,
                                                 const QString& codProducto,

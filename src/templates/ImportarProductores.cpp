@@ -39,29 +39,12 @@ bool telefonoValido(const QString& v) {
     return (v.isEmpty() || esCifrasPlantilla(v)) && v.size() <= 9;
 }
 
-// The data's column for each matrix column: by key where the data has keys, else in place.
-std::array<int, kNumColumnas> columnasDestino(DatosRejilla& datos) {
-    if (datos.lNumColumnas < kNumColumnas && datos.matriz.vacia()) {
-        // An empty grid's data has the grid's column count: the rows take the reader's.
-        datos.lNumColumnas = kNumColumnas;
-        datos.claves.clear();
-        for (const char* c : kClaves) datos.claves << QLatin1String(c);
-    }
-    std::array<int, kNumColumnas> destino{};
-    for (int c = 0; c < kNumColumnas; ++c) {
-        const int k = datos.claves.isEmpty() ? -1 : datos.columna(QLatin1String(kClaves[c]));
-        destino[c] = k >= 0 ? k : c;
-    }
-    return destino;
-}
 
 }  // namespace
 
 bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
                           IndicadorProgreso* progreso) {
-    const int columnasEntrada = productores.lNumColumnas;
-    const QStringList clavesEntrada = productores.claves;
-    const std::array<int, kNumColumnas> destino = columnasDestino(productores);
+    ColumnasLector destino(productores, kClaves);
 
     ReferenciasImportacion ref;
     bool referenciasLeidas = false;
@@ -148,10 +131,7 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
         poner(cRotacion, rotacion == QLatin1String("S"));
     };
     const bool ok = bLeerPlantilla(lector, productores, ruta);
-    if (!ok && productores.matriz.vacia()) {
-        productores.lNumColumnas = columnasEntrada;
-        productores.claves = clavesEntrada;
-    }
+    if (!ok) destino.devolver();
     return ok;
 }
 

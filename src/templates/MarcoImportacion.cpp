@@ -121,6 +121,16 @@ class BarraEnUso {
     QElapsedTimer reloj_;
 };
 
+// Appends the reader's row, its cells moved in rather than copied.
+void anadirFila(DatosRejilla& datos, QVariantList& celdas) {
+    if (datos.lNumFilas == 0 || datos.matriz.filas() != datos.lNumFilas) {
+        AgregarFilaMatriz(celdas, datos);
+        return;
+    }
+    datos.matriz.anadirFilaDe(int(celdas.size()), [&](int c) { return std::move(celdas[c]); });
+    ++datos.lNumFilas;
+}
+
 // Rows are only ever appended, so cutting back to the row count of entry puts the data back.
 void ponerAtras(DatosRejilla& datos, int filas) {
     if (datos.lNumFilas == filas) return;
@@ -241,7 +251,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
                             tipo_.titulosErrores.value(c));
         celdas.fill(QVariant(), datos_.lNumColumnas);
         if (lector_.fila) lector_.fila(fila_, celdas);
-        AgregarFilaMatriz(celdas, datos_);
+        anadirFila(datos_, celdas);
     }
     if (errores_.isEmpty()) return true;
 
@@ -289,6 +299,27 @@ bool bLeerPlantilla(const LectorPlantilla& lector, DatosRejilla& datos, const QS
         MostrarError(e, kModulo, lector.nombre);
         return false;
     }
+}
+
+ColumnasLector::ColumnasLector(DatosRejilla& datos, std::span<const char* const> claves)
+    : datos_(datos), columnasEntrada_(datos.lNumColumnas), clavesEntrada_(datos.claves) {
+    const int n = int(claves.size());
+    if (datos.lNumColumnas < n && datos.matriz.vacia()) {
+        datos.lNumColumnas = n;
+        datos.claves.clear();
+        for (const char* c : claves) datos.claves << QLatin1String(c);
+    }
+    destino_.resize(claves.size());
+    for (int c = 0; c < n; ++c) {
+        const int k = datos.claves.isEmpty() ? -1 : datos.columna(QLatin1String(claves[c]));
+        destino_[size_t(c)] = k >= 0 ? k : c;
+    }
+}
+
+void ColumnasLector::devolver() {
+    if (!datos_.matriz.vacia()) return;
+    datos_.lNumColumnas = columnasEntrada_;
+    datos_.claves = clavesEntrada_;
 }
 
 QString sNombreFicheroErroresImportacion(const QString& ruta) {

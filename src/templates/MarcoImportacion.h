@@ -6,6 +6,8 @@
 #include <QVariantList>
 
 #include <functional>
+#include <span>
+#include <vector>
 
 namespace pi {
 
@@ -63,6 +65,24 @@ struct LectorPlantilla {
     // Checks one data line, adding a record per fault, and fills the new row's cells, one per
     // matrix column, given null. It may read the rows appended before it.
     std::function<void(FilaImportacion& fila, QVariantList& celdas)> fila;
+};
+
+// Where a reader's columns go in the target data: by key where the data has keys, else in
+// place. Data of fewer columns and no row (an empty grid's) takes the reader's keys; after a
+// refusal it gets its own back.
+class ColumnasLector {
+  public:
+    ColumnasLector(DatosRejilla& datos, std::span<const char* const> claves);
+    // The data's column of the reader's column c.
+    int operator[](int c) const { return destino_[size_t(c)]; }
+    // After a refusal: data left without rows takes back its columns of entry.
+    void devolver();
+
+  private:
+    DatosRejilla& datos_;
+    int columnasEntrada_;
+    QStringList clavesEntrada_;
+    std::vector<int> destino_;
 };
 
 // Reads a filled template of the reader's kind and appends one row per data line to `datos`

@@ -2,6 +2,7 @@
 // check with its text and line, the row written, all or nothing.
 #include "platform/core/Contexto.h"
 #include "common/DatosRejilla.h"
+#include "ImportacionPrueba.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
 #include "templates/ImportarProductores.h"
@@ -25,7 +26,7 @@ const QString kLista = QStringLiteral(
     "Se abrirá el fichero para su revisión y estará guardado en el mismo directorio del archivo "
     "importado.");
 
-using Registro = std::pair<QString, int>;  // error text, line
+using test::Registro;
 
 class ImportarProductores : public ::testing::Test {
   protected:
@@ -38,36 +39,12 @@ class ImportarProductores : public ::testing::Test {
             datos.claves << QLatin1String(c);
     }
 
-    // The header of this program's producers template and the lines given, in Windows-1252.
     QString fichero(const QStringList& lineas, const QString& nombre = QStringLiteral("p.txt")) {
-        const QStringList texto = cabeceraPlantilla(*tipoPlantilla(1)) + lineas;
-        const QString ruta = dir.filePath(nombre);
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        return ruta;
+        return test::ficheroPlantilla(dir, 1, lineas, nombre);
     }
-
-    QString copia(const QString& nombre) {
-        QByteArray b = test::leerFichero(QStringLiteral(PI_TEST_DATA "/plantillas/") + nombre);
-        b.replace("@VERSION@", versionPrograma().toLatin1());
-        const QString ruta = dir.filePath(nombre);
-        EXPECT_TRUE(test::escribirFichero(ruta, b));
-        return ruta;
-    }
-
-    // The records of the error list written for `ruta`.
-    std::vector<Registro> registros(const QString& ruta) {
-        QFile f(sNombreFicheroErroresImportacion(ruta));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList lineas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        std::vector<Registro> r;
-        for (int i = 1; i < lineas.size(); ++i) {
-            if (lineas[i].isEmpty()) continue;
-            const QStringList c = lineas[i].split(QLatin1Char('\t'));
-            r.emplace_back(c[0], c[1].toInt());
-        }
-        return r;
+    QString copia(const QString& nombre) { return test::copiaPlantilla(dir, nombre); }
+    static std::vector<Registro> registros(const QString& ruta) {
+        return test::registrosErrores(ruta);
     }
 
     // Imports expecting the error list; the data must stay as it was.

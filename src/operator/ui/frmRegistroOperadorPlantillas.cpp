@@ -2,6 +2,7 @@
 #include "operator/CargaSecciones.h"
 #include "operator/ui/frmRegistroOperador.h"
 #include "platform/widgets/BarraProgreso.h"
+#include "templates/ImportarExplotaciones.h"
 #include "templates/ImportarProductores.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/Plantillas.h"
@@ -19,12 +20,25 @@ bool frmRegistroOperador::bImportarProductores(DatosRejilla& productores,
 }
 
 bool frmRegistroOperador::bImportarExplotacionesAgrarias(
-    DatosRejilla& /*explotaciones*/, const QString& /*ruta*/,
-    const DatosRejilla& /*productores*/, const QString& /*codProducto*/,
-    const DatosRejilla& /*servicios*/, const QString& /*codReglamento*/,
-    qint64 /*codigoSolicitud*/, qint32& importadas) {
-    importadas = 0;
-    return false;
+    DatosRejilla& explotaciones, const QString& ruta, const DatosRejilla& productores,
+    const QString& codProducto, const DatosRejilla& servicios, const QString& codReglamento,
+    qint64 codigoSolicitud, qint32& importadas) {
+    ImportacionExplotaciones c;
+    c.explotaciones = &explotaciones;
+    c.ruta = ruta;
+    c.productores = &productores;
+    c.servicios = &servicios;
+    const Seccion* s = estado().seccion(numero_rejilla::RejillaServTecnicos);
+    c.filasServicios = s && s->jgr ? s->jgr->numFilas() : servicios.lNumFilas;
+    c.codProducto = codProducto;
+    c.codReglamento = codReglamento;
+    c.codigoSolicitud = codigoSolicitud;
+    c.api = estado().apiMarcada && estado().apiMarcada();
+    c.progreso = control<BarraProgreso>("bProgresoParcela");
+    c.importadas = importadas;
+    const bool ok = pi::bImportarExplotacionesAgrarias(c);
+    importadas = c.importadas;
+    return ok;
 }
 
 long frmRegistroOperador::lDescargarPlantilla(const QString& tipo) {
