@@ -15,6 +15,7 @@
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
+#include "CabeceraValida.h"
 
 #include <QAction>
 #include <QApplication>
@@ -477,12 +478,14 @@ void teclear(frmSolicitudes& f, const char* control, const char* texto) {
 }  // namespace
 
 TEST_F(EditorApi, TypingMarksTheRequestChangedAndSavingStoresBothHeaderRowsOnce) {
+    base.bd().exec(QString::fromUtf8(test::kCabecerasValidas));
     f_ = abrir(2);
     frmSolicitudes& f = *f_;
     f.show();
     ASSERT_EQ(texto(f, "fpCodigo"), QStringLiteral("3"));
     ASSERT_TRUE(browsing(f));
     f.ponTexto(QStringLiteral("fpNombre"), QString());
+    f.ponTexto(QStringLiteral("fpTfno_Not"), QString());
     f.estado().bCambioSolicitud() = false;
     teclear(f, "fpNombre", "L'Horta Nova");
     EXPECT_TRUE(f.estado().bCambioSolicitud());
@@ -519,8 +522,8 @@ TEST_F(EditorApi, ANewRequestsFirstSaveWritesBothRowsAndShowsItLastAFailedOneWri
     pulsar(f, "ID_Insertarnuevo");
     const QString codigo = texto(f, "fpCodigo");
     const int antes = f.jgrSolicitudes->numFilas();
+    test::cabeceraValida(f);
     teclear(f, "fpNombre", "Union Nueva");
-    f.ponMarcado(QStringLiteral("chkAPIConcentra"), true);
     // The request row refused: the notification row written before it goes too.
     base.bd().exec(QStringLiteral("CREATE TRIGGER NO_SOL BEFORE INSERT ON SOLICITUDES "
                                   "BEGIN SELECT RAISE(ABORT, 'rechazada'); END;"));
@@ -544,7 +547,7 @@ TEST_F(EditorApi, ANewRequestsFirstSaveWritesBothRowsAndShowsItLastAFailedOneWri
                   "IFNULL(C_ENTIDAD_CERT, 'nula') FROM SOLICITUDES WHERE CI_SOLICITUD = ?"),
                               {codigo.toLongLong()})
                   .toString(),
-              QStringLiteral("SNN|nula"));
+              QStringLiteral("SSN|nula"));
     EXPECT_FALSE(f.estado().bAltaSolicitud());
     EXPECT_EQ(f.jgrSolicitudes->numFilas(), antes + 1);
     EXPECT_EQ(f.jgrSolicitudes->filaActual(), antes + 1);

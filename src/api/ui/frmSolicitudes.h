@@ -14,6 +14,7 @@
 namespace pi {
 
 class BarraHerramientas;
+class GuardarSolicitudApi;
 class Pestanas;
 class RejillaTabla;
 class SeccionSolicitudes;
@@ -45,6 +46,7 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
 
     EstadoSolicitudes& estado() { return *estado_; }
     ComandosSolicitudes& comandos() { return *comandos_; }
+    GuardarSolicitudApi& guardado() { return *guardado_; }
     SeccionSolicitudes* seccion(int numero) const;
     // A control by name; null when the form has none.
     template <class T = QWidget>
@@ -67,7 +69,10 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     void MostrarPrimeraPestana() override;
     void Salir() override { close(); }
     void Acercade() override;
+    bool bValidarControles() override;
+    bool Validar() override;
     bool GuardarTodo(const QString& sModo) override;
+    bool bGuardar(int numero) override;
 
   protected:
     QWidget* ventana() const override { return const_cast<frmSolicitudes*>(this); }
@@ -92,6 +97,7 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
 
     std::unique_ptr<EstadoSolicitudes> estado_;
     std::unique_ptr<ComandosSolicitudes> comandos_;
+    std::unique_ptr<GuardarSolicitudApi> guardado_;
     QPointer<QWidget> inicio_;
     FabricaDetalle fabricaDetalle_;
 };
