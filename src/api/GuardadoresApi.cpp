@@ -1,5 +1,6 @@
 #include "api/GuardadoresApi.h"
 
+#include "api/GuardarSeccionesApi.h"
 #include "common/EstadoSecciones.h"
 
 namespace pi {
@@ -8,24 +9,37 @@ using namespace numero_rejilla;
 
 namespace {
 
-// A section whose saver has not joined yet stores nothing and lets the save go on.
-bool sinGuardador(GuardadoApi&) {
-    return true;
+using PasoSeccion = bool (*)(GuardadoSeccionesApi& g);
+
+PasoSeccion pasoDe(int numero) {
+    switch (numero) {
+        case RejillaProductores:
+            return bGuardarProductores;
+        case RejillaDocumentos:
+            return bGuardarDocumentos;
+        case RejillaUHC:
+            return bGuardarUHC;
+        case RejillaAPIs:
+            return bGuardarAPIs;
+        case RejillaParcelas:
+            return bGuardarParcelas;
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace
 
 GuardadorApi guardadorApiDe(int numero) {
-    switch (numero) {
-        case RejillaProductores:
-        case RejillaDocumentos:
-        case RejillaUHC:
-        case RejillaAPIs:
-        case RejillaParcelas:
-            return sinGuardador;
-        default:
-            return {};
-    }
+    const PasoSeccion guardador = pasoDe(numero);
+    if (!guardador) return {};
+    // Each step of the save gives its saver the savers' own view of it.
+    return [guardador](GuardadoApi& g) {
+        GuardadoSeccionesApi seccion(g.estado, g.vista, g.dao, g.codigo);
+        const bool bien = guardador(seccion);
+        if (seccion.informado()) g.informado = true;
+        return bien;
+    };
 }
 
 }  // namespace pi

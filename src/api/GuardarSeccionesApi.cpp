@@ -32,7 +32,8 @@ SolicitudGuardado solicitudDe(qint64 codigo) {
 
 // "N" for an Obligatorio of 0 (or False) or "N", "S" for anything else.
 QString obligatorio(const QVariant& celda) {
-    if (celda.typeId() == QMetaType::Bool) return celda.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+    if (celda.typeId() == QMetaType::Bool)
+        return celda.toBool() ? QStringLiteral("S") : QStringLiteral("N");
     const QString t = vQuitarNulo(celda).toString().trimmed();
     return t == QLatin1String("0") || t == QLatin1String("N") ? QStringLiteral("N")
                                                               : QStringLiteral("S");
@@ -50,115 +51,79 @@ void GuardadoSeccionesApi::seccionGuardada(int numero) {
     estado.PonerEstadoRejilla(BarraNavegacion, numero);
 }
 
-bool seccionEntera(GuardadoSeccionesApi& g, int numero, const std::function<bool()>& saver) {
-    DatosSeccion antes = g.seccion(numero);
-    const bool recargarAntes = g.recargarUHC;
-    db::Transaction tr(baseDatosAbierta());
-    if (saver()) {
-        tr.commit();
-        return true;
-    }
-    tr.rollback();
-    g.seccion(numero) = std::move(antes);
-    g.recargarUHC = recargarAntes;
-    refrescarSeccion(g, numero);
-    return false;
-}
-
 bool bGuardarProductores(GuardadoSeccionesApi& g) {
-    return seccionEntera(g, RejillaProductores, [&] { return guardarProductoresAgrupacion(g); });
+    return guardarProductoresAgrupacion(g);
 }
 
 bool bGuardarUHC(GuardadoSeccionesApi& g) {
-    return seccionEntera(g, RejillaUHC, [&] { return guardarUHCSolicitud(g); });
+    return guardarUHCSolicitud(g);
 }
 
 bool bGuardarAPIs(GuardadoSeccionesApi& g) {
-    return seccionEntera(g, RejillaAPIs, [&] {
-        return g.ejecutar("bGuardarAPIs", [&] {
-            DatosRejilla& datos = g.seccion(RejillaAPIs).datos;
-            SeccionPorExistencia s;
-            s.numero = RejillaAPIs;
-            s.tabla = kAPIs;
-            if (datos.lNumFilas == 0) return GuardarPorExistencia(g, s);
-            const QString registro = QStringLiteral("C_REGISTRO_API");
-            const int cGuardado = columnaSeccion(datos, QStringLiteral("C_REG_API_BD"));
-            const int cRegistro = columnaSeccion(datos, registro);
-            const int cNombre = columnaSeccion(datos, QStringLiteral("D_API"));
-            s.donde = [&](int fila) {
-                return Condicion{QStringLiteral("CI_SOLICITUD = ? AND C_REGISTRO_API = ?"),
-                                 {g.solicitud.codigo,
-                                  vQuitarNulo(datos.matriz(cGuardado, fila)).toString()}};
-            };
-            s.nueva = [&](int) { g.dao.campo(kAPIs, kCiSolicitud, g.solicitud.codigo); };
-            s.columnas = [&](int fila, bool) {
-                g.dao.campo(kAPIs, registro, datos.matriz(cRegistro, fila));
-                g.dao.campo(kAPIs, QStringLiteral("D_API"), datos.matriz(cNombre, fila));
-            };
-            // The number exactly as stored (an insert trims it), leading zeros kept, so that a
-            // later change of the number finds the row.
-            db::Statement& almacenado = g.sentencia(
-                QStringLiteral("SELECT C_REGISTRO_API FROM SOL_APIS_UNION WHERE Id = ?"));
-            s.despues = [&](int fila, bool) {
-                almacenado.reset();
-                almacenado.bind(1, g.dao.campo(kAPIs, QStringLiteral("Id")));
-                if (almacenado.step()) datos.matriz(cGuardado, fila) = almacenado.value(0);
-                almacenado.reset();
-            };
-            return GuardarPorExistencia(g, s);
-        });
+    return g.ejecutar("bGuardarAPIs", [&] {
+        DatosRejilla& datos = g.seccion(RejillaAPIs).datos;
+        SeccionPorExistencia s;
+        s.numero = RejillaAPIs;
+        s.tabla = kAPIs;
+        if (datos.lNumFilas == 0) return GuardarPorExistencia(g, s);
+        const QString registro = QStringLiteral("C_REGISTRO_API");
+        const int cGuardado = columnaSeccion(datos, QStringLiteral("C_REG_API_BD"));
+        const int cRegistro = columnaSeccion(datos, registro);
+        const int cNombre = columnaSeccion(datos, QStringLiteral("D_API"));
+        s.donde = [&](int fila) {
+            return Condicion{
+                QStringLiteral("CI_SOLICITUD = ? AND C_REGISTRO_API = ?"),
+                {g.solicitud.codigo, vQuitarNulo(datos.matriz(cGuardado, fila)).toString()}};
+        };
+        s.nueva = [&](int) { g.dao.campo(kAPIs, kCiSolicitud, g.solicitud.codigo); };
+        s.columnas = [&](int fila, bool) {
+            g.dao.campo(kAPIs, registro, datos.matriz(cRegistro, fila));
+            g.dao.campo(kAPIs, QStringLiteral("D_API"), datos.matriz(cNombre, fila));
+        };
+        // The number exactly as stored (an insert trims it), leading zeros kept, so that a
+        // later change of the number finds the row.
+        db::Statement& almacenado =
+            g.sentencia(QStringLiteral("SELECT C_REGISTRO_API FROM SOL_APIS_UNION WHERE Id = ?"));
+        s.despues = [&](int fila, bool) {
+            almacenado.reset();
+            almacenado.bind(1, g.dao.campo(kAPIs, QStringLiteral("Id")));
+            if (almacenado.step()) datos.matriz(cGuardado, fila) = almacenado.value(0);
+            almacenado.reset();
+        };
+        return GuardarPorExistencia(g, s);
     });
 }
 
 bool bGuardarDocumentos(GuardadoSeccionesApi& g) {
-    return seccionEntera(g, RejillaDocumentos, [&] {
-        return g.ejecutar("bGuardarDocumentos", [&] {
-            DatosRejilla& datos = g.seccion(RejillaDocumentos).datos;
-            SeccionPorExistencia s;
-            s.numero = RejillaDocumentos;
-            s.tabla = kDocumentos;
-            if (datos.lNumFilas == 0) return GuardarPorExistencia(g, s);
-            const QString documento = QStringLiteral("C_DOCUMENTO");
-            const int cDocumento = columnaSeccion(datos, documento);
-            const int cFecha = columnaSeccion(datos, QStringLiteral("Fecha"));
-            const int cObligatorio = columnaSeccion(datos, QStringLiteral("Obligatorio"));
-            const auto codigo = [&](int fila) {
-                return enteroGuardado(datos.matriz(cDocumento, fila), "C_DOCUMENTO", fila);
-            };
-            s.donde = [&](int fila) {
-                return Condicion{QStringLiteral("CI_SOLICITUD = ? AND C_DOCUMENTO = ?"),
-                                 {g.solicitud.codigo, codigo(fila)}};
-            };
-            s.nueva = [&](int fila) {
-                g.dao.campo(kDocumentos, kCiSolicitud, g.solicitud.codigo);
-                g.dao.campo(kDocumentos, documento, codigo(fila));
-            };
-            s.columnas = [&](int fila, bool) {
-                g.dao.campo(kDocumentos, QStringLiteral("F_PRESENTACION"),
-                            fechaGuardada(datos.matriz(cFecha, fila), "F_PRESENTACION", fila));
-                g.dao.campo(kDocumentos, QStringLiteral("L_OBLIGATORIO"),
-                            obligatorio(datos.matriz(cObligatorio, fila)));
-            };
-            return GuardarPorExistencia(g, s);
-        });
+    return g.ejecutar("bGuardarDocumentos", [&] {
+        DatosRejilla& datos = g.seccion(RejillaDocumentos).datos;
+        SeccionPorExistencia s;
+        s.numero = RejillaDocumentos;
+        s.tabla = kDocumentos;
+        if (datos.lNumFilas == 0) return GuardarPorExistencia(g, s);
+        const QString documento = QStringLiteral("C_DOCUMENTO");
+        const int cDocumento = columnaSeccion(datos, documento);
+        const int cFecha = columnaSeccion(datos, QStringLiteral("Fecha"));
+        const int cObligatorio = columnaSeccion(datos, QStringLiteral("Obligatorio"));
+        const auto codigo = [&](int fila) {
+            return enteroGuardado(datos.matriz(cDocumento, fila), "C_DOCUMENTO", fila);
+        };
+        s.donde = [&](int fila) {
+            return Condicion{QStringLiteral("CI_SOLICITUD = ? AND C_DOCUMENTO = ?"),
+                             {g.solicitud.codigo, codigo(fila)}};
+        };
+        s.nueva = [&](int fila) {
+            g.dao.campo(kDocumentos, kCiSolicitud, g.solicitud.codigo);
+            g.dao.campo(kDocumentos, documento, codigo(fila));
+        };
+        s.columnas = [&](int fila, bool) {
+            g.dao.campo(kDocumentos, QStringLiteral("F_PRESENTACION"),
+                        fechaGuardada(datos.matriz(cFecha, fila), "F_PRESENTACION", fila));
+            g.dao.campo(kDocumentos, QStringLiteral("L_OBLIGATORIO"),
+                        obligatorio(datos.matriz(cObligatorio, fila)));
+        };
+        return GuardarPorExistencia(g, s);
     });
-}
-
-GuardadorSeccionApi guardadorSeccionApi(int numero) {
-    switch (numero) {
-        case RejillaProductores:
-            return static_cast<GuardadorSeccionApi>(bGuardarProductores);
-        case RejillaDocumentos:
-            return static_cast<GuardadorSeccionApi>(bGuardarDocumentos);
-        case RejillaUHC:
-            return static_cast<GuardadorSeccionApi>(bGuardarUHC);
-        case RejillaAPIs:
-            return bGuardarAPIs;
-        case RejillaParcelas:
-            return bGuardarParcelas;
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace pi

@@ -27,20 +27,20 @@ class GuardadoSeccionesApi : public ContextoGuardado {
     void seccionGuardada(int numero) override;
 };
 
-// The section savers of the recognition request editor. Each stores the new and changed rows
-// of its section (by Existe and Modificado for producers, member groupings and documents; by
-// Modificada for UHCs and parcels) within the save, every write checked, and is all or
-// nothing: on success the rows are marked stored (row states cleared, new keys in their
-// cells), the grid shows them and the section browses; on any failure its writes are undone
-// (a savepoint of the save), its data and flags are as before and it gives false, having
-// reported the failure (informado) or, for a changed UHC or parcel whose stored row is gone,
+// The section savers of the recognition request editor, steps of the save's one transaction
+// (GuardarSolicitudApi, which undoes everything and puts the sections back when one fails).
+// Each stores the new and changed rows of its section (by Existe and Modificado for
+// producers, member groupings and documents; by Modificada for UHCs and parcels), every write
+// checked: on success the rows are marked stored (row states cleared, new keys in their
+// cells), the grid shows them and the section browses. On failure it gives false at once,
+// having reported it (informado) or, for a changed UHC or parcel whose stored row is gone,
 // silently. New keys of producers, UHCs and parcels are the whole table's largest + 1, read
 // once per table and save.
 bool bGuardarProductores(GuardadoSeccionesApi& g);
 bool bGuardarUHC(GuardadoSeccionesApi& g);
 // Parcels are written by one prepared insert and one prepared update. Each parcel is tied to
-// its request's UHC by name (CompruebaGrabaUHC); when any UHC was created the UHC grid is
-// reloaded once, at the end.
+// its request's UHC by name (CompruebaGrabaUHC); when any UHC was created the UHC section is
+// reloaded once, at the end (the save keeps a copy of it first).
 bool bGuardarParcelas(GuardadoSeccionesApi& g);
 // A member grouping is found by the number it is stored under (C_REG_API_BD), which then
 // holds the number exactly as stored.
@@ -53,13 +53,5 @@ bool bGuardarDocumentos(GuardadoSeccionesApi& g);
 // its cell UHC, created with the request's next UHC number when the request has none of that
 // name; Null for a parcel naming none. False after reporting a failure.
 bool CompruebaGrabaUHC(GuardadoSeccionesApi& g, int fila);
-
-// Runs `saver` on section `numero` all or nothing: in a savepoint of the save, kept when it
-// gives true; otherwise undone, with the section's data and flags put back as they were.
-bool seccionEntera(GuardadoSeccionesApi& g, int numero, const std::function<bool()>& saver);
-
-// The saver of a section number (1, 2, 6, 10, 13); null for any other.
-using GuardadorSeccionApi = bool (*)(GuardadoSeccionesApi& g);
-GuardadorSeccionApi guardadorSeccionApi(int numero);
 
 }  // namespace pi

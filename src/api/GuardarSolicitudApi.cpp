@@ -120,6 +120,9 @@ bool GuardarSolicitudApi::guardarEn(GuardadoApi& g, int numero) {
          (s->jgr && !bValidarDocumentosPresentados(*s->jgr, s->estado->datos, filas(numero)))))
         return false;
     copia_->guardar(s->estado);
+    // The parcels' saver reloads the UHCs it created.
+    if (numero == RejillaParcelas)
+        if (Seccion* uhc = estado_.seccion(RejillaUHC)) copia_->guardar(uhc->estado);
     g.numero = numero;
     g.informado = false;
     if (!guardador->second(g)) {

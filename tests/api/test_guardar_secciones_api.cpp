@@ -1,9 +1,8 @@
 // The recognition request editor's section savers on a real database: the sections loaded by
-// the editor's own loader over matrices, each saver run as a save runs it (in a transaction
-// kept only when it succeeds).
+// the editor's own loader over matrices, each saved through the editor's save of one section.
 #include "api/CargaSolicitudes.h"
 #include "api/EstadoSolicitudes.h"
-#include "api/GuardarSeccionesApi.h"
+#include "api/GuardarSolicitudApi.h"
 #include "api/TablaSolicitudes.h"
 #include "api/VistaSolicitudes.h"
 #include "app/Globales.h"
@@ -50,6 +49,8 @@ class VistaPrueba : public VistaSolicitudes {
     void MostrarPrimeraPestana() override {}
     void Salir() override {}
     void Acercade() override {}
+    bool bValidarControles() override { return true; }
+    bool Validar() override { return true; }
     QMap<QString, QString> textos;
 };
 
@@ -59,7 +60,6 @@ class SeccionesApi : public ::testing::Test {
   protected:
     // The request `codigo` of type `tipo` shown, every section of the editor loaded.
     void abrir(int tipo, qint64 codigo, bool nueva = false) {
-        codigo_ = codigo;
         e = std::make_unique<EstadoSolicitudes>(tipo);
         e->iTipoActividadDocumentos = leerTipoActividadDocumentos();
         e->bAltaSolicitud() = nueva;
@@ -91,13 +91,7 @@ class SeccionesApi : public ::testing::Test {
         e->datos(n).bCambio = true;
         return d(n).lNumFilas - 1;
     }
-    bool guarda(GuardadorSeccionApi saver) {
-        GuardadoSeccionesApi g(*e, v, *gAccesoDatos, codigo_);
-        db::Transaction tr(base.bd());
-        const bool bien = saver(g);
-        if (bien) tr.commit();
-        return bien;
-    }
+    bool guarda(int numero) { return GuardarSolicitudApi(*e, v).bGuardar(numero); }
     void sql(const QString& s) { base.bd().exec(s); }
     QVariant valor(const QString& s, const QVariantList& valores = {}) {
         return base.bd().scalar(s, valores);
@@ -139,7 +133,6 @@ class SeccionesApi : public ::testing::Test {
     VistaPrueba v;
     std::map<int, RejillaMatriz> rejillas;
     std::map<int, BarraPrueba> barras;
-    qint64 codigo_ = 0;
 };
 
 Fila productor(const char* cif, const char* nombre) {
@@ -168,7 +161,7 @@ TEST_F(SeccionesApi, ProducersTakeTheTablesNextKeysAndNewOnesTheirRotationMark) 
     importado["L_ROTACION"] = true;
     const int a = anadir(RejillaProductores, importado);
     const int b = anadir(RejillaProductores, productor("55555555B", "Tecleado"));
-    ASSERT_TRUE(guarda(bGuardarProductores));
+    ASSERT_TRUE(guarda(RejillaProductores));
 
     EXPECT_EQ(celda(RejillaProductores, a, "CI_PRODUCTOR").toLongLong(), 42);
     EXPECT_EQ(celda(RejillaProductores, b, "CI_PRODUCTOR").toLongLong(), 43);
@@ -195,7 +188,7 @@ TEST_F(SeccionesApi, AGridWithoutTheRotationMarkLeavesTheStoredOne) {
     d(RejillaProductores).claves.replace(d(RejillaProductores).columna("L_ROTACION"), "otra");
     celda(RejillaProductores, 0, "T_NOMBRE") = QStringLiteral("Cambiado");
     celda(RejillaProductores, 0, "Modificado") = 1;
-    ASSERT_TRUE(guarda(bGuardarProductores));
+    ASSERT_TRUE(guarda(RejillaProductores));
     EXPECT_EQ(valor(QStringLiteral("SELECT T_NOMBRE || L_ROTACION FROM SOL_PRODUCTORES_API "
                                    "WHERE CI_PRODUCTOR = 13")),
               QStringLiteral("Cambiado1"));
@@ -227,7 +220,7 @@ TEST_F(SeccionesApi, TheFirstKeyEverIsOneAlsoAfterAStoredZero) {
                         .arg(t, QString::fromLatin1(c.columna)));
             abrir(2, 3);
             const int f = anadir(c.numero, c.fila);
-            ASSERT_TRUE(guarda(guardadorSeccionApi(c.numero)));
+            ASSERT_TRUE(guarda(c.numero));
             EXPECT_EQ(celda(c.numero, f, c.celda).toLongLong(), 1);
             EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CI_SOLICITUD = 3 AND "
                                             "%2 = 1")
@@ -242,7 +235,7 @@ TEST_F(SeccionesApi, GridUHCsAreNumberedOverTheTableAndParcelUHCsWithinTheReques
                        "VALUES (3, 3, 'Vega'), (3, 7, 'Loma'), (1, 50, 'Lejos')"));
     abrir(2, 3);
     const int nueva = anadir(RejillaUHC, {{"D_UHC", "Ribera"}, {"Modificada", 1}});
-    ASSERT_TRUE(guarda(bGuardarUHC));
+    ASSERT_TRUE(guarda(RejillaUHC));
     EXPECT_EQ(celda(RejillaUHC, nueva, "CI_UHC").toLongLong(), 51);
     EXPECT_EQ(celda(RejillaUHC, nueva, "Modificada").toInt(), 0);
 
@@ -253,7 +246,7 @@ TEST_F(SeccionesApi, GridUHCsAreNumberedOverTheTableAndParcelUHCsWithinTheReques
     const int p2 = anadir(RejillaParcelas, parcela(102, "Alta"));
     const int p3 = anadir(RejillaParcelas, parcela(103, "VEGA"));
     const int p4 = anadir(RejillaParcelas, parcela(104, ""));
-    ASSERT_TRUE(guarda(bGuardarParcelas));
+    ASSERT_TRUE(guarda(RejillaParcelas));
     EXPECT_EQ(celda(RejillaParcelas, p1, "coduhc").toLongLong(), 8);
     EXPECT_EQ(celda(RejillaParcelas, p2, "coduhc").toLongLong(), 8);
     EXPECT_EQ(celda(RejillaParcelas, p3, "coduhc").toLongLong(), 3);
@@ -275,7 +268,8 @@ TEST_F(SeccionesApi, ANewRequestsFirstSaveInsertsEverySkeletonDocument) {
     abrir(2, 9, true);
     ASSERT_EQ(d(RejillaDocumentos).lNumFilas, 5);
     celda(RejillaDocumentos, 1, "Fecha") = QStringLiteral("10/05/2024");
-    ASSERT_TRUE(guarda(bGuardarDocumentos));
+    celda(RejillaDocumentos, 1, "Presentado") = 1;
+    ASSERT_TRUE(guarda(RejillaDocumentos));
     QStringList filas;
     auto st = base.bd().prepare(QStringLiteral(
         "SELECT C_DOCUMENTO || ' ' || IFNULL(F_PRESENTACION, '-') || ' ' || L_OBLIGATORIO FROM "
@@ -286,8 +280,9 @@ TEST_F(SeccionesApi, ANewRequestsFirstSaveInsertsEverySkeletonDocument) {
 
     // The presented mark removed: stored with no date.
     celda(RejillaDocumentos, 1, "Fecha") = QString();
+    celda(RejillaDocumentos, 1, "Presentado") = 0;
     celda(RejillaDocumentos, 1, "Modificado") = 1;
-    ASSERT_TRUE(guarda(bGuardarDocumentos));
+    ASSERT_TRUE(guarda(RejillaDocumentos));
     EXPECT_TRUE(valor(QStringLiteral("SELECT F_PRESENTACION FROM SOL_DOCUMENTOS WHERE "
                                      "CI_SOLICITUD = 9 AND C_DOCUMENTO = 41"))
                     .isNull());
@@ -300,7 +295,7 @@ TEST_F(SeccionesApi, AMemberGroupingIsFoundByTheNumberItIsStoredUnder) {
                                        {"D_API", "API Nueva"},
                                        {"Existe", 0},
                                        {"Modificado", 0}});
-    ASSERT_TRUE(guarda(bGuardarAPIs));
+    ASSERT_TRUE(guarda(RejillaAPIs));
     EXPECT_EQ(celda(RejillaAPIs, f, "C_REG_API_BD").toString(), QStringLiteral("0104A1234"));
     const QVariant id = valor(QStringLiteral("SELECT Id FROM SOL_APIS_UNION WHERE "
                                              "C_REGISTRO_API = '0104A1234'"));
@@ -308,7 +303,7 @@ TEST_F(SeccionesApi, AMemberGroupingIsFoundByTheNumberItIsStoredUnder) {
 
     celda(RejillaAPIs, f, "C_REGISTRO_API") = QStringLiteral("0104A9999");
     celda(RejillaAPIs, f, "Modificado") = 1;
-    ASSERT_TRUE(guarda(bGuardarAPIs));
+    ASSERT_TRUE(guarda(RejillaAPIs));
     EXPECT_EQ(valor(QStringLiteral("SELECT C_REGISTRO_API FROM SOL_APIS_UNION WHERE Id = ?"),
                     {id}),
               QStringLiteral("0104A9999"));
@@ -327,11 +322,15 @@ TEST_F(SeccionesApi, AChangedRowDeletedMeanwhileStopsTheSave) {
     celda(RejillaUHC, 0, "Modificada") = 2;
     sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 15; DELETE FROM "
                        "SOL_PARCELAS_API; DELETE FROM SOL_UHCS"));
-    guion->esperaMensaje(QStringLiteral("Problemas al intentar leer el registro.3"));
-    EXPECT_FALSE(guarda(bGuardarProductores));
-    // A UHC or parcel goes without a word.
-    EXPECT_FALSE(guarda(bGuardarUHC));
-    EXPECT_FALSE(guarda(bGuardarParcelas));
+    const QString noGuardado =
+        QStringLiteral("Hay algunos datos que no se han guardado correctamente.");
+    // A UHC or parcel says nothing itself: the save says that some data was not saved.
+    guion->esperaMensaje(QStringLiteral("Problemas al intentar leer el registro.3"))
+        .esperaMensaje(noGuardado)
+        .esperaMensaje(noGuardado);
+    EXPECT_FALSE(guarda(RejillaProductores));
+    EXPECT_FALSE(guarda(RejillaUHC));
+    EXPECT_FALSE(guarda(RejillaParcelas));
     guion->verificar();
 }
 
@@ -394,16 +393,16 @@ TEST_F(SeccionesApi, AFailureInAnySaverChangesNothingAndTheNextSaveStoresEachRow
             datosAntes[n] = seccion(n);
 
         guion->esperaError();
-        EXPECT_FALSE(guarda(guardadorSeccionApi(c.numero)));
+        EXPECT_FALSE(guarda(c.numero));
         guion->verificar();
         for (const QString& t : tablas) EXPECT_EQ(tabla(t), antes[t]) << t.toStdString();
         for (const auto& [n, s] : datosAntes) EXPECT_EQ(seccion(n), s) << n;
 
         sql(QStringLiteral("DROP TRIGGER falla"));
-        ASSERT_TRUE(guarda(guardadorSeccionApi(c.numero)));
+        ASSERT_TRUE(guarda(c.numero));
         EXPECT_EQ(cuenta(QString::fromLatin1(c.cuentaNuevas)), c.esperadas);
         EXPECT_FALSE(e->datos(c.numero).bCambio);
-        ASSERT_TRUE(guarda(guardadorSeccionApi(c.numero)));
+        ASSERT_TRUE(guarda(c.numero));
         EXPECT_EQ(cuenta(QString::fromLatin1(c.cuentaNuevas)), c.esperadas);
     }
 }
