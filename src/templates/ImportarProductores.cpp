@@ -1,12 +1,10 @@
 #include "templates/ImportarProductores.h"
 
-#include "app/Globales.h"
-#include "app/Instantanea.h"
-#include "app/cClaseDatosDAO.h"
 #include "common/DatosRejilla.h"
 #include "common/Validadores.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
+#include "templates/ReferenciasImportacion.h"
 
 #include <QHash>
 
@@ -31,25 +29,6 @@ const std::array<const char*, kNumColumnas> kClaves = {
 // The template's fields, in file order.
 enum Campo { fTipo, fCifNif, fNombre, fApe1, fApe2, fDomicilio, fCodPos, fProvincia,
              fMunicipio, fTelefono, fFax, fRotacion };
-
-// Province and municipality names by code, read once: a typed value never enters a
-// statement, and "4" and "04" are the same province.
-struct Referencias {
-    QHash<int, QString> provincias;
-    QHash<qint64, QString> municipios;  // province * 10000 + cadastral code
-
-    void leer() {
-        cClaseDatosDAO& dao = accesoDatosAbierto();
-        const Instantanea p =
-            dao.LeerLista(QStringLiteral("SELECT C_PROVINCIA, D_PROVINCIA FROM PROVINCIAS"));
-        for (const QVariantList& f : p.filas()) provincias.insert(f[0].toInt(), f[1].toString());
-        const Instantanea m = dao.LeerLista(QStringLiteral(
-            "SELECT C_PROVINCIA, C_CATASTRAL, D_MUNICIPIO FROM MUNICIPIOS "
-            "WHERE C_CATASTRAL IS NOT NULL"));
-        for (const QVariantList& f : m.filas())
-            municipios.insert(f[0].toLongLong() * 10000 + f[1].toLongLong(), f[2].toString());
-    }
-};
 
 bool longitudEntre(const QString& v, int minimo, int maximo) {
     return v.size() >= minimo && v.size() <= maximo;
@@ -84,7 +63,7 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
     const QStringList clavesEntrada = productores.claves;
     const std::array<int, kNumColumnas> destino = columnasDestino(productores);
 
-    Referencias ref;
+    ReferenciasImportacion ref;
     bool referenciasLeidas = false;
     // Rows holding each CIF/NIF so far: the grid's, then the file's.
     QHash<QString, int> cifNifs;
@@ -132,25 +111,14 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             fila.error(QStringLiteral("ERROR COD. POSTAL"));
 
         const QString& provincia = v[fProvincia];
-        QVariant nomProvincia;
-        if (longitudEntre(provincia, 1, 2) && esCifrasPlantilla(provincia) &&
-            ref.provincias.contains(provincia.toInt()))
-            nomProvincia = ref.provincias.value(provincia.toInt());
-        else
-            fila.error(QStringLiteral("ERROR PROVINCIA"));
+        const std::optional<QString> nomProvincia = ref.provincia(provincia);
+        if (!nomProvincia) fila.error(QStringLiteral("ERROR PROVINCIA"));
         if (codPos.left(2) != sRellenarIzquierda(provincia, 2, QStringLiteral("0")))
             fila.error(QStringLiteral("ERROR COD. POSTAL"));
 
         const QString& municipio = v[fMunicipio];
-        QVariant nomMunicipio;
-        const qint64 claveMunicipio =
-            provincia.toLongLong() * 10000 + municipio.toLongLong();
-        if (longitudEntre(municipio, 1, 3) && esCifrasPlantilla(municipio) &&
-            esCifrasPlantilla(provincia) && provincia.size() <= 4 &&
-            ref.municipios.contains(claveMunicipio))
-            nomMunicipio = ref.municipios.value(claveMunicipio);
-        else
-            fila.error(QStringLiteral("ERROR MUNICIPIO"));
+        const std::optional<QString> nomMunicipio = ref.municipio(provincia, municipio);
+        if (!nomMunicipio) fila.error(QStringLiteral("ERROR MUNICIPIO"));
 
         if (!telefonoValido(v[fTelefono])) fila.error(QStringLiteral("ERROR TELÉFONO"));
         if (!telefonoValido(v[fFax])) fila.error(QStringLiteral("ERROR FAX"));
@@ -169,9 +137,9 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
         poner(cTipoPersona, tipo);
         poner(cDomicilio, v[fDomicilio]);
         poner(cProvincia, provincia);
-        poner(cNomProvincia, nomProvincia);
+        poner(cNomProvincia, nomProvincia ? QVariant(*nomProvincia) : QVariant());
         poner(cMunicipio, municipio);
-        poner(cNomMunicipio, nomMunicipio);
+        poner(cNomMunicipio, nomMunicipio ? QVariant(*nomMunicipio) : QVariant());
         poner(cCodPos, codPos);
         poner(cTelefono, v[fTelefono]);
         poner(cFax, v[fFax]);

@@ -1,0 +1,162 @@
+#include "templates/ImportarParcelas.h"
+
+#include "app/Mensajes.h"
+#include "app/Puntero.h"
+#include "common/DatosRejilla.h"
+#include "common/Validadores.h"
+#include "platform/db/Nulos.h"
+#include "templates/MarcoImportacion.h"
+#include "templates/NumeroPlantilla.h"
+#include "templates/ReferenciasImportacion.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace pi {
+
+namespace {
+
+// The matrix columns, in the order of "Parcelas por solicitud" (the grid's keys differ).
+enum Columna {
+    cSolicitud, cClave, cProvincia, cNomProvincia, cMunicipio, cNomMunicipio, cPoligono,
+    cParcela, cRecinto, cProductor, cCifNif, cNomProductor, cSuperficie, cUnidad, cNomUnidad,
+    cCodigo1, cNombre1, cCodigo3, cNombre3, cModificada
+};
+
+// The template's fields, in file order.
+enum Campo { fProvincia, fMunicipio, fPoligono, fParcela, fSuperficie, fUnidad, fCifNif,
+             fRecinto };
+
+const QString kSinProductores = QStringLiteral(
+    "La importación de los datos de parcelas no se puede realizar si no han sido introducidos "
+    "los productores asociados a las mismas.");
+
+// The producers' columns read for the match: by key where the data has keys, else in the
+// order of lookProductores.
+struct ColumnasProductor {
+    int clave, nombre, ape1, ape2, cifNif;
+
+    explicit ColumnasProductor(const DatosRejilla& d) {
+        const auto de = [&](const char* k, int enSuSitio) {
+            const int c = d.claves.isEmpty() ? -1 : d.columna(QLatin1String(k));
+            return c >= 0 ? c : enSuSitio;
+        };
+        clave = de("CI_PRODUCTOR", 0);
+        nombre = de("T_NOMBRE", 1);
+        ape1 = de("T_APE1", 2);
+        ape2 = de("T_APE2", 3);
+        cifNif = de("T_CIFNIF", 4);
+    }
+};
+
+QString texto(const DatosRejilla& d, int columna, int fila) {
+    return vQuitarNulo(d.matriz(columna, fila)).toString();
+}
+
+bool cifrasEntre(const QString& v, int minimo, int maximo) {
+    return v.size() >= minimo && v.size() <= maximo && esCifrasPlantilla(v);
+}
+
+// A surface as the data download writes it: "150000.0000", up to ten digits and four
+// decimals, which is longer than a typed surface may be.
+bool formaDescarga(const QString& v) {
+    const qsizetype punto = v.indexOf(QLatin1Char('.'));
+    return punto >= 1 && punto <= 10 && v.size() == punto + 5 &&
+           esCifrasPlantilla(v.left(punto)) && esCifrasPlantilla(v.mid(punto + 1)) &&
+           !v.contains(QLatin1Char(' '));
+}
+
+QVariant opcional(const std::optional<QString>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+
+}  // namespace
+
+bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta,
+                       const DatosRejilla& productores, IndicadorProgreso* progreso) {
+    ReferenciasImportacion ref;
+    // The first producer row of each trimmed, upper-cased CIF/NIF.
+    QHash<QString, int> porCifNif;
+    const ColumnasProductor cp(productores);
+
+    LectorPlantilla lector;
+    lector.tipo = 2;
+    lector.nombre = QStringLiteral("bImportarParcelas");
+    lector.progreso = progreso;
+    lector.comprobacionPrevia = [&] {
+        if (productores.lNumFilas == 0) {
+            PunteroNormal();
+            sMostrarMensaje(kSinProductores, QStringLiteral("M"));
+            return false;
+        }
+        // Inside the frame, so that a failed read is its report and the data goes back.
+        ref.leer();
+        porCifNif.reserve(productores.lNumFilas);
+        for (int f = 0; f < productores.lNumFilas; ++f) {
+            const QString k = texto(productores, cp.cifNif, f).trimmed().toUpper();
+            if (!porCifNif.contains(k)) porCifNif.insert(k, f);
+        }
+        return true;
+    };
+    lector.fila = [&](FilaImportacion& fila, QVariantList& celdas) {
+        const QStringList& v = fila.valores();
+        const QString& provincia = v[fProvincia];
+        const std::optional<QString> nomProvincia = ref.provincia(provincia, true);
+        if (!nomProvincia) fila.error(QStringLiteral("ERROR PROVINCIA"));
+
+        const std::optional<double> superficie = leerSuperficiePlantilla(v[fSuperficie]);
+        if (superficie && *superficie == 0) fila.error(QStringLiteral("ERROR SUPERFICIE A CERO"));
+        if (!esCifrasPlantilla(v[fRecinto])) fila.error(QStringLiteral("ERROR RECINTO"));
+
+        const std::optional<QString> nomMunicipio = ref.municipio(provincia, v[fMunicipio]);
+        if (!nomMunicipio) fila.error(QStringLiteral("ERROR MUNICIPIO"));
+        if (!cifrasEntre(v[fPoligono], 1, 3)) fila.error(QStringLiteral("ERROR POLIGONO"));
+        if (!cifrasEntre(v[fParcela], 1, 5)) fila.error(QStringLiteral("ERROR PARCELA"));
+        const QString& sup = v[fSuperficie];
+        if (!superficie || ((sup.isEmpty() || sup.size() > 10) && !formaDescarga(sup)))
+            fila.error(QStringLiteral("ERROR SUPERFICIE"));
+
+        const QString& unidad = v[fUnidad];
+        std::optional<QString> nomUnidad;
+        if (unidad == QLatin1String("M2.") || unidad == QLatin1String("HAS."))
+            nomUnidad = ref.unidad(unidad);
+        if (!nomUnidad) fila.error(QStringLiteral("ERROR UNIDAD"));
+
+        const QString& cifNif = v[fCifNif];
+        bool esCIF = false;
+        if (!bValidarCIFNIF(cifNif, esCIF, true, false)) fila.error(QStringLiteral("ERROR CIF/NIF"));
+        QString clave, nombre;
+        const auto p = porCifNif.constFind(cifNif.trimmed());
+        if (p != porCifNif.cend()) {
+            clave = texto(productores, cp.clave, *p);
+            nombre = texto(productores, cp.nombre, *p) + QLatin1Char(' ') +
+                     texto(productores, cp.ape1, *p) + QLatin1Char(' ') +
+                     texto(productores, cp.ape2, *p);
+        } else {
+            fila.error(QStringLiteral("ERROR PRODUCTOR ASOCIADO"));
+        }
+
+        const auto poner = [&](Columna c, const QVariant& valor) {
+            if (c < celdas.size()) celdas[c] = valor;
+        };
+        poner(cProvincia, provincia);
+        poner(cNomProvincia, opcional(nomProvincia));
+        poner(cMunicipio, v[fMunicipio]);
+        poner(cNomMunicipio, opcional(nomMunicipio));
+        poner(cPoligono, v[fPoligono]);
+        poner(cParcela, v[fParcela]);
+        poner(cRecinto, v[fRecinto]);
+        poner(cProductor, clave);
+        poner(cCifNif, cifNif);
+        poner(cNomProductor, nombre);
+        // A number, as the savers would misread the download's "12.5000" typed as text.
+        poner(cSuperficie, superficie ? QVariant(*superficie) : QVariant(sup));
+        poner(cUnidad, unidad);
+        poner(cNomUnidad, opcional(nomUnidad));
+        poner(cModificada, QVariant::fromValue<qint16>(1));
+    };
+    return bLeerPlantilla(lector, parcelas, ruta);
+}
+
+}  // namespace pi
