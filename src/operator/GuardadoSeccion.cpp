@@ -132,10 +132,9 @@ bool ContextoGuardado::ejecutar(const char* procedimiento, const std::function<b
             if (datosFallo(e).numero == errores::ClaveDuplicada && fila >= 0) {
                 // Logged as any failure, told as a plain message that says where.
                 MostrarError(e, formulario, nombre, texto, Aviso::SoloRegistro);
-                sMostrarMensaje(QStringLiteral("Ese registro ya existe: %1, fila %2.")
-                                    .arg(lugar)
-                                    .arg(fila + 1),
-                                QStringLiteral("M"));
+                sMostrarMensaje(
+                    QStringLiteral("Ese registro ya existe: %1, fila %2.").arg(lugar).arg(fila + 1),
+                    QStringLiteral("M"));
                 return false;
             }
             texto = lugar + QStringLiteral(": ") + datosFallo(e).descripcion;

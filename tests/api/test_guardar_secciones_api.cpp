@@ -4,12 +4,12 @@
 #include "api/EstadoSolicitudes.h"
 #include "api/GuardarSolicitudApi.h"
 #include "api/TablaSolicitudes.h"
-#include "api/VistaSolicitudes.h"
 #include "app/Globales.h"
 #include "common/DatosRejilla.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/RejillaMatriz.h"
 #include "support/BaseAbierta.h"
+#include "support/VistaSolicitudesPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +31,6 @@ class BarraPrueba : public Barra {
     void ponVisibleHerramienta(const QString&, bool) override {}
     void ponRedibujar(bool) override {}
     std::map<QString, bool> tools;
-};
-
-class VistaPrueba : public VistaSolicitudes {
-  public:
-    QString nombre() const override { return QStringLiteral("frmSolicitudes"); }
-    QString nombreControlActivo() const override { return {}; }
-    QString texto(const QString& c) const override { return textos.value(c); }
-    void ponTexto(const QString& c, const QString& t) override { textos[c] = t; }
-    QString etiqueta(const QString&) const override { return {}; }
-    bool esEntero(const QString&) const override { return false; }
-    void darFoco(const QString&) override {}
-    bool marcado(const QString&) const override { return false; }
-    void ponMarcado(const QString&, bool) override {}
-    void LimpiaForm(int) override {}
-    void optPerJuridica_Click() override {}
-    void MostrarPrimeraPestana() override {}
-    void Salir() override {}
-    void Acercade() override {}
-    bool bValidarControles() override { return true; }
-    bool Validar() override { return true; }
-    QMap<QString, QString> textos;
 };
 
 using Fila = std::map<QString, QVariant>;
@@ -130,27 +109,28 @@ class SeccionesApi : public ::testing::Test {
     test::BaseAbierta base;
     test::GuionInstalado guion;
     std::unique_ptr<EstadoSolicitudes> e;
-    VistaPrueba v;
+    test::VistaSolicitudesPrueba v;
     std::map<int, RejillaMatriz> rejillas;
     std::map<int, BarraPrueba> barras;
 };
 
 Fila productor(const char* cif, const char* nombre) {
-    return {{"T_CIFNIF", cif}, {"T_NOMBRE", nombre}, {"C_TIPO_PERSONA", "F"},
-            {"C_PROVINCIA", 41}, {"C_MUNICIPIO", 905}, {"Existe", 0}, {"Modificado", 0}};
+    return {{"T_CIFNIF", cif},   {"T_NOMBRE", nombre}, {"C_TIPO_PERSONA", "F"},
+            {"C_PROVINCIA", 41}, {"C_MUNICIPIO", 905}, {"Existe", 0},
+            {"Modificado", 0}};
 }
 
 Fila parcela(int poligono, const char* uhc) {
-    return {{"codprov", 41},      {"codmuni", 905},        {"Polígono", poligono},
-            {"Parcela", 1},       {"recinto", "1"},        {"codproductor", 13},
-            {"Superficie", "1,5"}, {"codunidad", "HAS."},   {"UHC", uhc},
-            {"Modificada", 1}};
+    return {{"codprov", 41},  {"codmuni", 905},     {"Polígono", poligono}, {"Parcela", 1},
+            {"recinto", "1"}, {"codproductor", 13}, {"Superficie", "1,5"},  {"codunidad", "HAS."},
+            {"UHC", uhc},     {"Modificada", 1}};
 }
 
 }  // namespace
 
 TEST_F(SeccionesApi, ProducersTakeTheTablesNextKeysAndNewOnesTheirRotationMark) {
-    sql(QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) "
+    sql(
+        QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) "
                        "VALUES (1, 41, 'Otro')"));
     abrir(2, 3);
     ASSERT_EQ(d(RejillaProductores).lNumFilas, 2);
@@ -206,9 +186,13 @@ TEST_F(SeccionesApi, TheFirstKeyEverIsOneAlsoAfterAStoredZero) {
     const Caso casos[] = {
         {"productores", RejillaProductores, "SOL_PRODUCTORES_API", "CI_PRODUCTOR", "CI_PRODUCTOR",
          productor("44444444A", "Nuevo")},
-        {"uhc", RejillaUHC, "SOL_UHCS", "CI_UHC", "CI_UHC", {{"D_UHC", "Nueva"}, {"Modificada", 1}}},
-        {"parcelas", RejillaParcelas, "SOL_PARCELAS_API", "CI_PARCELA", "codparc",
-         parcela(7, "")},
+        {"uhc",
+         RejillaUHC,
+         "SOL_UHCS",
+         "CI_UHC",
+         "CI_UHC",
+         {{"D_UHC", "Nueva"}, {"Modificada", 1}}},
+        {"parcelas", RejillaParcelas, "SOL_PARCELAS_API", "CI_PARCELA", "codparc", parcela(7, "")},
     };
     for (const Caso& c : casos) {
         for (bool cero : {false, true}) {
@@ -231,7 +215,8 @@ TEST_F(SeccionesApi, TheFirstKeyEverIsOneAlsoAfterAStoredZero) {
 }
 
 TEST_F(SeccionesApi, GridUHCsAreNumberedOverTheTableAndParcelUHCsWithinTheRequest) {
-    sql(QStringLiteral("DELETE FROM SOL_UHCS; INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
+    sql(
+        QStringLiteral("DELETE FROM SOL_UHCS; INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
                        "VALUES (3, 3, 'Vega'), (3, 7, 'Loma'), (1, 50, 'Lejos')"));
     abrir(2, 3);
     const int nueva = anadir(RejillaUHC, {{"D_UHC", "Ribera"}, {"Modificada", 1}});
@@ -297,15 +282,15 @@ TEST_F(SeccionesApi, AMemberGroupingIsFoundByTheNumberItIsStoredUnder) {
                                        {"Modificado", 0}});
     ASSERT_TRUE(guarda(RejillaAPIs));
     EXPECT_EQ(celda(RejillaAPIs, f, "C_REG_API_BD").toString(), QStringLiteral("0104A1234"));
-    const QVariant id = valor(QStringLiteral("SELECT Id FROM SOL_APIS_UNION WHERE "
-                                             "C_REGISTRO_API = '0104A1234'"));
+    const QVariant id =
+        valor(QStringLiteral("SELECT Id FROM SOL_APIS_UNION WHERE "
+                             "C_REGISTRO_API = '0104A1234'"));
     ASSERT_FALSE(id.isNull());
 
     celda(RejillaAPIs, f, "C_REGISTRO_API") = QStringLiteral("0104A9999");
     celda(RejillaAPIs, f, "Modificado") = 1;
     ASSERT_TRUE(guarda(RejillaAPIs));
-    EXPECT_EQ(valor(QStringLiteral("SELECT C_REGISTRO_API FROM SOL_APIS_UNION WHERE Id = ?"),
-                    {id}),
+    EXPECT_EQ(valor(QStringLiteral("SELECT C_REGISTRO_API FROM SOL_APIS_UNION WHERE Id = ?"), {id}),
               QStringLiteral("0104A9999"));
     EXPECT_EQ(celda(RejillaAPIs, f, "C_REG_API_BD").toString(), QStringLiteral("0104A9999"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_APIS_UNION WHERE CI_SOLICITUD = 4")),
@@ -313,14 +298,16 @@ TEST_F(SeccionesApi, AMemberGroupingIsFoundByTheNumberItIsStoredUnder) {
 }
 
 TEST_F(SeccionesApi, AChangedRowDeletedMeanwhileStopsTheSave) {
-    sql(QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) "
+    sql(
+        QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) "
                        "VALUES (3, 15, 'Tercero')"));
     abrir(2, 3);
     ASSERT_EQ(d(RejillaProductores).lNumFilas, 3);
     celda(RejillaProductores, 2, "Modificado") = 1;
     celda(RejillaParcelas, 0, "Modificada") = 2;
     celda(RejillaUHC, 0, "Modificada") = 2;
-    sql(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 15; DELETE FROM "
+    sql(
+        QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_PRODUCTOR = 15; DELETE FROM "
                        "SOL_PARCELAS_API; DELETE FROM SOL_UHCS"));
     const QString noGuardado =
         QStringLiteral("Hay algunos datos que no se han guardado correctamente.");
@@ -348,29 +335,72 @@ TEST_F(SeccionesApi, AFailureInAnySaverChangesNothingAndTheNextSaveStoresEachRow
         int esperadas;
     };
     const Caso casos[] = {
-        {"productores", 2, 3, RejillaProductores, "SOL_PRODUCTORES_API", "T_NOMBRE", "'FALLO'",
+        {"productores",
+         2,
+         3,
+         RejillaProductores,
+         "SOL_PRODUCTORES_API",
+         "T_NOMBRE",
+         "'FALLO'",
          {productor("44444444A", "Bueno"), productor("55555555B", "FALLO")},
-         "SELECT COUNT(*) FROM SOL_PRODUCTORES_API WHERE T_NOMBRE IN ('Bueno', 'FALLO')", 2},
-        {"uhc", 2, 3, RejillaUHC, "SOL_UHCS", "D_UHC", "'FALLO'",
+         "SELECT COUNT(*) FROM SOL_PRODUCTORES_API WHERE T_NOMBRE IN ('Bueno', 'FALLO')",
+         2},
+        {"uhc",
+         2,
+         3,
+         RejillaUHC,
+         "SOL_UHCS",
+         "D_UHC",
+         "'FALLO'",
          {{{"D_UHC", "Buena"}, {"Modificada", 1}}, {{"D_UHC", "FALLO"}, {"Modificada", 1}}},
-         "SELECT COUNT(*) FROM SOL_UHCS WHERE D_UHC IN ('Buena', 'FALLO')", 2},
-        {"parcelas", 2, 3, RejillaParcelas, "SOL_PARCELAS_API", "RECINTO", "'FALLO'",
-         {parcela(7, "Buena"), [] {
+         "SELECT COUNT(*) FROM SOL_UHCS WHERE D_UHC IN ('Buena', 'FALLO')",
+         2},
+        {"parcelas",
+         2,
+         3,
+         RejillaParcelas,
+         "SOL_PARCELAS_API",
+         "RECINTO",
+         "'FALLO'",
+         {parcela(7, "Buena"),
+          [] {
               Fila f = parcela(8, "");
               f["recinto"] = "FALLO";
               return f;
           }()},
-         "SELECT COUNT(*) FROM SOL_PARCELAS_API WHERE C_POLIGONO IN (7, 8)", 2},
-        {"uhc de parcela", 2, 3, RejillaParcelas, "SOL_UHCS", "D_UHC", "'FALLA'",
+         "SELECT COUNT(*) FROM SOL_PARCELAS_API WHERE C_POLIGONO IN (7, 8)",
+         2},
+        {"uhc de parcela",
+         2,
+         3,
+         RejillaParcelas,
+         "SOL_UHCS",
+         "D_UHC",
+         "'FALLA'",
          {parcela(17, "Otra"), parcela(18, "FALLA")},
-         "SELECT COUNT(*) FROM SOL_PARCELAS_API WHERE C_POLIGONO IN (17, 18)", 2},
-        {"agrupaciones", 3, 4, RejillaAPIs, "SOL_APIS_UNION", "D_API", "'FALLO'",
+         "SELECT COUNT(*) FROM SOL_PARCELAS_API WHERE C_POLIGONO IN (17, 18)",
+         2},
+        {"agrupaciones",
+         3,
+         4,
+         RejillaAPIs,
+         "SOL_APIS_UNION",
+         "D_API",
+         "'FALLO'",
          {{{"C_REGISTRO_API", "1"}, {"D_API", "Buena"}, {"Existe", 0}},
           {{"C_REGISTRO_API", "2"}, {"D_API", "FALLO"}, {"Existe", 0}}},
-         "SELECT COUNT(*) FROM SOL_APIS_UNION WHERE D_API IN ('Buena', 'FALLO')", 2},
-        {"documentos", 2, 9, RejillaDocumentos, "SOL_DOCUMENTOS", "C_DOCUMENTO", "50",
+         "SELECT COUNT(*) FROM SOL_APIS_UNION WHERE D_API IN ('Buena', 'FALLO')",
+         2},
+        {"documentos",
+         2,
+         9,
+         RejillaDocumentos,
+         "SOL_DOCUMENTOS",
+         "C_DOCUMENTO",
+         "50",
          {{{"C_DOCUMENTO", 50}, {"Obligatorio", 0}, {"Existe", 0}}},
-         "SELECT COUNT(*) FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = 9", 6},
+         "SELECT COUNT(*) FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = 9",
+         6},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -388,8 +418,8 @@ TEST_F(SeccionesApi, AFailureInAnySaverChangesNothingAndTheNextSaveStoresEachRow
         std::map<QString, QStringList> antes;
         for (const QString& t : tablas) antes[t] = tabla(t);
         std::map<int, QStringList> datosAntes;
-        for (int n : {RejillaProductores, RejillaUHC, RejillaParcelas, RejillaAPIs,
-                      RejillaDocumentos})
+        for (int n :
+             {RejillaProductores, RejillaUHC, RejillaParcelas, RejillaAPIs, RejillaDocumentos})
             datosAntes[n] = seccion(n);
 
         guion->esperaError();
