@@ -8,8 +8,10 @@
 #include "common/DatosRejilla.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/RejillaMatriz.h"
+#include "support/BarraPrueba.h"
 #include "support/BaseAbierta.h"
 #include "support/VistaSolicitudesPrueba.h"
+#include "CabeceraValida.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +23,7 @@ using namespace pi::numero_rejilla;
 
 namespace {
 
-class BarraPrueba : public Barra {
-  public:
-    void habilitarHerramienta(const QString& c, bool h) override { tools[c] = h; }
-    bool herramientaHabilitada(const QString& c) const override {
-        auto i = tools.find(c);
-        return i == tools.end() || i->second;
-    }
-    void ponVisibleHerramienta(const QString&, bool) override {}
-    void ponRedibujar(bool) override {}
-    std::map<QString, bool> tools;
-};
+using pi::test::BarraPrueba;
 
 using Fila = std::map<QString, QVariant>;
 
@@ -435,4 +427,32 @@ TEST_F(SeccionesApi, AFailureInAnySaverChangesNothingAndTheNextSaveStoresEachRow
         ASSERT_TRUE(guarda(c.numero));
         EXPECT_EQ(cuenta(QString::fromLatin1(c.cuentaNuevas)), c.esperadas);
     }
+}
+
+TEST_F(SeccionesApi, AWholeSaveStoppedAtTheDocumentsPutsBackTheUHCsItsParcelsMade) {
+    sql(QString::fromUtf8(test::kCabecerasValidas));
+    abrir(2, 3);
+    test::cabeceraValida(v);
+    const int p = anadir(RejillaParcelas, parcela(101, "Nueva"));
+    anadir(RejillaDocumentos, {{"C_DOCUMENTO", 50}, {"Obligatorio", 0}, {"Existe", 0}});
+    sql(
+        QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON SOL_DOCUMENTOS BEGIN "
+                       "SELECT RAISE(ABORT, 'rechazada'); END"));
+    const QStringList uhcs = seccion(RejillaUHC), parcelas = seccion(RejillaParcelas);
+    const QStringList almacenadas = tabla(QStringLiteral("SOL_UHCS"));
+
+    guion->esperaError(QStringLiteral("bGuardarDocumentos"));
+    EXPECT_FALSE(GuardarSolicitudApi(*e, v).GuardarTodo(QStringLiteral("GUARDAR")));
+    guion->verificar();
+    EXPECT_EQ(seccion(RejillaUHC), uhcs);
+    EXPECT_EQ(seccion(RejillaParcelas), parcelas);
+    EXPECT_EQ(tabla(QStringLiteral("SOL_UHCS")), almacenadas);
+
+    sql(QStringLiteral("DROP TRIGGER falla"));
+    ASSERT_TRUE(GuardarSolicitudApi(*e, v).GuardarTodo(QStringLiteral("GUARDAR")));
+    // Request 3's only UHC is 5: the parcel's new one is 6, and shows in the UHC grid.
+    EXPECT_EQ(celda(RejillaParcelas, p, "coduhc").toLongLong(), 6);
+    ASSERT_EQ(d(RejillaUHC).lNumFilas, 2);
+    EXPECT_EQ(celda(RejillaUHC, 1, "D_UHC").toString(), QStringLiteral("Nueva"));
+    EXPECT_FALSE(e->datos(RejillaParcelas).bCambio);
 }
