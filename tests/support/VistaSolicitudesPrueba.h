@@ -25,7 +25,11 @@ class VistaSolicitudesPrueba : public VistaSolicitudes {
     void MostrarPrimeraPestana() override {}
     void Salir() override {}
     void Acercade() override {}
-    bool bValidarControles() override { return true; }
+    // As the form's: the validation flag set, the field being edited passing.
+    bool bValidarControles() override {
+        gValidacionCorrecta = true;
+        return true;
+    }
     bool Validar() override { return true; }
 
     QMap<QString, QString> textos;
