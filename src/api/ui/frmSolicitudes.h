@@ -66,6 +66,7 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     void ponMarcado(const QString& control, bool marcado) override;
     void LimpiaForm(int tipoSolicitud) override;
     void optPerJuridica_Click() override;
+    void optPerFisica_Click();
     void MostrarPrimeraPestana() override;
     void Salir() override { close(); }
     void Acercade() override;
