@@ -211,3 +211,13 @@ TEST_F(ImportarParcelas, AFieldOfBlanksAfterTheEighthStopsTheImport) {
     guion->verificar();
     EXPECT_EQ(parcelas.lNumFilas, 0);
 }
+
+TEST_F(ImportarParcelas, AFailedReferenceReadIsReportedAndTheDataGoesBack) {
+    AgregarFilaMatriz({1, 2, "04"}, parcelas);
+    base.bd().exec(QStringLiteral("DROP TABLE UNIDADES_MEDIDA"));
+    guion->esperaError(QStringLiteral("UNIDADES_MEDIDA"));
+    EXPECT_FALSE(bImportarParcelas(parcelas, fichero({linea({})}), productores, nullptr));
+    guion->verificar();
+    EXPECT_EQ(parcelas.lNumFilas, 1);
+    EXPECT_EQ(parcelas.matriz.filas(), 1);
+}
