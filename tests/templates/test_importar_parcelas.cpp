@@ -1,15 +1,12 @@
 // The reader of a grouping's parcels on real files against the reference tables of a real
 // database and a producers grid's data: the producers requirement, every check with its text
 // and line, the 20 columns written, all or nothing.
-#include "platform/core/Contexto.h"
 #include "common/DatosRejilla.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
+#include "FicherosImportacion.h"
 #include "templates/ImportarParcelas.h"
-#include "templates/MarcoImportacion.h"
-#include "templates/Plantillas.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,7 +23,7 @@ const QString kLista = QStringLiteral(
     "Se abrirá el fichero para su revisión y estará guardado en el mismo directorio del archivo "
     "importado.");
 
-using Registro = std::pair<QString, int>;  // error text, line
+using test::Registro;
 
 class ImportarParcelas : public ::testing::Test {
   protected:
@@ -51,36 +48,11 @@ class ImportarParcelas : public ::testing::Test {
         AgregarFilaMatriz({9, "MAL", "", "", "12345678A"}, productores);
     }
 
-    // The header of this program's parcels template and the lines given, in Windows-1252.
     QString fichero(const QStringList& lineas) {
-        const QStringList texto = cabeceraPlantilla(*tipoPlantilla(2)) + lineas;
-        const QString ruta = dir.filePath(QStringLiteral("pa.txt"));
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(texto.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        return ruta;
+        return test::ficheroPlantilla(dir.path(), 2, lineas, QStringLiteral("pa.txt"));
     }
 
-    QString copia(const QString& nombre) {
-        QByteArray b = test::leerFichero(QStringLiteral(PI_TEST_DATA "/plantillas/") + nombre);
-        b.replace("@VERSION@", versionPrograma().toLatin1());
-        const QString ruta = dir.filePath(nombre);
-        EXPECT_TRUE(test::escribirFichero(ruta, b));
-        return ruta;
-    }
-
-    std::vector<Registro> registros(const QString& ruta) {
-        QFile f(sNombreFicheroErroresImportacion(ruta));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList lineas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        std::vector<Registro> r;
-        for (int i = 1; i < lineas.size(); ++i) {
-            if (lineas[i].isEmpty()) continue;
-            const QStringList c = lineas[i].split(QLatin1Char('\t'));
-            r.emplace_back(c[0], c[1].toInt());
-        }
-        return r;
-    }
+    QString copia(const QString& nombre) { return test::copiaPlantilla(dir.path(), nombre); }
 
     // Imports expecting the error list; the data must stay as it was.
     std::vector<Registro> rechazado(const QString& ruta) {
@@ -90,7 +62,7 @@ class ImportarParcelas : public ::testing::Test {
         guion->verificar();
         EXPECT_EQ(parcelas.lNumFilas, filas);
         EXPECT_EQ(parcelas.matriz.filas(), filas);
-        return registros(ruta);
+        return test::registrosErrores(ruta);
     }
 
     test::BaseAbierta base{nullptr};  // the real provinces, municipalities and units
