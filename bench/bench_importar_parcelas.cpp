@@ -103,8 +103,7 @@ qint64 pasoCrudo(const QString& ruta) {
     const QString texto = QString::fromLatin1(f.readAll());
     qint64 suma = 0;
     for (const QStringView linea : QStringTokenizer(texto, u"\r\n"))
-        for (const QString& campo : linea.toString().split(QLatin1Char('\t')))
-            suma += campo.size();
+        for (const QString& campo : linea.toString().split(QLatin1Char('\t'))) suma += campo.size();
     return suma;
 }
 

@@ -11,22 +11,36 @@
 
 #include <QHash>
 
-#include <array>
-
 namespace pi {
 
 namespace {
 
 // The matrix columns, in the order of "Parcelas por solicitud" (the grid's keys differ).
 enum Columna {
-    cSolicitud, cClave, cProvincia, cNomProvincia, cMunicipio, cNomMunicipio, cPoligono,
-    cParcela, cRecinto, cProductor, cCifNif, cNomProductor, cSuperficie, cUnidad, cNomUnidad,
-    cCodigo1, cNombre1, cCodigo3, cNombre3, cModificada
+    cSolicitud,
+    cClave,
+    cProvincia,
+    cNomProvincia,
+    cMunicipio,
+    cNomMunicipio,
+    cPoligono,
+    cParcela,
+    cRecinto,
+    cProductor,
+    cCifNif,
+    cNomProductor,
+    cSuperficie,
+    cUnidad,
+    cNomUnidad,
+    cCodigo1,
+    cNombre1,
+    cCodigo3,
+    cNombre3,
+    cModificada
 };
 
 // The template's fields, in file order.
-enum Campo { fProvincia, fMunicipio, fPoligono, fParcela, fSuperficie, fUnidad, fCifNif,
-             fRecinto };
+enum Campo { fProvincia, fMunicipio, fPoligono, fParcela, fSuperficie, fUnidad, fCifNif, fRecinto };
 
 const QString kSinProductores = QStringLiteral(
     "La importación de los datos de parcelas no se puede realizar si no han sido introducidos "
@@ -62,9 +76,8 @@ bool cifrasEntre(const QString& v, int minimo, int maximo) {
 // decimals, which is longer than a typed surface may be.
 bool formaDescarga(const QString& v) {
     const qsizetype punto = v.indexOf(QLatin1Char('.'));
-    return punto >= 1 && punto <= 10 && v.size() == punto + 5 &&
-           esCifrasPlantilla(v.left(punto)) && esCifrasPlantilla(v.mid(punto + 1)) &&
-           !v.contains(QLatin1Char(' '));
+    return punto >= 1 && punto <= 10 && v.size() == punto + 5 && esCifrasPlantilla(v.left(punto)) &&
+           esCifrasPlantilla(v.mid(punto + 1)) && !v.contains(QLatin1Char(' '));
 }
 
 QVariant opcional(const std::optional<QString>& v) {
@@ -73,8 +86,8 @@ QVariant opcional(const std::optional<QString>& v) {
 
 }  // namespace
 
-bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta,
-                       const DatosRejilla& productores, IndicadorProgreso* progreso) {
+bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosRejilla& productores,
+                       IndicadorProgreso* progreso) {
     ReferenciasImportacion ref;
     // The first producer of each trimmed, upper-cased CIF/NIF: its key and name.
     struct Productor {
@@ -132,7 +145,8 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta,
 
         const QString& cifNif = v[fCifNif];
         bool esCIF = false;
-        if (!bValidarCIFNIF(cifNif, esCIF, true, false)) fila.error(QStringLiteral("ERROR CIF/NIF"));
+        if (!bValidarCIFNIF(cifNif, esCIF, true, false))
+            fila.error(QStringLiteral("ERROR CIF/NIF"));
         const auto p = porCifNif.constFind(cifNif.trimmed());
         const bool asociado = p != porCifNif.cend();
         if (!asociado) fila.error(QStringLiteral("ERROR PRODUCTOR ASOCIADO"));
