@@ -241,7 +241,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
                             tipo_.titulosErrores.value(c));
         celdas.fill(QVariant(), datos_.lNumColumnas);
         if (lector_.fila) lector_.fila(fila_, celdas);
-        AgregarFilaMatriz(celdas, datos_);
+        AgregarFilaMatriz(std::move(celdas), datos_);
     }
     if (errores_.isEmpty()) return true;
 

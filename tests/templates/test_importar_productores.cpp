@@ -1,14 +1,11 @@
 // The producers reader on real files against the reference tables of a real database: every
 // check with its text and line, the row written, all or nothing.
-#include "platform/core/Contexto.h"
 #include "common/DatosRejilla.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
+#include "FicherosImportacion.h"
 #include "templates/ImportarProductores.h"
-#include "templates/MarcoImportacion.h"
-#include "templates/Plantillas.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,7 +22,7 @@ const QString kLista = QStringLiteral(
     "Se abrirá el fichero para su revisión y estará guardado en el mismo directorio del archivo "
     "importado.");
 
-using Registro = std::pair<QString, int>;  // error text, line
+using test::Registro;
 
 class ImportarProductores : public ::testing::Test {
   protected:
@@ -38,37 +35,11 @@ class ImportarProductores : public ::testing::Test {
             datos.claves << QLatin1String(c);
     }
 
-    // The header of this program's producers template and the lines given, in Windows-1252.
     QString fichero(const QStringList& lineas, const QString& nombre = QStringLiteral("p.txt")) {
-        const QStringList texto = cabeceraPlantilla(*tipoPlantilla(1)) + lineas;
-        const QString ruta = dir.filePath(nombre);
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        return ruta;
+        return test::ficheroPlantilla(dir.path(), 1, lineas, nombre);
     }
 
-    QString copia(const QString& nombre) {
-        QByteArray b = test::leerFichero(QStringLiteral(PI_TEST_DATA "/plantillas/") + nombre);
-        b.replace("@VERSION@", versionPrograma().toLatin1());
-        const QString ruta = dir.filePath(nombre);
-        EXPECT_TRUE(test::escribirFichero(ruta, b));
-        return ruta;
-    }
-
-    // The records of the error list written for `ruta`.
-    std::vector<Registro> registros(const QString& ruta) {
-        QFile f(sNombreFicheroErroresImportacion(ruta));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList lineas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        std::vector<Registro> r;
-        for (int i = 1; i < lineas.size(); ++i) {
-            if (lineas[i].isEmpty()) continue;
-            const QStringList c = lineas[i].split(QLatin1Char('\t'));
-            r.emplace_back(c[0], c[1].toInt());
-        }
-        return r;
-    }
+    QString copia(const QString& nombre) { return test::copiaPlantilla(dir.path(), nombre); }
 
     // Imports expecting the error list; the data must stay as it was.
     std::vector<Registro> rechazado(const QString& ruta) {
@@ -78,7 +49,7 @@ class ImportarProductores : public ::testing::Test {
         guion->verificar();
         EXPECT_EQ(datos.lNumFilas, filas);
         EXPECT_EQ(datos.matriz.filas(), filas);
-        return registros(ruta);
+        return test::registrosErrores(ruta);
     }
 
     QVariant celda(int fila, const char* clave) const {
