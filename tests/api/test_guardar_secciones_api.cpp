@@ -11,7 +11,7 @@
 #include "support/BarraPrueba.h"
 #include "support/BaseAbierta.h"
 #include "support/VistaSolicitudesPrueba.h"
-#include "CabeceraValida.h"
+#include "SolicitudesApi.h"
 
 #include <gtest/gtest.h>
 
