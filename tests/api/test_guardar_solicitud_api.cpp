@@ -5,6 +5,7 @@
 #include "api/ui/SeccionSolicitudes.h"
 #include "api/ui/frmSolicitudes.h"
 #include "app/Globales.h"
+#include "common/DatosRejilla.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -289,4 +291,67 @@ TEST_F(GuardarApi, AFailedSectionUndoesTheWholeSaveAndTheNextSaveStoresEachRowOn
     f.estado().MarcarCambio();
     pulsarGuardar();
     EXPECT_EQ(filas(codigo), QStringLiteral("1|1"));
+}
+
+// The real savers behind the save: rows added to the sections as an import or a detail editor
+// leaves them are stored with their keys, and the parcel's new UHC shows in its grid.
+TEST_F(GuardarApi, TheSaveStoresNewProducersAndParcelsWithTheirKeysAndUHC) {
+    frmSolicitudes& f = abrir(2);
+    const auto anadir = [&](int n, const std::map<QString, QVariant>& valores) {
+        DatosRejilla& d = f.estado().datos(n).datos;
+        QVariantList fila;
+        for (const QString& k : d.claves) {
+            auto it = valores.find(k);
+            fila << (it == valores.end() ? QVariant() : it->second);
+        }
+        AgregarFilaMatriz(fila, d);
+        f.seccion(n)->rejilla()->ponNumFilas(d.lNumFilas);
+        f.estado().datos(n).bCambio = true;
+        f.estado().PonerEstadoRejilla(BarraEdicion, n);
+        f.estado().MarcarCambio();
+        return d.lNumFilas - 1;
+    };
+    const auto celda = [&](int n, int fila, const char* clave) {
+        const DatosRejilla& d = f.estado().datos(n).datos;
+        return d.matriz(d.columna(QString::fromUtf8(clave)), fila);
+    };
+    ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("3"));
+    const int uhcs = f.estado().datos(RejillaUHC).datos.lNumFilas;
+    const int productor = anadir(RejillaProductores, {{"T_CIFNIF", "44444444A"},
+                                                      {"T_NOMBRE", "Importado"},
+                                                      {"C_TIPO_PERSONA", "F"},
+                                                      {"Existe", 0},
+                                                      {"Modificado", 0},
+                                                      {"L_ROTACION", true}});
+    const int parcela = anadir(RejillaParcelas, {{"codprov", 29},
+                                                 {"codmuni", 803},
+                                                 {"Polígono", 5},
+                                                 {"Parcela", 6},
+                                                 {"recinto", "1"},
+                                                 {"codproductor", 13},
+                                                 {"Superficie", "2,5"},
+                                                 {"codunidad", "HAS."},
+                                                 {"UHC", "Ribera"},
+                                                 {"Modificada", 1}});
+
+    guion->esperaMensaje(kGuardado);
+    pulsarGuardar();
+    guion->verificar();
+
+    // The whole table's largest producer is 14; request 3's only UHC is 5.
+    EXPECT_EQ(celda(RejillaProductores, productor, "CI_PRODUCTOR").toLongLong(), 15);
+    EXPECT_EQ(valor(QStringLiteral("SELECT T_NOMBRE || L_ROTACION FROM SOL_PRODUCTORES_API "
+                                   "WHERE CI_SOLICITUD = 3 AND CI_PRODUCTOR = 15")),
+              QStringLiteral("Importado1"));
+    EXPECT_EQ(celda(RejillaParcelas, parcela, "coduhc").toLongLong(), 6);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CI_UHC || ' ' || N_SUPERFICIE FROM SOL_PARCELAS_API "
+                                   "WHERE CI_SOLICITUD = 3 AND C_POLIGONO = 5")),
+              QStringLiteral("6 2.5"));
+    EXPECT_EQ(f.seccion(RejillaUHC)->rejilla()->numFilas(), uhcs + 1);
+    for (int n : {RejillaProductores, RejillaParcelas, RejillaUHC}) {
+        EXPECT_FALSE(f.estado().datos(n).bCambio) << n;
+        EXPECT_FALSE(f.seccion(n)->barra()->herramientaHabilitada(QStringLiteral("ID_Guardar")))
+            << n;
+    }
+    EXPECT_FALSE(f.estado().bCambioSolicitud());
 }
