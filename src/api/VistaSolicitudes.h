@@ -26,8 +26,17 @@ class VistaSolicitudes : public ControlesFormulario {
     virtual void Salir() = 0;
     virtual void Acercade() = 0;
 
+    // Sets gValidacionCorrecta and runs the leaving check of the field being edited; false
+    // when it could not complete.
+    virtual bool bValidarControles() = 0;
+    // Every lookup, date and number field of the form, the grids' pending rows stored; the
+    // first refusal has focused its field and said why.
+    virtual bool Validar() = 0;
+
     // The save in a mode ("NOTIF", "SILEN"); false when nothing was saved.
     virtual bool GuardarTodo(const QString& /*modo*/) { return false; }
+    // The save of one section (0 the header); false when nothing was saved.
+    virtual bool bGuardar(int /*numero*/) { return false; }
     // The whole-request check before export (true) or print (false).
     virtual void ComprobarSolicitud(bool /*bExportar*/) {}
     // Kind "par" (parcels) or "pro" (producers): the shown request has some.

@@ -64,15 +64,4 @@ Condicion condicionSeleccionada(const EstadoEditor& estado, const QString& tabla
     return condicionActividad(tabla, columnaSolicitud, codigo, manipulacion, valores);
 }
 
-void refrescarSeccion(Guardado& g, int numero) {
-    Seccion* s = g.estado.seccion(numero);
-    if (s && s->jgr) PseudoRebind(*s->jgr, s->jgr->numFilas() - 1);
-}
-
-void terminarSeccion(Guardado& g, int numero) {
-    refrescarSeccion(g, numero);
-    g.seccion(numero).bCambio = false;
-    g.estado.PonerEstadoRejilla(BarraRefrescar, numero);
-}
-
 }  // namespace pi

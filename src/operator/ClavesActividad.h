@@ -34,10 +34,4 @@ Condicion condicionActividad(const QString& tabla, const QString& columnaSolicit
 Condicion condicionSeleccionada(const EstadoEditor& estado, const QString& tabla,
                                 const QString& columnaSolicitud, qint64 codigo, bool manipulacion);
 
-// The grid of a section shows its matrix's rows again (a saver does it before it writes).
-void refrescarSeccion(Guardado& g, int numero);
-// A saver's end: the grid shows its rows again, the section is clean and its toolbar
-// refreshed.
-void terminarSeccion(Guardado& g, int numero);
-
 }  // namespace pi

@@ -7,6 +7,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
+#include "operator/CeldasGuardado.h"
 #include "operator/EstadoEditor.h"
 #include "operator/VistaEditor.h"
 #include "platform/core/Fallo.h"
@@ -31,17 +32,27 @@ SolicitudGuardado solicitudDe(const VistaEditor& vista) {
     return s;
 }
 
+ContextoGuardado::ContextoGuardado(ConjuntoSecciones& c, cClaseDatosDAO& d, SolicitudGuardado s,
+                                   QString f)
+    : conjunto(c), dao(d), solicitud(std::move(s)), formulario(std::move(f)) {}
+
+ContextoGuardado::~ContextoGuardado() = default;
+
+DatosSeccion& ContextoGuardado::seccion(int numero) {
+    return conjunto.datos(numero);
+}
+
 Guardado::Guardado(EstadoEditor& e, VistaEditor& v, cClaseDatosDAO& d, SolicitudGuardado s,
                    SeccionesEditor* sec)
-    : estado(e), vista(v), dao(d), solicitud(std::move(s)), secciones(sec) {}
+    : ContextoGuardado(e, d, std::move(s), v.nombre()), estado(e), vista(v), secciones(sec) {}
 
 Guardado::~Guardado() = default;
 
-DatosSeccion& Guardado::seccion(int numero) {
-    return estado.datos(numero);
+void Guardado::seccionGuardada(int numero) {
+    estado.PonerEstadoRejilla(BarraRefrescar, numero);
 }
 
-qint64 Guardado::siguienteClave(const QString& tabla, const QString& columna) {
+qint64 ContextoGuardado::siguienteClave(const QString& tabla, const QString& columna) {
     const QString nombre = tabla.toUpper() + QLatin1Char('.') + columna.toUpper();
     auto it = claves_.find(nombre);
     if (it == claves_.end()) {
@@ -57,7 +68,7 @@ qint64 Guardado::siguienteClave(const QString& tabla, const QString& columna) {
     return ++it.value();
 }
 
-db::Statement& Guardado::sentencia(const QString& sql) {
+db::Statement& ContextoGuardado::sentencia(const QString& sql) {
     auto& st = sentencias_[sql];
     if (!st) st = std::make_shared<db::Statement>(baseDatosAbierta().prepare(sql));
     return *st;
@@ -87,12 +98,16 @@ QString nombreSeccion(int numero) {
             return QStringLiteral("Operadores obtentores");
         case RejillaGarantias:
             return QStringLiteral("Garantías de calidad");
+        case RejillaParcelas:
+            return QStringLiteral("Parcelas");
+        case RejillaAPIs:
+            return QStringLiteral("Agrupaciones que integran la Unión");
         default:
             return QStringLiteral("Datos de la solicitud");
     }
 }
 
-bool Guardado::ejecutar(const char* procedimiento, const std::function<bool()>& cuerpo) {
+bool ContextoGuardado::ejecutar(const char* procedimiento, const std::function<bool()>& cuerpo) {
     PunteroEspera();
     // A saver starts with no row; one run inside another (the UHC link of a parcel) keeps the
     // row of the saver that runs it.
@@ -116,16 +131,15 @@ bool Guardado::ejecutar(const char* procedimiento, const std::function<bool()>& 
             const QString lugar = nombreSeccion(numero);
             if (datosFallo(e).numero == errores::ClaveDuplicada && fila >= 0) {
                 // Logged as any failure, told as a plain message that says where.
-                MostrarError(e, vista.nombre(), nombre, texto, Aviso::SoloRegistro);
-                sMostrarMensaje(QStringLiteral("Ese registro ya existe: %1, fila %2.")
-                                    .arg(lugar)
-                                    .arg(fila + 1),
-                                QStringLiteral("M"));
+                MostrarError(e, formulario, nombre, texto, Aviso::SoloRegistro);
+                sMostrarMensaje(
+                    QStringLiteral("Ese registro ya existe: %1, fila %2.").arg(lugar).arg(fila + 1),
+                    QStringLiteral("M"));
                 return false;
             }
             texto = lugar + QStringLiteral(": ") + datosFallo(e).descripcion;
         }
-        MostrarError(e, vista.nombre(), nombre, texto);
+        MostrarError(e, formulario, nombre, texto);
         return false;
     }
     PunteroNormal();
@@ -147,14 +161,32 @@ int estadoFila(const DatosRejilla& datos, int cMod, int fila) {
     return v.isNull() ? 0 : v.toInt();
 }
 
-void refrescar(Guardado& g, int numero) {
-    Seccion* s = g.estado.seccion(numero);
-    if (s && s->jgr) PseudoRebind(*s->jgr, s->jgr->numFilas() - 1);
+// A stored row: Existe 1. A stored row was changed: Modificado other than 0 (empty counts as
+// unchanged).
+bool existe(const QVariant& v) {
+    return !celdaVacia(v) && v.toString().trimmed() == QLatin1String("1");
+}
+bool modificado(const QVariant& v) {
+    if (celdaVacia(v)) return false;
+    bool numero = false;
+    const double d = v.toString().trimmed().toDouble(&numero);
+    return !numero || d != 0;
 }
 
 }  // namespace
 
-bool bGuardarParcial(Guardado& g, DatosRejilla& datos, int fila, const QString& tabla,
+void refrescarSeccion(ContextoGuardado& g, int numero) {
+    Seccion* s = g.conjunto.seccion(numero);
+    if (s && s->jgr) PseudoRebind(*s->jgr, s->jgr->numFilas() - 1);
+}
+
+void terminarSeccion(ContextoGuardado& g, int numero) {
+    refrescarSeccion(g, numero);
+    g.seccion(numero).bCambio = false;
+    g.seccionGuardada(numero);
+}
+
+bool bGuardarParcial(ContextoGuardado& g, DatosRejilla& datos, int fila, const QString& tabla,
                      const QString& claveRejilla, const Condicion& donde, const QString& claveTabla,
                      bool& nueva) {
     const int cMod = columnaSeccion(datos, QStringLiteral("Modificada"));
@@ -168,13 +200,12 @@ bool bGuardarParcial(Guardado& g, DatosRejilla& datos, int fila, const QString& 
     return g.dao.LeerFila(tabla, donde.clausula, donde.valores);
 }
 
-bool GuardarPorEstado(Guardado& g, const SeccionPorEstado& s) {
-    DatosSeccion& sec = g.seccion(s.numero);
-    DatosRejilla& datos = sec.datos;
-    refrescar(g, s.numero);
+bool GuardarPorEstado(ContextoGuardado& g, const SeccionPorEstado& s) {
+    DatosRejilla& datos = g.seccion(s.numero).datos;
+    refrescarSeccion(g, s.numero);
     if (datos.lNumFilas > 0) {
         const int cMod = columnaSeccion(datos, QStringLiteral("Modificada"));
-        const int cSol = columnaSeccion(datos, QStringLiteral("CI_SOLICITUD"));
+        const int cSol = columnaSeccion(datos, s.claveSolicitud);
         const int cClave = columnaSeccion(datos, s.claveRejilla);
         const QString ciSolicitud = QStringLiteral("CI_SOLICITUD");
         for (int fila = 0; fila < datos.lNumFilas; ++fila) {
@@ -203,9 +234,49 @@ bool GuardarPorEstado(Guardado& g, const SeccionPorEstado& s) {
         }
         g.enFila(-1, -1);
     }
-    refrescar(g, s.numero);
-    sec.bCambio = false;
-    g.estado.PonerEstadoRejilla(BarraRefrescar, s.numero);
+    terminarSeccion(g, s.numero);
+    return true;
+}
+
+bool GuardarPorExistencia(ContextoGuardado& g, const SeccionPorExistencia& s) {
+    DatosRejilla& datos = g.seccion(s.numero).datos;
+    refrescarSeccion(g, s.numero);
+    if (datos.lNumFilas > 0) {
+        const int cExiste = columnaSeccion(datos, QStringLiteral("Existe"));
+        const int cModificado = columnaSeccion(datos, QStringLiteral("Modificado"));
+        // A failure names the 1-based row straight after the text.
+        const auto falla = [&](const char* texto, int fila) {
+            g.ponInformado();
+            PunteroNormal();
+            sMostrarMensaje(QString::fromUtf8(texto) + QString::number(fila + 1),
+                            QStringLiteral("M"));
+            return false;
+        };
+        for (int fila = 0; fila < datos.lNumFilas; ++fila) {
+            const bool almacenado = existe(datos.matriz(cExiste, fila));
+            if (almacenado && !modificado(datos.matriz(cModificado, fila))) continue;
+            g.enFila(s.numero, fila);
+            if (almacenado) {
+                const Condicion donde = s.donde(fila);
+                if (!g.dao.LeerFila(s.tabla, donde.clausula, donde.valores))
+                    return falla("Problemas al intentar leer el registro.", fila);
+                s.columnas(fila, false);
+                if (!g.dao.Actualizar(s.tabla, false))
+                    return falla("Problemas al intentar actualizar el registro.", fila);
+            } else {
+                g.dao.VaciarFila(s.tabla);
+                if (s.nueva) s.nueva(fila);
+                s.columnas(fila, true);
+                if (!g.dao.Nuevo(s.tabla, false))
+                    return falla("Problemas al intentar crear el registro.", fila);
+            }
+            if (s.despues) s.despues(fila, !almacenado);
+            datos.matriz(cExiste, fila) = 1;
+            datos.matriz(cModificado, fila) = 0;
+        }
+        g.enFila(-1, -1);
+    }
+    terminarSeccion(g, s.numero);
     return true;
 }
 

@@ -13,6 +13,7 @@
 namespace pi {
 
 class cClaseDatosDAO;
+class ConjuntoSecciones;
 class EstadoEditor;
 class SeccionesEditor;
 class VistaEditor;
@@ -50,29 +51,30 @@ struct Condicion {
     QVariantList valores;
 };
 
-// One save of the request (the whole request, or one section): what every saver reads and the
-// services it shares. It runs inside the save's one transaction; the savers write through the
-// data-access object (row buffers, Nuevo, Actualizar) or `sentencia`.
-class Guardado {
+// One save of a request (the whole request, or one section) as both request editors' savers
+// see it: the sections, the request code, the services every saver shares. It runs inside the
+// save's one transaction; the savers write through the data-access object (row buffers,
+// Nuevo, Actualizar) or `sentencia`. Each editor derives its own (Guardado, GuardadoSeccionesApi).
+class ContextoGuardado {
   public:
-    Guardado(EstadoEditor& estado, VistaEditor& vista, cClaseDatosDAO& dao,
-             SolicitudGuardado solicitud, SeccionesEditor* secciones = nullptr);
-    ~Guardado();
-    Guardado(const Guardado&) = delete;
-    Guardado& operator=(const Guardado&) = delete;
+    ContextoGuardado(ConjuntoSecciones& conjunto, cClaseDatosDAO& dao, SolicitudGuardado solicitud,
+                     QString formulario);
+    virtual ~ContextoGuardado();
+    ContextoGuardado(const ContextoGuardado&) = delete;
+    ContextoGuardado& operator=(const ContextoGuardado&) = delete;
 
-    EstadoEditor& estado;
-    // Only for what a saver shows (the director line); never read for data.
-    VistaEditor& vista;
+    ConjuntoSecciones& conjunto;
     cClaseDatosDAO& dao;
     // Read when the save starts, and again by the driver once the header's checks have run
     // (a field check completes the holder's CIF/NIF).
     SolicitudGuardado solicitud;
-    // The grid events' side, for the savers that live there (production activities).
-    SeccionesEditor* const secciones;
+    // The form's name, under which failures are reported.
+    const QString formulario;
 
     // A section's data and flags.
     DatosSeccion& seccion(int numero);
+    // A section's toolbar once its rows are stored (each editor has its own state for it).
+    virtual void seccionGuardada(int numero) = 0;
 
     // The next business key of a table's key column: the largest over the whole table plus
     // one (1 for an empty table, a Null or 0), read once per table and save and then counted
@@ -110,6 +112,23 @@ class Guardado {
     int anidados_ = 0;
 };
 
+// A save of the operator request editor.
+class Guardado : public ContextoGuardado {
+  public:
+    Guardado(EstadoEditor& estado, VistaEditor& vista, cClaseDatosDAO& dao,
+             SolicitudGuardado solicitud, SeccionesEditor* secciones = nullptr);
+    ~Guardado() override;
+
+    EstadoEditor& estado;
+    // Only for what a saver shows (the director line); never read for data.
+    VistaEditor& vista;
+    // The grid events' side, for the savers that live there (production activities).
+    SeccionesEditor* const secciones;
+
+    // The toolbar refreshed.
+    void seccionGuardada(int numero) override;
+};
+
 // A section's name as the editor's frames show it ("Marcas comerciales"), for the messages of
 // a save.
 QString nombreSeccion(int numero);
@@ -118,11 +137,17 @@ QString nombreSeccion(int numero);
 // lacks it.
 int columnaSeccion(const DatosRejilla& datos, const QString& clave);
 
+// The grid of a section shows its matrix's rows again (a saver does it before it writes).
+void refrescarSeccion(ContextoGuardado& g, int numero);
+// A saver's end: the grid shows its rows again, the section is clean and its toolbar set
+// (seccionGuardada).
+void terminarSeccion(ContextoGuardado& g, int numero);
+
 // The per-row step of a section saver. A new row (state 1) gets the table's next key in its
 // `claveRejilla` cell and starts from an empty row buffer, so the columns the saver does not
 // set take the table's defaults. Any other row loads its stored row (found by `donde`) into
 // the buffer. `nueva` tells which. False when a changed row's stored row is gone.
-bool bGuardarParcial(Guardado& g, DatosRejilla& datos, int fila, const QString& tabla,
+bool bGuardarParcial(ContextoGuardado& g, DatosRejilla& datos, int fila, const QString& tabla,
                      const QString& claveRejilla, const Condicion& donde, const QString& claveTabla,
                      bool& nueva);
 
@@ -132,6 +157,8 @@ struct SeccionPorEstado {
     QString tabla;         // its request table
     QString claveRejilla;  // the grid column of the business key
     QString claveTabla;    // the table's key column
+    // The grid column that takes the request code once a row is stored.
+    QString claveSolicitud = QStringLiteral("CI_SOLICITUD");
     // The condition of row `fila`'s stored row.
     std::function<Condicion(int fila)> donde;
     // Sets the buffer's data columns from row `fila` (new or changed); false stops the saver
@@ -146,10 +173,46 @@ struct SeccionPorEstado {
 
 // The section saver pattern: walks the section's matrix, skipping rows in state 0; each
 // other row goes through bGuardarParcial, its columns, then Nuevo (a new row, with the
-// request code and its key) or Actualizar; its state becomes 0 and its CI_SOLICITUD the
+// request code and its key) or Actualizar; its state becomes 0 and its request cell the
 // request code. Then the grid shows the rows again, the changed flag is cleared and the
-// section's toolbar refreshed. False (flag left set) when a stored row is gone; raises on
-// failure.
-bool GuardarPorEstado(Guardado& g, const SeccionPorEstado& s);
+// section's toolbar set (seccionGuardada). False (flag left set) when a stored row is gone;
+// raises on failure.
+bool GuardarPorEstado(ContextoGuardado& g, const SeccionPorEstado& s);
+
+// A section whose rows carry Existe and Modificado in place of a row state (a grouping's
+// producers, a union's member groupings, the recognition request's documents).
+struct SeccionPorExistencia {
+    int numero = 0;
+    QString tabla;
+    // The condition of row `fila`'s stored row.
+    std::function<Condicion(int fila)> donde;
+    // A new row's key (written into its cells) and the columns only a new row is given;
+    // may be empty.
+    std::function<void(int fila)> nueva;
+    // Sets the buffer's data columns from row `fila`, new or changed.
+    std::function<void(int fila, bool nueva)> columnas;
+    // After the row was stored (cells that follow the stored row); may be empty.
+    std::function<void(int fila, bool nueva)> despues;
+};
+
+// The walk of such a section: a row with Existe 1 and Modificado 0 (or empty) is left alone,
+// one with Existe 1 and any other Modificado is read back (donde) and updated, any other row
+// is inserted from an empty buffer; each stored row ends with Existe 1 and Modificado 0. A
+// stored row not found, or a write refused, shows "Problemas al intentar leer el registro.",
+// "... actualizar ..." or "... crear ..." with the 1-based row straight after, and gives false
+// (the failure told). At the end the grid shows the rows again, the section is clean and its
+// toolbar set. Raises on failure.
+bool GuardarPorExistencia(ContextoGuardado& g, const SeccionPorExistencia& s);
+
+// The request's UHC of that name (compared as the database compares D_UHC): its key, or the
+// request's next number when there is none, the UHC then created without observations and
+// `recargarUHC` set. Raises on failure.
+QVariant claveUHCPorNombre(ContextoGuardado& g, const QString& nombre);
+
+// Savers both request editors share, on the same tables and grid keys: a grouping's producers
+// (SOL_PRODUCTORES_API; L_ROTACION, when the grid has it, as the row holds it, and False for
+// a new row without one) and the request's UHCs (SOL_UHCS, numbered over the whole table).
+bool guardarProductoresAgrupacion(ContextoGuardado& g);
+bool guardarUHCSolicitud(ContextoGuardado& g);
 
 }  // namespace pi

@@ -6,6 +6,7 @@
 #include "app/Puntero.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Busqueda.h"
+#include "common/CopiaSecciones.h"
 #include "common/DatosRejilla.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
@@ -18,9 +19,7 @@
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
 
-#include <map>
 #include <utility>
-#include <vector>
 
 namespace pi {
 
@@ -31,63 +30,24 @@ const QString kNoGuardado =
     QStringLiteral("Hay algunos datos que no se han guardado correctamente.");
 }  // namespace
 
-// Everything a failed save puts back: every section's flags and grid position, the rows of
-// each section the save is about to write or reload (copied then, so that a save of one small
-// section does not copy tens of thousands of parcels), the courses and the director line.
+// Everything a failed save puts back: the sections (CopiaSecciones), the courses, the
+// provisional counter and the director line.
 struct GuardarSolicitud::Copia {
-    struct Marca {
-        int numero;
-        DatosSeccion* estado;
-        bool bCambio;
-        bool bAlta;
-        int filas;
-        int filaActual;
-    };
-    std::vector<Marca> marcas;
-    std::map<DatosSeccion*, DatosSeccion> datos;
+    CopiaSecciones secciones;
     CursosServicios cursos;
     QString director;
     qint64 iProvisional = 0;
     Copia* anterior = nullptr;
 
-    Copia(EstadoEditor& e, VentanaGuardado& v) : cursos(e.cursos), director(v.director()) {
-        iProvisional = e.iProvisional;
-        for (const Seccion& s : e.secciones())
-            if (s.estado)
-                marcas.push_back({s.numero, s.estado, s.estado->bCambio, s.estado->bAlta,
-                                  s.jgr ? s.jgr->numFilas() : -1, s.jgr ? s.jgr->filaActual() : 0});
-    }
+    Copia(EstadoEditor& e, VentanaGuardado& v)
+        : secciones(e), cursos(e.cursos), director(v.director()), iProvisional(e.iProvisional) {}
 
-    void guardar(DatosSeccion* d) {
-        if (d && !datos.count(d)) datos.emplace(d, *d);
-    }
+    void guardar(DatosSeccion* d) { secciones.guardar(d); }
 
     void reponer(EstadoEditor& e, VistaEditor& vista) {
         e.cursos = cursos;
         e.iProvisional = iProvisional;
-        for (auto& [d, copia] : datos) *d = copia;
-        for (const Marca& m : marcas) {
-            m.estado->bCambio = m.bCambio;
-            m.estado->bAlta = m.bAlta;
-        }
-        for (const Marca& m : marcas) {
-            Seccion* s = e.seccion(m.numero);
-            if (!s || !s->jgr || m.filas < 0) continue;
-            // Only a grid whose rows changed moves: a row change of the activity grid would
-            // select an activity.
-            try {
-                if (s->jgr->numFilas() != m.filas) s->jgr->ponNumFilas(m.filas);
-                if (datos.count(m.estado)) PseudoRebind(*s->jgr, m.filas - 1);
-                if (s->jgr->filaActual() != m.filaActual && m.filaActual >= 1 &&
-                    m.filaActual <= m.filas)
-                    s->jgr->ponFilaActual(m.filaActual);
-            } catch (const std::exception&) {
-                // A grid that cannot show its rows again still holds the right data.
-            }
-        }
-        // Each toolbar follows its section again: one that still holds changes can be undone.
-        for (const Marca& m : marcas)
-            if (m.bCambio) e.PonerEstadoRejilla(BarraEdicion, m.numero);
+        secciones.reponer(e, [&](int numero) { e.PonerEstadoRejilla(BarraEdicion, numero); });
         vista.ponDirector(director);
     }
 };

@@ -18,7 +18,7 @@ QVariant textoONulo(const QVariant& v) {
 }
 }  // namespace
 
-bool bGuardarUHC(Guardado& g) {
+bool guardarUHCSolicitud(ContextoGuardado& g) {
     return g.ejecutar("bGuardarUHC", [&] {
         DatosRejilla& datos = g.seccion(RejillaUHC).datos;
         const int cClave = datos.lNumFilas > 0 ? columnaSeccion(datos, kCiUHC) : -1;
@@ -43,6 +43,32 @@ bool bGuardarUHC(Guardado& g) {
     });
 }
 
+bool bGuardarUHC(Guardado& g) {
+    return guardarUHCSolicitud(g);
+}
+
+QVariant claveUHCPorNombre(ContextoGuardado& g, const QString& nombre) {
+    // The name is a bound value: any text, an apostrophe included, is only a name.
+    if (g.dao.LeerFila(kUHCs, QStringLiteral("CI_SOLICITUD = ? AND D_UHC = ?"),
+                       {g.solicitud.codigo, nombre}))
+        return g.dao.campo(kUHCs, kCiUHC);
+    // Numbered within the request, unlike the whole-table keys of the savers.
+    db::Statement& st =
+        g.sentencia(QStringLiteral("SELECT MAX(CI_UHC) FROM SOL_UHCS WHERE CI_SOLICITUD = ?"));
+    st.reset();
+    st.bind(1, g.solicitud.codigo);
+    const qint64 maximo = st.step() && !st.isNull(0) ? st.int64(0) : 0;
+    st.reset();
+    const QVariant clave = maximo + 1;
+    g.dao.VaciarFila(kUHCs);
+    g.dao.campo(kUHCs, kCiUHC, clave);
+    g.dao.campo(kUHCs, kDUHC, nombre);
+    g.dao.campo(kUHCs, QStringLiteral("CI_SOLICITUD"), g.solicitud.textoCodigo);
+    g.dao.Nuevo(kUHCs, false);
+    g.recargarUHC = true;
+    return clave;
+}
+
 bool CompruebaGrabaUHC(Guardado& g, int fila) {
     return g.ejecutar("CompruebaGrabaUHC", [&] {
         DatosRejilla& parcelas = g.seccion(RejillaExplotaciones).datos;
@@ -52,26 +78,7 @@ bool CompruebaGrabaUHC(Guardado& g, int fila) {
             return true;
         }
         QVariant& celda = parcelas.matriz(columnaSeccion(parcelas, kCiUHC), fila);
-        // The name is a bound value: any text, an apostrophe included, is only a name.
-        if (g.dao.LeerFila(kUHCs, QStringLiteral("CI_SOLICITUD = ? AND D_UHC = ?"),
-                           {g.solicitud.codigo, nombre})) {
-            celda = g.dao.campo(kUHCs, kCiUHC);
-        } else {
-            // Numbered within the request, unlike the whole-table keys of the savers.
-            db::Statement& st = g.sentencia(
-                QStringLiteral("SELECT MAX(CI_UHC) FROM SOL_UHCS WHERE CI_SOLICITUD = ?"));
-            st.reset();
-            st.bind(1, g.solicitud.codigo);
-            const qint64 maximo = st.step() && !st.isNull(0) ? st.int64(0) : 0;
-            st.reset();
-            celda = maximo + 1;
-            g.dao.VaciarFila(kUHCs);
-            g.dao.campo(kUHCs, kCiUHC, celda);
-            g.dao.campo(kUHCs, kDUHC, nombre);
-            g.dao.campo(kUHCs, QStringLiteral("CI_SOLICITUD"), g.solicitud.textoCodigo);
-            g.dao.Nuevo(kUHCs, false);
-            g.recargarUHC = true;
-        }
+        celda = claveUHCPorNombre(g, nombre);
         g.dao.campo(kParcelas, kCiUHC, celda);
         return true;
     });

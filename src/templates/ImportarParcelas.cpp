@@ -11,22 +11,36 @@
 
 #include <QHash>
 
-#include <array>
-
 namespace pi {
 
 namespace {
 
 // The matrix columns, in the order of "Parcelas por solicitud" (the grid's keys differ).
 enum Columna {
-    cSolicitud, cClave, cProvincia, cNomProvincia, cMunicipio, cNomMunicipio, cPoligono,
-    cParcela, cRecinto, cProductor, cCifNif, cNomProductor, cSuperficie, cUnidad, cNomUnidad,
-    cCodigo1, cNombre1, cCodigo3, cNombre3, cModificada
+    cSolicitud,
+    cClave,
+    cProvincia,
+    cNomProvincia,
+    cMunicipio,
+    cNomMunicipio,
+    cPoligono,
+    cParcela,
+    cRecinto,
+    cProductor,
+    cCifNif,
+    cNomProductor,
+    cSuperficie,
+    cUnidad,
+    cNomUnidad,
+    cCodigo1,
+    cNombre1,
+    cCodigo3,
+    cNombre3,
+    cModificada
 };
 
 // The template's fields, in file order.
-enum Campo { fProvincia, fMunicipio, fPoligono, fParcela, fSuperficie, fUnidad, fCifNif,
-             fRecinto };
+enum Campo { fProvincia, fMunicipio, fPoligono, fParcela, fSuperficie, fUnidad, fCifNif, fRecinto };
 
 const QString kSinProductores = QStringLiteral(
     "La importación de los datos de parcelas no se puede realizar si no han sido introducidos "
@@ -62,9 +76,8 @@ bool cifrasEntre(const QString& v, int minimo, int maximo) {
 // decimals, which is longer than a typed surface may be.
 bool formaDescarga(const QString& v) {
     const qsizetype punto = v.indexOf(QLatin1Char('.'));
-    return punto >= 1 && punto <= 10 && v.size() == punto + 5 &&
-           esCifrasPlantilla(v.left(punto)) && esCifrasPlantilla(v.mid(punto + 1)) &&
-           !v.contains(QLatin1Char(' '));
+    return punto >= 1 && punto <= 10 && v.size() == punto + 5 && esCifrasPlantilla(v.left(punto)) &&
+           esCifrasPlantilla(v.mid(punto + 1)) && !v.contains(QLatin1Char(' '));
 }
 
 QVariant opcional(const std::optional<QString>& v) {
@@ -73,12 +86,14 @@ QVariant opcional(const std::optional<QString>& v) {
 
 }  // namespace
 
-bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta,
-                       const DatosRejilla& productores, IndicadorProgreso* progreso) {
+bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosRejilla& productores,
+                       IndicadorProgreso* progreso) {
     ReferenciasImportacion ref;
-    // The first producer row of each trimmed, upper-cased CIF/NIF.
-    QHash<QString, int> porCifNif;
-    const ColumnasProductor cp(productores);
+    // The first producer of each trimmed, upper-cased CIF/NIF: its key and name.
+    struct Productor {
+        QString clave, nombre;
+    };
+    QHash<QString, Productor> porCifNif;
 
     LectorPlantilla lector;
     lector.tipo = 2;
@@ -92,10 +107,15 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta,
         }
         // Inside the frame, so that a failed read is its report and the data goes back.
         ref.leer();
+        const ColumnasProductor cp(productores);
         porCifNif.reserve(productores.lNumFilas);
         for (int f = 0; f < productores.lNumFilas; ++f) {
             const QString k = texto(productores, cp.cifNif, f).trimmed().toUpper();
-            if (!porCifNif.contains(k)) porCifNif.insert(k, f);
+            if (porCifNif.contains(k)) continue;
+            porCifNif.insert(k, {texto(productores, cp.clave, f),
+                                 texto(productores, cp.nombre, f) + QLatin1Char(' ') +
+                                     texto(productores, cp.ape1, f) + QLatin1Char(' ') +
+                                     texto(productores, cp.ape2, f)});
         }
         return true;
     };
@@ -125,20 +145,14 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta,
 
         const QString& cifNif = v[fCifNif];
         bool esCIF = false;
-        if (!bValidarCIFNIF(cifNif, esCIF, true, false)) fila.error(QStringLiteral("ERROR CIF/NIF"));
-        QString clave, nombre;
+        if (!bValidarCIFNIF(cifNif, esCIF, true, false))
+            fila.error(QStringLiteral("ERROR CIF/NIF"));
         const auto p = porCifNif.constFind(cifNif.trimmed());
-        if (p != porCifNif.cend()) {
-            clave = texto(productores, cp.clave, *p);
-            nombre = texto(productores, cp.nombre, *p) + QLatin1Char(' ') +
-                     texto(productores, cp.ape1, *p) + QLatin1Char(' ') +
-                     texto(productores, cp.ape2, *p);
-        } else {
-            fila.error(QStringLiteral("ERROR PRODUCTOR ASOCIADO"));
-        }
+        const bool asociado = p != porCifNif.cend();
+        if (!asociado) fila.error(QStringLiteral("ERROR PRODUCTOR ASOCIADO"));
 
-        const auto poner = [&](Columna c, const QVariant& valor) {
-            if (c < celdas.size()) celdas[c] = valor;
+        const auto poner = [&](Columna c, QVariant valor) {
+            if (c < celdas.size()) celdas[c] = std::move(valor);
         };
         poner(cProvincia, provincia);
         poner(cNomProvincia, opcional(nomProvincia));
@@ -147,9 +161,9 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta,
         poner(cPoligono, v[fPoligono]);
         poner(cParcela, v[fParcela]);
         poner(cRecinto, v[fRecinto]);
-        poner(cProductor, clave);
+        poner(cProductor, asociado ? p->clave : QString());
         poner(cCifNif, cifNif);
-        poner(cNomProductor, nombre);
+        poner(cNomProductor, asociado ? p->nombre : QString());
         // A number, as the savers would misread the download's "12.5000" typed as text.
         poner(cSuperficie, superficie ? QVariant(*superficie) : QVariant(sup));
         poner(cUnidad, unidad);

@@ -13,7 +13,7 @@ class IndicadorProgreso;
 // is read. All rows or none: on any error the list is written next to the file and opened,
 // `parcelas` is as it was and the answer is false. The province, municipality and unit
 // tables are read once, by value.
-bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta,
-                       const DatosRejilla& productores, IndicadorProgreso* progreso);
+bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosRejilla& productores,
+                       IndicadorProgreso* progreso);
 
 }  // namespace pi

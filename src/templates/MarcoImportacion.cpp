@@ -122,15 +122,6 @@ class BarraEnUso {
 };
 
 // Appends the reader's row, its cells moved in rather than copied.
-void anadirFila(DatosRejilla& datos, QVariantList& celdas) {
-    if (datos.lNumFilas == 0 || datos.matriz.filas() != datos.lNumFilas) {
-        AgregarFilaMatriz(celdas, datos);
-        return;
-    }
-    datos.matriz.anadirFilaDe(int(celdas.size()), [&](int c) { return std::move(celdas[c]); });
-    ++datos.lNumFilas;
-}
-
 // Rows are only ever appended, so cutting back to the row count of entry puts the data back.
 void ponerAtras(DatosRejilla& datos, int filas) {
     if (datos.lNumFilas == filas) return;
@@ -251,7 +242,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
                             tipo_.titulosErrores.value(c));
         celdas.fill(QVariant(), datos_.lNumColumnas);
         if (lector_.fila) lector_.fila(fila_, celdas);
-        anadirFila(datos_, celdas);
+        AgregarFilaMatriz(std::move(celdas), datos_);
     }
     if (errores_.isEmpty()) return true;
 

@@ -23,9 +23,9 @@ void ReferenciasImportacion::leer() {
     for (const QVariantList& f : p.filas())
         provincias_.insert(f[0].toInt(),
                            {f[1].toString(), text::mismoTextoEs(f[2].toString(), u"S")});
-    const Instantanea m = dao.LeerLista(QStringLiteral(
-        "SELECT C_PROVINCIA, C_CATASTRAL, D_MUNICIPIO FROM MUNICIPIOS "
-        "WHERE C_CATASTRAL IS NOT NULL"));
+    const Instantanea m =
+        dao.LeerLista(QStringLiteral("SELECT C_PROVINCIA, C_CATASTRAL, D_MUNICIPIO FROM MUNICIPIOS "
+                                     "WHERE C_CATASTRAL IS NOT NULL"));
     for (const QVariantList& f : m.filas())
         municipios_.insert(f[0].toLongLong() * 10000 + f[1].toLongLong(), f[2].toString());
     const Instantanea u =

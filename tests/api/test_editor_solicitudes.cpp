@@ -15,6 +15,7 @@
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
+#include "SolicitudesApi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,27 +37,11 @@ const QString kDescartar = QStringLiteral(
     "cambios?");
 const QString kAbandonar = QStringLiteral("¿Desea abandonar la aplicación y perder los cambios?");
 
-// The sample database with two more groupings (3, 6 and 7 are type 2; 4 and 8 type 3), each
-// with its own date, holder and addresses; request 3 also has its notification address.
-const char* const kMasSolicitudes = R"(
-UPDATE SOLICITUDES SET F_SOLICITUD = '2020-03-01', T_NOMBRE_TIT = 'Agrupación Tres',
-       C_PROVINCIA_PRE = 41, C_PROVINCIA = 41, C_MUNICIPIO = 5, C_TIPO_PERSONA = 'J',
-       C_ENTIDAD_CERT = 'EC1', C_PRODUCTO = '120' WHERE CI_SOLICITUD = 3;
-INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, T_DOMICILIO_NOT, C_PROVINCIA, C_MUNICIPIO,
-       T_CODPOS_NOT) VALUES (3, 'Calle Tres', 41, 12, '41012');
-INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, C_TIPO_SOLICITUD, T_CIFNIF_TIT, T_NOMBRE_TIT,
-       F_SOLICITUD) VALUES (106, 6, '2', 'G66666666', 'Agrupación Seis', '2010-06-01'),
-       (107, 7, '2', 'G77777777', 'Agrupación Siete', '2021-01-01');
-UPDATE SOLICITUDES SET L_UNION_MINSUP = 'S', L_UNION_MIN50 = 'N', T_UNION_EXCEDE = 'X'
- WHERE CI_SOLICITUD = 4;
-INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, C_TIPO_SOLICITUD, T_CIFNIF_TIT, L_UNION_MINSUP,
-       L_UNION_MIN50, T_UNION_EXCEDE) VALUES (108, 8, '3', 'G88888888', 'N', 'X', 'S');
-)";
 
 class EditorApi : public ::testing::Test {
   protected:
     explicit EditorApi(const char* script = "db/solicitudes.sql") : base(script) {
-        if (script) base.bd().exec(QString::fromUtf8(kMasSolicitudes));
+        if (script) base.bd().exec(QString::fromUtf8(test::kMasSolicitudes));
     }
     ~EditorApi() override { gTipoSolicitud = 0; }
 
@@ -478,12 +463,14 @@ void teclear(frmSolicitudes& f, const char* control, const char* texto) {
 }  // namespace
 
 TEST_F(EditorApi, TypingMarksTheRequestChangedAndSavingStoresBothHeaderRowsOnce) {
+    base.bd().exec(QString::fromUtf8(test::kCabecerasValidas));
     f_ = abrir(2);
     frmSolicitudes& f = *f_;
     f.show();
     ASSERT_EQ(texto(f, "fpCodigo"), QStringLiteral("3"));
     ASSERT_TRUE(browsing(f));
     f.ponTexto(QStringLiteral("fpNombre"), QString());
+    f.ponTexto(QStringLiteral("fpTfno_Not"), QString());
     f.estado().bCambioSolicitud() = false;
     teclear(f, "fpNombre", "L'Horta Nova");
     EXPECT_TRUE(f.estado().bCambioSolicitud());
@@ -520,8 +507,8 @@ TEST_F(EditorApi, ANewRequestsFirstSaveWritesBothRowsAndShowsItLastAFailedOneWri
     pulsar(f, "ID_Insertarnuevo");
     const QString codigo = texto(f, "fpCodigo");
     const int antes = f.jgrSolicitudes->numFilas();
+    test::cabeceraValida(f);
     teclear(f, "fpNombre", "Union Nueva");
-    f.ponMarcado(QStringLiteral("chkAPIConcentra"), true);
     // The request row refused: the notification row written before it goes too.
     base.bd().exec(QStringLiteral("CREATE TRIGGER NO_SOL BEFORE INSERT ON SOLICITUDES "
                                   "BEGIN SELECT RAISE(ABORT, 'rechazada'); END;"));
@@ -545,7 +532,7 @@ TEST_F(EditorApi, ANewRequestsFirstSaveWritesBothRowsAndShowsItLastAFailedOneWri
                   "IFNULL(C_ENTIDAD_CERT, 'nula') FROM SOLICITUDES WHERE CI_SOLICITUD = ?"),
                               {codigo.toLongLong()})
                   .toString(),
-              QStringLiteral("SNN|nula"));
+              QStringLiteral("SSN|nula"));
     EXPECT_FALSE(f.estado().bAltaSolicitud());
     EXPECT_EQ(f.jgrSolicitudes->numFilas(), antes + 1);
     EXPECT_EQ(f.jgrSolicitudes->filaActual(), antes + 1);

@@ -7,6 +7,7 @@
 #include "operator/SeccionesEditor.h"
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/RejillaMatriz.h"
+#include "support/BarraPrueba.h"
 #include "support/BaseAbierta.h"
 #include "support/EditorGuion.h"
 
@@ -23,18 +24,7 @@ using pi::test::GuionInstalado;
 
 namespace {
 
-class BarraPrueba : public Barra {
-  public:
-    void habilitarHerramienta(const QString& c, bool h) override { tools[c] = h; }
-    bool herramientaHabilitada(const QString& c) const override {
-        auto i = tools.find(c);
-        return i == tools.end() || i->second;
-    }
-    void ponVisibleHerramienta(const QString&, bool) override {}
-    void ponRedibujar(bool) override {}
-    bool on(const char* c) const { return herramientaHabilitada(QString::fromLatin1(c)); }
-    std::map<QString, bool> tools;
-};
+using pi::test::BarraPrueba;
 
 class VistaPrueba : public VistaEditor {
   public:

@@ -1,16 +1,12 @@
 // The reader of a grouping's parcels on real files against the reference tables of a real
 // database and a producers grid's data: the producers requirement, every check with its text
 // and line, the 20 columns written, all or nothing.
-#include "platform/core/Contexto.h"
 #include "common/DatosRejilla.h"
 #include "ImportacionPrueba.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
 #include "templates/ImportarParcelas.h"
-#include "templates/MarcoImportacion.h"
-#include "templates/Plantillas.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,11 +30,11 @@ class ImportarParcelas : public ::testing::Test {
     ImportarParcelas() {
         // The parcels grid's data: its own keys, in the query's order.
         parcelas.lNumColumnas = 20;
-        parcelas.claves =
-            QStringLiteral("codsol,codparc,codprov,Provincia,codmuni,Municipio,Polígono,Parcela,"
-                           "recinto,codproductor,T_CIFNIF,Productor,Superficie,codunidad,"
-                           "Unidad medida,coduniagro,Unidad_agrologica,coduhc,UHC,Modificada")
-                .split(QLatin1Char(','));
+        parcelas.claves = QStringLiteral(
+                              "codsol,codparc,codprov,Provincia,codmuni,Municipio,Polígono,Parcela,"
+                              "recinto,codproductor,T_CIFNIF,Productor,Superficie,codunidad,"
+                              "Unidad medida,coduniagro,Unidad_agrologica,coduhc,UHC,Modificada")
+                              .split(QLatin1Char(','));
         productores.lNumColumnas = 17;
         for (const char* c : {"CI_PRODUCTOR", "T_NOMBRE", "T_APE1", "T_APE2", "T_CIFNIF"})
             productores.claves << QLatin1String(c);
@@ -68,7 +64,7 @@ class ImportarParcelas : public ::testing::Test {
         guion->verificar();
         EXPECT_EQ(parcelas.lNumFilas, filas);
         EXPECT_EQ(parcelas.matriz.filas(), filas);
-        return registros(ruta);
+        return test::registrosErrores(ruta);
     }
 
     test::BaseAbierta base{nullptr};  // the real provinces, municipalities and units
@@ -92,9 +88,9 @@ enum { Prov, Muni, Pol, Parc, Sup, Unid, Cif, Rec };
 TEST_F(ImportarParcelas, EveryCheckGivesItsRecordAndNothingComesIn) {
     AgregarFilaMatriz({1, 2, "04"}, parcelas);
     const std::vector<Registro> esperados = {
-        {"ERROR PROVINCIA", 5}, {"ERROR SUPERFICIE A CERO", 6}, {"ERROR RECINTO", 7},
-        {"ERROR MUNICIPIO", 8}, {"ERROR POLIGONO", 9},          {"ERROR PARCELA", 10},
-        {"ERROR SUPERFICIE", 11}, {"ERROR UNIDAD", 12},         {"ERROR CIF/NIF", 13},
+        {"ERROR PROVINCIA", 5},          {"ERROR SUPERFICIE A CERO", 6}, {"ERROR RECINTO", 7},
+        {"ERROR MUNICIPIO", 8},          {"ERROR POLIGONO", 9},          {"ERROR PARCELA", 10},
+        {"ERROR SUPERFICIE", 11},        {"ERROR UNIDAD", 12},           {"ERROR CIF/NIF", 13},
         {"ERROR PRODUCTOR ASOCIADO", 14}};
     EXPECT_EQ(rechazado(copia(QStringLiteral("parcelas-agrupacion.txt"))), esperados);
     EXPECT_EQ(parcelas.matriz(2, 0).toString(), "04");
@@ -111,10 +107,11 @@ TEST_F(ImportarParcelas, AValidFileAppendsTheTwentyColumns) {
     ASSERT_TRUE(bImportarParcelas(parcelas, ruta, productores, nullptr));
     EXPECT_TRUE(guion->llamadas().empty());
     ASSERT_EQ(parcelas.lNumFilas, 3);
-    const std::vector<QVariant> primera = {
-        QVariant(), QVariant(), "04", "ALMARAZA", "014", "Almaraza", "12", "345", "1", "7",
-        "12345678Z", "JUAN PEREZ GARCIA", 12.5, "HAS.", "Hectáreas", QVariant(), QVariant(),
-        QVariant(), QVariant(), 1};
+    const std::vector<QVariant> primera = {QVariant(), QVariant(), "04",        "ALMARAZA",
+                                           "014",      "Almaraza", "12",        "345",
+                                           "1",        "7",        "12345678Z", "JUAN PEREZ GARCIA",
+                                           12.5,       "HAS.",     "Hectáreas", QVariant(),
+                                           QVariant(), QVariant(), QVariant(),  1};
     for (int c = 0; c < 20; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(parcelas.matriz(c, 0).isNull(), primera[c].isNull());
@@ -148,19 +145,24 @@ TEST_F(ImportarParcelas, EdgeCasesOfTheChecks) {
         {"zero with a decimal comma", {linea({{Sup, "0,00"}})}, {{cero, 4}}},
         {"empty surface", {linea({{Sup, ""}})}, {{sup, 4}}},
         {"eleven digits", {linea({{Sup, "12345678901"}})}, {{sup, 4}}},
-        {"the download's form with eleven digits", {linea({{Sup, "12345678901.0000"}})},
+        {"the download's form with eleven digits",
+         {linea({{Sup, "12345678901.0000"}})},
          {{sup, 4}}},
-        {"polygon and parcel", {linea({}), linea({{Pol, "A"}, {Parc, "123456"}})},
+        {"polygon and parcel",
+         {linea({}), linea({{Pol, "A"}, {Parc, "123456"}})},
          {{"ERROR POLIGONO", 5}, {"ERROR PARCELA", 5}}},
         {"a unit of another form", {linea({{Unid, "HAS"}})}, {{"ERROR UNIDAD", 4}}},
-        {"no producer after a matched row", {linea({}), linea({{Cif, "10000016F"}})},
+        {"no producer after a matched row",
+         {linea({}), linea({{Cif, "10000016F"}})},
          {{"ERROR PRODUCTOR ASOCIADO", 5}}},
         {"a quote in the municipality", {linea({{Muni, "0'14"}})}, {{"ERROR MUNICIPIO", 4}}},
-        {"a province and municipality of 1,5", {linea({{Prov, "1,5"}, {Muni, "1,5"}})},
+        {"a province and municipality of 1,5",
+         {linea({{Prov, "1,5"}, {Muni, "1,5"}})},
          {{"ERROR PROVINCIA", 4}, {"ERROR MUNICIPIO", 4}}},
         {"a province of three characters", {linea({{Prov, " 04"}})}, {{"ERROR PROVINCIA", 4}}},
         // A field the line lacks is empty, not the previous line's.
-        {"a line of six fields", {linea({}), linea({}).section(QLatin1Char('\t'), 0, 5)},
+        {"a line of six fields",
+         {linea({}), linea({}).section(QLatin1Char('\t'), 0, 5)},
          {{"ERROR RECINTO", 5}, {"ERROR CIF/NIF", 5}, {"ERROR PRODUCTOR ASOCIADO", 5}}},
     };
     for (const Caso& c : casos) {
@@ -184,8 +186,18 @@ TEST_F(ImportarParcelas, WithoutProducersNothingIsRead) {
 
 TEST_F(ImportarParcelas, AFieldOfBlanksAfterTheEighthStopsTheImport) {
     guion->esperaMensaje(QStringLiteral("más columnas de las requeridas. Linea 5"));
-    EXPECT_FALSE(bImportarParcelas(parcelas, fichero({linea({}), linea({}) + "\t  "}),
-                                   productores, nullptr));
+    EXPECT_FALSE(bImportarParcelas(parcelas, fichero({linea({}), linea({}) + "\t  "}), productores,
+                                   nullptr));
     guion->verificar();
     EXPECT_EQ(parcelas.lNumFilas, 0);
+}
+
+TEST_F(ImportarParcelas, AFailedReferenceReadIsReportedAndTheDataGoesBack) {
+    AgregarFilaMatriz({1, 2, "04"}, parcelas);
+    base.bd().exec(QStringLiteral("DROP TABLE UNIDADES_MEDIDA"));
+    guion->esperaError(QStringLiteral("UNIDADES_MEDIDA"));
+    EXPECT_FALSE(bImportarParcelas(parcelas, fichero({linea({})}), productores, nullptr));
+    guion->verificar();
+    EXPECT_EQ(parcelas.lNumFilas, 1);
+    EXPECT_EQ(parcelas.matriz.filas(), 1);
 }

@@ -1,15 +1,11 @@
 // The producers reader on real files against the reference tables of a real database: every
 // check with its text and line, the row written, all or nothing.
-#include "platform/core/Contexto.h"
 #include "common/DatosRejilla.h"
 #include "ImportacionPrueba.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
 #include "templates/ImportarProductores.h"
-#include "templates/MarcoImportacion.h"
-#include "templates/Plantillas.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,7 +51,7 @@ class ImportarProductores : public ::testing::Test {
         guion->verificar();
         EXPECT_EQ(datos.lNumFilas, filas);
         EXPECT_EQ(datos.matriz.filas(), filas);
-        return registros(ruta);
+        return test::registrosErrores(ruta);
     }
 
     QVariant celda(int fila, const char* clave) const {

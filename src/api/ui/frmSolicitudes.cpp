@@ -1,7 +1,7 @@
 #include "api/ui/frmSolicitudes.h"
 
 #include "api/CargaSolicitudes.h"
-#include "api/GuardarCabeceraApi.h"
+#include "api/GuardarSolicitudApi.h"
 #include "api/SeccionesApi.h"
 #include "api/TablaSolicitudes.h"
 #include "api/ui/SeccionSolicitudes.h"
@@ -45,7 +45,8 @@ constexpr const char* kContextoAyuda = "HelpContextID";
 frmSolicitudes::frmSolicitudes(int tipoSolicitud, QWidget* padre)
     : QMainWindow(padre),
       estado_(std::make_unique<EstadoSolicitudes>(tipoSolicitud)),
-      comandos_(std::make_unique<ComandosSolicitudes>(*estado_, *this)) {
+      comandos_(std::make_unique<ComandosSolicitudes>(*estado_, *this)),
+      guardado_(std::make_unique<GuardarSolicitudApi>(*estado_, *this)) {
     setObjectName(kFormularioSolicitudes);
     // What escapes a control's handler goes to the error report, as every handler's failure.
     ponInformeFallos(this, [](const QString& objeto, const QString& procedimiento,
@@ -232,43 +233,6 @@ void frmSolicitudes::ponMarcado(const QString& c, bool valor) {
 
 void frmSolicitudes::LimpiaForm(int tipoSolicitud) {
     pi::LimpiaForm(tipoSolicitud, this);
-}
-
-}  // namespace pi
-
-namespace pi {
-
-// Validates the form and, but for "SILEN", stores the header. The sections' savers join this
-// save as they come.
-bool frmSolicitudes::GuardarTodo(const QString& sModo) {
-    bool completo = false;
-    try {
-        completo = bValidarControles();
-    } catch (const std::exception&) {
-        // Its errors are ignored: the flag decides.
-    }
-    if (!gValidacionCorrecta) {
-        gValidacionCorrecta = true;
-        return false;
-    }
-    if (!completo) return false;
-    try {
-        if (!Validar(this)) {
-            gValidacionCorrecta = true;
-            return false;
-        }
-        if (sModo == QLatin1String("SILEN")) return false;
-        if (!bGuardarCabecera(*estado_, *this)) return false;
-        estado_->PonerEstadoRejilla(BarraNavegacion, numero_rejilla::RejillaSolicitud);
-        estado_->PonerEstadoRejilla(BarraRefrescar, numero_rejilla::RejillaSolicitud);
-        if (sModo == QLatin1String("NOTIF"))
-            sMostrarMensaje(QStringLiteral("Los datos se han guardado correctamente."),
-                            QStringLiteral("M"));
-        return true;
-    } catch (const std::exception& e) {
-        MostrarError(e, nombre(), QStringLiteral("GuardarTodo"));
-        return false;
-    }
 }
 
 }  // namespace pi

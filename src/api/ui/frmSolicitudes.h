@@ -14,6 +14,7 @@
 namespace pi {
 
 class BarraHerramientas;
+class GuardarSolicitudApi;
 class Pestanas;
 class RejillaTabla;
 class SeccionSolicitudes;
@@ -47,6 +48,7 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     EstadoSolicitudes& estado() { return *estado_; }
     ComandosSolicitudes& comandos() { return *comandos_; }
     SeccionesApi& secciones() { return *secciones_; }
+    GuardarSolicitudApi& guardado() { return *guardado_; }
     SeccionSolicitudes* seccion(int numero) const;
     // A control by name; null when the form has none.
     template <class T = QWidget>
@@ -66,12 +68,16 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     void ponMarcado(const QString& control, bool marcado) override;
     void LimpiaForm(int tipoSolicitud) override;
     void optPerJuridica_Click() override;
+    void optPerFisica_Click();
     void MostrarPrimeraPestana() override;
     void Salir() override { close(); }
     void Acercade() override;
+    bool bValidarControles() override;
+    bool Validar() override;
     bool GuardarTodo(const QString& sModo) override;
     void darFocoRejilla(int numero) override;
     IndicadorProgreso* progreso(const QString& nombre) override;
+    bool bGuardar(int numero) override;
 
   protected:
     QWidget* ventana() const override { return const_cast<frmSolicitudes*>(this); }
@@ -98,6 +104,7 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
 
     std::unique_ptr<EstadoSolicitudes> estado_;
     std::unique_ptr<ComandosSolicitudes> comandos_;
+    std::unique_ptr<GuardarSolicitudApi> guardado_;
     QPointer<QWidget> inicio_;
     FabricaDetalle fabricaDetalle_;
     std::unique_ptr<AbridorDetalle> abridor_;

@@ -5,9 +5,11 @@
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "common/Busqueda.h"
+#include "common/ColoresCampo.h"
 #include "common/Comun.h"
 #include "common/Validadores.h"
 #include "common/ui/ControlesPorNombre.h"
+#include "common/ui/Foco.h"
 #include "common/ui/frmLookUp.h"
 #include "operator/CamposCabecera.h"
 #include "platform/widgets/CampoFecha.h"
@@ -209,10 +211,20 @@ void frmSolicitudes::conectarCabecera() {
 
     // The person type and the union options only mark the change (the legal person's click
     // does its own).
-    for (const char* n : {"optPerFisica", "chkAPIConcentra", "chkAPIRepresenta", "chkUnionExcede"})
+    for (const char* n : {"chkAPIConcentra", "chkAPIRepresenta", "chkUnionExcede"})
         connect(control<QAbstractButton>(n), &QAbstractButton::clicked, this, marcar);
+    connect(control<QAbstractButton>("optPerFisica"), &QAbstractButton::clicked, this,
+            [this] { optPerFisica_Click(); });
     connect(control<QAbstractButton>("optPerJuridica"), &QAbstractButton::clicked, this,
             [this] { optPerJuridica_Click(); });
+}
+
+// A natural person's surnames are asked for again.
+void frmSolicitudes::optPerFisica_Click() {
+    estado_->MarcarCambio();
+    for (const char* n : {"lblApell1", "lblApell2", "fpApell1", "fpApell2"})
+        control(n)->setEnabled(true);
+    for (const char* n : {"fpApell1", "fpApell2"}) ColorearCampo(control(n), kColorObligatorio);
 }
 
 void frmSolicitudes::fpEntCert_NC_Validate(bool& cancelar) {

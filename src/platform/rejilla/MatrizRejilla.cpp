@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 
+#include <utility>
+
 namespace pi {
 
 ErrorRejilla::ErrorRejilla(long numero, QString descripcion)
@@ -129,6 +131,16 @@ int AgregarFilaMatriz(const QVariantList& valores, DatosRejilla& datos) {
     for (int c = 0; c < datos.matriz.columnas(); ++c)
         datos.matriz(c, filas - 1) = c < valores.size() ? valores[c] : QVariant();
     return filas;
+}
+
+int AgregarFilaMatriz(QVariantList&& valores, DatosRejilla& datos) {
+    // Only where the matrix holds exactly the counted rows can the row go at its end.
+    if (datos.lNumColumnas <= 0 || datos.lNumFilas == 0 ||
+        datos.matriz.filas() != datos.lNumFilas)
+        return AgregarFilaMatriz(std::as_const(valores), datos);
+    datos.matriz.anadirFilaDe(int(valores.size()),
+                              [&](int c) { return std::move(valores[c]); });
+    return ++datos.lNumFilas;
 }
 
 void BorrarFilaMatriz(int fila, DatosRejilla& datos) {

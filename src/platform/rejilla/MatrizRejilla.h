@@ -100,6 +100,9 @@ void LlenarDatosRejilla(db::Statement& sentencia, DatosRejilla& datos,
 // number, which is also its bookmark. Values missing at the end are null. Data without
 // columns (lNumColumnas 0) fails with FueraDeIntervalo and is left as it was.
 int AgregarFilaMatriz(const QVariantList& valores, DatosRejilla& datos);
+// The same, the values moved into place instead of copied (an import appends 100,000 rows);
+// `valores` is left with its size and unspecified values.
+int AgregarFilaMatriz(QVariantList&& valores, DatosRejilla& datos);
 // Removes row `fila` (from 1); later rows move up. The last row gone leaves the empty matrix.
 void BorrarFilaMatriz(int fila, DatosRejilla& datos);
 
