@@ -152,6 +152,7 @@ bool ExistenDatosInforme(db::Connection& conn, const QString& tipo, qint64 codig
     const QString t = tipo.toUpper();
     const QString consulta = t == QLatin1String("PRO")   ? QStringLiteral("cuantosProductores")
                              : t == QLatin1String("EXP") ? QStringLiteral("cuantasExplotaciones")
+                             : t == QLatin1String("PAR") ? QStringLiteral("cuantasParcelas")
                                                          : QString();
     if (consulta.isEmpty()) return false;
     auto st = db::prepararConsulta(conn, consulta);

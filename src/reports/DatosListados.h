@@ -61,8 +61,9 @@ QString TotalHectareas(double hectareas);
 DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSolicitud);
 DatosRecintos LeerRecintos(db::Connection& conn, qint64 codigoSolicitud);
 
-// Whether the request has agricultural parcels ("exp") or producers ("pro"), in any case,
-// through the saved queries cuantasExplotaciones and cuantosProductores.
+// Whether the request has agricultural parcels ("exp"), a grouping's parcels ("par") or
+// producers ("pro"), in any case, through the saved queries cuantasExplotaciones,
+// cuantasParcelas and cuantosProductores.
 bool ExistenDatosInforme(db::Connection& conn, const QString& tipo, qint64 codigoSolicitud);
 
 }  // namespace pi::reports
