@@ -146,6 +146,16 @@ TEST_F(ComprobarApi, PrintHandsTheFormWithThisRequestsCodeAndIsRefusedWithoutIt)
         "de control."));
     pulsar("ID_Imprimir");
     EXPECT_EQ(impresos.size(), 2u);
+
+    // A union's form.
+    f_.reset();
+    abrirConSalidas(3);
+    pulsar("ID_Imprimir");
+    ASSERT_EQ(impresos.size(), 3u);
+    EXPECT_EQ(impresos[2].titulo, QStringLiteral("Solicitud de Reconocimiento de Uniones de APIs"));
+    EXPECT_EQ(impresos[2].sCodSolicitud_Asignar, QStringLiteral("4"));
+    EXPECT_EQ(impresos[2].eTipoSoli, 3);
+    EXPECT_EQ(impresos[2].digitoControl, digitoControlDe(QStringLiteral("4")));
 }
 
 TEST_F(ComprobarApi, ExportAsksWithTheDateOnlyAndWritesTheFileOfTheType) {
