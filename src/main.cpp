@@ -9,6 +9,7 @@
 #include "app/ui/frmTrabajando.h"
 #include "detail/ui/EditoresDetalle.h"
 #include "detail/ui/frmExplotaciones.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
 #include "operator/ui/AbrirEditorOperador.h"
 #include "platform/core/Contexto.h"
 #include "reports/ui/ProtocoloImpresion.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
                 tipo, nombre, inicio, pi::CrearEditorDetalle, pi::MostrarExplotacionesSolicitud,
                 [](QWidget* padre, const pi::Impreso& impreso) {
                     pi::MostrarImpresoOperador(impreso, padre, pi::DialogoImpresionQt);
-                });
+                },
+                pi::MostrarProductoresSinAsignar);
         });
     principal.Form_Load();
     principal.show();

@@ -9,12 +9,9 @@
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
-#include "common/Busqueda.h"
 #include "common/Comprobaciones.h"
-#include "common/CopiaSecciones.h"
+#include "common/GuardadoComun.h"
 #include "common/DatosRejilla.h"
-#include "platform/core/Fallo.h"
-#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 
 #include <utility>
@@ -59,15 +56,7 @@ bool GuardarSolicitudApi::debido(int numero) const {
 
 bool GuardarSolicitudApi::enTransaccion(const char* procedimiento,
                                         const std::function<bool(GuardadoApi&)>& pasos) {
-    // Joined to a caller's transaction, a later rollback of it would leave the editor showing
-    // as stored what the database no longer holds.
-    if (baseDatosAbierta().inTransaction()) {
-        MostrarError(Fallo(errores::ArgumentoNoValido,
-                           QStringLiteral("No se puede guardar mientras otra operación de la base "
-                                          "de datos está sin terminar.")),
-                     vista_.nombre(), QString::fromLatin1(procedimiento));
-        return false;
-    }
+    if (bTransaccionAbierta(vista_.nombre(), QString::fromLatin1(procedimiento))) return false;
     CopiaSecciones copia(estado_);
     struct Fin {
         CopiaSecciones*& actual;
@@ -139,27 +128,10 @@ bool GuardarSolicitudApi::bGuardar(int numero) {
 }
 
 bool GuardarSolicitudApi::GuardarTodo(const QString& sModo) {
-    bool completo = false;
-    try {
-        completo = vista_.bValidarControles();
-    } catch (const std::exception&) {
-        // Its errors are ignored: the flag decides.
-    }
-    if (!gValidacionCorrecta) {
-        gValidacionCorrecta = true;
+    if (!bValidarAntesDeGuardar([&] { return vista_.bValidarControles(); },
+                                [&] { return vista_.Validar(); }, vista_.nombre(),
+                                QStringLiteral("GuardarTodo")))
         return false;
-    }
-    if (!completo) return false;
-    try {
-        if (!vista_.Validar()) {
-            gValidacionCorrecta = true;
-            return false;
-        }
-    } catch (const std::exception& e) {
-        MostrarError(e, vista_.nombre(), QStringLiteral("GuardarTodo"),
-                     QString::fromUtf8(e.what()));
-        return false;
-    }
     if (sModo == QLatin1String("SILEN")) return false;
     const bool guardado = enTransaccion("GuardarTodo", [&](GuardadoApi& g) {
         if (!guardarEn(g, RejillaSolicitud)) return false;

@@ -402,13 +402,14 @@ bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool 
 }
 
 void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
-                        const QString& campanya, int tipoSolicitud, bool modoPaveza,
+                        const std::optional<QString>& campanya, int tipoSolicitud, bool modoPaveza,
                         const QString& tipoActividad, const VentanaExportacion& ventana) {
     const QString pregunta =
         QStringLiteral(
             "Se procederá a generar el fichero con los datos de la solicitud con "
             "fecha ") +
-        fecha + QStringLiteral(" para la campaña ") + campanya + QStringLiteral(" . ") +
+        fecha + (campanya ? QStringLiteral(" para la campaña ") + *campanya : QString()) +
+        QStringLiteral(" . ") +
         QLatin1Char('\n') +
         QStringLiteral(" Este proceso puede tardar varios minutos. ¿Desea continuar?");
     if (sMostrarMensaje(pregunta, QStringLiteral("P")) != QLatin1String("S")) return;

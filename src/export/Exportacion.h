@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace pi {
 
@@ -61,11 +62,11 @@ bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const 
 bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
                    const QString& tipoActividad, const VentanaExportacion& ventana = {});
 
-// Asks to go on (with the request's date and campaign as the editor shows them), lets the
-// user choose the folder, writes the file with the prefix of `tipoSolicitud` and tells the
+// Asks to go on (with the request's date and campaign as the editor shows them; a request
+// without a campaign field, none, names only the date), lets the user choose the folder, writes the file with the prefix of `tipoSolicitud` and tells the
 // outcome; in the central-application mode a refused run writes and opens the error list.
 void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
-                        const QString& campanya, int tipoSolicitud, bool modoPaveza,
+                        const std::optional<QString>& campanya, int tipoSolicitud, bool modoPaveza,
                         const QString& tipoActividad, const VentanaExportacion& ventana = {});
 
 }  // namespace pi

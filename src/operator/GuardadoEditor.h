@@ -11,6 +11,7 @@ class QWidget;
 namespace pi {
 
 class EditorDetalle;
+class Instantanea;
 
 // The request's save and validation, as the section grids call them. The form implements it
 // with the savers of the sections; tests give a stand-in that records the calls.
@@ -50,5 +51,9 @@ using FabricaDetalle =
 // What the program gives them to show the list of all parcels of a request, over `padre`.
 using ListaExplotacionesPrograma =
     std::function<void(QWidget* padre, qint64 CodigoSolicitud, bool VerProductor)>;
+// What it gives them to show, modally over `padre`, the list of a request's producers without
+// parcels (rows with T_APE1, T_APE2, T_NOMBRE and T_CIFNIF among their columns).
+using ListaProductoresSinAsignar =
+    std::function<void(QWidget* padre, const Instantanea& productores)>;
 
 }  // namespace pi

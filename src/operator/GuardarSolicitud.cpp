@@ -6,7 +6,7 @@
 #include "app/Puntero.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Busqueda.h"
-#include "common/CopiaSecciones.h"
+#include "common/GuardadoComun.h"
 #include "common/DatosRejilla.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
@@ -14,8 +14,6 @@
 #include "operator/GuardarCabecera.h"
 #include "operator/ValidacionSolicitud.h"
 #include "operator/VistaEditor.h"
-#include "platform/core/Fallo.h"
-#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
 
@@ -85,16 +83,8 @@ void GuardarSolicitud::recargar(int numero) {
 
 bool GuardarSolicitud::enTransaccion(const char* procedimiento,
                                      const std::function<bool(Guardado&)>& pasos) {
-    // A save never joins a transaction it did not open: if the caller's rolled back later,
-    // the editor would go on showing as stored what the database no longer holds. What must be
-    // stored with a save runs inside it (guardarServTEC_parcial's step).
-    if (baseDatosAbierta().inTransaction()) {
-        MostrarError(Fallo(errores::ArgumentoNoValido,
-                           QStringLiteral("No se puede guardar mientras otra operación de la base "
-                                          "de datos está sin terminar.")),
-                     vista_.nombre(), QString::fromLatin1(procedimiento));
-        return false;
-    }
+    // What must be stored with a save runs inside it (guardarServTEC_parcial's step).
+    if (bTransaccionAbierta(vista_.nombre(), QString::fromLatin1(procedimiento))) return false;
     Copia copia(estado_, ventana_);
     copia.anterior = std::exchange(copia_, &copia);
     struct Fin {
@@ -193,27 +183,10 @@ std::optional<qint64> GuardarSolicitud::guardarServTEC_parcial(std::optional<qin
 // ---------------------------------------------------------------- the whole request
 
 bool GuardarSolicitud::bGuardarTodo() {
-    bool completo = false;
-    try {
-        completo = ventana_.bValidarControles();
-    } catch (const std::exception&) {
-        // Its errors are ignored: the flag decides.
-    }
-    if (!gValidacionCorrecta) {
-        gValidacionCorrecta = true;
+    if (!bValidarAntesDeGuardar([&] { return ventana_.bValidarControles(); },
+                                [&] { return ventana_.Validar(); }, vista_.nombre(),
+                                QStringLiteral("bGuardarTodo")))
         return false;
-    }
-    if (!completo) return false;
-    try {
-        if (!ventana_.Validar()) {
-            gValidacionCorrecta = true;
-            return false;
-        }
-    } catch (const std::exception& e) {
-        MostrarError(e, vista_.nombre(), QStringLiteral("bGuardarTodo"),
-                     QString::fromUtf8(e.what()));
-        return false;
-    }
     return enTransaccion("bGuardarTodo", [&](Guardado& g) { return pasosTodo(g); });
 }
 

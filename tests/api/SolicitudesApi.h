@@ -1,9 +1,20 @@
 #pragma once
 
 #include "api/VistaSolicitudes.h"
+#include "api/ui/frmSolicitudes.h"
+#include "app/Globales.h"
+#include "platform/widgets/BarraHerramientas.h"
+#include "support/BaseAbierta.h"
 
+#include <QAction>
 #include <QString>
+#include <QTest>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <utility>
 
 namespace pi::test {
@@ -55,5 +66,53 @@ inline void cabeceraValida(VistaSolicitudes& v) {
     for (const char* c : {"optPerJuridica", "chkAPIConcentra", "chkAPIRepresenta"})
         v.ponMarcado(QString::fromLatin1(c), true);
 }
+
+// The sample database with both valid headers, and the editor on its first stored request of
+// a type (3 for type 2, 4 for type 3), shown, active and unchanged.
+class FormularioApi : public ::testing::Test {
+  protected:
+    FormularioApi() : base("db/solicitudes.sql") {
+        base.bd().exec(QString::fromUtf8(kMasSolicitudes));
+        base.bd().exec(QString::fromUtf8(kCabecerasValidas));
+    }
+    ~FormularioApi() override {
+        f_.reset();
+        gTipoSolicitud = 0;
+    }
+
+    frmSolicitudes& abrir(int tipo) {
+        gTipoSolicitud = tipo;
+        f_ = std::make_unique<frmSolicitudes>(tipo);
+        f_->Nombre_Tipo_Solicitud(QStringLiteral("Reconocimiento"));
+        f_->Form_Load();
+        f_->show();
+        f_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f_.get()));
+        return *f_;
+    }
+    // A main toolbar tool clicked, whether enabled or not.
+    void pulsar(const char* herramienta) {
+        f_->comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(herramienta));
+    }
+    QString texto(const char* c) { return f_->texto(QString::fromLatin1(c)); }
+    void pon(const char* c, const char* t) {
+        f_->ponTexto(QString::fromLatin1(c), QString::fromUtf8(t));
+    }
+    QString valor(const QString& sql) { return base.bd().scalar(sql).toString(); }
+    int cambios() { return sqlite3_total_changes(base.bd().handle()); }
+    // SOLICITUDES and SOL_NOTIFICACIONES_API rows of a request.
+    QString filas(const QString& codigo) {
+        return base.bd()
+            .scalar(QStringLiteral(
+                        "SELECT (SELECT COUNT(*) FROM SOLICITUDES WHERE CI_SOLICITUD = ?1) || '|' "
+                        "|| (SELECT COUNT(*) FROM SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = ?1)"),
+                    {codigo.toLongLong()})
+            .toString();
+    }
+
+    BaseAbierta base;
+    GuionInstalado guion;
+    std::unique_ptr<frmSolicitudes> f_;
+};
 
 }  // namespace pi::test

@@ -34,51 +34,7 @@ const QString kGuardado = QStringLiteral("Los datos se han guardado correctament
 const QString kNoGuardado =
     QStringLiteral("Hay algunos datos que no se han guardado correctamente.");
 
-class GuardarApi : public ::testing::Test {
-  protected:
-    GuardarApi() : base("db/solicitudes.sql") {
-        base.bd().exec(QString::fromUtf8(test::kMasSolicitudes));
-        base.bd().exec(QString::fromUtf8(test::kCabecerasValidas));
-    }
-    ~GuardarApi() override {
-        f_.reset();
-        gTipoSolicitud = 0;
-    }
-
-    // The editor on request 3 (type 2) or 4 (type 3), shown and unchanged.
-    frmSolicitudes& abrir(int tipo) {
-        gTipoSolicitud = tipo;
-        f_ = std::make_unique<frmSolicitudes>(tipo);
-        f_->Nombre_Tipo_Solicitud(QStringLiteral("Reconocimiento"));
-        f_->Form_Load();
-        f_->show();
-        f_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f_.get()));
-        return *f_;
-    }
-    void pulsarGuardar() {
-        f_->tlbSolicitantes->herramienta(QStringLiteral("ID_Guardar"))->trigger();
-    }
-    QString texto(const char* c) { return f_->texto(QString::fromLatin1(c)); }
-    void pon(const char* c, const char* t) {
-        f_->ponTexto(QString::fromLatin1(c), QString::fromUtf8(t));
-    }
-    QString valor(const QString& sql) { return base.bd().scalar(sql).toString(); }
-    int cambios() { return sqlite3_total_changes(base.bd().handle()); }
-    // SOLICITUDES and SOL_NOTIFICACIONES_API rows of a request.
-    QString filas(const QString& codigo) {
-        return base.bd()
-            .scalar(QStringLiteral(
-                        "SELECT (SELECT COUNT(*) FROM SOLICITUDES WHERE CI_SOLICITUD = ?1) || '|' "
-                        "|| (SELECT COUNT(*) FROM SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = ?1)"),
-                    {codigo.toLongLong()})
-            .toString();
-    }
-
-    test::BaseAbierta base;
-    test::GuionInstalado guion;
-    std::unique_ptr<frmSolicitudes> f_;
-};
+class GuardarApi : public test::FormularioApi {};
 
 // One field set as the case needs it ("" empties it).
 struct Valor {
@@ -156,7 +112,7 @@ TEST_F(GuardarApi, EachHeaderRuleRefusesWithItsFieldAndMessageAndStoresNothing) 
         f.estado().MarcarCambio();
         const int antes = cambios();
         guion->esperaMensaje(QString::fromUtf8(c.mensaje));
-        pulsarGuardar();
+        pulsar("ID_Guardar");
         EXPECT_EQ(cambios(), antes);
         // The form shows legal persons only: the surnames never take the focus.
         QWidget* foco = QApplication::focusWidget();
@@ -177,7 +133,7 @@ TEST_F(GuardarApi, AGroupingNeverReadsTheUnionBoxesAndALegalPersonNeedsNoSurname
         f.ponMarcado(QString::fromLatin1(n), false);
     pon("fpNombre", "Agrupación Tres Bis");
     guion->esperaMensaje(kGuardado);
-    pulsarGuardar();
+    pulsar("ID_Guardar");
     EXPECT_EQ(valor(QStringLiteral("SELECT C_TIPO_PERSONA || '|' || IFNULL(L_UNION_MINSUP, 'nula') "
                                    "|| '|' || T_NOMBRE_TIT FROM SOLICITUDES WHERE CI_SOLICITUD = 3")),
               QStringLiteral("J|nula|Agrupación Tres Bis"));
@@ -198,7 +154,7 @@ TEST_F(GuardarApi, SilentValidatesOnlyAndAStoredRequestWithoutNotificationGainsO
     const int lista = f.jgrSolicitudes->numFilas();
     const int fila = f.jgrSolicitudes->filaActual();
     guion->esperaMensaje(kGuardado);
-    pulsarGuardar();
+    pulsar("ID_Guardar");
     EXPECT_EQ(filas(QStringLiteral("3")), QStringLiteral("1|1"));
     EXPECT_EQ(valor(QStringLiteral(
                   "SELECT T_DOMICILIO_NOT || '|' || T_TELEFONO_NOT FROM SOL_NOTIFICACIONES_API "
@@ -226,7 +182,7 @@ TEST_F(GuardarApi, TheSectionsDueAreSavedInTheirOrderAndOneSectionAlone) {
     f.seccion(RejillaUHC)->rejilla()->ponNumFilas(0);
     f.estado().MarcarCambio();
     guion->esperaMensaje(kGuardado);
-    pulsarGuardar();
+    pulsar("ID_Guardar");
     std::vector<int> esperado{RejillaProductores, RejillaParcelas};
     if (f.seccion(RejillaDocumentos)->rejilla()->numFilas() > 0)
         esperado.push_back(RejillaDocumentos);
@@ -258,7 +214,7 @@ TEST_F(GuardarApi, AFailedSectionUndoesTheWholeSaveAndTheNextSaveStoresEachRowOn
         return false;
     });
     guion->esperaMensaje(kNoGuardado);
-    pulsarGuardar();
+    pulsar("ID_Guardar");
     const auto comoAntes = [&] {
         EXPECT_EQ(filas(codigo), QStringLiteral("0|0"));
         EXPECT_EQ(valor(QStringLiteral("SELECT T_NOMBRE_TIT FROM SOLICITUDES WHERE CI_SOLICITUD = 3")),
@@ -276,12 +232,12 @@ TEST_F(GuardarApi, AFailedSectionUndoesTheWholeSaveAndTheNextSaveStoresEachRowOn
         throw std::runtime_error("fallo del disco");
     });
     guion->esperaError(QStringLiteral("GuardarTodo"));
-    pulsarGuardar();
+    pulsar("ID_Guardar");
     comoAntes();
 
     f.guardado().ponGuardador(RejillaDocumentos, [&](GuardadoApi&) { return ++veces > 0; });
     guion->esperaMensaje(kGuardado);
-    pulsarGuardar();
+    pulsar("ID_Guardar");
     EXPECT_EQ(veces, 3);
     EXPECT_EQ(filas(codigo), QStringLiteral("1|1"));
     EXPECT_FALSE(f.estado().bAltaSolicitud());
@@ -289,7 +245,7 @@ TEST_F(GuardarApi, AFailedSectionUndoesTheWholeSaveAndTheNextSaveStoresEachRowOn
     EXPECT_EQ(f.jgrSolicitudes->filaActual(), lista + 1);
     guion->esperaMensaje(kGuardado);
     f.estado().MarcarCambio();
-    pulsarGuardar();
+    pulsar("ID_Guardar");
     EXPECT_EQ(filas(codigo), QStringLiteral("1|1"));
 }
 

@@ -1,11 +1,18 @@
 // The operator editor hands the request it shows to the export: the file with the editor's
 // date and campaign in the question, and the silent run that gives a print its code.
 #include "app/Globales.h"
+#include "app/Instantanea.h"
 #include "common/DigitoControl.h"
+#include "detail/ProductoresSinAsignar.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
 #include "operator/ui/frmRegistroOperador.h"
 #include "support/BaseAbierta.h"
+#include "support/Soporte.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,6 +67,31 @@ TEST_F(EditorExportacion, ExportarEscribeElFicheroDeLaSolicitudMostrada) {
     }
     EXPECT_EQ(digitoControlDe(QString::number(codigo)).size(), 5);
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 1);
+}
+
+// The list of producers without parcels, now a record-detail form, opens from the editor
+// that is handed it and still saves its file.
+TEST_F(EditorExportacion, LaListaDeProductoresSinParcelaSeAbreDesdeElEditorYSeGuarda) {
+    auto f = abrir();
+    f->ponProductoresSinAsignar(MostrarProductoresSinAsignar);
+    const Instantanea lista({QStringLiteral("T_APE1"), QStringLiteral("T_APE2"),
+                             QStringLiteral("T_NOMBRE"), QStringLiteral("T_CIFNIF")},
+                            {{QStringLiteral("Abad"), QVariant(), QStringLiteral("Zoe"),
+                              QStringLiteral("33333333P")}});
+    test::GuionInstalado guion;
+    guion->esperaMensaje(QStringLiteral("Guardado con éxito en ") + rutaProductoresSinAsignar());
+    int filas = -1;
+    test::conModal([&] { f->MostrarProductoresSinAsignar(lista); },
+                   [&](QWidget* w) {
+                       auto* ventana = dynamic_cast<frmProductoresSinAsignar*>(w);
+                       ASSERT_NE(ventana, nullptr);
+                       ventana->Timer1_Timer();
+                       filas = ventana->gridProductoresSinAsignar->rowCount();
+                       ventana->btnGuardar->click();
+                       ventana->close();
+                   });
+    EXPECT_EQ(filas, 1);
+    EXPECT_TRUE(QFile::exists(rutaProductoresSinAsignar()));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 namespace pi {
 
 void AbrirSolicitudesApi(int tipoSolicitud, const QString& Nombre_Tipo_Solicitud,
-                         QWidget& formularioInicio, FabricaDetalle fabrica) {
+                         QWidget& formularioInicio, FabricaDetalle fabrica,
+                         ImpresionApi impresion, ListadoProductoresApi listado,
+                         ListaProductoresSinAsignar sinAsignar) {
     gTipoSolicitud = tipoSolicitud;
     // A window of its own, gone once closed.
     auto* editor = new frmSolicitudes(tipoSolicitud);
@@ -14,6 +16,9 @@ void AbrirSolicitudesApi(int tipoSolicitud, const QString& Nombre_Tipo_Solicitud
     editor->Nombre_Tipo_Solicitud(Nombre_Tipo_Solicitud);
     editor->ponFormularioInicio(&formularioInicio);
     editor->ponFabricaDetalle(std::move(fabrica));
+    editor->ponImpresion(std::move(impresion));
+    editor->ponListadoProductores(std::move(listado));
+    editor->ponProductoresSinAsignar(std::move(sinAsignar));
     formularioInicio.hide();
     editor->Form_Load();
     editor->show();

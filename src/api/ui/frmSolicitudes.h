@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/BarraSolicitudes.h"
+#include "api/ComprobarSolicitudApi.h"
+#include "api/ImpresoSolicitudApi.h"
 #include "api/EstadoSolicitudes.h"
 #include "api/VistaSolicitudes.h"
 #include "common/ui/ControlesPorNombre.h"
@@ -25,7 +27,9 @@ class SeccionesApi;
 // in a grid with its toolbar (SeccionSolicitudes). The form lays the controls out by type and
 // wires them; state, loads and the main toolbar's rules live in the core (EstadoSolicitudes,
 // CargaSolicitudes.h, ComandosSolicitudes). Controls are reached by their names.
-class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitudes> {
+class frmSolicitudes : public QMainWindow,
+                       public VistaPorNombres<VistaSolicitudes>,
+                       public SalidaSolicitudApi {
     Q_OBJECT
   public:
     explicit frmSolicitudes(int tipoSolicitud, QWidget* padre = nullptr);
@@ -39,6 +43,13 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     void ponFormularioInicio(QWidget* inicio) { inicio_ = inicio; }
     // The record detail editors by name, which the section toolbars open.
     void ponFabricaDetalle(FabricaDetalle fabrica) { fabricaDetalle_ = std::move(fabrica); }
+    // The printed recognition form in the preview, the listing of a grouping's parcels by
+    // producer and the list of producers without parcels; nothing shows while not given.
+    void ponImpresion(ImpresionApi impresion) { impresion_ = std::move(impresion); }
+    void ponListadoProductores(ListadoProductoresApi listado) { listado_ = std::move(listado); }
+    void ponProductoresSinAsignar(ListaProductoresSinAsignar lista) {
+        productoresSinAsignar_ = std::move(lista);
+    }
 
     // Lays the form out for its type and shows the first stored request of the type, or a new
     // request when there is none; opens unchanged. An error is reported and the form opens
@@ -78,6 +89,18 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     void darFocoRejilla(int numero) override;
     IndicadorProgreso* progreso(const QString& nombre) override;
     bool bGuardar(int numero) override;
+    void ComprobarSolicitud(bool bExportar) override;
+    bool bExistenDatosInforme(const QString& sTipo) override;
+    void MostrarInformeParcelasProductor() override;
+
+    // SalidaSolicitudApi
+    void ponPestana(int pestana) override;
+    void MostrarProductoresSinAsignar(const Instantanea& productores) override;
+    void MostrarDocumentosParaCorregir() override;
+    bool GeneraFichero(qint64 codigo) override;
+    void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
+                            int tipoSolicitud) override;
+    void Imprimir(const ImpresoSolicitudApi& impreso) override;
 
   protected:
     QWidget* ventana() const override { return const_cast<frmSolicitudes*>(this); }
@@ -109,6 +132,9 @@ class frmSolicitudes : public QMainWindow, public VistaPorNombres<VistaSolicitud
     FabricaDetalle fabricaDetalle_;
     std::unique_ptr<AbridorDetalle> abridor_;
     std::unique_ptr<SeccionesApi> secciones_;
+    ImpresionApi impresion_;
+    ListadoProductoresApi listado_;
+    ListaProductoresSinAsignar productoresSinAsignar_;
 };
 
 }  // namespace pi

@@ -7,7 +7,8 @@ namespace pi {
 void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
                                    const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio,
                                    FabricaDetalle fabrica, ListaExplotacionesPrograma lista,
-                                   ImpresionPrograma impresion) {
+                                   ImpresionPrograma impresion,
+                                   ListaProductoresSinAsignar sinAsignar) {
     // A window of its own, gone once closed.
     auto* editor = new frmRegistroOperador;
     editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -17,6 +18,7 @@ void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
     editor->ponFabricaDetalle(std::move(fabrica));
     editor->ponListaExplotaciones(std::move(lista));
     editor->ponImpresion(std::move(impresion));
+    editor->ponProductoresSinAsignar(std::move(sinAsignar));
     editor->Form_Load();
     editor->show();
 }

@@ -15,10 +15,12 @@ namespace pi {
 void AbrirEditorOperador(const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud,
                          QWidget& formularioInicio);
 // The same, with the record detail editors that `fabrica` makes and the list of a request's
-// parcels that `lista` shows, printing its forms through `impresion`.
+// parcels that `lista` shows, printing its forms through `impresion` and showing the producers
+// without parcels through `sinAsignar`.
 void AbrirEditorOperadorConDetalle(const QString& tipoActividad,
                                    const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio,
                                    FabricaDetalle fabrica, ListaExplotacionesPrograma lista = {},
-                                   ImpresionPrograma impresion = {});
+                                   ImpresionPrograma impresion = {},
+                                   ListaProductoresSinAsignar sinAsignar = {});
 
 }  // namespace pi

@@ -140,6 +140,10 @@ class frmRegistroOperador : public QMainWindow,
     void ponListaExplotaciones(ListaExplotacionesPrograma lista) {
         listaExplotaciones_ = std::move(lista);
     }
+    // The list of producers without parcels the validation shows (none: nothing shows).
+    void ponProductoresSinAsignar(ListaProductoresSinAsignar lista) {
+        productoresSinAsignar_ = std::move(lista);
+    }
     void ListaExplotaciones(qint64 CodigoSolicitud, bool VerProductor) override {
         if (listaExplotaciones_) listaExplotaciones_(this, CodigoSolicitud, VerProductor);
     }
@@ -236,6 +240,7 @@ class frmRegistroOperador : public QMainWindow,
     QPointer<QWidget> inicio_;
     FabricaDetalle fabricaDetalle_;
     ListaExplotacionesPrograma listaExplotaciones_;
+    ListaProductoresSinAsignar productoresSinAsignar_;
     ImpresionPrograma impresion_;
     QWidget* centro_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "app/ui/frmTrabajando.h"
 #include "export/Exportacion.h"
 #include "operator/CargaSecciones.h"
-#include "operator/ui/frmProductoresSinAsignar.h"
 #include "platform/widgets/Pestanas.h"
 
 #include <QCheckBox>
@@ -53,9 +52,7 @@ void frmRegistroOperador::ProcesoExportacion(qint64 codigo, const QString& cifNi
 }
 
 void frmRegistroOperador::MostrarProductoresSinAsignar(const Instantanea& productores) {
-    frmProductoresSinAsignar lista(this);
-    lista.matrizProductoresSinAsignar = productores;
-    lista.exec();
+    if (productoresSinAsignar_) productoresSinAsignar_(this, productores);
 }
 
 }  // namespace pi

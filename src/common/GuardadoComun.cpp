@@ -1,6 +1,12 @@
-#include "common/CopiaSecciones.h"
+#include "common/GuardadoComun.h"
 
+#include "app/Errores.h"
+#include "app/Globales.h"
+#include "common/Busqueda.h"
 #include "common/DatosRejilla.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/NumerosError.h"
+#include "platform/db/Database.h"
 
 namespace pi {
 
@@ -39,6 +45,38 @@ void CopiaSecciones::reponer(ConjuntoSecciones& secciones,
     if (enEdicion)
         for (const Marca& m : marcas_)
             if (m.bCambio) enEdicion(m.numero);
+}
+
+bool bValidarAntesDeGuardar(const std::function<bool()>& bValidarControles,
+                            const std::function<bool()>& Validar, const QString& formulario,
+                            const QString& procedimiento) {
+    bool completo = false;
+    try {
+        completo = bValidarControles();
+    } catch (const std::exception&) {
+        // Its errors are ignored: the flag decides.
+    }
+    if (!gValidacionCorrecta) {
+        gValidacionCorrecta = true;
+        return false;
+    }
+    if (!completo) return false;
+    try {
+        if (Validar()) return true;
+        gValidacionCorrecta = true;
+    } catch (const std::exception& e) {
+        MostrarError(e, formulario, procedimiento, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+bool bTransaccionAbierta(const QString& formulario, const QString& procedimiento) {
+    if (!baseDatosAbierta().inTransaction()) return false;
+    MostrarError(Fallo(errores::ArgumentoNoValido,
+                       QStringLiteral("No se puede guardar mientras otra operación de la base de "
+                                      "datos está sin terminar.")),
+                 formulario, procedimiento);
+    return true;
 }
 
 }  // namespace pi

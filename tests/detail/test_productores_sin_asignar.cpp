@@ -1,7 +1,7 @@
 // The list of producers without parcels: filled in the list's order, counted and saved.
 #include "app/Instantanea.h"
-#include "operator/ProductoresSinAsignar.h"
-#include "operator/ui/frmProductoresSinAsignar.h"
+#include "detail/ProductoresSinAsignar.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
 #include "platform/text/Ansi.h"
 #include "support/Soporte.h"
 

@@ -35,4 +35,7 @@ class frmProductoresSinAsignar : public QDialog {
     void showEvent(QShowEvent* evento) override;
 };
 
+// Shows the list of `productores` modally over `padre`; what both request editors are given.
+void MostrarProductoresSinAsignar(QWidget* padre, const Instantanea& productores);
+
 }  // namespace pi

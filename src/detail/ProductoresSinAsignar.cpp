@@ -1,4 +1,4 @@
-#include "operator/ProductoresSinAsignar.h"
+#include "detail/ProductoresSinAsignar.h"
 
 #include "app/Instantanea.h"
 #include "platform/core/Contexto.h"

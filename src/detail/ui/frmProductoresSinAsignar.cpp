@@ -1,8 +1,8 @@
-#include "operator/ui/frmProductoresSinAsignar.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
 
 #include "app/Errores.h"
 #include "app/Mensajes.h"
-#include "operator/ProductoresSinAsignar.h"
+#include "detail/ProductoresSinAsignar.h"
 #include "platform/widgets/Estilo.h"
 #include "templates/ResultadoDescarga.h"
 
@@ -112,6 +112,12 @@ void frmProductoresSinAsignar::btnGuardar_Click() {
     const QString ruta = rutaProductoresSinAsignar();
     MostrarResultadoDescarga(GuardarProductoresSinAsignar(filas, ruta),
                              QStringLiteral("Guardado con éxito en ") + ruta);
+}
+
+void MostrarProductoresSinAsignar(QWidget* padre, const Instantanea& productores) {
+    frmProductoresSinAsignar lista(padre);
+    lista.matrizProductoresSinAsignar = productores;
+    lista.exec();
 }
 
 }  // namespace pi

@@ -1,0 +1,204 @@
+// The recognition request's check before export and print, the printed form's and the
+// listing's hand-overs, through the real form with recording stand-ins for the outputs.
+#include "api/ImpresoSolicitudApi.h"
+#include "api/ui/AbrirSolicitudesApi.h"
+#include "api/ui/frmSolicitudes.h"
+#include "app/Instantanea.h"
+#include "common/DigitoControl.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
+#include "platform/widgets/Pestanas.h"
+#include "support/Soporte.h"
+#include "SolicitudesApi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using namespace pi;
+
+namespace {
+
+class ComprobarApi : public test::FormularioApi {
+  protected:
+    frmSolicitudes& abrirConSalidas(int tipo) {
+        frmSolicitudes& f = abrir(tipo);
+        f.ponImpresion([this](QWidget*, const ImpresoSolicitudApi& i) { impresos.push_back(i); });
+        f.ponListadoProductores([this](QWidget*, qint64 codigo) { listados.push_back(codigo); });
+        f.ponProductoresSinAsignar(
+            [this](QWidget*, const Instantanea& p) { sinAsignar = p.numFilas(); });
+        return f;
+    }
+    std::vector<ImpresoSolicitudApi> impresos;
+    std::vector<qint64> listados;
+    std::optional<int> sinAsignar;
+};
+
+// Two more producers of grouping 3, each with a parcel.
+const char* const kCuatroProductores = R"(
+INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, T_NOMBRE)
+     VALUES (3, 15, 'F', '44444444A', 'Eva'), (3, 16, 'F', '55555555K', 'Leo');
+INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, C_POLIGONO,
+     C_PARCELA, N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR)
+     VALUES (3, 34, 41, 905, 2, 1, 1, 'HAS.', 15), (3, 35, 41, 905, 2, 2, 1, 'HAS.', 16);
+)";
+
+struct CasoComprobacion {
+    const char* nombre;
+    int tipo;
+    const char* sql;
+    int minimo;  // the minimum producers in force; -1 keeps the one read
+    bool exportar;
+    int pestana;  // -1: the tab stays
+    const char* mensaje;
+};
+
+}  // namespace
+
+TEST_F(ComprobarApi, EachRuleOfTheCheckRefusesWithItsTabAndMessageAndNothingLeaves) {
+    const CasoComprobacion casos[] = {
+        {"cinco", 2, kCuatroProductores, 5, false, 1,
+         "Para imprimir los datos de la solicitud deben especificarse al menos 5 productores "
+         "que integren la API."},
+        {"ninguno", 2, "DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3", 1, true, 1,
+         "Para exportar los datos de la solicitud debe especificar al menos 1 productor que "
+         "integre la API."},
+        {"sin parcelas", 2, "DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3", 1, false, 2,
+         "Para imprimir los datos de la solicitud debe especificar al menos una parcela."},
+        {"unión vacía", 3, "DELETE FROM SOL_APIS_UNION WHERE CI_SOLICITUD = 4", -1, true, 1,
+         "Para exportar los datos de la solicitud debe especificar al menos una API integrante "
+         "de la unión de APIs."},
+        {"productor sin parcela", 2,
+         "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF, T_NOMBRE) "
+         "VALUES (3, 15, '44444444A', 'Eva')",
+         1, true, -1,
+         "Para exportar los datos de la solicitud, cada productor debe estar, al menos, "
+         "asignado a una parcela"},
+    };
+    for (const CasoComprobacion& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Each case on the sample as it was.
+        base.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        base.bd().exec(QString::fromUtf8(c.sql));
+        frmSolicitudes& f = abrirConSalidas(c.tipo);
+        if (c.minimo >= 0) f.estado().lMinProductores = c.minimo;
+        f.vsSolicitudes->setCurrentIndex(0);
+        guion->esperaMensaje(QString::fromUtf8(c.mensaje));
+        pulsar(c.exportar ? "ID_Exportardatos" : "ID_Imprimir");
+        EXPECT_EQ(f.vsSolicitudes->currentIndex(), c.pestana < 0 ? 0 : c.pestana);
+        EXPECT_TRUE(impresos.empty());
+        f.hide();
+        f_.reset();
+        base.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+    }
+    EXPECT_EQ(sinAsignar, 1);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(ComprobarApi, ARequiredDocumentNotPresentedStopsWithTheDocumentsInFront) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
+        "SELECT 3, MIN(C_DOCUMENTO), NULL, 'S' FROM ESQUELETOS_DOCS WHERE C_TIPO_SOLICITUD = '2' "
+        "AND C_TIPOOPER = (SELECT C_TIPOACT FROM TIPOS_ACTIVIDADES WHERE T_TIPOPRODUCTO = 'N' "
+        "LIMIT 1)"));
+    frmSolicitudes& f = abrirConSalidas(2);
+    f.estado().lMinProductores = 1;
+    ASSERT_GT(f.estado().datos(numero_rejilla::RejillaDocumentos).datos.lNumFilas, 0);
+    guion->esperaMensaje(QStringLiteral("Para imprimir los datos de la solicitud, deben ser presentados"));
+    pulsar("ID_Imprimir");
+    EXPECT_EQ(f.vsSolicitudes->currentIndex(), 3);
+    EXPECT_TRUE(impresos.empty());
+}
+
+TEST_F(ComprobarApi, PrintHandsTheFormWithThisRequestsCodeAndIsRefusedWithoutIt) {
+    frmSolicitudes& f = abrirConSalidas(2);
+    f.estado().lMinProductores = 1;
+    pulsar("ID_Imprimir");
+    ASSERT_EQ(impresos.size(), 1u);
+    const ImpresoSolicitudApi& i = impresos[0];
+    EXPECT_EQ(i.titulo, QStringLiteral("Solicitud de Reconocimiento de API"));
+    EXPECT_EQ(i.sCodSolicitud_Asignar, QStringLiteral("3"));
+    EXPECT_EQ(i.eTipoSoli, 2);
+    EXPECT_EQ(i.eDestinoSolic, 2);
+    EXPECT_EQ(i.sLugarConsej, QStringLiteral("Norvia"));
+    EXPECT_EQ(std::vector<float>(i.ajustes, i.ajustes + 4), (std::vector<float>{700, 600, 0, 0}));
+    EXPECT_EQ(i.digitoControl.size(), 5);
+    EXPECT_EQ(i.digitoControl, digitoControlDe(QStringLiteral("3")));
+
+    // A second print of the same request prints the same code; the union box addresses it to
+    // the directorate-general.
+    f.ponMarcado(QStringLiteral("chkUnionExcede"), true);
+    pulsar("ID_Imprimir");
+    ASSERT_EQ(impresos.size(), 2u);
+    EXPECT_EQ(impresos[1].digitoControl, i.digitoControl);
+    EXPECT_EQ(impresos[1].eDestinoSolic, 1);
+
+    // A holder's CIF/NIF the export refuses: no code, no form.
+    base.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET T_CIFNIF_TIT = 'G3/333337' WHERE CI_SOLICITUD = 3"));
+    guion->esperaMensaje(QString());
+    guion->esperaMensaje(QStringLiteral(
+        "No es posible imprimir los datos de la solicitud: no se ha podido calcular el código "
+        "de control."));
+    pulsar("ID_Imprimir");
+    EXPECT_EQ(impresos.size(), 2u);
+
+    // A union's form.
+    f_.reset();
+    abrirConSalidas(3);
+    pulsar("ID_Imprimir");
+    ASSERT_EQ(impresos.size(), 3u);
+    EXPECT_EQ(impresos[2].titulo, QStringLiteral("Solicitud de Reconocimiento de Uniones de APIs"));
+    EXPECT_EQ(impresos[2].sCodSolicitud_Asignar, QStringLiteral("4"));
+    EXPECT_EQ(impresos[2].eTipoSoli, 3);
+    EXPECT_EQ(impresos[2].digitoControl, digitoControlDe(QStringLiteral("4")));
+}
+
+TEST_F(ComprobarApi, ExportAsksWithTheDateOnlyAndWritesTheFileOfTheType) {
+    frmSolicitudes& f = abrirConSalidas(3);
+    QTemporaryDir carpeta;
+    guion->esperaMensaje(QStringLiteral("con fecha 01/03/2020 . "), QStringLiteral("S"));
+    guion->esperaCarpeta(carpeta.path());
+    guion->esperaMensaje(QStringLiteral("UNIG44444446.TXT se ha generado correctamente"));
+    pulsar("ID_Exportardatos");
+    EXPECT_TRUE(QFile::exists(QDir(carpeta.path()).filePath(QStringLiteral("UNIG44444446.TXT"))));
+    EXPECT_TRUE(guion->errores().empty());
+    (void)f;
+}
+
+TEST_F(ComprobarApi, TheParcelsListingNeedsProducersAndParcels) {
+    base.bd().exec(QStringLiteral("DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3"));
+    abrirConSalidas(2);
+    guion->esperaMensaje(QStringLiteral("No existen datos que mostrar en el informe"));
+    pulsar("ID_INFORMEPXP");
+    EXPECT_TRUE(listados.empty());
+    f_.reset();
+    base.bd().exec(QString::fromUtf8(kCuatroProductores));
+    abrirConSalidas(2);
+    pulsar("ID_INFORMEPXP");
+    EXPECT_EQ(listados, std::vector<qint64>{3});
+}
+
+TEST_F(ComprobarApi, TheProducersWithoutParcelsListOpensFromTheEditorAndSaves) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF, T_NOMBRE, T_APE1) "
+        "VALUES (3, 15, '44444444A', 'Eva', 'Zamora')"));
+    frmSolicitudes& f = abrir(2);
+    f.ponProductoresSinAsignar(MostrarProductoresSinAsignar);
+    f.estado().lMinProductores = 1;
+    guion->esperaMensaje(QStringLiteral("cada productor debe estar, al menos, asignado"));
+    int filasLista = -1;
+    test::conModal([&] { pulsar("ID_Exportardatos"); },
+                   [&](QWidget* w) {
+                       auto* lista = dynamic_cast<frmProductoresSinAsignar*>(w);
+                       ASSERT_NE(lista, nullptr);
+                       lista->Timer1_Timer();
+                       filasLista = lista->gridProductoresSinAsignar->rowCount();
+                       lista->close();
+                   });
+    EXPECT_EQ(filasLista, 1);
+}
