@@ -27,7 +27,7 @@ using pi::test::BarraPrueba;
 
 using Fila = std::map<QString, QVariant>;
 
-class SeccionesApi : public ::testing::Test {
+class GuardadoresSecciones : public ::testing::Test {
   protected:
     // The request `codigo` of type `tipo` shown, every section of the editor loaded.
     void abrir(int tipo, qint64 codigo, bool nueva = false) {
@@ -120,7 +120,7 @@ Fila parcela(int poligono, const char* uhc) {
 
 }  // namespace
 
-TEST_F(SeccionesApi, ProducersTakeTheTablesNextKeysAndNewOnesTheirRotationMark) {
+TEST_F(GuardadoresSecciones, ProducersTakeTheTablesNextKeysAndNewOnesTheirRotationMark) {
     sql(
         QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) "
                        "VALUES (1, 41, 'Otro')"));
@@ -154,7 +154,7 @@ TEST_F(SeccionesApi, ProducersTakeTheTablesNextKeysAndNewOnesTheirRotationMark) 
     EXPECT_FALSE(barras[RejillaProductores].herramientaHabilitada(QStringLiteral("ID_Guardar")));
 }
 
-TEST_F(SeccionesApi, AGridWithoutTheRotationMarkLeavesTheStoredOne) {
+TEST_F(GuardadoresSecciones, AGridWithoutTheRotationMarkLeavesTheStoredOne) {
     sql(QStringLiteral("UPDATE SOL_PRODUCTORES_API SET L_ROTACION = 1 WHERE CI_PRODUCTOR = 13"));
     abrir(2, 3);
     d(RejillaProductores).claves.replace(d(RejillaProductores).columna("L_ROTACION"), "otra");
@@ -166,7 +166,7 @@ TEST_F(SeccionesApi, AGridWithoutTheRotationMarkLeavesTheStoredOne) {
               QStringLiteral("Cambiado1"));
 }
 
-TEST_F(SeccionesApi, TheFirstKeyEverIsOneAlsoAfterAStoredZero) {
+TEST_F(GuardadoresSecciones, TheFirstKeyEverIsOneAlsoAfterAStoredZero) {
     struct Caso {
         const char* nombre;
         int numero;
@@ -206,7 +206,7 @@ TEST_F(SeccionesApi, TheFirstKeyEverIsOneAlsoAfterAStoredZero) {
     }
 }
 
-TEST_F(SeccionesApi, GridUHCsAreNumberedOverTheTableAndParcelUHCsWithinTheRequest) {
+TEST_F(GuardadoresSecciones, GridUHCsAreNumberedOverTheTableAndParcelUHCsWithinTheRequest) {
     sql(
         QStringLiteral("DELETE FROM SOL_UHCS; INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
                        "VALUES (3, 3, 'Vega'), (3, 7, 'Loma'), (1, 50, 'Lejos')"));
@@ -241,7 +241,7 @@ TEST_F(SeccionesApi, GridUHCsAreNumberedOverTheTableAndParcelUHCsWithinTheReques
     for (int f : {p1, p4}) EXPECT_EQ(celda(RejillaParcelas, f, "Modificada").toInt(), 0);
 }
 
-TEST_F(SeccionesApi, ANewRequestsFirstSaveInsertsEverySkeletonDocument) {
+TEST_F(GuardadoresSecciones, ANewRequestsFirstSaveInsertsEverySkeletonDocument) {
     abrir(2, 9, true);
     ASSERT_EQ(d(RejillaDocumentos).lNumFilas, 5);
     celda(RejillaDocumentos, 1, "Fecha") = QStringLiteral("10/05/2024");
@@ -266,7 +266,7 @@ TEST_F(SeccionesApi, ANewRequestsFirstSaveInsertsEverySkeletonDocument) {
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_DOCUMENTOS")), 5);
 }
 
-TEST_F(SeccionesApi, AMemberGroupingIsFoundByTheNumberItIsStoredUnder) {
+TEST_F(GuardadoresSecciones, AMemberGroupingIsFoundByTheNumberItIsStoredUnder) {
     abrir(3, 4);
     const int f = anadir(RejillaAPIs, {{"C_REGISTRO_API", "0104A1234"},
                                        {"D_API", "API Nueva"},
@@ -289,7 +289,7 @@ TEST_F(SeccionesApi, AMemberGroupingIsFoundByTheNumberItIsStoredUnder) {
               3);
 }
 
-TEST_F(SeccionesApi, AChangedRowDeletedMeanwhileStopsTheSave) {
+TEST_F(GuardadoresSecciones, AChangedRowDeletedMeanwhileStopsTheSave) {
     sql(
         QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) "
                        "VALUES (3, 15, 'Tercero')"));
@@ -313,7 +313,7 @@ TEST_F(SeccionesApi, AChangedRowDeletedMeanwhileStopsTheSave) {
     guion->verificar();
 }
 
-TEST_F(SeccionesApi, AFailureInAnySaverChangesNothingAndTheNextSaveStoresEachRowOnce) {
+TEST_F(GuardadoresSecciones, AFailureInAnySaverChangesNothingAndTheNextSaveStoresEachRowOnce) {
     struct Caso {
         const char* nombre;
         int tipo, codigo;
@@ -429,7 +429,7 @@ TEST_F(SeccionesApi, AFailureInAnySaverChangesNothingAndTheNextSaveStoresEachRow
     }
 }
 
-TEST_F(SeccionesApi, AWholeSaveStoppedAtTheDocumentsPutsBackTheUHCsItsParcelsMade) {
+TEST_F(GuardadoresSecciones, AWholeSaveStoppedAtTheDocumentsPutsBackTheUHCsItsParcelsMade) {
     sql(QString::fromUtf8(test::kCabecerasValidas));
     abrir(2, 3);
     test::cabeceraValida(v);

@@ -291,7 +291,7 @@ TEST_F(GuardarApi, TheSaveStoresNewProducersAndParcelsWithTheirKeysAndUHC) {
                                                  {"Modificada", 1}});
 
     guion->esperaMensaje(kGuardado);
-    pulsarGuardar();
+    pulsar("ID_Guardar");
     guion->verificar();
 
     // The whole table's largest producer is 14; request 3's only UHC is 5.
