@@ -2,7 +2,14 @@
 
 #include "common/Validadores.h"
 
+#include <sqlcipher/sqlite3.h>
+
 namespace pi {
+
+namespace {
+// A field the layout reads from a column the query does not have: Null.
+constexpr int kSinColumna = -2;
+}  // namespace
 
 ConsultaExportacion::ConsultaExportacion(db::Statement sentencia)
     : sentencia_(std::move(sentencia)) {
@@ -28,18 +35,63 @@ QVariant ConsultaExportacion::campo(const char* nombre) const {
     return c < 0 ? QVariant() : sentencia_.value(c);
 }
 
-ValoresCampos ConsultaExportacion::valores(const DisposicionRegistro& disposicion) {
+ConsultaExportacion::Campos ConsultaExportacion::campos(const DisposicionRegistro& disposicion,
+                                                        const ValoresCampos& dados) {
     auto it = mapas_.find(&disposicion);
     if (it == mapas_.end()) {
         std::vector<int> mapa;
-        for (const CampoRegistro& c : disposicion.campos)
-            mapa.push_back(c.deColumna ? columna(c.nombre) : -1);
+        for (const CampoRegistro& c : disposicion.campos) {
+            const int n = c.deColumna ? columna(c.nombre) : -1;
+            mapa.push_back(c.deColumna && n < 0 ? kSinColumna : n);
+        }
         it = mapas_.emplace(&disposicion, std::move(mapa)).first;
     }
-    ValoresCampos v(it->second.size());
-    for (size_t i = 0; i < v.size(); ++i)
-        if (it->second[i] >= 0) v[i] = sentencia_.value(it->second[i]);
-    return v;
+    return Campos(*this, it->second, dados);
+}
+
+ConsultaExportacion::Campos ConsultaExportacion::campos(const DisposicionRegistro& disposicion) {
+    static const ValoresCampos ninguno;
+    return campos(disposicion, ninguno);
+}
+
+bool ConsultaExportacion::Campos::almacenado(size_t campo, ValorAlmacenado& valor) const {
+    using T = ValorAlmacenado::Tipo;
+    const int c = columnas_[campo];
+    if (c == -1) return false;
+    if (c == kSinColumna) {
+        valor.tipo = T::Nulo;
+        return true;
+    }
+    sqlite3_stmt* st = q_.sentencia_.handle();
+    switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+            valor.tipo = T::Nulo;
+            break;
+        case SQLITE_INTEGER:
+            valor.tipo = T::Entero;
+            valor.entero = sqlite3_column_int64(st, c);
+            break;
+        case SQLITE_FLOAT:
+            valor.tipo = T::Real;
+            valor.real = sqlite3_column_double(st, c);
+            break;
+        case SQLITE_TEXT:
+            valor.tipo = T::Texto;
+            valor.texto = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            valor.largo = sqlite3_column_bytes(st, c);
+            break;
+        default:
+            valor.tipo = T::Otro;
+            break;
+    }
+    return true;
+}
+
+QVariant ConsultaExportacion::Campos::valor(size_t campo) const {
+    const int c = columnas_[campo];
+    if (c >= 0) return q_.sentencia_.value(c);
+    if (c == kSinColumna) return {};
+    return campo < dados_.size() ? dados_[campo] : QVariant();
 }
 
 ConsultaExportacion& LecturaExportacion::consulta(const QString& sql) {

@@ -39,7 +39,8 @@ struct ContextoExportacion {
 QString marcaSiNo(const QVariant& valor);
 QString numeroRegistro(const QVariant& valor);
 // Writes one line of layout `d` for each row left in `q` (rows numbered from 1 for the
-// user's messages), with the values from the row's columns and those `completar` gives.
+// user's messages), with the values from the row's columns and those `completar` gives
+// (the same fields on every row: the list is kept from row to row).
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
                    const std::function<void(ValoresCampos&)>& completar = {});
 // The layout of a record type for the run's activity kind.

@@ -130,7 +130,7 @@ bool ExportaActividades(ContextoExportacion& c) {
                         d, d.campos[size_t(d.indice(nombre))], fila, QStringLiteral("está vacío")));
                 clave << v;
             }
-            if (!c.salida.escribir(d, q.valores(d), fila)) return false;
+            if (!c.salida.escribir(d, q.campos(d), fila)) return false;
             if (c.lineaActividad) c.lineaActividad();
             const bool dependientes =
                 produccion ? ExportaExpAgrarias(c, clave) && ExportaOpeManipuladores(c, clave) &&

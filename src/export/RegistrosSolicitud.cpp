@@ -38,10 +38,10 @@ QString numeroRegistro(const QVariant& valor) {
 
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
                    const std::function<void(ValoresCampos&)>& completar) {
+    ValoresCampos v(d.campos.size());
     for (int fila = 1; q.siguiente(); ++fila) {
-        ValoresCampos v = q.valores(d);
         if (completar) completar(v);
-        if (!c.salida.escribir(d, v, fila)) return false;
+        if (!c.salida.escribir(d, q.campos(d, v), fila)) return false;
         if (c.lineaActividad) c.lineaActividad();
     }
     return true;
