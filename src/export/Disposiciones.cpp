@@ -522,8 +522,8 @@ QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const Fuen
         }
         QString motivo;
         ValorAlmacenado almacenado;
-        bool hecho = valores.almacenado(i, almacenado) &&
-                     anadirDirecto(linea, campo, almacenado, motivo);
+        bool hecho =
+            valores.almacenado(i, almacenado) && anadirDirecto(linea, campo, almacenado, motivo);
         if (!hecho) {
             const QVariant valor = valores.valor(i);
             char buffer[128];

@@ -108,7 +108,8 @@ QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegi
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCampos& valores,
                        int fila, QString* rechazo);
 // A record's values in the order of its layout's fields.
-ValoresCampos valoresEnOrden(const DisposicionRegistro& disposicion, const ValoresRegistro& valores);
+ValoresCampos valoresEnOrden(const DisposicionRegistro& disposicion,
+                             const ValoresRegistro& valores);
 // The message that refuses a field of a record's row: "El campo «…» (…) del registro …, fila
 // …, " and `motivo`.
 QString textoRechazo(const DisposicionRegistro& disposicion, const CampoRegistro& campo, int fila,

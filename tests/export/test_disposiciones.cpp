@@ -112,11 +112,31 @@ class UnAlmacenado : public FuenteValores {
 // same value, or the same refusal.
 TEST(Disposiciones, ValorAlmacenadoComoSuFormateador) {
     const auto t = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
-    const QVariant valores[] = {
-        QVariant(), qlonglong(0), qlonglong(42), qlonglong(-7), 2.5, 0.000001, 999.999999,
-        2.675, -0.004, 0.1 + 0.2, 1234567890123456.7, 1e20, t(""), t("  "), t(" ab "),
-        t("007"), t("2024-03-05"), t("2024-02-30"), t("0999-01-01"), t("5/3/2024"),
-        t("2024-03-05 10:00:00"), t("Peña"), t("a\nb"), t("1,5"), t("x")};
+    const QVariant valores[] = {QVariant(),
+                                qlonglong(0),
+                                qlonglong(42),
+                                qlonglong(-7),
+                                2.5,
+                                0.000001,
+                                999.999999,
+                                2.675,
+                                -0.004,
+                                0.1 + 0.2,
+                                1234567890123456.7,
+                                1e20,
+                                t(""),
+                                t("  "),
+                                t(" ab "),
+                                t("007"),
+                                t("2024-03-05"),
+                                t("2024-02-30"),
+                                t("0999-01-01"),
+                                t("5/3/2024"),
+                                t("2024-03-05 10:00:00"),
+                                t("Peña"),
+                                t("a\nb"),
+                                t("1,5"),
+                                t("x")};
     const struct {
         FormatoCampo formato;
         std::function<QString(const QVariant&)> formateador;
