@@ -72,17 +72,16 @@ bool CalculoDigitoControl::anadirClave(const QString& clave) {
 
 bool CalculoDigitoControl::anadirLinea(const QByteArray& linea) {
     ++lineas_;
-    // Upper-cased into a buffer kept from line to line; lines of one type come together, so
-    // the last type's coverage is kept too.
-    mayusculas_.resize(linea.size());
-    std::transform(linea.cbegin(), linea.cend(), mayusculas_.begin(),
-                   [](char ch) { return kMayusculas[static_cast<unsigned char>(ch)]; });
-    const QByteArray& mayusculas = mayusculas_;
-    if (mayusculas.size() < 3 || ultimoTipo_.size() != 3 ||
-        std::memcmp(mayusculas.constData(), ultimoTipo_.constData(), 3) != 0) {
-        const QString tipo = text::desdeAnsi(mayusculas.left(3));
-        const auto it = longitudes_.constFind(tipo);
-        if (mayusculas.size() < 3 || it == longitudes_.constEnd()) {
+    const auto mayuscula = [](char ch) { return kMayusculas[static_cast<unsigned char>(ch)]; };
+    // Lines of one type come together: the last type's coverage is kept.
+    char tipo[3] = {};
+    if (linea.size() >= 3) std::transform(linea.cbegin(), linea.cbegin() + 3, tipo, mayuscula);
+    if (linea.size() < 3 || ultimoTipo_.size() != 3 ||
+        std::memcmp(tipo, ultimoTipo_.constData(), 3) != 0) {
+        const auto it = linea.size() < 3
+                            ? longitudes_.constEnd()
+                            : longitudes_.constFind(text::desdeAnsi(QByteArray(tipo, 3)));
+        if (it == longitudes_.constEnd()) {
             motivo_ = QStringLiteral(
                           "La línea %1 del fichero tiene un tipo de registro desconocido "
                           "(«%2»).")
@@ -90,23 +89,28 @@ bool CalculoDigitoControl::anadirLinea(const QByteArray& linea) {
                           .arg(text::desdeAnsi(linea.left(3)));
             return false;
         }
-        ultimoTipo_ = mayusculas.left(3);
+        ultimoTipo_ = QByteArray(tipo, 3);
         ultimaCubierta_ = it.value();
     }
     const int cubierta = ultimaCubierta_;
-    if (mayusculas.size() < cubierta) {
+    if (linea.size() < cubierta) {
         motivo_ = QStringLiteral(
                       "La línea %1 del fichero (registro %2) tiene %3 caracteres y "
                       "el código de control necesita %4.")
                       .arg(lineas_)
                       .arg(text::desdeAnsi(ultimoTipo_))
-                      .arg(mayusculas.size())
+                      .arg(linea.size())
                       .arg(cubierta);
         return false;
     }
-    if (cubierta > 3)
-        adler_ = adler32(adler_, reinterpret_cast<const Bytef*>(mayusculas.constData() + 3),
+    if (cubierta > 3) {
+        // Only the covered bytes, upper-cased into a buffer kept from line to line.
+        mayusculas_.resize(cubierta - 3);
+        std::transform(linea.cbegin() + 3, linea.cbegin() + cubierta, mayusculas_.begin(),
+                       mayuscula);
+        adler_ = adler32(adler_, reinterpret_cast<const Bytef*>(mayusculas_.constData()),
                          static_cast<uInt>(cubierta - 3));
+    }
     return true;
 }
 

@@ -394,10 +394,14 @@ bool anadirDirecto(QByteArray& linea, const CampoRegistro& campo, const ValorAlm
         default:
             return false;
     }
-    std::string_view t(v.texto, size_t(v.largo));
-    for (char c : t)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
     if (campo.formato == F::Decimal) return false;
+    std::string_view t(v.texto, size_t(v.largo));
+    // One pass: only ASCII goes this way; a line break anywhere would split the record.
+    bool salto = false;
+    for (char c : t) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        salto |= c == '\r' || c == '\n';
+    }
     if (campo.formato == F::NumericoOpcional && t.empty()) {
         rellenar(linea, campo.ancho, ' ');
         return true;
@@ -412,7 +416,7 @@ bool anadirDirecto(QByteArray& linea, const CampoRegistro& campo, const ValorAlm
         }
         return fechaIso(linea, std::string_view(v.texto, size_t(v.largo)));
     }
-    if (t.find_first_of("\r\n") != std::string_view::npos) {
+    if (salto) {
         motivo = kSaltoDeLinea;
         return true;
     }
@@ -438,6 +442,17 @@ bool comoAlmacenado(const QVariant& valor, ValorAlmacenado& v, char (&buffer)[12
             v.tipo = T::Real;
             v.real = valor.toDouble();
             return true;
+        case QMetaType::QByteArray: {
+            // As the general path reads it (UTF-8), when it is ASCII.
+            const QByteArray& b = *static_cast<const QByteArray*>(valor.constData());
+            if (b.isEmpty()) return false;  // an empty optional number is zeros there
+            for (char c : b)
+                if (static_cast<unsigned char>(c) >= 0x80) return false;
+            v.tipo = T::Texto;
+            v.texto = b.constData();
+            v.largo = b.size();
+            return true;
+        }
         case QMetaType::QString: {
             const QString& s = *static_cast<const QString*>(valor.constData());
             if (s.size() > qsizetype(sizeof buffer)) return false;
@@ -512,8 +527,9 @@ int DisposicionRegistro::indice(const char* nombre) const {
 
 QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const FuenteValores& valores,
                               int fila, QString* rechazo) {
-    QByteArray linea(disposicion.tipo);
+    QByteArray linea;
     linea.reserve(disposicion.longitud() + 16);
+    linea.append(disposicion.tipo);
     for (size_t i = 0; i < disposicion.campos.size(); ++i) {
         const CampoRegistro& campo = disposicion.campos[i];
         if (campo.formato == F::Blancos) {

@@ -14,7 +14,7 @@ constexpr int kSinColumna = -2;
 ConsultaExportacion::ConsultaExportacion(db::Statement sentencia)
     : sentencia_(std::move(sentencia)) {
     for (int i = 0; i < sentencia_.columnCount(); ++i)
-        columnas_.insert(sentencia_.columnName(i).toUpper(), i);
+        columnas_.emplace(sentencia_.columnName(i).toUpper().toStdString(), i);
 }
 
 void ConsultaExportacion::abrir(const QVariantList& valores) {
@@ -27,7 +27,23 @@ bool ConsultaExportacion::siguiente() {
 }
 
 int ConsultaExportacion::columna(const char* nombre) const {
-    return columnas_.value(QLatin1String(nombre), -1);
+    const auto it = columnas_.find(std::string_view(nombre));
+    return it == columnas_.end() ? -1 : it->second;
+}
+
+bool ConsultaExportacion::vacio(const char* nombre) const {
+    const int c = columna(nombre);
+    if (c < 0) return true;
+    sqlite3_stmt* st = sentencia_.handle();
+    switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+            return true;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return sqlite3_column_bytes(st, c) == 0;
+        default:
+            return false;
+    }
 }
 
 QVariant ConsultaExportacion::campo(const char* nombre) const {
@@ -55,14 +71,25 @@ ConsultaExportacion::Campos ConsultaExportacion::campos(const DisposicionRegistr
 }
 
 bool ConsultaExportacion::Campos::almacenado(size_t campo, ValorAlmacenado& valor) const {
-    using T = ValorAlmacenado::Tipo;
     const int c = columnas_[campo];
     if (c == -1) return false;
-    if (c == kSinColumna) {
-        valor.tipo = T::Nulo;
-        return true;
-    }
-    sqlite3_stmt* st = q_.sentencia_.handle();
+    if (c == kSinColumna)
+        valor.tipo = ValorAlmacenado::Tipo::Nulo;
+    else
+        q_.leer(c, valor);
+    return true;
+}
+
+bool ConsultaExportacion::almacenado(const char* nombre, ValorAlmacenado& valor) const {
+    const int c = columna(nombre);
+    if (c < 0) return false;
+    leer(c, valor);
+    return true;
+}
+
+void ConsultaExportacion::leer(int c, ValorAlmacenado& valor) const {
+    using T = ValorAlmacenado::Tipo;
+    sqlite3_stmt* st = sentencia_.handle();
     switch (sqlite3_column_type(st, c)) {
         case SQLITE_NULL:
             valor.tipo = T::Nulo;
@@ -84,7 +111,6 @@ bool ConsultaExportacion::Campos::almacenado(size_t campo, ValorAlmacenado& valo
             valor.tipo = T::Otro;
             break;
     }
-    return true;
 }
 
 QVariant ConsultaExportacion::Campos::valor(size_t campo) const {

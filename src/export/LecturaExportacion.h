@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace pi {
@@ -24,6 +26,11 @@ class ConsultaExportacion {
     bool siguiente();
     // A column of the current row by name; Null for a column the query does not have.
     QVariant campo(const char* nombre) const;
+    // That column as stored; false for a column the query does not have.
+    bool almacenado(const char* nombre, ValorAlmacenado& valor) const;
+    // Whether that column reads as the empty text: Null or a text of no characters (a blank
+    // is a character).
+    bool vacio(const char* nombre) const;
     // The current row's fields for a layout: each field the layout reads from a column
     // straight from the row's column of the same name (Null when there is none), the others
     // from `dados`, by their place in the layout. Valid while the row is.
@@ -45,9 +52,10 @@ class ConsultaExportacion {
 
   private:
     int columna(const char* nombre) const;
+    void leer(int columna, ValorAlmacenado& valor) const;
 
     db::Statement sentencia_;
-    QHash<QString, int> columnas_;
+    std::map<std::string, int, std::less<>> columnas_;
     std::unordered_map<const DisposicionRegistro*, std::vector<int>> mapas_;
 };
 

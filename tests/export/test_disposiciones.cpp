@@ -136,7 +136,9 @@ TEST(Disposiciones, ValorAlmacenadoComoSuFormateador) {
                                 t("Peña"),
                                 t("a\nb"),
                                 t("1,5"),
-                                t("x")};
+                                t("x"),
+                                QByteArray(" 12 "),
+                                QByteArray("2024-03-05")};
     const struct {
         FormatoCampo formato;
         std::function<QString(const QVariant&)> formateador;
