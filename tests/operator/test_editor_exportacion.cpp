@@ -72,15 +72,6 @@ TEST_F(EditorExportacion, ExportarEscribeElFicheroDeLaSolicitudMostrada) {
 // The editor on request 10 of the export's sample requests, exported from its toolbar.
 class BarraExportacion : public ::testing::Test {
   protected:
-    BarraExportacion() {
-        gTipoSolicitud = 1;
-        // The editor's check of the request's own data asks for it.
-        base.bd().exec(
-            QStringLiteral("UPDATE SOL_NOTIFICACIONES_API SET T_TELEFONO_NOT = '954000000' "
-                           "WHERE CI_SOLICITUD = 10"));
-    }
-    ~BarraExportacion() override { gTipoSolicitud = 0; }
-
     void exportar() {
         frmRegistroOperador f;
         f.tipoActividad(QStringLiteral("O"));
@@ -96,7 +87,7 @@ class BarraExportacion : public ::testing::Test {
     }
     QStringList escritos() const { return QDir(destino.path()).entryList(QDir::Files); }
 
-    test::BaseAbierta base{"export/solicitudes.sql"};
+    test::SolicitudesExportacionEditor base;
     test::GuionInstalado guion;
     QTemporaryDir destino;
 };
