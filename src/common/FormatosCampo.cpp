@@ -7,9 +7,12 @@
 #include <QDate>
 #include <QDateTime>
 
-#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
 
 namespace pi {
 
@@ -18,27 +21,66 @@ namespace {
 // A number as plain digits: sign, whole digits and decimal digits, no exponent.
 struct Digitos {
     bool negativo = false;
-    QString entera;
-    QString fraccion;
+    std::string entera;
+    std::string fraccion;
 };
+
+// The 15 significant digits of a finite |d| and its decimal exponent, as the runtime shows
+// them. The shortest text that reads back as `d` is that rounding exactly when it has 15
+// digits or fewer (two numbers of 15 digits are further apart than two doubles), so only a
+// longer one asks Qt.
+std::pair<std::string, int> cifrasSignificativas(double a) {
+    char texto[32];
+    const auto r = std::to_chars(texto, texto + sizeof texto, a, std::chars_format::scientific);
+    const std::string_view t(texto, size_t(r.ptr - texto));  // "d.ddde+XX" or "de+XX"
+    const size_t pe = t.find('e');
+    std::string mantisa(t.substr(0, 1));
+    if (pe > 1) mantisa.append(t.substr(2, pe - 2));
+    if (mantisa.size() <= 15) {
+        mantisa.resize(15, '0');
+        int exponente = 0;
+        const char* e = t.data() + pe + 1;
+        if (*e == '+') ++e;
+        std::from_chars(e, t.data() + t.size(), exponente);
+        return {mantisa, exponente};
+    }
+    const QString q = QString::number(a, 'e', 14);  // "d.dddddddddddddde+XX"
+    const qsizetype qe = q.indexOf(QLatin1Char('e'));
+    return {(q.left(1) + q.mid(2, qe - 2)).toStdString(), q.mid(qe + 1).toInt()};
+}
 
 // A REAL by its 15 significant digits, as the runtime shows it: 2.675 is "2.67500000000000",
 // not the binary value just below it.
 Digitos digitosDe(double d) {
     Digitos r;
     r.negativo = std::signbit(d);
-    const QString e = QString::number(std::fabs(d), 'e', 14);  // "d.dddddddddddddde+XX"
-    const qsizetype pe = e.indexOf(QLatin1Char('e'));
-    const QString mantisa = e.left(1) + e.mid(2, pe - 2);
-    const int exponente = e.mid(pe + 1).toInt();
-    if (exponente >= 0) {
-        const QString m = mantisa.leftJustified(exponente + 1, QLatin1Char('0'));
-        r.entera = m.left(exponente + 1);
-        r.fraccion = m.mid(exponente + 1);
+    std::string mantisa;
+    int exponente = 0;
+    if (std::isfinite(d)) {
+        std::tie(mantisa, exponente) = cifrasSignificativas(std::fabs(d));
     } else {
-        r.entera = QStringLiteral("0");
-        r.fraccion = QString(-exponente - 1, QLatin1Char('0')) + mantisa;
+        // What the runtime makes of "inf" and "nan".
+        const QString e = QString::number(std::fabs(d), 'e', 14);
+        const qsizetype pe = e.indexOf(QLatin1Char('e'));
+        mantisa = (e.left(1) + e.mid(2, pe - 2)).toStdString();
+        exponente = e.mid(pe + 1).toInt();
     }
+    if (exponente >= 0) {
+        if (mantisa.size() < size_t(exponente) + 1) mantisa.resize(size_t(exponente) + 1, '0');
+        r.entera = mantisa.substr(0, size_t(exponente) + 1);
+        r.fraccion = mantisa.substr(size_t(exponente) + 1);
+    } else {
+        r.entera = "0";
+        r.fraccion = std::string(size_t(-exponente - 1), '0') + mantisa;
+    }
+    return r;
+}
+
+Digitos digitosDe(qint64 n) {
+    Digitos r;
+    r.negativo = n < 0;
+    r.entera = std::to_string(n);
+    if (r.negativo) r.entera.erase(0, 1);
     return r;
 }
 
@@ -50,9 +92,9 @@ std::optional<Digitos> digitosDe(const QVariant& valor) {
         case QMetaType::LongLong:
         case QMetaType::ULongLong: {
             Digitos r;
-            QString t = valor.toString();
-            r.negativo = t.startsWith(QLatin1Char('-'));
-            if (r.negativo) t.remove(0, 1);
+            std::string t = valor.toString().toStdString();
+            r.negativo = t.starts_with('-');
+            if (r.negativo) t.erase(0, 1);
             r.entera = t;
             return r;
         }
@@ -70,26 +112,27 @@ std::optional<Digitos> digitosDe(const QVariant& valor) {
 }
 
 // Exactly `decimales` decimals, half away from zero, at least one whole digit; the sign only
-// when a digit other than zero is left.
-Digitos redondear(Digitos d, int decimales) {
-    QString todo = d.entera + d.fraccion.leftJustified(decimales, QLatin1Char('0'), true);
-    if (d.fraccion.size() > decimales && d.fraccion.at(decimales) >= QLatin1Char('5')) {
-        qsizetype i = todo.size() - 1;
-        for (; i >= 0 && todo.at(i) == QLatin1Char('9'); --i) todo[i] = QLatin1Char('0');
+// when a digit other than zero is left. The text: the sign in front, no decimal comma.
+std::string redondear(const Digitos& d, int decimales) {
+    const size_t n = size_t(decimales);
+    std::string todo = d.entera + d.fraccion.substr(0, n);
+    if (d.fraccion.size() < n) todo.append(n - d.fraccion.size(), '0');
+    if (d.fraccion.size() > n && d.fraccion[n] >= '5') {
+        qsizetype i = qsizetype(todo.size()) - 1;
+        for (; i >= 0 && todo[size_t(i)] == '9'; --i) todo[size_t(i)] = '0';
         if (i >= 0)
-            todo[i] = QChar(todo.at(i).unicode() + 1);
+            ++todo[size_t(i)];
         else
-            todo.prepend(QLatin1Char('1'));
+            todo.insert(todo.begin(), '1');
     }
-    Digitos r;
-    r.entera = todo.left(todo.size() - decimales);
-    r.fraccion = todo.right(decimales);
-    while (r.entera.size() > 1 && r.entera.startsWith(QLatin1Char('0'))) r.entera.remove(0, 1);
-    if (r.entera.isEmpty()) r.entera = QStringLiteral("0");
-    const auto cero = [](QChar c) { return c == QLatin1Char('0'); };
-    r.negativo = d.negativo && !(std::all_of(r.entera.begin(), r.entera.end(), cero) &&
-                                 std::all_of(r.fraccion.begin(), r.fraccion.end(), cero));
-    return r;
+    // Leading zeros of the whole part go, one whole digit stays.
+    size_t ceros = 0;
+    while (ceros + n + 1 < todo.size() && todo[ceros] == '0') ++ceros;
+    todo.erase(0, ceros);
+    if (todo.size() == n) todo.insert(todo.begin(), '0');
+    const bool cero = todo.find_first_not_of('0') == std::string::npos;
+    if (d.negativo && !cero) todo.insert(todo.begin(), '-');
+    return todo;
 }
 
 QString textoRecortado(const QVariant& valor) {
@@ -137,8 +180,15 @@ QString sCampoFecha(const QVariant& valor) {
 QString sReglaDecimal(const QVariant& valor, int decimales) {
     const auto d = digitosDe(valor);
     if (!d) return textoRecortado(valor);
-    const Digitos r = redondear(*d, decimales);
-    return (r.negativo ? QStringLiteral("-") : QString()) + r.entera + r.fraccion;
+    return QString::fromStdString(redondear(*d, decimales));
+}
+
+std::string reglaDecimal(double valor, int decimales) {
+    return redondear(digitosDe(valor), decimales);
+}
+
+std::string reglaDecimal(qint64 valor, int decimales) {
+    return redondear(digitosDe(valor), decimales);
 }
 
 QString sCampoDecimal(const QVariant& valor, int ancho, int decimales) {

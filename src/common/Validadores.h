@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <string>
 
 namespace pi::db {
 class Connection;
@@ -102,6 +103,10 @@ QString sCampoFecha(const QVariant& valor);
 // decimal comma ("12,50" gives "1250"). Null and "" give ""; a text that is no number comes
 // back trimmed.
 QString sReglaDecimal(const QVariant& valor, int decimales);
+// The decimal rule of a stored number, as plain ASCII: the one place the rule rounds, also
+// for the export's lines written straight from the database.
+std::string reglaDecimal(double valor, int decimales);
+std::string reglaDecimal(qint64 valor, int decimales);
 // A decimal field: the decimal rule, then a number field of `ancho`.
 QString sCampoDecimal(const QVariant& valor, int ancho, int decimales);
 

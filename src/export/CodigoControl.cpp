@@ -8,18 +8,36 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace pi {
 
+namespace {
+
+char mayusculaAnsi(char ch) {
+    const auto b = static_cast<unsigned char>(ch);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+        return static_cast<char>(b - 0x20);
+    if (b == 0x9A || b == 0x9C || b == 0x9E)  // š œ ž
+        return static_cast<char>(b - 0x10);
+    if (b == 0xFF)  // ÿ
+        return static_cast<char>(0x9F);
+    return ch;
+}
+
+// The same for every byte, looked up: a line's bytes are upper-cased one by one.
+const std::array<char, 256> kMayusculas = [] {
+    std::array<char, 256> t{};
+    for (int b = 0; b < 256; ++b) t[size_t(b)] = mayusculaAnsi(static_cast<char>(b));
+    return t;
+}();
+
+}  // namespace
+
 QByteArray mayusculasAnsi(QByteArray bytes) {
-    for (char& ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
-            ch = static_cast<char>(b - 0x20);
-        else if (b == 0x9A || b == 0x9C || b == 0x9E)  // š œ ž
-            ch = static_cast<char>(b - 0x10);
-        else if (b == 0xFF)  // ÿ
-            ch = static_cast<char>(0x9F);
-    }
+    for (char& ch : bytes) ch = mayusculaAnsi(ch);
     return bytes;
 }
 
@@ -54,31 +72,45 @@ bool CalculoDigitoControl::anadirClave(const QString& clave) {
 
 bool CalculoDigitoControl::anadirLinea(const QByteArray& linea) {
     ++lineas_;
-    const QByteArray mayusculas = mayusculasAnsi(linea);
-    const QString tipo = text::desdeAnsi(mayusculas.left(3));
-    const auto it = longitudes_.constFind(tipo);
-    if (mayusculas.size() < 3 || it == longitudes_.constEnd()) {
-        motivo_ = QStringLiteral(
-                      "La línea %1 del fichero tiene un tipo de registro desconocido "
-                      "(«%2»).")
-                      .arg(lineas_)
-                      .arg(text::desdeAnsi(linea.left(3)));
-        return false;
+    const auto mayuscula = [](char ch) { return kMayusculas[static_cast<unsigned char>(ch)]; };
+    // Lines of one type come together: the last type's coverage is kept.
+    char tipo[3] = {};
+    if (linea.size() >= 3) std::transform(linea.cbegin(), linea.cbegin() + 3, tipo, mayuscula);
+    if (linea.size() < 3 || ultimoTipo_.size() != 3 ||
+        std::memcmp(tipo, ultimoTipo_.constData(), 3) != 0) {
+        const auto it = linea.size() < 3
+                            ? longitudes_.constEnd()
+                            : longitudes_.constFind(text::desdeAnsi(QByteArray(tipo, 3)));
+        if (it == longitudes_.constEnd()) {
+            motivo_ = QStringLiteral(
+                          "La línea %1 del fichero tiene un tipo de registro desconocido "
+                          "(«%2»).")
+                          .arg(lineas_)
+                          .arg(text::desdeAnsi(linea.left(3)));
+            return false;
+        }
+        ultimoTipo_ = QByteArray(tipo, 3);
+        ultimaCubierta_ = it.value();
     }
-    const int cubierta = it.value();
-    if (mayusculas.size() < cubierta) {
+    const int cubierta = ultimaCubierta_;
+    if (linea.size() < cubierta) {
         motivo_ = QStringLiteral(
                       "La línea %1 del fichero (registro %2) tiene %3 caracteres y "
                       "el código de control necesita %4.")
                       .arg(lineas_)
-                      .arg(tipo)
-                      .arg(mayusculas.size())
+                      .arg(text::desdeAnsi(ultimoTipo_))
+                      .arg(linea.size())
                       .arg(cubierta);
         return false;
     }
-    if (cubierta > 3)
-        adler_ = adler32(adler_, reinterpret_cast<const Bytef*>(mayusculas.constData() + 3),
+    if (cubierta > 3) {
+        // Only the covered bytes, upper-cased into a buffer kept from line to line.
+        mayusculas_.resize(cubierta - 3);
+        std::transform(linea.cbegin() + 3, linea.cbegin() + cubierta, mayusculas_.begin(),
+                       mayuscula);
+        adler_ = adler32(adler_, reinterpret_cast<const Bytef*>(mayusculas_.constData()),
                          static_cast<uInt>(cubierta - 3));
+    }
     return true;
 }
 

@@ -40,6 +40,9 @@ class CalculoDigitoControl {
     unsigned long adler_;
     qint64 lineas_ = 0;
     QString motivo_;
+    QByteArray mayusculas_;
+    QByteArray ultimoTipo_;
+    int ultimaCubierta_ = 0;
 };
 
 // Failure values of lCalcularDigitoControl; any code is 0 or more.

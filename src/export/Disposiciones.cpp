@@ -3,7 +3,11 @@
 #include "common/Validadores.h"
 #include "platform/text/Ansi.h"
 
+#include <QDate>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <string_view>
 
 namespace pi {
 
@@ -254,6 +258,9 @@ const std::vector<DisposicionRegistro> kDisposiciones = {
      }},
 };
 
+const QString kSaltoDeLinea =
+    QStringLiteral("contiene un salto de línea, que partiría el registro");
+
 QString formatear(const CampoRegistro& campo, const QVariant& valor) {
     switch (campo.formato) {
         case F::Alfanumerico:
@@ -293,8 +300,7 @@ QString motivoRechazo(const CampoRegistro& campo, const QVariant& valor, const Q
             return QStringLiteral("no es un número");
     }
     for (QChar c : texto) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            return QStringLiteral("contiene un salto de línea, que partiría el registro");
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return kSaltoDeLinea;
         if (!cabeEnAnsi(c))
             return QStringLiteral("contiene el carácter «%1», que el fichero no puede guardar")
                 .arg(c);
@@ -302,57 +308,169 @@ QString motivoRechazo(const CampoRegistro& campo, const QVariant& valor, const Q
     return {};
 }
 
-// The common cases written straight into the line, without intermediate texts: a Null, a
-// text or a whole number of a text or number field. False (nothing appended) for any other
-// case, which takes the general path; `motivo` says why a text cannot go in.
-bool anadirDirecto(QString& linea, const CampoRegistro& campo, const QVariant& valor,
-                   QString& motivo) {
-    const bool numero = campo.formato == F::Numerico;
-    if (!numero && campo.formato != F::Alfanumerico) return false;
-    const QLatin1Char relleno(numero ? '0' : ' ');
-    if (valor.isNull()) {
-        linea.resize(linea.size() + campo.ancho, relleno);
-        return true;
-    }
-    if (valor.typeId() == QMetaType::LongLong && numero) {
-        const qlonglong n = valor.toLongLong();
-        if (n < 0) return false;
-        char cifras[24];
-        int i = 24;
-        qulonglong resto = qulonglong(n);
-        do {
-            cifras[--i] = char('0' + resto % 10);
-            resto /= 10;
-        } while (resto > 0);
-        const int largo = 24 - i;
-        if (largo < campo.ancho) linea.resize(linea.size() + campo.ancho - largo, relleno);
-        linea.append(QLatin1StringView(cifras + i, largo));
-        return true;
-    }
-    if (valor.typeId() != QMetaType::QString) return false;
-    const QString texto = valor.toString();
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && texto.at(inicio) == QLatin1Char(' ')) ++inicio;
-    while (fin > inicio && texto.at(fin - 1) == QLatin1Char(' ')) --fin;
-    for (qsizetype i = inicio; i < fin; ++i) {
-        const QChar c = texto.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            motivo = QStringLiteral("contiene un salto de línea, que partiría el registro");
-            return true;
-        }
-        if (!cabeEnAnsi(c)) {
-            motivo = QStringLiteral("contiene el carácter «%1», que el fichero no puede guardar")
-                         .arg(c);
-            return true;
-        }
-    }
-    const qsizetype faltan = campo.ancho - (fin - inicio);
-    if (numero && faltan > 0) linea.resize(linea.size() + faltan, relleno);
-    linea.append(QStringView(texto).mid(inicio, fin - inicio));
-    if (!numero && faltan > 0) linea.resize(linea.size() + faltan, relleno);
+void rellenar(QByteArray& linea, qsizetype n, char relleno) {
+    if (n > 0) linea.resize(linea.size() + n, relleno);
+}
+
+// A whole number's digits, the sign in front, as sTextoValor writes it.
+std::string_view cifras(qint64 n, char (&buffer)[24]) {
+    char* fin = buffer + sizeof buffer;
+    char* p = fin;
+    quint64 resto = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char('0' + resto % 10);
+        resto /= 10;
+    } while (resto > 0);
+    if (n < 0) *--p = '-';
+    return {p, size_t(fin - p)};
+}
+
+// The value appended trimmed of blanks, with `relleno` before it (a number field) or after
+// it up to `ancho`.
+void anadirRelleno(QByteArray& linea, std::string_view texto, const CampoRegistro& campo) {
+    const bool antes = campo.formato != F::Alfanumerico && campo.formato != F::SinRelleno;
+    const char relleno = campo.formato == F::Alfanumerico ? ' ' : '0';
+    const qsizetype ancho = campo.formato == F::SinRelleno ? 0 : campo.ancho;
+    const qsizetype faltan = ancho - qsizetype(texto.size());
+    if (antes) rellenar(linea, faltan, relleno);
+    linea.append(texto.data(), qsizetype(texto.size()));
+    if (!antes) rellenar(linea, faltan, relleno);
+}
+
+// A stored date text "yyyy-mm-dd…" as "ddmmyyyy"; false for anything else.
+bool fechaIso(QByteArray& linea, std::string_view t) {
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t[i] < '0' || t[i] > '9') return false;
+    const auto numero = [&](size_t desde, size_t n) {
+        int v = 0;
+        for (size_t i = desde; i < desde + n; ++i) v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    // Years before 1000 take the general path, which writes them as it always has.
+    const int anyo = numero(0, 4);
+    if (anyo < 1000 || !QDate::isValid(anyo, numero(5, 2), numero(8, 2))) return false;
+    linea.append(t.data() + 8, 2).append(t.data() + 5, 2).append(t.data(), 4);
     return true;
 }
+
+// The common cases written straight into the line, as formatear() and motivoRechazo() would
+// write or refuse them: a Null, an ASCII text, a whole number, an ISO date, a number of a
+// decimal field. False (nothing appended) for any other case, which takes the general path.
+bool anadirDirecto(QByteArray& linea, const CampoRegistro& campo, const ValorAlmacenado& v,
+                   QString& motivo) {
+    using T = ValorAlmacenado::Tipo;
+    char buffer[24];
+    switch (v.tipo) {
+        case T::Nulo:
+            switch (campo.formato) {
+                case F::Alfanumerico:
+                case F::NumericoOpcional:
+                case F::Fecha:
+                    rellenar(linea, campo.formato == F::Fecha ? 8 : campo.ancho, ' ');
+                    return true;
+                case F::Numerico:
+                    rellenar(linea, campo.ancho, '0');
+                    return true;
+                case F::SinRelleno:
+                    return true;
+                default:
+                    return false;  // an empty decimal is refused there
+            }
+        case T::Entero:
+            if (campo.formato == F::Fecha) return false;
+            if (campo.formato == F::Decimal) {
+                anadirRelleno(linea, reglaDecimal(v.entero, campo.decimales), campo);
+                return true;
+            }
+            anadirRelleno(linea, cifras(v.entero, buffer), campo);
+            return true;
+        case T::Real:
+            if (campo.formato != F::Decimal || !std::isfinite(v.real)) return false;
+            anadirRelleno(linea, reglaDecimal(v.real, campo.decimales), campo);
+            return true;
+        case T::Texto:
+            break;
+        default:
+            return false;
+    }
+    if (campo.formato == F::Decimal) return false;
+    std::string_view t(v.texto, size_t(v.largo));
+    // One pass: only ASCII goes this way; a line break anywhere would split the record.
+    bool salto = false;
+    for (char c : t) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        salto |= c == '\r' || c == '\n';
+    }
+    if (campo.formato == F::NumericoOpcional && t.empty()) {
+        rellenar(linea, campo.ancho, ' ');
+        return true;
+    }
+    const size_t inicio = t.find_first_not_of(' ');
+    t = inicio == std::string_view::npos ? std::string_view() : t.substr(inicio);
+    t = t.substr(0, t.find_last_not_of(' ') + 1);
+    if (campo.formato == F::Fecha) {
+        if (t.empty()) {
+            rellenar(linea, 8, ' ');
+            return true;
+        }
+        return fechaIso(linea, std::string_view(v.texto, size_t(v.largo)));
+    }
+    if (salto) {
+        motivo = kSaltoDeLinea;
+        return true;
+    }
+    anadirRelleno(linea, t, campo);
+    return true;
+}
+
+// A value the writer gives, seen as stored where it is one of the common cases; an ASCII
+// text is copied into `buffer` (false when it does not fit).
+bool comoAlmacenado(const QVariant& valor, ValorAlmacenado& v, char (&buffer)[128]) {
+    using T = ValorAlmacenado::Tipo;
+    switch (valor.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            v.tipo = T::Nulo;
+            return true;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            v.tipo = T::Entero;
+            v.entero = valor.toLongLong();
+            return true;
+        case QMetaType::Double:
+            v.tipo = T::Real;
+            v.real = valor.toDouble();
+            return true;
+        case QMetaType::QByteArray: {
+            // As the general path reads it (UTF-8), when it is ASCII.
+            const QByteArray& b = *static_cast<const QByteArray*>(valor.constData());
+            if (b.isEmpty()) return false;  // an empty optional number is zeros there
+            for (char c : b)
+                if (static_cast<unsigned char>(c) >= 0x80) return false;
+            v.tipo = T::Texto;
+            v.texto = b.constData();
+            v.largo = b.size();
+            return true;
+        }
+        case QMetaType::QString: {
+            const QString& s = *static_cast<const QString*>(valor.constData());
+            if (s.size() > qsizetype(sizeof buffer)) return false;
+            for (qsizetype i = 0; i < s.size(); ++i) {
+                const char16_t u = s.at(i).unicode();
+                if (u >= 0x80) return false;
+                buffer[i] = char(u);
+            }
+            v.tipo = T::Texto;
+            v.texto = buffer;
+            v.largo = s.size();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 
 }  // namespace
 
@@ -407,18 +525,31 @@ int DisposicionRegistro::indice(const char* nombre) const {
     return -1;
 }
 
-QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCampos& valores,
-                       int fila, QString* rechazo) {
-    QString linea = QLatin1String(disposicion.tipo);
-    linea.reserve(disposicion.longitud() + 8);
+QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const FuenteValores& valores,
+                              int fila, QString* rechazo) {
+    QByteArray linea;
+    linea.reserve(disposicion.longitud() + 16);
+    linea.append(disposicion.tipo);
     for (size_t i = 0; i < disposicion.campos.size(); ++i) {
         const CampoRegistro& campo = disposicion.campos[i];
-        const QVariant valor = i < valores.size() ? valores[i] : QVariant();
+        if (campo.formato == F::Blancos) {
+            rellenar(linea, campo.ancho, ' ');
+            continue;
+        }
         QString motivo;
-        if (!anadirDirecto(linea, campo, valor, motivo)) {
-            const QString texto = formatear(campo, valor);
-            motivo = motivoRechazo(campo, valor, texto);
-            if (motivo.isEmpty()) linea += texto;
+        ValorAlmacenado almacenado;
+        bool hecho =
+            valores.almacenado(i, almacenado) && anadirDirecto(linea, campo, almacenado, motivo);
+        if (!hecho) {
+            const QVariant valor = valores.valor(i);
+            char buffer[128];
+            hecho = comoAlmacenado(valor, almacenado, buffer) &&
+                    anadirDirecto(linea, campo, almacenado, motivo);
+            if (!hecho) {
+                const QString texto = formatear(campo, valor);
+                motivo = motivoRechazo(campo, valor, texto);
+                if (motivo.isEmpty()) linea += text::aAnsi(texto);
+            }
         }
         if (!motivo.isEmpty()) {
             if (rechazo) *rechazo = textoRechazo(disposicion, campo, fila, motivo);
@@ -428,13 +559,23 @@ QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCamp
     return linea;
 }
 
-QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
+QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCampos& valores,
                        int fila, QString* rechazo) {
+    return text::desdeAnsi(construirLineaAnsi(disposicion, ListaValores(valores), fila, rechazo));
+}
+
+ValoresCampos valoresEnOrden(const DisposicionRegistro& disposicion,
+                             const ValoresRegistro& valores) {
     ValoresCampos v;
     v.reserve(disposicion.campos.size());
     for (const CampoRegistro& campo : disposicion.campos)
         v.push_back(valores.value(QLatin1String(campo.nombre)));
-    return construirLinea(disposicion, v, fila, rechazo);
+    return v;
+}
+
+QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
+                       int fila, QString* rechazo) {
+    return construirLinea(disposicion, valoresEnOrden(disposicion, valores), fila, rechazo);
 }
 
 }  // namespace pi

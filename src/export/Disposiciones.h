@@ -57,6 +57,46 @@ const std::vector<DisposicionRegistro>& disposicionesRegistro();
 // A record's values by field name.
 using ValoresRegistro = QHash<QString, QVariant>;
 
+// A value as the database stores it, seen without conversion (a text as its UTF-8 bytes).
+struct ValorAlmacenado {
+    enum class Tipo { Nulo, Entero, Real, Texto, Otro };
+    Tipo tipo = Tipo::Nulo;
+    qint64 entero = 0;
+    double real = 0;
+    const char* texto = nullptr;
+    qsizetype largo = 0;
+};
+
+// Where a line takes its fields' values, by their place in the layout.
+class FuenteValores {
+  public:
+    virtual ~FuenteValores() = default;
+    // The field's value as stored, when it is read straight from a row; false otherwise.
+    virtual bool almacenado(size_t campo, ValorAlmacenado& valor) const = 0;
+    // The field's value (Null where there is none).
+    virtual QVariant valor(size_t campo) const = 0;
+};
+
+// The values of a list in the layout's order (missing ones are Null).
+using ValoresCampos = std::vector<QVariant>;
+class ListaValores : public FuenteValores {
+  public:
+    explicit ListaValores(const ValoresCampos& valores) : valores_(valores) {}
+    bool almacenado(size_t, ValorAlmacenado&) const override { return false; }
+    QVariant valor(size_t campo) const override {
+        return campo < valores_.size() ? valores_[campo] : QVariant();
+    }
+
+  private:
+    const ValoresCampos& valores_;
+};
+
+// The record's line as the file holds it (Windows-1252), from `valores`: the common cases
+// (Nulls, ASCII texts, whole numbers, ISO dates, numbers of a decimal field) are written
+// straight into it, any other value as construirLinea (below) says. Empty when refused.
+QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const FuenteValores& valores,
+                              int fila, QString* rechazo);
+
 // The record's line: its type, then each field formatted from its value (a value the writer
 // did not give is Null). A value that would break the file leaves the line empty and says in
 // `rechazo`, naming record, field and `fila`, why: a line break (it would split the record),
@@ -64,10 +104,12 @@ using ValoresRegistro = QHash<QString, QVariant>;
 // values are written whole.
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
                        int fila, QString* rechazo);
-// The same with the values in the order of the layout's fields (missing ones are Null).
-using ValoresCampos = std::vector<QVariant>;
+// The same with the values in the order of the layout's fields.
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCampos& valores,
                        int fila, QString* rechazo);
+// A record's values in the order of its layout's fields.
+ValoresCampos valoresEnOrden(const DisposicionRegistro& disposicion,
+                             const ValoresRegistro& valores);
 // The message that refuses a field of a record's row: "El campo «…» (…) del registro …, fila
 // …, " and `motivo`.
 QString textoRechazo(const DisposicionRegistro& disposicion, const CampoRegistro& campo, int fila,

@@ -68,6 +68,7 @@ class Progreso {
   public:
     Progreso(const VentanaExportacion& ventana, bool mostrar) : ventana_(ventana) {
         if (!mostrar) return;
+        reloj_.start();
         trabajando_ = CargarTrabajando(ventana.fabrica);
         trabajando_->fijarLimites(0, 100);
         trabajando_->fijarTexto(QStringLiteral("Generando fichero ..."));
@@ -104,11 +105,12 @@ class Progreso {
         base_ = trabajando_->valor();
         cuota_ = filas(desde, hasta);
         hechas_ = 0;
-        reloj_.start();
+        pintado_ = ahora();
         return [this] {
             ++hechas_;
-            if (reloj_.elapsed() < 50) return;
-            reloj_.restart();
+            const qint64 t = ahora();
+            if (t - pintado_ < 50) return;
+            pintado_ = t;
             fijar(base_, std::min(hechas_, cuota_));
             trabajando_->barTrabajando_Click();
         };
@@ -116,6 +118,7 @@ class Progreso {
     void terminar() { fijar(base_, cuota_); }
 
   private:
+    qint64 ahora() const { return ventana_.reloj ? ventana_.reloj() : reloj_.elapsed(); }
     qint64 filas(int desde, int hasta) const {
         qint64 n = 0;
         for (int i = desde; i <= hasta; ++i) n += recuento_[size_t(i)];
@@ -136,6 +139,7 @@ class Progreso {
     qint64 cuota_ = 0;
     qint64 hechas_ = 0;
     QElapsedTimer reloj_;
+    qint64 pintado_ = 0;  // when the bar was last repainted within a group
 };
 
 // The activities read their parcels one activity after another, so the pages of a request

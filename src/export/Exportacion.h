@@ -24,6 +24,8 @@ struct VentanaExportacion {
     std::function<void(bool habilitado)> habilitarEditor;
     // Today's date for the central-application mode's file name (none: the system's).
     std::function<QDate()> hoy;
+    // A steady clock in milliseconds, which paces the bar's repaints (none: the system's).
+    std::function<qint64()> reloj;
 };
 
 // The request's rows that drive the progress bar: entry 0 the request itself (1), then the

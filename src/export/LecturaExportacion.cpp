@@ -2,12 +2,19 @@
 
 #include "common/Validadores.h"
 
+#include <sqlcipher/sqlite3.h>
+
 namespace pi {
+
+namespace {
+// A field the layout reads from a column the query does not have: Null.
+constexpr int kSinColumna = -2;
+}  // namespace
 
 ConsultaExportacion::ConsultaExportacion(db::Statement sentencia)
     : sentencia_(std::move(sentencia)) {
     for (int i = 0; i < sentencia_.columnCount(); ++i)
-        columnas_.insert(sentencia_.columnName(i).toUpper(), i);
+        columnas_.emplace(sentencia_.columnName(i).toUpper().toStdString(), i);
 }
 
 void ConsultaExportacion::abrir(const QVariantList& valores) {
@@ -20,7 +27,23 @@ bool ConsultaExportacion::siguiente() {
 }
 
 int ConsultaExportacion::columna(const char* nombre) const {
-    return columnas_.value(QLatin1String(nombre), -1);
+    const auto it = columnas_.find(std::string_view(nombre));
+    return it == columnas_.end() ? -1 : it->second;
+}
+
+bool ConsultaExportacion::vacio(const char* nombre) const {
+    const int c = columna(nombre);
+    if (c < 0) return true;
+    sqlite3_stmt* st = sentencia_.handle();
+    switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+            return true;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return sqlite3_column_bytes(st, c) == 0;
+        default:
+            return false;
+    }
 }
 
 QVariant ConsultaExportacion::campo(const char* nombre) const {
@@ -28,18 +51,73 @@ QVariant ConsultaExportacion::campo(const char* nombre) const {
     return c < 0 ? QVariant() : sentencia_.value(c);
 }
 
-ValoresCampos ConsultaExportacion::valores(const DisposicionRegistro& disposicion) {
+ConsultaExportacion::Campos ConsultaExportacion::campos(const DisposicionRegistro& disposicion,
+                                                        const ValoresCampos& dados) {
     auto it = mapas_.find(&disposicion);
     if (it == mapas_.end()) {
         std::vector<int> mapa;
-        for (const CampoRegistro& c : disposicion.campos)
-            mapa.push_back(c.deColumna ? columna(c.nombre) : -1);
+        for (const CampoRegistro& c : disposicion.campos) {
+            const int n = c.deColumna ? columna(c.nombre) : -1;
+            mapa.push_back(c.deColumna && n < 0 ? kSinColumna : n);
+        }
         it = mapas_.emplace(&disposicion, std::move(mapa)).first;
     }
-    ValoresCampos v(it->second.size());
-    for (size_t i = 0; i < v.size(); ++i)
-        if (it->second[i] >= 0) v[i] = sentencia_.value(it->second[i]);
-    return v;
+    return Campos(*this, it->second, dados);
+}
+
+ConsultaExportacion::Campos ConsultaExportacion::campos(const DisposicionRegistro& disposicion) {
+    static const ValoresCampos ninguno;
+    return campos(disposicion, ninguno);
+}
+
+bool ConsultaExportacion::Campos::almacenado(size_t campo, ValorAlmacenado& valor) const {
+    const int c = columnas_[campo];
+    if (c == -1) return false;
+    if (c == kSinColumna)
+        valor.tipo = ValorAlmacenado::Tipo::Nulo;
+    else
+        q_.leer(c, valor);
+    return true;
+}
+
+bool ConsultaExportacion::almacenado(const char* nombre, ValorAlmacenado& valor) const {
+    const int c = columna(nombre);
+    if (c < 0) return false;
+    leer(c, valor);
+    return true;
+}
+
+void ConsultaExportacion::leer(int c, ValorAlmacenado& valor) const {
+    using T = ValorAlmacenado::Tipo;
+    sqlite3_stmt* st = sentencia_.handle();
+    switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+            valor.tipo = T::Nulo;
+            break;
+        case SQLITE_INTEGER:
+            valor.tipo = T::Entero;
+            valor.entero = sqlite3_column_int64(st, c);
+            break;
+        case SQLITE_FLOAT:
+            valor.tipo = T::Real;
+            valor.real = sqlite3_column_double(st, c);
+            break;
+        case SQLITE_TEXT:
+            valor.tipo = T::Texto;
+            valor.texto = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            valor.largo = sqlite3_column_bytes(st, c);
+            break;
+        default:
+            valor.tipo = T::Otro;
+            break;
+    }
+}
+
+QVariant ConsultaExportacion::Campos::valor(size_t campo) const {
+    const int c = columnas_[campo];
+    if (c >= 0) return q_.sentencia_.value(c);
+    if (c == kSinColumna) return {};
+    return campo < dados_.size() ? dados_[campo] : QVariant();
 }
 
 ConsultaExportacion& LecturaExportacion::consulta(const QString& sql) {

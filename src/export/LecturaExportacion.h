@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace pi {
@@ -24,15 +26,36 @@ class ConsultaExportacion {
     bool siguiente();
     // A column of the current row by name; Null for a column the query does not have.
     QVariant campo(const char* nombre) const;
-    // The layout's fields read from the row's columns of the same name (Null where the
-    // writer gives the value).
-    ValoresCampos valores(const DisposicionRegistro& disposicion);
+    // That column as stored; false for a column the query does not have.
+    bool almacenado(const char* nombre, ValorAlmacenado& valor) const;
+    // Whether that column reads as the empty text: Null or a text of no characters (a blank
+    // is a character).
+    bool vacio(const char* nombre) const;
+    // The current row's fields for a layout: each field the layout reads from a column
+    // straight from the row's column of the same name (Null when there is none), the others
+    // from `dados`, by their place in the layout. Valid while the row is.
+    class Campos : public FuenteValores {
+      public:
+        Campos(const ConsultaExportacion& q, const std::vector<int>& columnas,
+               const ValoresCampos& dados)
+            : q_(q), columnas_(columnas), dados_(dados) {}
+        bool almacenado(size_t campo, ValorAlmacenado& valor) const override;
+        QVariant valor(size_t campo) const override;
+
+      private:
+        const ConsultaExportacion& q_;
+        const std::vector<int>& columnas_;
+        const ValoresCampos& dados_;
+    };
+    Campos campos(const DisposicionRegistro& disposicion, const ValoresCampos& dados);
+    Campos campos(const DisposicionRegistro& disposicion);
 
   private:
     int columna(const char* nombre) const;
+    void leer(int columna, ValorAlmacenado& valor) const;
 
     db::Statement sentencia_;
-    QHash<QString, int> columnas_;
+    std::map<std::string, int, std::less<>> columnas_;
     std::unordered_map<const DisposicionRegistro*, std::vector<int>> mapas_;
 };
 

@@ -38,10 +38,16 @@ struct ContextoExportacion {
 // zero-filled to nine when it is shorter (an empty one stays empty).
 QString marcaSiNo(const QVariant& valor);
 QString numeroRegistro(const QVariant& valor);
+// The same of the row's C_REGISTRO; an ASCII one as its bytes, read without conversion.
+QVariant numeroRegistro(const ConsultaExportacion& q);
 // Writes one line of layout `d` for each row left in `q` (rows numbered from 1 for the
-// user's messages), with the values from the row's columns and those `completar` gives.
+// user's messages), with the values from the row's columns and those `completar` gives
+// (the same fields on every row: the list is kept from row to row).
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
                    const std::function<void(ValoresCampos&)>& completar = {});
+// The same, starting every row from the values `dados` (by the layout's places).
+bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
+                   ValoresCampos dados, const std::function<void(ValoresCampos&)>& completar);
 // The layout of a record type for the run's activity kind.
 const DisposicionRegistro& disposicion(const char* tipo, const ContextoExportacion& c);
 

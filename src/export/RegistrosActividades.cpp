@@ -41,10 +41,11 @@ bool exportaDeActividad(ContextoExportacion& c, const char* tipo, const QString&
     const int registro = d.indice("C_REGISTRO");
     ConsultaExportacion& q = c.lectura.consulta(sql);
     q.abrir(QVariantList{c.codigo} + clave);
-    return escribirFilas(c, q, d, [&](ValoresCampos& v) {
-        for (size_t i = 0; i < huecos.size(); ++i)
-            if (huecos[i] >= 0) v[size_t(huecos[i])] = clave[qsizetype(i)];
-        if (registro >= 0) v[size_t(registro)] = numeroRegistro(q.campo("C_REGISTRO"));
+    ValoresCampos dados(d.campos.size());
+    for (size_t i = 0; i < huecos.size(); ++i)
+        if (huecos[i] >= 0) dados[size_t(huecos[i])] = clave[qsizetype(i)];
+    return escribirFilas(c, q, d, std::move(dados), [&](ValoresCampos& v) {
+        if (registro >= 0) v[size_t(registro)] = numeroRegistro(q);
         if (mas) mas(q, v);
     });
 }
@@ -86,8 +87,8 @@ QString lineaError(ContextoExportacion& c, const ConsultaExportacion& q, const Q
 // A parcel without its order number or identification: the run is no longer correct for
 // the central application and the parcel joins the error list. Blanks count as present.
 void comprobarIdentificadores(ContextoExportacion& c, const ConsultaExportacion& q) {
-    const bool sinOrden = sTextoValor(q.campo("C_NORDENCE")).isEmpty();
-    const bool sinId = sTextoValor(q.campo("C_IDPARCELA")).isEmpty();
+    const bool sinOrden = q.vacio("C_NORDENCE");
+    const bool sinId = q.vacio("C_IDPARCELA");
     if (!sinOrden && !sinId) return;
     c.estado.exportacionCorrecta = false;
     const QString error =
@@ -130,7 +131,7 @@ bool ExportaActividades(ContextoExportacion& c) {
                         d, d.campos[size_t(d.indice(nombre))], fila, QStringLiteral("está vacío")));
                 clave << v;
             }
-            if (!c.salida.escribir(d, q.valores(d), fila)) return false;
+            if (!c.salida.escribir(d, q.campos(d), fila)) return false;
             if (c.lineaActividad) c.lineaActividad();
             const bool dependientes =
                 produccion ? ExportaExpAgrarias(c, clave) && ExportaOpeManipuladores(c, clave) &&

@@ -7,6 +7,8 @@
 #include "export/LecturaExportacion.h"
 #include "platform/core/Contexto.h"
 
+#include <string_view>
+
 namespace pi {
 
 namespace {
@@ -36,12 +38,34 @@ QString numeroRegistro(const QVariant& valor) {
     return !t.isEmpty() && t.size() < 9 ? sCampoNumerico(t, 9) : t;
 }
 
+QVariant numeroRegistro(const ConsultaExportacion& q) {
+    ValorAlmacenado a;
+    if (!q.almacenado("C_REGISTRO", a) || a.tipo != ValorAlmacenado::Tipo::Texto)
+        return numeroRegistro(q.campo("C_REGISTRO"));
+    std::string_view t(a.texto, size_t(a.largo));
+    for (char c : t)
+        if (static_cast<unsigned char>(c) >= 0x80) return numeroRegistro(q.campo("C_REGISTRO"));
+    // Trimmed of white space as QString::trimmed() does it for ASCII.
+    const auto blanco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!t.empty() && blanco(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blanco(t.back())) t.remove_suffix(1);
+    QByteArray r;
+    if (!t.empty() && t.size() < 9) r.fill('0', qsizetype(9 - t.size()));
+    r.append(t.data(), qsizetype(t.size()));
+    return r;
+}
+
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
                    const std::function<void(ValoresCampos&)>& completar) {
+    return escribirFilas(c, q, d, ValoresCampos(d.campos.size()), completar);
+}
+
+bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
+                   ValoresCampos v, const std::function<void(ValoresCampos&)>& completar) {
+    v.resize(d.campos.size());
     for (int fila = 1; q.siguiente(); ++fila) {
-        ValoresCampos v = q.valores(d);
         if (completar) completar(v);
-        if (!c.salida.escribir(d, v, fila)) return false;
+        if (!c.salida.escribir(d, q.campos(d, v), fila)) return false;
         if (c.lineaActividad) c.lineaActividad();
     }
     return true;

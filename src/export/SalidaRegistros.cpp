@@ -20,40 +20,45 @@ void escribirBytes(QFileDevice& f, const QByteArray& bytes) {
 }  // namespace
 
 bool SalidaRegistros::escribir(const DisposicionRegistro& disposicion,
-                               const ValoresRegistro& valores, int fila) {
+                               const FuenteValores& valores, int fila) {
     QString rechazo;
-    const QString linea = construirLinea(disposicion, valores, fila, &rechazo);
+    QByteArray linea = construirLineaAnsi(disposicion, valores, fila, &rechazo);
     if (!rechazo.isEmpty()) return rechazar(rechazo);
-    return escribirLinea(linea);
+    return escribirLinea(std::move(linea));
 }
 
 bool SalidaRegistros::escribir(const DisposicionRegistro& disposicion,
-                               const ValoresCampos& valores, int fila) {
-    QString rechazo;
-    const QString linea = construirLinea(disposicion, valores, fila, &rechazo);
-    if (!rechazo.isEmpty()) return rechazar(rechazo);
-    return escribirLinea(linea);
+                               const ValoresRegistro& valores, int fila) {
+    return escribir(disposicion, ListaValores(valoresEnOrden(disposicion, valores)), fila);
 }
 
-bool SalidaRegistros::escribirLinea(const QString& linea) {
-    const QByteArray bytes = text::aAnsi(linea);
-    if (!calculo_.anadirLinea(bytes)) {
+bool SalidaRegistros::escribirLinea(QByteArray linea) {
+    if (!calculo_.anadirLinea(linea)) {
         motivo_ = calculo_.motivo();
         return false;
     }
     if (fichero_) {
-        escribirBytes(*fichero_, bytes);
+        pendiente_ += linea;
         if (lineas_ == 0) {
-            posicionCodigo_ = fichero_->pos();
-            escribirBytes(*fichero_, QByteArray(5, '0') + kColaPrimeraLinea);
+            posicionCodigo_ = fichero_->pos() + pendiente_.size();
+            pendiente_ += QByteArray(5, '0') + kColaPrimeraLinea;
         }
-        escribirBytes(*fichero_, "\r\n");
+        pendiente_ += "\r\n";
+        // Written in blocks: a write per line costs more than the line.
+        if (pendiente_.size() >= kBloque) volcar();
     }
     ++lineas_;
     return true;
 }
 
-void Colocar_DC(QFileDevice& fichero, const SalidaRegistros& salida, const QString& codigo) {
+void SalidaRegistros::volcar() {
+    if (!fichero_ || pendiente_.isEmpty()) return;
+    escribirBytes(*fichero_, pendiente_);
+    pendiente_.resize(0);
+}
+
+void Colocar_DC(QFileDevice& fichero, SalidaRegistros& salida, const QString& codigo) {
+    salida.volcar();
     if (salida.posicionCodigo() < 0 || !fichero.seek(salida.posicionCodigo()))
         throw Fallo(errores::EntradaSalida,
                     QStringLiteral("No se puede escribir el código de control en el fichero %1.")

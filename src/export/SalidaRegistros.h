@@ -21,9 +21,13 @@ class SalidaRegistros {
     // Builds the record's line from its values (construirLinea) and writes it. False when a
     // value is refused or the line cannot enter the code: motivo() tells the user why, and
     // nothing is written. A write that fails raises a Fallo.
+    bool escribir(const DisposicionRegistro& disposicion, const FuenteValores& valores, int fila);
     bool escribir(const DisposicionRegistro& disposicion, const ValoresRegistro& valores, int fila);
-    bool escribir(const DisposicionRegistro& disposicion, const ValoresCampos& valores, int fila);
-    bool escribirLinea(const QString& linea);
+    // A line already in Windows-1252.
+    bool escribirLinea(QByteArray linea);
+    // Writes the lines still held (they go to the file in blocks). A write that fails
+    // raises a Fallo.
+    void volcar();
     // Stops the run with `motivo` for the user, as a refused value does; always false.
     bool rechazar(const QString& motivo) {
         motivo_ = motivo;
@@ -42,13 +46,16 @@ class SalidaRegistros {
     QString motivo_;
     qint64 lineas_ = 0;
     qint64 posicionCodigo_ = -1;
+    QByteArray pendiente_;
+    static constexpr qsizetype kBloque = 1 << 16;
 };
 
 // The end of the first line of a final file after its code.
 inline constexpr const char* kColaPrimeraLinea = "     ##";
 
-// Finishes the file that `salida` wrote into `fichero`: the code (five characters) into the
-// first line's room, then the file closed. Raises a Fallo when it cannot be written.
-void Colocar_DC(QFileDevice& fichero, const SalidaRegistros& salida, const QString& codigo);
+// Finishes the file that `salida` wrote into `fichero`: its last lines, the code (five
+// characters) into the first line's room, then the file closed. Raises a Fallo when it
+// cannot be written.
+void Colocar_DC(QFileDevice& fichero, SalidaRegistros& salida, const QString& codigo);
 
 }  // namespace pi

@@ -89,6 +89,12 @@ TEST(FormatosCampo, ReglaDecimalEnSusBordes) {
     EXPECT_EQ(sReglaDecimal(999.9999996, 6), QStringLiteral("1000000000"));
     EXPECT_EQ(sReglaDecimal(-0.001, 2), QStringLiteral("000"));
     EXPECT_EQ(sReglaDecimal(qlonglong(7), 2), QStringLiteral("700"));
+    // Numbers whose shortest text needs more than 15 digits, and a short one far from 1.
+    EXPECT_EQ(sReglaDecimal(0.1 + 0.2, 2), QStringLiteral("030"));
+    EXPECT_EQ(sReglaDecimal(1234567890123456.7, 2), QStringLiteral("123456789012346000"));
+    EXPECT_EQ(sReglaDecimal(1e20, 1), QStringLiteral("1") + QString(21, QLatin1Char('0')));
+    EXPECT_EQ(reglaDecimal(-2.675, 2), "-268");
+    EXPECT_EQ(reglaDecimal(qint64(-7), 1), "-70");
     EXPECT_EQ(sReglaDecimal(QVariant(), 2), QString());
     EXPECT_EQ(sReglaDecimal(QString(), 2), QString());
 }

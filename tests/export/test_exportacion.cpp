@@ -144,6 +144,44 @@ TEST_F(Exportacion, ProcesoCompleto) {
     EXPECT_EQ(anotado_.editorHabilitado, (std::vector<bool>{false, true}));
 }
 
+// The bar's values as they change, each with the label shown then.
+class TrabajandoPasos : public Trabajando {
+  public:
+    explicit TrabajandoPasos(std::vector<std::pair<QString, int>>& pasos) : pasos_(pasos) {}
+
+  protected:
+    void actualizar() override {
+        if (pasos_.empty() || pasos_.back().second != valor())
+            pasos_.emplace_back(texto(), valor());
+    }
+
+  private:
+    std::vector<std::pair<QString, int>>& pasos_;
+};
+
+// While the activities write their eight lines, the bar moves within the group's share (36
+// to 95) under the group's label, repainted when 50 ms have passed since the last time: at
+// every line when each line takes 50 ms, at every other line when it takes 25.
+TEST_F(Exportacion, LaBarraAvanzaDentroDeLasActividades) {
+    const QString actividades = QStringLiteral("Exportando actividades y sus datos asociados ...");
+    for (const auto& [paso, esperados] :
+         {std::pair{50, std::vector<int>{42, 48, 54, 60, 65, 71, 77, 83, 95}},
+          std::pair{25, std::vector<int>{48, 60, 71, 83, 95}}}) {
+        qint64 t = 0;
+        ventana_.reloj = [&t, paso = paso] { return t += paso; };
+        std::vector<std::pair<QString, int>> pasos;
+        ventana_.fabrica = [&] { return std::make_unique<TrabajandoPasos>(pasos); };
+        ASSERT_TRUE(
+            GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+        std::vector<int> dentro;
+        for (const auto& [etiqueta, valor] : pasos)
+            if (etiqueta == actividades) dentro.push_back(valor);
+        EXPECT_EQ(dentro, esperados) << paso;
+        EXPECT_EQ(pasos.back(),
+                  std::pair(QStringLiteral("Exportando datos de los documentos ..."), 100));
+    }
+}
+
 // The prefix follows the type the entry is given, for the message and the file alike.
 TEST_F(Exportacion, ElPrefijoSigueAlTipoDeLaEntrada) {
     GuionInstalado guion;

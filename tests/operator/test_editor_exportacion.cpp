@@ -1,19 +1,24 @@
 // The operator editor hands the request it shows to the export: the file with the editor's
-// date and campaign in the question, and the silent run that gives a print its code.
+// date and campaign in the question, and the silent run that gives a print its code; from
+// its toolbar, after the whole check of the request.
 #include "app/Globales.h"
 #include "app/Instantanea.h"
 #include "common/DigitoControl.h"
 #include "detail/ProductoresSinAsignar.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "operator/ui/frmRegistroOperador.h"
+#include "export/Exportacion.h"
+#include "platform/widgets/BarraHerramientas.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +97,65 @@ TEST_F(EditorExportacion, LaListaDeProductoresSinParcelaSeAbreDesdeElEditorYSeGu
                    });
     EXPECT_EQ(filas, 1);
     EXPECT_TRUE(QFile::exists(rutaProductoresSinAsignar()));
+}
+
+// The editor on request 10 of the export's sample requests, exported from its toolbar.
+class BarraExportacion : public ::testing::Test {
+  protected:
+    void exportar() {
+        frmRegistroOperador f;
+        f.tipoActividad(QStringLiteral("O"));
+        f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
+        f.Form_Load();
+        f.reloj1->stop();
+        ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
+        QAction* a = f.tlbSolicitantes->herramienta(QStringLiteral("ID_Exportardatos"));
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        guion->verificar();
+    }
+    QStringList escritos() const { return QDir(destino.path()).entryList(QDir::Files); }
+
+    test::SolicitudesExportacionEditor base;
+    test::GuionInstalado guion;
+    QTemporaryDir destino;
+};
+
+TEST_F(BarraExportacion, ARefusedCheckWritesNothing) {
+    // A technical service without its course.
+    base.bd().exec(QStringLiteral("DELETE FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 10"));
+    guion->esperaMensaje(QStringLiteral(
+        "Para exportar los datos de la solicitud debe especificar al menos un curso"));
+    exportar();
+    EXPECT_TRUE(escritos().isEmpty());
+}
+
+TEST_F(BarraExportacion, APassedCheckWritesTheFileTheExportGives) {
+    // What the check asks of the sample: one crop, every service with a parcel.
+    for (const char* sql : {"DELETE FROM SOL_ACTIVIDADES WHERE C_REGLAMENTO = 23",
+                            "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE C_REGLAMENTO = 23",
+                            "DELETE FROM SOL_SERVICIOS_TECNICOS WHERE CI_SERTEC = 2"})
+        base.bd().exec(QString::fromLatin1(sql) + QStringLiteral(" AND CI_SOLICITUD = 10"));
+    // Every document the request may need, presented.
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
+        "SELECT DISTINCT 10, C_DOCUMENTO, '2024-03-01', 'S' FROM ESQUELETOS_DOCS WHERE "
+        "C_DOCUMENTO NOT IN (SELECT C_DOCUMENTO FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = 10)"));
+    guion->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
+        .esperaCarpeta(destino.path())
+        .esperaMensaje(QStringLiteral("OPE-OBT-B10101010.TXT se ha generado correctamente."));
+    exportar();
+    ASSERT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+    QTemporaryDir nucleo;
+    ASSERT_TRUE(GeneraFichero(10, nucleo.path(), false, false, QStringLiteral("O")));
+    QFile editor(QDir(destino.path()).filePath(escritos()[0]));
+    QFile propio(QDir(nucleo.path()).filePath(escritos()[0]));
+    ASSERT_TRUE(editor.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(propio.open(QIODevice::ReadOnly));
+    const QByteArray bytes = editor.readAll();
+    EXPECT_GT(bytes.count("\r\nEXP"), 0);
+    EXPECT_EQ(bytes, propio.readAll());
 }
 
 }  // namespace

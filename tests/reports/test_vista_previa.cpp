@@ -169,17 +169,7 @@ TEST_F(VistaPrevia, PrintAnsweredWithAFileOrCancelled) {
 // The editor's toolbar prints "ANEXO IX" with the code of the last export of its request.
 class ImpresionBarra : public ::testing::Test {
   protected:
-    ImpresionBarra() {
-        gTipoSolicitud = 1;
-        // The editor's check of the request's own data asks for it.
-        base.bd().exec(
-            QStringLiteral("UPDATE SOL_NOTIFICACIONES_API SET T_TELEFONO_NOT = '954000000' "
-                           "WHERE CI_SOLICITUD = 10"));
-    }
-    ~ImpresionBarra() override {
-        gTipoSolicitud = 0;
-        gDigitoControl = {};
-    }
+    ~ImpresionBarra() override { gDigitoControl = {}; }
     // The operator editor showing request 10, printing through the print protocol.
     void abrir(frmRegistroOperador& f) {
         f.tipoActividad(QStringLiteral("O"));
@@ -221,7 +211,7 @@ class ImpresionBarra : public ::testing::Test {
         return leidos;
     }
 
-    test::BaseAbierta base{"export/solicitudes.sql"};
+    test::SolicitudesExportacionEditor base;
     test::GuionInstalado guion;
     DialogoGuion dialogo;
     QTemporaryDir dir;

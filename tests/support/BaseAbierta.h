@@ -39,4 +39,17 @@ class BaseAbierta {
     CarpetaTemporal carpeta_;
 };
 
+// The export's sample requests (tests/data/export) for the operator editor: requests of type
+// 1, and request 10 with the notification telephone the editor's check of its data asks for.
+class SolicitudesExportacionEditor : public BaseAbierta {
+  public:
+    SolicitudesExportacionEditor() : BaseAbierta("export/solicitudes.sql") {
+        gTipoSolicitud = 1;
+        bd().exec(
+            QStringLiteral("UPDATE SOL_NOTIFICACIONES_API SET T_TELEFONO_NOT = '954000000' "
+                           "WHERE CI_SOLICITUD = 10"));
+    }
+    ~SolicitudesExportacionEditor() { gTipoSolicitud = 0; }
+};
+
 }  // namespace pi::test
