@@ -132,16 +132,7 @@ TEST_F(BarraExportacion, ARefusedCheckWritesNothing) {
 }
 
 TEST_F(BarraExportacion, APassedCheckWritesTheFileTheExportGives) {
-    // What the check asks of the sample: one crop, every service with a parcel.
-    for (const char* sql : {"DELETE FROM SOL_ACTIVIDADES WHERE C_REGLAMENTO = 23",
-                            "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE C_REGLAMENTO = 23",
-                            "DELETE FROM SOL_SERVICIOS_TECNICOS WHERE CI_SERTEC = 2"})
-        base.bd().exec(QString::fromLatin1(sql) + QStringLiteral(" AND CI_SOLICITUD = 10"));
-    // Every document the request may need, presented.
-    base.bd().exec(QStringLiteral(
-        "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
-        "SELECT DISTINCT 10, C_DOCUMENTO, '2024-03-01', 'S' FROM ESQUELETOS_DOCS WHERE "
-        "C_DOCUMENTO NOT IN (SELECT C_DOCUMENTO FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = 10)"));
+    base.dejarComprobable();
     guion->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
         .esperaCarpeta(destino.path())
         .esperaMensaje(QStringLiteral("OPE-OBT-B10101010.TXT se ha generado correctamente."));

@@ -230,6 +230,41 @@ TEST_F(ImpresionBarra, TheBarcodesCarryTheCodeOfTheRequestsOwnExport) {
 
 // The listings from the editor's toolbar: request 10 has parcels but, not being a grouping, no
 // producers; its enclosure listing opens maximised in the preview.
+// "ANEXO I" from the toolbar: the whole check passes, the silent export gives the code, and
+// the printed form carries the request and that code.
+TEST_F(ImpresionBarra, AnexoIAfterTheWholeCheckCarriesTheRequestAndItsCode) {
+    base.dejarComprobable();
+    frmRegistroOperador f;
+    abrir(f);
+    dialogo.fichero = dir.filePath(QStringLiteral("anexo1.pdf"));
+    guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
+    QString titulo;
+    test::conModal(
+        [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_Anexo")); },
+        [&](QWidget* w) {
+            titulo = w->windowTitle();
+            auto* v = qobject_cast<frmVistaPrevia*>(w);
+            EXPECT_TRUE(v);
+            if (!v) return w->close(), void();
+            clic(*v, 2);
+            clic(*v, 15);
+        });
+    guion->verificar();
+    EXPECT_TRUE(titulo.startsWith(QStringLiteral("ANEXO I ")));
+    ASSERT_TRUE(QFile::exists(dialogo.fichero));
+    const QString texto = test::salidaDe(QStringLiteral("pdftotext"), {dialogo.fichero, "-"});
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cooperativa Ñandú"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("B10101010")));
+    const QString codigo = gDigitoControl.codigo;
+    ASSERT_EQ(codigo.size(), 5);
+    const QString png = dir.filePath(QStringLiteral("anexo1"));
+    test::salidaDe(QStringLiteral("pdftoppm"),
+                   {"-r", "300", "-png", "-f", "1", "-l", "1", "-singlefile", dialogo.fichero, png});
+    EXPECT_TRUE(test::salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"})
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                    .contains(codigo));
+}
+
 TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
     frmRegistroOperador f;
     abrir(f);

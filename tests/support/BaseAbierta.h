@@ -50,6 +50,20 @@ class SolicitudesExportacionEditor : public BaseAbierta {
                            "WHERE CI_SOLICITUD = 10"));
     }
     ~SolicitudesExportacionEditor() { gTipoSolicitud = 0; }
+
+    // Request 10 as the whole check before export or print passes it: one crop, every
+    // service with a parcel, every document the request may need presented.
+    void dejarComprobable() {
+        for (const char* sql : {"DELETE FROM SOL_ACTIVIDADES WHERE C_REGLAMENTO = 23",
+                                "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE C_REGLAMENTO = 23",
+                                "DELETE FROM SOL_SERVICIOS_TECNICOS WHERE CI_SERTEC = 2"})
+            bd().exec(QString::fromLatin1(sql) + QStringLiteral(" AND CI_SOLICITUD = 10"));
+        bd().exec(QStringLiteral(
+            "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, "
+            "L_OBLIGATORIO) SELECT DISTINCT 10, C_DOCUMENTO, '2024-03-01', 'S' FROM "
+            "ESQUELETOS_DOCS WHERE C_DOCUMENTO NOT IN (SELECT C_DOCUMENTO FROM SOL_DOCUMENTOS "
+            "WHERE CI_SOLICITUD = 10)"));
+    }
 };
 
 }  // namespace pi::test
