@@ -119,7 +119,7 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         }
         return true;
     };
-    lector.fila = [&](FilaImportacion& fila, QVariantList& celdas) {
+    lector.fila = [&](FilaImportacion& fila, std::span<QVariant> celdas) {
         const QStringList& v = fila.valores();
         const QString& provincia = v[fProvincia];
         const std::optional<QString> nomProvincia = ref.provincia(provincia, true);
@@ -152,7 +152,7 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         if (!asociado) fila.error(QStringLiteral("ERROR PRODUCTOR ASOCIADO"));
 
         const auto poner = [&](Columna c, QVariant valor) {
-            if (c < celdas.size()) celdas[c] = std::move(valor);
+            if (size_t(c) < celdas.size()) celdas[size_t(c)] = std::move(valor);
         };
         poner(cProvincia, provincia);
         poner(cNomProvincia, opcional(nomProvincia));

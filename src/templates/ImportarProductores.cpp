@@ -60,6 +60,7 @@ std::array<int, kNumColumnas> columnasDestino(DatosRejilla& datos) {
 bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
                           IndicadorProgreso* progreso) {
     const int columnasEntrada = productores.lNumColumnas;
+    const int filasEntrada = productores.lNumFilas;
     const QStringList clavesEntrada = productores.claves;
     const std::array<int, kNumColumnas> destino = columnasDestino(productores);
 
@@ -74,14 +75,15 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
     lector.nombre = QStringLiteral("bImportarProductores");
     lector.recortar = true;
     lector.progreso = progreso;
-    lector.fila = [&](FilaImportacion& fila, QVariantList& celdas) {
+    lector.fila = [&](FilaImportacion& fila, std::span<QVariant> celdas) {
         // Inside the frame, so that a failed read is its report and the data goes back.
         if (!referenciasLeidas) {
             ref.leer();
             referenciasLeidas = true;
         }
         if (!cifNifsContados) {
-            for (int f = 0; f < productores.lNumFilas; ++f)
+            cifNifs.reserve(filasEntrada + fila.lineasFichero());
+            for (int f = 0; f < filasEntrada; ++f)
                 ++cifNifs[productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper()];
             cifNifsContados = true;
         }
@@ -128,7 +130,7 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
                                                 : QStringLiteral("ERROR EN ROTACIÓN "));
 
         const auto poner = [&](Columna c, const QVariant& valor) {
-            if (destino[c] < celdas.size()) celdas[destino[c]] = valor;
+            if (size_t(destino[c]) < celdas.size()) celdas[size_t(destino[c])] = valor;
         };
         poner(cNombre, v[fNombre]);
         poner(cApe1, v[fApe1]);

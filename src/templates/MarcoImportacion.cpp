@@ -219,7 +219,9 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
         }
     }
     const int entrada = datos_.lNumFilas;
-    QVariantList celdas;
+    // At most one row per line after the header.
+    const int previstas = entrada + int(texto.numLineas() - esperadas.size());
+    fila_.lineasFichero_ = texto.numLineas();
     for (qint64 i = esperadas.size(); i < texto.numLineas(); ++i) {
         barra.avanzar(i - esperadas.size() + 1);
         const QStringView linea = texto.linea(i);
@@ -239,9 +241,8 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
             if (!todoAnsi(fila_.valores_[c]))
                 fila_.error(QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN ") +
                             tipo_.titulosErrores.value(c));
-        celdas.fill(QVariant(), datos_.lNumColumnas);
+        const std::span<QVariant> celdas = AgregarFilaNula(datos_, previstas);
         if (lector_.fila) lector_.fila(fila_, celdas);
-        AgregarFilaMatriz(std::move(celdas), datos_);
     }
     if (errores_.isEmpty()) return true;
 

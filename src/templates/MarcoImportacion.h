@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <span>
 
 namespace pi {
 
@@ -34,6 +35,8 @@ class FilaImportacion {
     const QStringList& valores() const { return valores_; }
     // How many fields the line holds.
     int campos() const { return campos_; }
+    // How many lines the file holds, its header and blank lines included.
+    qint64 lineasFichero() const { return lineasFichero_; }
 
     // Adds one error record for this line.
     void error(const QString& texto);
@@ -48,6 +51,7 @@ class FilaImportacion {
     QStringView bruta_;
     QStringList valores_;
     int campos_ = 0;
+    qint64 lineasFichero_ = 0;
 };
 
 // What a reader gives the frame.
@@ -61,8 +65,8 @@ struct LectorPlantilla {
     // check has told the user why).
     std::function<bool()> comprobacionPrevia;
     // Checks one data line, adding a record per fault, and fills the new row's cells, one per
-    // matrix column, given null. It may read the rows appended before it.
-    std::function<void(FilaImportacion& fila, QVariantList& celdas)> fila;
+    // matrix column, given null; the row is already counted in the data.
+    std::function<void(FilaImportacion& fila, std::span<QVariant> celdas)> fila;
 };
 
 // Reads a filled template of the reader's kind and appends one row per data line to `datos`

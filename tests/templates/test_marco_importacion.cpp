@@ -79,7 +79,7 @@ class MarcoImportacion : public ::testing::Test {
         l.nombre = QStringLiteral("bImportarPrueba");
         l.recortar = tipo == 1;
         l.progreso = &progreso;
-        l.fila = [tipo](FilaImportacion& f, QVariantList& celdas) {
+        l.fila = [tipo](FilaImportacion& f, std::span<QVariant> celdas) {
             const QStringList& v = f.valores();
             if (tipo == 2) {
                 if (!esCifrasPlantilla(v[0])) f.error(QStringLiteral("ERROR PROVINCIA"));
@@ -318,7 +318,7 @@ TEST_F(MarcoImportacion, ALargeFileIsAppendedWholeOrPutBackWhole) {
 TEST_F(MarcoImportacion, AnUnexpectedFailureIsReportedAndPutsTheDataBack) {
     test::CarpetaTemporal carpeta(false);
     LectorPlantilla l = lector();
-    l.fila = [](FilaImportacion& f, QVariantList&) {
+    l.fila = [](FilaImportacion& f, std::span<QVariant>) {
         if (f.linea() == 6) throw Fallo(errores::Generico, QStringLiteral("fallo de prueba"));
     };
     guion->esperaError(QStringLiteral("fallo de prueba"));
