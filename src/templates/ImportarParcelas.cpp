@@ -94,6 +94,9 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         QString clave, nombre;
     };
     QHash<QString, Productor> porCifNif;
+    // The only units a row may name, looked up once.
+    std::optional<QString> nomM2, nomHas;
+    const std::optional<QString> otraUnidad;
 
     LectorPlantilla lector;
     lector.tipo = 2;
@@ -107,6 +110,8 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         }
         // Inside the frame, so that a failed read is its report and the data goes back.
         ref.leer();
+        nomM2 = ref.unidad(QStringLiteral("M2."));
+        nomHas = ref.unidad(QStringLiteral("HAS."));
         const ColumnasProductor cp(productores);
         porCifNif.reserve(productores.lNumFilas);
         for (int f = 0; f < productores.lNumFilas; ++f) {
@@ -138,9 +143,9 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
             fila.error(QStringLiteral("ERROR SUPERFICIE"));
 
         const QString& unidad = v[fUnidad];
-        std::optional<QString> nomUnidad;
-        if (unidad == QLatin1String("M2.") || unidad == QLatin1String("HAS."))
-            nomUnidad = ref.unidad(unidad);
+        const std::optional<QString>& nomUnidad = unidad == QLatin1String("M2.")    ? nomM2
+                                                  : unidad == QLatin1String("HAS.") ? nomHas
+                                                                                    : otraUnidad;
         if (!nomUnidad) fila.error(QStringLiteral("ERROR UNIDAD"));
 
         const QString& cifNif = v[fCifNif];

@@ -74,11 +74,11 @@ bool enBlanco(QStringView linea) {
 
 // A field as the readers take it: a quoted field holding ";" loses its first and last
 // characters (a spreadsheet program quotes such fields), then trimmed when asked.
-QString tomarCampo(QStringView campo, bool recortar) {
+QStringView tomarCampo(QStringView campo, bool recortar) {
     if (campo.startsWith(QLatin1Char('"')) && campo.contains(QLatin1Char(';')))
         campo = campo.sliced(1, campo.size() - 2);
     if (recortar) campo = campo.trimmed();
-    return campo.toString();
+    return campo;
 }
 
 bool todoAnsi(QStringView valor) {
@@ -196,11 +196,16 @@ bool MarcoLectura::repartir(QStringView linea) {
     if (fila_.valores_.size() != columnas) fila_.valores_ = QStringList(columnas);
     int campos = 0;
     for (const QStringView campo : linea.tokenize(u'\t')) {
-        QString valor = tomarCampo(campo, lector_.recortar);
-        if (campos < columnas)
-            fila_.valores_[campos] = std::move(valor).toUpper();
-        else if (!valor.isEmpty())
+        const QStringView valor = tomarCampo(campo, lector_.recortar);
+        if (campos < columnas) {
+            // The column's value of the line before, when the same, is shared instead of
+            // made again: templates repeat provinces, units and producers row after row.
+            QString& anterior = fila_.valores_[campos];
+            if (anterior.isNull() || QStringView(anterior) != valor)
+                anterior = valor.toString().toUpper();
+        } else if (!valor.isEmpty()) {
             return false;
+        }
         ++campos;
     }
     for (qsizetype c = campos; c < columnas; ++c) fila_.valores_[c].clear();
