@@ -39,6 +39,14 @@ bool telefonoValido(const QString& v) {
     return (v.isEmpty() || esCifrasPlantilla(v)) && v.size() <= 9;
 }
 
+// Whether the postal code starts with the province padded with zeros to two places (its
+// blanks already trimmed), without building either.
+bool empiezaPorProvincia(QStringView codPos, QStringView provincia) {
+    if (provincia.size() >= 2) return codPos.left(2) == provincia;
+    const QChar segunda = provincia.isEmpty() ? QLatin1Char('0') : provincia.front();
+    return codPos.size() >= 2 && codPos[0] == QLatin1Char('0') && codPos[1] == segunda;
+}
+
 // The data's column for each matrix column: by key where the data has keys, else in place.
 std::array<int, kNumColumnas> columnasDestino(DatosRejilla& datos) {
     if (datos.lNumColumnas < kNumColumnas && datos.matriz.vacia()) {
@@ -115,8 +123,7 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
         const QString& provincia = v[fProvincia];
         const std::optional<QString> nomProvincia = ref.provincia(provincia);
         if (!nomProvincia) fila.error(QStringLiteral("ERROR PROVINCIA"));
-        if (codPos.left(2) != sRellenarIzquierda(provincia, 2, QStringLiteral("0")))
-            fila.error(QStringLiteral("ERROR COD. POSTAL"));
+        if (!empiezaPorProvincia(codPos, provincia)) fila.error(QStringLiteral("ERROR COD. POSTAL"));
 
         const QString& municipio = v[fMunicipio];
         const std::optional<QString> nomMunicipio = ref.municipio(provincia, municipio);
@@ -129,8 +136,8 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             fila.error(fila.sinErroresPrevios() ? QStringLiteral("ERROR EN ROTACIÓN")
                                                 : QStringLiteral("ERROR EN ROTACIÓN "));
 
-        const auto poner = [&](Columna c, const QVariant& valor) {
-            if (size_t(destino[c]) < celdas.size()) celdas[size_t(destino[c])] = valor;
+        const auto poner = [&](Columna c, QVariant valor) {
+            if (size_t(destino[c]) < celdas.size()) celdas[size_t(destino[c])] = std::move(valor);
         };
         poner(cNombre, v[fNombre]);
         poner(cApe1, v[fApe1]);

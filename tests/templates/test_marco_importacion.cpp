@@ -6,6 +6,7 @@
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
 #include "support/Soporte.h"
+#include "FicherosImportacion.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
 
@@ -241,6 +242,27 @@ TEST_F(MarcoImportacion, ACharacterOutsideWindows1252RefusesItsRow) {
                                  "CTER NO V\xC1LIDO EN DNI/NIF\t5\t46\t250\t12\t345\t1\tHAS.\tW?1"
                                  "\t1\r",
                                  ""}));
+}
+
+TEST_F(MarcoImportacion, EveryRowIsCheckedForWindows1252AfterUpperCasing) {
+    // The same value on two rows in a row is refused on both; "µ" fits the code page but its
+    // capital does not.
+    const QString fila = QStringLiteral("46\t250\t12\t345\t1\tHAS.\t");
+    const QStringList lineas = cabeceraPlantilla(*tipoPlantilla(2)) +
+                               QStringList{fila + QStringLiteral("W\u01411\t1"),
+                                           fila + QStringLiteral("W\u01411\t1"),
+                                           fila + QStringLiteral("12345678Z\t\u00B5"),
+                                           fila + QStringLiteral("12345678Z\t1")};
+    const QString ruta = dir.filePath(QStringLiteral("mayusculas.txt"));
+    ASSERT_TRUE(test::escribirFichero(ruta, lineas.join(QStringLiteral("\r\n")).toUtf8()));
+    guion->esperaMensaje(kListaParcelas).esperaDocumento({});
+    EXPECT_FALSE(bLeerPlantilla(lector(), datos, ruta));
+    comoAlEntrar();
+    const QString noValido = QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN ");
+    EXPECT_EQ(test::registrosErrores(ruta),
+              (std::vector<test::Registro>{{noValido + QStringLiteral("DNI/NIF"), 4},
+                                           {noValido + QStringLiteral("DNI/NIF"), 5},
+                                           {noValido + QStringLiteral("RECINTO"), 6}}));
 }
 
 TEST_F(MarcoImportacion, AListThatCannotBeWrittenOpensNothingAndImportsNothing) {
