@@ -92,6 +92,8 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
     // The first producer of each trimmed, upper-cased CIF/NIF: its key and name.
     struct Productor {
         QString clave, nombre;
+        // Whether its CIF/NIF, as the rows type it, is valid: worked out at its first row.
+        std::optional<bool> cifNifValido;
     };
     QHash<QString, Productor> porCifNif;
     // The only units a row may name, looked up once.
@@ -120,7 +122,8 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
             porCifNif.insert(k, {texto(productores, cp.clave, f),
                                  texto(productores, cp.nombre, f) + QLatin1Char(' ') +
                                      texto(productores, cp.ape1, f) + QLatin1Char(' ') +
-                                     texto(productores, cp.ape2, f)});
+                                     texto(productores, cp.ape2, f),
+                                 std::nullopt});
         }
         return true;
     };
@@ -149,11 +152,18 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         if (!nomUnidad) fila.error(QStringLiteral("ERROR UNIDAD"));
 
         const QString& cifNif = v[fCifNif];
-        bool esCIF = false;
-        if (!bValidarCIFNIF(cifNif, esCIF, true, false))
+        const QString recortado = cifNif.trimmed();
+        const auto p = porCifNif.find(recortado);
+        const bool asociado = p != porCifNif.end();
+        const auto valido = [&] {
+            bool esCIF = false;
+            return bValidarCIFNIF(cifNif, esCIF, true, false);
+        };
+        // Typed without blanks, it is the producer's own text: checked once.
+        const bool comoProductor = asociado && recortado.size() == cifNif.size();
+        if (comoProductor && !p->cifNifValido) p->cifNifValido = valido();
+        if (!(comoProductor ? *p->cifNifValido : valido()))
             fila.error(QStringLiteral("ERROR CIF/NIF"));
-        const auto p = porCifNif.constFind(cifNif.trimmed());
-        const bool asociado = p != porCifNif.cend();
         if (!asociado) fila.error(QStringLiteral("ERROR PRODUCTOR ASOCIADO"));
 
         const auto poner = [&](Columna c, QVariant valor) {
