@@ -95,7 +95,7 @@ class LectorExplotaciones {
     LectorExplotaciones(ImportacionExplotaciones& c, const ColumnasLector& destino)
         : c_(c), destino_(destino) {}
 
-    void fila(FilaImportacion& fila, QVariantList& celdas);
+    void fila(FilaImportacion& fila, std::span<QVariant> celdas);
 
   private:
     void preparar();
@@ -268,7 +268,7 @@ const QString& LectorExplotaciones::nombreServicio(int fila) {
     return *it;
 }
 
-void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
+void LectorExplotaciones::fila(FilaImportacion& fila, std::span<QVariant> celdas) {
     if (!preparado_) preparar();
     const QStringList& v = fila.valores();
 
@@ -372,7 +372,7 @@ void LectorExplotaciones::fila(FilaImportacion& fila, QVariantList& celdas) {
 
     // The row, whatever its errors: only the end of the file decides.
     const auto poner = [&](Columna col, const QVariant& valor) {
-        if (destino_[col] < celdas.size()) celdas[destino_[col]] = valor;
+        if (size_t(destino_[col]) < celdas.size()) celdas[size_t(destino_[col])] = valor;
     };
     const QVariant claveProductor =
         productor >= 0 ? p->matriz(pClave_, productor) : QVariant(t_.cero);
@@ -461,7 +461,7 @@ bool bImportarExplotacionesAgrarias(ImportacionExplotaciones& c) {
                         QStringLiteral("M"));
         return false;
     };
-    lector.fila = [&](FilaImportacion& fila, QVariantList& celdas) {
+    lector.fila = [&](FilaImportacion& fila, std::span<QVariant> celdas) {
         lectorFilas.fila(fila, celdas);
     };
     const bool ok = bLeerPlantilla(lector, datos, c.ruta);

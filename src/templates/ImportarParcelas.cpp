@@ -92,8 +92,13 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
     // The first producer of each trimmed, upper-cased CIF/NIF: its key and name.
     struct Productor {
         QString clave, nombre;
+        // Whether its CIF/NIF, as the rows type it, is valid: worked out at its first row.
+        std::optional<bool> cifNifValido;
     };
     QHash<QString, Productor> porCifNif;
+    // The only units a row may name, looked up once.
+    std::optional<QString> nomM2, nomHas;
+    const std::optional<QString> otraUnidad;
 
     LectorPlantilla lector;
     lector.tipo = 2;
@@ -107,6 +112,8 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         }
         // Inside the frame, so that a failed read is its report and the data goes back.
         ref.leer();
+        nomM2 = ref.unidad(QStringLiteral("M2."));
+        nomHas = ref.unidad(QStringLiteral("HAS."));
         const ColumnasProductor cp(productores);
         porCifNif.reserve(productores.lNumFilas);
         for (int f = 0; f < productores.lNumFilas; ++f) {
@@ -115,11 +122,12 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
             porCifNif.insert(k, {texto(productores, cp.clave, f),
                                  texto(productores, cp.nombre, f) + QLatin1Char(' ') +
                                      texto(productores, cp.ape1, f) + QLatin1Char(' ') +
-                                     texto(productores, cp.ape2, f)});
+                                     texto(productores, cp.ape2, f),
+                                 std::nullopt});
         }
         return true;
     };
-    lector.fila = [&](FilaImportacion& fila, QVariantList& celdas) {
+    lector.fila = [&](FilaImportacion& fila, std::span<QVariant> celdas) {
         const QStringList& v = fila.valores();
         const QString& provincia = v[fProvincia];
         const std::optional<QString> nomProvincia = ref.provincia(provincia, true);
@@ -138,21 +146,28 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
             fila.error(QStringLiteral("ERROR SUPERFICIE"));
 
         const QString& unidad = v[fUnidad];
-        std::optional<QString> nomUnidad;
-        if (unidad == QLatin1String("M2.") || unidad == QLatin1String("HAS."))
-            nomUnidad = ref.unidad(unidad);
+        const std::optional<QString>& nomUnidad = unidad == QLatin1String("M2.")    ? nomM2
+                                                  : unidad == QLatin1String("HAS.") ? nomHas
+                                                                                    : otraUnidad;
         if (!nomUnidad) fila.error(QStringLiteral("ERROR UNIDAD"));
 
         const QString& cifNif = v[fCifNif];
-        bool esCIF = false;
-        if (!bValidarCIFNIF(cifNif, esCIF, true, false))
+        const QString recortado = cifNif.trimmed();
+        const auto p = porCifNif.find(recortado);
+        const bool asociado = p != porCifNif.end();
+        const auto valido = [&] {
+            bool esCIF = false;
+            return bValidarCIFNIF(cifNif, esCIF, true, false);
+        };
+        // Typed without blanks, it is the producer's own text: checked once.
+        const bool comoProductor = asociado && recortado.size() == cifNif.size();
+        if (comoProductor && !p->cifNifValido) p->cifNifValido = valido();
+        if (!(comoProductor ? *p->cifNifValido : valido()))
             fila.error(QStringLiteral("ERROR CIF/NIF"));
-        const auto p = porCifNif.constFind(cifNif.trimmed());
-        const bool asociado = p != porCifNif.cend();
         if (!asociado) fila.error(QStringLiteral("ERROR PRODUCTOR ASOCIADO"));
 
         const auto poner = [&](Columna c, QVariant valor) {
-            if (c < celdas.size()) celdas[c] = std::move(valor);
+            if (size_t(c) < celdas.size()) celdas[size_t(c)] = std::move(valor);
         };
         poner(cProvincia, provincia);
         poner(cNomProvincia, opcional(nomProvincia));

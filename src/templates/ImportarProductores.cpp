@@ -39,12 +39,21 @@ bool telefonoValido(const QString& v) {
     return (v.isEmpty() || esCifrasPlantilla(v)) && v.size() <= 9;
 }
 
+// Whether the postal code starts with the province padded with zeros to two places (its
+// blanks already trimmed), without building either.
+bool empiezaPorProvincia(QStringView codPos, QStringView provincia) {
+    if (provincia.size() >= 2) return codPos.left(2) == provincia;
+    const QChar segunda = provincia.isEmpty() ? QLatin1Char('0') : provincia.front();
+    return codPos.size() >= 2 && codPos[0] == QLatin1Char('0') && codPos[1] == segunda;
+}
+
 
 }  // namespace
 
 bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
                           IndicadorProgreso* progreso) {
     ColumnasLector destino(productores, kClaves);
+    const int filasEntrada = productores.lNumFilas;
 
     ReferenciasImportacion ref;
     bool referenciasLeidas = false;
@@ -57,14 +66,15 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
     lector.nombre = QStringLiteral("bImportarProductores");
     lector.recortar = true;
     lector.progreso = progreso;
-    lector.fila = [&](FilaImportacion& fila, QVariantList& celdas) {
+    lector.fila = [&](FilaImportacion& fila, std::span<QVariant> celdas) {
         // Inside the frame, so that a failed read is its report and the data goes back.
         if (!referenciasLeidas) {
             ref.leer();
             referenciasLeidas = true;
         }
         if (!cifNifsContados) {
-            for (int f = 0; f < productores.lNumFilas; ++f)
+            cifNifs.reserve(filasEntrada + fila.lineasFichero());
+            for (int f = 0; f < filasEntrada; ++f)
                 ++cifNifs[productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper()];
             cifNifsContados = true;
         }
@@ -96,8 +106,7 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
         const QString& provincia = v[fProvincia];
         const std::optional<QString> nomProvincia = ref.provincia(provincia);
         if (!nomProvincia) fila.error(QStringLiteral("ERROR PROVINCIA"));
-        if (codPos.left(2) != sRellenarIzquierda(provincia, 2, QStringLiteral("0")))
-            fila.error(QStringLiteral("ERROR COD. POSTAL"));
+        if (!empiezaPorProvincia(codPos, provincia)) fila.error(QStringLiteral("ERROR COD. POSTAL"));
 
         const QString& municipio = v[fMunicipio];
         const std::optional<QString> nomMunicipio = ref.municipio(provincia, municipio);
@@ -110,8 +119,8 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             fila.error(fila.sinErroresPrevios() ? QStringLiteral("ERROR EN ROTACIÓN")
                                                 : QStringLiteral("ERROR EN ROTACIÓN "));
 
-        const auto poner = [&](Columna c, const QVariant& valor) {
-            if (destino[c] < celdas.size()) celdas[destino[c]] = valor;
+        const auto poner = [&](Columna c, QVariant valor) {
+            if (size_t(destino[c]) < celdas.size()) celdas[size_t(destino[c])] = std::move(valor);
         };
         poner(cNombre, v[fNombre]);
         poner(cApe1, v[fApe1]);

@@ -20,6 +20,7 @@
 #include <QStringTokenizer>
 
 #include <optional>
+#include <vector>
 
 namespace pi {
 
@@ -74,17 +75,34 @@ bool enBlanco(QStringView linea) {
 
 // A field as the readers take it: a quoted field holding ";" loses its first and last
 // characters (a spreadsheet program quotes such fields), then trimmed when asked.
-QString tomarCampo(QStringView campo, bool recortar) {
+QStringView tomarCampo(QStringView campo, bool recortar) {
     if (campo.startsWith(QLatin1Char('"')) && campo.contains(QLatin1Char(';')))
         campo = campo.sliced(1, campo.size() - 2);
     if (recortar) campo = campo.trimmed();
-    return campo.toString();
+    return campo;
 }
 
 bool todoAnsi(QStringView valor) {
     for (const QChar c : valor)
         if (!text::esAnsi(c)) return false;
     return true;
+}
+
+// A field's value as the readers see it, upper-cased; whether it fits in Windows-1252. Plain
+// ASCII without small letters, most of a template, is taken as it is.
+QString enMayusculas(QStringView valor, bool& ansi) {
+    bool cambia = false;
+    for (const QChar c : valor) {
+        if (c.unicode() >= 0x80) {
+            // Upper-casing may leave the code page ("µ" becomes a Greek letter).
+            QString mayusculas = valor.toString().toUpper();
+            ansi = todoAnsi(mayusculas);
+            return mayusculas;
+        }
+        cambia |= c >= QLatin1Char('a') && c <= QLatin1Char('z');
+    }
+    ansi = true;
+    return cambia ? valor.toString().toUpper() : valor.toString();
 }
 
 // The bar while a file is read: shown with the hourglass, hidden with the normal pointer on
@@ -190,21 +208,37 @@ class MarcoLectura {
     const bool productores_;
     QString errores_;
     FilaImportacion fila_;
+    // Whether each value of the line fits in Windows-1252, worked out when the value changes.
+    std::vector<bool> ansi_;
 };
 
 bool MarcoLectura::repartir(QStringView linea) {
     const qsizetype columnas = tipo_.columnas.size();
-    if (fila_.valores_.size() != columnas) fila_.valores_ = QStringList(columnas);
+    if (fila_.valores_.size() != columnas) {
+        fila_.valores_ = QStringList(columnas);
+        ansi_.assign(size_t(columnas), true);
+    }
     int campos = 0;
     for (const QStringView campo : linea.tokenize(u'\t')) {
-        QString valor = tomarCampo(campo, lector_.recortar);
-        if (campos < columnas)
-            fila_.valores_[campos] = std::move(valor).toUpper();
-        else if (!valor.isEmpty())
+        const QStringView valor = tomarCampo(campo, lector_.recortar);
+        if (campos < columnas) {
+            // The column's value of the line before, when the same, is shared instead of
+            // made again: templates repeat provinces, units and producers row after row.
+            QString& anterior = fila_.valores_[campos];
+            if (anterior.isNull() || QStringView(anterior) != valor) {
+                bool ansi = true;
+                anterior = enMayusculas(valor, ansi);
+                ansi_[size_t(campos)] = ansi;
+            }
+        } else if (!valor.isEmpty()) {
             return false;
+        }
         ++campos;
     }
-    for (qsizetype c = campos; c < columnas; ++c) fila_.valores_[c].clear();
+    for (qsizetype c = campos; c < columnas; ++c) {
+        fila_.valores_[c].clear();
+        ansi_[size_t(c)] = true;
+    }
     fila_.campos_ = campos;
     return true;
 }
@@ -220,7 +254,9 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
         }
     }
     const int entrada = datos_.lNumFilas;
-    QVariantList celdas;
+    // At most one row per line after the header.
+    const int previstas = entrada + int(texto.numLineas() - esperadas.size());
+    fila_.lineasFichero_ = texto.numLineas();
     for (qint64 i = esperadas.size(); i < texto.numLineas(); ++i) {
         barra.avanzar(i - esperadas.size() + 1);
         const QStringView linea = texto.linea(i);
@@ -237,12 +273,11 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
         }
         // The export refuses what Windows-1252 cannot hold, so the row does not come in.
         for (qsizetype c = 0; c < fila_.valores_.size(); ++c)
-            if (!todoAnsi(fila_.valores_[c]))
+            if (!ansi_[size_t(c)])
                 fila_.error(QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN ") +
                             tipo_.titulosErrores.value(c));
-        celdas.fill(QVariant(), datos_.lNumColumnas);
+        const std::span<QVariant> celdas = AgregarFilaNula(datos_, previstas);
         if (lector_.fila) lector_.fila(fila_, celdas);
-        AgregarFilaMatriz(std::move(celdas), datos_);
     }
     if (errores_.isEmpty()) return true;
 

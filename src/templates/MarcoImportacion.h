@@ -36,6 +36,8 @@ class FilaImportacion {
     const QStringList& valores() const { return valores_; }
     // How many fields the line holds.
     int campos() const { return campos_; }
+    // How many lines the file holds, its header and blank lines included.
+    qint64 lineasFichero() const { return lineasFichero_; }
 
     // Adds one error record for this line.
     void error(const QString& texto);
@@ -50,6 +52,7 @@ class FilaImportacion {
     QStringView bruta_;
     QStringList valores_;
     int campos_ = 0;
+    qint64 lineasFichero_ = 0;
 };
 
 // What a reader gives the frame.
@@ -63,8 +66,8 @@ struct LectorPlantilla {
     // check has told the user why).
     std::function<bool()> comprobacionPrevia;
     // Checks one data line, adding a record per fault, and fills the new row's cells, one per
-    // matrix column, given null. It may read the rows appended before it.
-    std::function<void(FilaImportacion& fila, QVariantList& celdas)> fila;
+    // matrix column, given null; the row is already counted in the data.
+    std::function<void(FilaImportacion& fila, std::span<QVariant> celdas)> fila;
 };
 
 // Where a reader's columns go in the target data: by key where the data has keys, else in

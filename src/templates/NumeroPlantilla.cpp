@@ -13,7 +13,7 @@ bool esCifra(QChar c) {
 }  // namespace
 
 bool esCifrasPlantilla(const QString& valor) {
-    const QString t = valor.trimmed();
+    const QStringView t = QStringView(valor).trimmed();
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), esCifra);
 }
 

@@ -37,7 +37,7 @@ void ReferenciasImportacion::leer() {
 std::optional<QString> ReferenciasImportacion::provincia(const QString& codigo,
                                                          bool soloRegion) const {
     if (!longitudEntre(codigo, 1, 2) || !esCifrasPlantilla(codigo)) return std::nullopt;
-    const auto p = provincias_.constFind(codigo.trimmed().toInt());
+    const auto p = provincias_.constFind(QStringView(codigo).trimmed().toInt());
     if (p == provincias_.cend() || (soloRegion && !p->region)) return std::nullopt;
     return p->nombre;
 }
@@ -46,10 +46,10 @@ std::optional<QString> ReferenciasImportacion::municipio(const QString& provinci
                                                          const QString& catastral) const {
     // Any run of digits is a province here: one that does not exist finds no municipality.
     if (!longitudEntre(catastral, 1, 3) || !esCifrasPlantilla(catastral) ||
-        !esCifrasPlantilla(provincia) || provincia.trimmed().size() > 4)
+        !esCifrasPlantilla(provincia) || QStringView(provincia).trimmed().size() > 4)
         return std::nullopt;
-    const auto m = municipios_.constFind(provincia.trimmed().toLongLong() * 10000 +
-                                         catastral.trimmed().toLongLong());
+    const auto m = municipios_.constFind(QStringView(provincia).trimmed().toLongLong() * 10000 +
+                                         QStringView(catastral).trimmed().toLongLong());
     if (m == municipios_.cend()) return std::nullopt;
     return *m;
 }

@@ -155,6 +155,12 @@ TEST_F(ImportarParcelas, EdgeCasesOfTheChecks) {
         {"no producer after a matched row",
          {linea({}), linea({{Cif, "10000016F"}})},
          {{"ERROR PRODUCTOR ASOCIADO", 5}}},
+        // A producer's CIF/NIF is as valid on its later rows; with a blank before it, it
+        // still finds its producer but is not valid.
+        {"a producer's CIF/NIF on several rows",
+         {linea({{Cif, "12345678A"}}), linea({{Cif, "12345678A"}}), linea({}),
+          linea({{Cif, " 12345678Z"}})},
+         {{"ERROR CIF/NIF", 4}, {"ERROR CIF/NIF", 5}, {"ERROR CIF/NIF", 7}}},
         {"a quote in the municipality", {linea({{Muni, "0'14"}})}, {{"ERROR MUNICIPIO", 4}}},
         {"a province and municipality of 1,5",
          {linea({{Prov, "1,5"}, {Muni, "1,5"}})},

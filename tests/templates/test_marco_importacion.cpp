@@ -6,6 +6,7 @@
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
 #include "support/Soporte.h"
+#include "FicherosImportacion.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
 
@@ -79,7 +80,7 @@ class MarcoImportacion : public ::testing::Test {
         l.nombre = QStringLiteral("bImportarPrueba");
         l.recortar = tipo == 1;
         l.progreso = &progreso;
-        l.fila = [tipo](FilaImportacion& f, QVariantList& celdas) {
+        l.fila = [tipo](FilaImportacion& f, std::span<QVariant> celdas) {
             const QStringList& v = f.valores();
             if (tipo == 2) {
                 if (!esCifrasPlantilla(v[0])) f.error(QStringLiteral("ERROR PROVINCIA"));
@@ -243,6 +244,27 @@ TEST_F(MarcoImportacion, ACharacterOutsideWindows1252RefusesItsRow) {
                                  ""}));
 }
 
+TEST_F(MarcoImportacion, EveryRowIsCheckedForWindows1252AfterUpperCasing) {
+    // The same value on two rows in a row is refused on both; "µ" fits the code page but its
+    // capital does not.
+    const QString fila = QStringLiteral("46\t250\t12\t345\t1\tHAS.\t");
+    const QStringList lineas = cabeceraPlantilla(*tipoPlantilla(2)) +
+                               QStringList{fila + QStringLiteral("W\u01411\t1"),
+                                           fila + QStringLiteral("W\u01411\t1"),
+                                           fila + QStringLiteral("12345678Z\t\u00B5"),
+                                           fila + QStringLiteral("12345678Z\t1")};
+    const QString ruta = dir.filePath(QStringLiteral("mayusculas.txt"));
+    ASSERT_TRUE(test::escribirFichero(ruta, lineas.join(QStringLiteral("\r\n")).toUtf8()));
+    guion->esperaMensaje(kListaParcelas).esperaDocumento({});
+    EXPECT_FALSE(bLeerPlantilla(lector(), datos, ruta));
+    comoAlEntrar();
+    const QString noValido = QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN ");
+    EXPECT_EQ(test::registrosErrores(ruta),
+              (std::vector<test::Registro>{{noValido + QStringLiteral("DNI/NIF"), 4},
+                                           {noValido + QStringLiteral("DNI/NIF"), 5},
+                                           {noValido + QStringLiteral("RECINTO"), 6}}));
+}
+
 TEST_F(MarcoImportacion, AListThatCannotBeWrittenOpensNothingAndImportsNothing) {
     const QString ruta = copia(QStringLiteral("errores.txt"));
     // A folder of the list's name stands for a list still open in the spreadsheet program.
@@ -318,7 +340,7 @@ TEST_F(MarcoImportacion, ALargeFileIsAppendedWholeOrPutBackWhole) {
 TEST_F(MarcoImportacion, AnUnexpectedFailureIsReportedAndPutsTheDataBack) {
     test::CarpetaTemporal carpeta(false);
     LectorPlantilla l = lector();
-    l.fila = [](FilaImportacion& f, QVariantList&) {
+    l.fila = [](FilaImportacion& f, std::span<QVariant>) {
         if (f.linea() == 6) throw Fallo(errores::Generico, QStringLiteral("fallo de prueba"));
     };
     guion->esperaError(QStringLiteral("fallo de prueba"));

@@ -76,6 +76,18 @@ void MatrizRejilla::anadirFila(const QVariantList& valores) {
     anadirFilaDe(int(valores.size()), [&](int c) { return valores[c]; });
 }
 
+std::span<QVariant> MatrizRejilla::anadirFilaNula(int columnas, int filasPrevistas) {
+    if (columnas_ == 0) columnas_ = columnas;
+    if (columnas_ == 0) return {};
+    std::vector<QVariant>& bloque = bloqueParaFila();
+    // Only the first block grows as it fills; later ones are made whole.
+    if (bloques_.size() == 1 && filasPrevistas > filas_)
+        bloque.reserve(size_t(std::min(filasPrevistas, kFilasBloque)) * size_t(columnas_));
+    bloque.resize(bloque.size() + size_t(columnas_));
+    ++filas_;
+    return std::span<QVariant>(bloque).last(size_t(columnas_));
+}
+
 // ---------------------------------------------------------------- DatosRejilla
 
 int DatosRejilla::columna(const QString& clave) const {
@@ -141,6 +153,16 @@ int AgregarFilaMatriz(QVariantList&& valores, DatosRejilla& datos) {
     datos.matriz.anadirFilaDe(int(valores.size()),
                               [&](int c) { return std::move(valores[c]); });
     return ++datos.lNumFilas;
+}
+
+std::span<QVariant> AgregarFilaNula(DatosRejilla& datos, int filasPrevistas) {
+    // As AgregarFilaMatriz&&: only at the end of exactly the counted rows.
+    if (datos.lNumColumnas > 0 && datos.lNumFilas > 0 && datos.matriz.filas() == datos.lNumFilas) {
+        ++datos.lNumFilas;
+        return datos.matriz.anadirFilaNula(datos.lNumColumnas, filasPrevistas);
+    }
+    const int fila = AgregarFilaMatriz(QVariantList(), datos) - 1;
+    return std::span<QVariant>(&datos.matriz(0, fila), size_t(datos.matriz.columnas()));
 }
 
 void BorrarFilaMatriz(int fila, DatosRejilla& datos) {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <span>
 #include <vector>
 
 namespace pi::db {
@@ -58,6 +59,12 @@ class MatrizRejilla {
         ++filas_;
     }
 
+    // Appends a row of nulls and gives its cells, side by side, to be filled in place; they
+    // stay where they are until the next row is added. An empty matrix takes `columnas`.
+    // `filasPrevistas`, the rows the matrix will hold in all, saves moving the cells of the
+    // first rows as more come.
+    std::span<QVariant> anadirFilaNula(int columnas, int filasPrevistas = 0);
+
   private:
     static constexpr int kFilasBloque = 1024;
     void comprobar(int columna, int fila) const;
@@ -103,6 +110,11 @@ int AgregarFilaMatriz(const QVariantList& valores, DatosRejilla& datos);
 // The same, the values moved into place instead of copied (an import appends 100,000 rows);
 // `valores` is left with its size and unspecified values.
 int AgregarFilaMatriz(QVariantList&& valores, DatosRejilla& datos);
+// Appends a row of nulls and gives its cells (one per matrix column) to be filled in place
+// before the next row is added: an import's rows, without a row of values built and moved.
+// Data without columns fails as AgregarFilaMatriz does. `filasPrevistas` as in
+// MatrizRejilla::anadirFilaNula.
+std::span<QVariant> AgregarFilaNula(DatosRejilla& datos, int filasPrevistas = 0);
 // Removes row `fila` (from 1); later rows move up. The last row gone leaves the empty matrix.
 void BorrarFilaMatriz(int fila, DatosRejilla& datos);
 

@@ -4,7 +4,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace pi::text {
 
@@ -52,17 +54,11 @@ QByteArray aAnsi(QStringView texto) {
 }
 
 QString desdeAnsi(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b < 0xA0) {
-            const char16_t u = kAlto[b - 0x80];
-            out.append(QChar(u ? u : b));
-        } else {
-            out.append(QChar(b));
-        }
-    }
+    // Latin-1 but for 0x80..0x9F: decode it whole and mend those few.
+    QString out = QString::fromLatin1(bytes);
+    char16_t* u = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (u[i] >= 0x80 && u[i] < 0xA0 && kAlto[u[i] - 0x80]) u[i] = kAlto[u[i] - 0x80];
     return out;
 }
 
@@ -123,6 +119,28 @@ bool hayNoAscii(const QByteArray& datos) {
     return false;
 }
 
+// The text of valid UTF-8, or nothing at its first fault. Decoded a piece at a time, each
+// ending after a line feed (never inside a character), so that a Windows-1252 file stops
+// at its first accent instead of being decoded whole first.
+std::optional<QString> utf8SinErrores(const QByteArray& datos) {
+    constexpr qsizetype kTrozo = 64 * 1024;
+    QString out(datos.size(), Qt::Uninitialized);
+    QChar* fin = out.data();
+    // A BOM after the first piece is text, as it would be decoded whole (the file's own BOM
+    // has been taken off before).
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    for (qsizetype inicio = 0; inicio < datos.size();) {
+        qsizetype corte = datos.indexOf('\n', std::min(inicio + kTrozo, datos.size()) - 1);
+        corte = corte < 0 ? datos.size() : corte + 1;
+        fin = utf8.appendToBuffer(fin, QByteArrayView(datos).sliced(inicio, corte - inicio));
+        if (utf8.hasError()) return std::nullopt;
+        inicio = corte;
+    }
+    out.truncate(fin - out.constData());
+    return out;
+}
+
 }  // namespace
 
 bool leerTextoEnLineas(const QString& ruta, TextoEnLineas* texto, QString* error) {
@@ -143,13 +161,12 @@ bool leerTextoEnLineas(const QString& ruta, TextoEnLineas* texto, QString* error
         texto->codificacion = Codificacion::Utf8;
         texto->texto = QString::fromUtf8(QByteArrayView(datos).sliced(3));
     } else if (hayNoAscii(datos)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString leido = utf8.decode(datos);
-        if (utf8.hasError()) {
+        std::optional<QString> leido = utf8SinErrores(datos);
+        if (!leido) {
             texto->texto = desdeAnsi(datos);
         } else {
             texto->codificacion = Codificacion::Utf8;
-            texto->texto = std::move(leido);
+            texto->texto = std::move(*leido);
         }
     } else {
         texto->texto = QString::fromLatin1(datos);
