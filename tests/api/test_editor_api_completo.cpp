@@ -4,6 +4,7 @@
 #include "api/ui/AbrirSolicitudesApi.h"
 #include "api/ui/SeccionSolicitudes.h"
 #include "api/ui/frmSolicitudes.h"
+#include "app/Globales.h"
 #include "detail/ui/EditoresDetalle.h"
 #include "detail/ui/frmMostrarAPIs.h"
 #include "detail/ui/frmMostrarParcelas.h"
@@ -236,4 +237,23 @@ TEST_F(EditorApiCompleto, AUnionsNewMemberSavedShowsAfterMovingAwayAndBack) {
                             "C_REGISTRO_API = '0141A0012'"))
                   .toInt(),
               1);
+}
+
+// A cancelled insert after an accepted one leaves no row pending: Delete stays off on an
+// empty grid instead of asking about a row that is not there.
+TEST_F(EditorApiCompleto, ACancelledInsertLeavesNoRowToDelete) {
+    base.bd().exec(u("DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    gValidacionCorrecta = true;  // as the last accepted editor left it
+    test::conModal(
+        [&] { f.seccion(RejillaParcelas)->barra()->herramienta(u("ID_Insertarnuevo"))->trigger(); },
+        [](QWidget* w) {
+            auto* e = dynamic_cast<frmMostrarParcelas*>(w);
+            ASSERT_TRUE(e);
+            e->cmdSalir->click();
+        });
+    EXPECT_EQ(f.seccion(RejillaParcelas)->rejilla()->numFilas(), 0);
+    EXPECT_FALSE(f.estado().datos(RejillaParcelas).bAlta);
+    EXPECT_FALSE(
+        f.seccion(RejillaParcelas)->barra()->herramientaHabilitada(u("ID_Borrar")));
 }
