@@ -12,6 +12,7 @@
 #include "detail/ui/frmMostrarUHC.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "common/DatosRejilla.h"
+#include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "platform/widgets/CampoTexto.h"
 #include "reports/Pdf.h"
@@ -26,6 +27,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -187,10 +190,16 @@ TEST_F(EditorApiCompleto, AGroupingSavedWithRowsInEverySectionShowsThemAfterMovi
     });
     RejillaTabla& documentos = *f.seccion(RejillaDocumentos)->rejilla();
     ASSERT_GT(documentos.numFilas(), 0);
-    documentos.ponFilaActual(1);
-    const int presentado = documentos.posicionColumna(u("Presentado"));
-    documentos.ponColumnaActual(presentado);
-    documentos.ponValor(presentado, 1);
+    // The first document ticked by a click on its box, as the user does.
+    f.vsSolicitudes->setCurrentIndex(3);
+    const QModelIndex celda =
+        documentos.model()->index(0, documentos.posicionColumna(u("Presentado")) - 1);
+    documentos.scrollTo(celda);
+    const QRect caja = documentos.visualRect(celda);
+    const int ancho = documentos.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QTest::mouseClick(documentos.viewport(), Qt::LeftButton, {},
+                      QPoint(caja.left() + 4 + ancho / 2, caja.center().y()));
+    ConfirmarFilaPendiente(documentos);
     ASSERT_TRUE(f.estado().bCambioSolicitud());
 
     guion->esperaMensaje(kGuardado);
