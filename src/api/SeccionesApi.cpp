@@ -108,8 +108,12 @@ void SeccionesApi::conectarEventos(int numero) {
     if (numero == RejillaDocumentos) {
         // The tick is the only cell the user changes in place.
         const int presentado = r->posicionColumna(QStringLiteral("Presentado"));
-        ev.despuesActualizarColumna = [this, presentado, atrapar](int columna) {
-            if (columna == presentado) atrapar("_Click", [&] { ClicDocumentos(); });
+        // A click on the box ticks it before the grid moves its current cell there; the tick
+        // dates the row only in that column.
+        ev.despuesActualizarColumna = [this, r, presentado, atrapar](int columna) {
+            if (columna != presentado) return;
+            r->ponColumnaActual(columna);
+            atrapar("_Click", [&] { ClicDocumentos(); });
         };
         return;
     }

@@ -52,8 +52,11 @@ void SeccionesApi::Herramienta(int numero, const QString& clave) {
         } else if (documentos) {
             // The documents offer no other tool.
         } else if (es(clave, "ID_Insertarnuevo")) {
+            const int antes = r.numFilas();
             if (!VerDetalleSeccion(numero, ModoDetalle::Nuevo)) return;
-            d.bAlta = gValidacionCorrecta;
+            // A cancelled editor leaves gValidacionCorrecta as the last accepted one set it:
+            // only a row really added is pending, or Delete would offer a row that is not there.
+            if (r.numFilas() > antes) d.bAlta = true;
             ReflejarCambioDetalle(numero, d.bCambio, false);
         } else if (es(clave, "ID_Modificar")) {
             if (!VerDetalleSeccion(numero, ModoDetalle::Cambiar)) return;

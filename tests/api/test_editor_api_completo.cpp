@@ -1,0 +1,268 @@
+// The recognition request editor as the program opens it, with its real hand-overs: the
+// detail editors, the printed form and the listing through the preview into a PDF, and a
+// whole save through the toolbar read back after moving away and back.
+#include "api/ui/AbrirSolicitudesApi.h"
+#include "api/ui/SeccionSolicitudes.h"
+#include "api/ui/frmSolicitudes.h"
+#include "app/Globales.h"
+#include "detail/ui/EditoresDetalle.h"
+#include "detail/ui/frmMostrarAPIs.h"
+#include "detail/ui/frmMostrarParcelas.h"
+#include "detail/ui/frmMostrarProductores.h"
+#include "detail/ui/frmMostrarUHC.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
+#include "common/DatosRejilla.h"
+#include "platform/widgets/Pestanas.h"
+#include "platform/widgets/RejillaTabla.h"
+#include "platform/widgets/CampoTexto.h"
+#include "reports/Pdf.h"
+#include "reports/ui/ProtocoloImpresion.h"
+#include "support/Soporte.h"
+#include "SolicitudesApi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QStyle>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+using namespace pi::numero_rejilla;
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+const QString kGuardado = QStringLiteral("Los datos se han guardado correctamente.");
+
+class EditorApiCompleto : public test::FormularioApi {
+  protected:
+    ~EditorApiCompleto() override {
+        if (editor_) {
+            editor_->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // The editor opened from the start-up form as the program does, printing to `pdf_`.
+    frmSolicitudes& abrirDesdeInicio(int tipo) {
+        inicio_.show();
+        AbrirSolicitudesApi(
+            tipo, u("Reconocimiento de API"), inicio_, CrearEditorDetalle,
+            [this](QWidget* padre, const ImpresoSolicitudApi& i) {
+                MostrarImpresoApi(i, padre, dialogo());
+            },
+            [this](QWidget* padre, qint64 codigo) {
+                MostrarListadoProductoresApi(padre, codigo, dialogo());
+            },
+            MostrarProductoresSinAsignar);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmSolicitudes*>(w); f && f->isVisible()) editor_ = f;
+        EXPECT_TRUE(editor_);
+        return *editor_;
+    }
+    DialogoImpresion dialogo() {
+        return [this](QPrinter& impresora, QWidget*) {
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf_);
+            return true;
+        };
+    }
+    void herramienta(const char* clave) {
+        editor_->comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(clave));
+    }
+    // The tool run with the preview it opens printed, then closed; the PDF's text.
+    QString imprimir(const char* clave) {
+        QFile::remove(pdf_);
+        test::conModal([&] { herramienta(clave); },
+                       [](QWidget* w) {
+                           auto* v = qobject_cast<frmVistaPrevia*>(w);
+                           ASSERT_TRUE(v) << w->metaObject()->className();
+                           for (int posicion : {2, 15})
+                               qobject_cast<QAbstractButton*>(
+                                   v->barra()->widgetForAction(v->herramienta(posicion)))
+                                   ->click();
+                       });
+        EXPECT_TRUE(QFile::exists(pdf_)) << clave;
+        return test::salidaDe(u("pdftotext"), {u("-layout"), pdf_, u("-")}).simplified();
+    }
+    // A section tool that opens a detail editor, filled by `rellenar` and accepted by its button.
+    template <class Editor>
+    void anadir(int seccion, const std::function<void(Editor&)>& rellenar) {
+        test::conModal(
+            [&] {
+                editor_->seccion(seccion)->barra()->herramienta(u("ID_Insertarnuevo"))->trigger();
+            },
+            [&](QWidget* w) {
+                auto* e = dynamic_cast<Editor*>(w);
+                ASSERT_TRUE(e) << w->metaObject()->className();
+                rellenar(*e);
+                e->cmdAceptar->click();
+                ASSERT_FALSE(e->isVisible()) << "the editor refused its values";
+            });
+    }
+    // The grid's cells of a column, as shown, row by row.
+    QStringList columna(int seccion, const char* clave) {
+        RejillaTabla& r = *editor_->seccion(seccion)->rejilla();
+        QStringList celdas;
+        for (int fila = 1; fila <= r.numFilas(); ++fila) {
+            r.ponFilaActual(fila);
+            celdas << vDameValorR(r, u(clave)).toString();
+        }
+        return celdas;
+    }
+
+    QWidget inicio_;
+    QTemporaryDir dir_;
+    QString pdf_ = dir_.filePath(u("salida.pdf"));
+    frmSolicitudes* editor_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditorApiCompleto, PrintAndListingOfAGroupingReachThePdfAndNoParcelsListNothing) {
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    const QString impreso = imprimir("ID_Imprimir");
+    for (const char* t : {"G33333337", "Calle Uno", "41005", "01 de marzo de 2020", "Norvia"})
+        EXPECT_TRUE(impreso.contains(u(t), Qt::CaseInsensitive)) << t << "\n"
+                                                                  << impreso.toStdString();
+    EXPECT_TRUE(impreso.contains(u("Agrupación Tres"), Qt::CaseInsensitive) ||
+                impreso.contains(u("AGRUPACION TRES")))
+        << impreso.toStdString();
+
+    const QString listado = imprimir("ID_INFORMEPXP");
+    for (const char* t : {"B33333333", "Agrícola", "1,25 HAS.", "33333333P", "Zoe", "300"})
+        EXPECT_TRUE(listado.contains(u(t))) << t << "\n" << listado.toStdString();
+    guion->verificar();
+
+    // Producers and no parcels: the message and no preview.
+    base.bd().exec(u("DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3"));
+    herramienta("ID_Actualizar");
+    guion->esperaMensaje(u("No existen datos que mostrar en el informe"));
+    QFile::remove(pdf_);
+    herramienta("ID_INFORMEPXP");
+    guion->verificar();
+    EXPECT_FALSE(QFile::exists(pdf_));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(EditorApiCompleto, AGroupingSavedWithRowsInEverySectionShowsThemAfterMovingAwayAndBack) {
+    base.bd().exec(u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO) SELECT 3, C_DOCUMENTO "
+                     "FROM ESQUELETOS_DOCS WHERE C_TIPO_SOLICITUD = '2' LIMIT 1"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    anadir<frmMostrarProductores>(RejillaProductores, [](frmMostrarProductores& p) {
+        p.fpNombre->setText(u("ANA"));
+        p.fpApell1->setText(u("RUIZ"));
+        p.fpApell2->setText(u("SOTO"));
+        p.fpCifNif->setText(u("44444444A"));
+        p.fpDomicilio->setText(u("C/ ALTA 3"));
+        p.fpCodPrv->setText(u("41"));
+        p.fpCodMun->setText(u("905"));
+        p.fpCP->setText(u("41003"));
+    });
+    anadir<frmMostrarUHC>(RejillaUHC, [](frmMostrarUHC& e) {
+        e.fpDescrip->setText(u("NORTE"));
+        e.fpObserv->setText(u("LADERA"));
+    });
+    anadir<frmMostrarParcelas>(RejillaParcelas, [](frmMostrarParcelas& p) {
+        p.fpCodPrv->setText(u("41"));
+        p.fpCodMun->setText(u("912"));
+        p.fpMunicipio->setText(u("Alcolar"));
+        p.fpPoligono->setText(u("6"));
+        p.fpParcela->setText(u("17"));
+        p.fpRecinto->setText(u("3"));
+        p.cboProductor->setCurrentIndex(
+            p.cboProductor->findText(u("33333333P - Zoe Abad "), Qt::MatchStartsWith));
+        p.fpSuperficie->setText(u("2,5000"));
+        p.cboUnidad->setCurrentIndex(p.cboUnidad->findText(u("Hectáreas")));
+        p.cboUHC->setCurrentIndex(-1);
+        p.cboUHC->setEditText(u("RIBERA"));
+    });
+    RejillaTabla& documentos = *f.seccion(RejillaDocumentos)->rejilla();
+    ASSERT_GT(documentos.numFilas(), 0);
+    // The first document ticked by a click on its box, as the user does.
+    f.vsSolicitudes->setCurrentIndex(3);
+    const QModelIndex celda =
+        documentos.model()->index(0, documentos.posicionColumna(u("Presentado")) - 1);
+    documentos.scrollTo(celda);
+    const QRect caja = documentos.visualRect(celda);
+    const int ancho = documentos.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QTest::mouseClick(documentos.viewport(), Qt::LeftButton, {},
+                      QPoint(caja.left() + 4 + ancho / 2, caja.center().y()));
+    ConfirmarFilaPendiente(documentos);
+    ASSERT_TRUE(f.estado().bCambioSolicitud());
+
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    EXPECT_FALSE(f.estado().bCambioSolicitud());
+
+    herramienta("ID_Fila_Siguiente");
+    ASSERT_NE(f.texto(u("fpCodigo")), u("3"));
+    herramienta("ID_Fila_Anterior");
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    EXPECT_TRUE(columna(RejillaProductores, "T_CIFNIF").contains(u("44444444A")))
+        << columna(RejillaProductores, "T_CIFNIF").join(u("|")).toStdString();
+    EXPECT_TRUE(columna(RejillaUHC, "D_UHC").contains(u("NORTE")));
+    EXPECT_TRUE(columna(RejillaUHC, "D_UHC").contains(u("RIBERA")));
+    const QStringList poligonos = columna(RejillaParcelas, "Polígono");
+    const int fila = poligonos.indexOf(u("6")) + 1;
+    ASSERT_GT(fila, 0) << poligonos.join(u("|")).toStdString();
+    EXPECT_EQ(columna(RejillaParcelas, "Superficie").value(fila - 1), u("2,5000"));
+    EXPECT_EQ(columna(RejillaParcelas, "UHC").value(fila - 1), u("RIBERA"));
+    EXPECT_EQ(columna(RejillaDocumentos, "Presentado").value(0), u("1"));
+    EXPECT_FALSE(columna(RejillaDocumentos, "Fecha").value(0).isEmpty());
+}
+
+TEST_F(EditorApiCompleto, AUnionsNewMemberSavedShowsAfterMovingAwayAndBack) {
+    frmSolicitudes& f = abrirDesdeInicio(3);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("4"));
+    anadir<frmMostrarAPIs>(RejillaAPIs, [](frmMostrarAPIs& a) {
+        a.fpCodProv->setText(u("41"));
+        a.fpResto->setText(u("0012"));
+        a.fpDescrip->setText(u("VEGA"));
+    });
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    herramienta("ID_Fila_Siguiente");
+    ASSERT_NE(f.texto(u("fpCodigo")), u("4"));
+    herramienta("ID_Fila_Anterior");
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("4"));
+    EXPECT_TRUE(columna(RejillaAPIs, "D_API").contains(u("VEGA")))
+        << columna(RejillaAPIs, "D_API").join(u("|")).toStdString();
+    EXPECT_EQ(base.bd()
+                  .scalar(u("SELECT COUNT(*) FROM SOL_APIS_UNION WHERE CI_SOLICITUD = 4 AND "
+                            "C_REGISTRO_API = '0141A0012'"))
+                  .toInt(),
+              1);
+}
+
+// A cancelled insert after an accepted one leaves no row pending: Delete stays off on an
+// empty grid instead of asking about a row that is not there.
+TEST_F(EditorApiCompleto, ACancelledInsertLeavesNoRowToDelete) {
+    base.bd().exec(u("DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    gValidacionCorrecta = true;  // as the last accepted editor left it
+    test::conModal(
+        [&] { f.seccion(RejillaParcelas)->barra()->herramienta(u("ID_Insertarnuevo"))->trigger(); },
+        [](QWidget* w) {
+            auto* e = dynamic_cast<frmMostrarParcelas*>(w);
+            ASSERT_TRUE(e);
+            e->cmdSalir->click();
+        });
+    EXPECT_EQ(f.seccion(RejillaParcelas)->rejilla()->numFilas(), 0);
+    EXPECT_FALSE(f.estado().datos(RejillaParcelas).bAlta);
+    EXPECT_FALSE(
+        f.seccion(RejillaParcelas)->barra()->herramientaHabilitada(u("ID_Borrar")));
+}
