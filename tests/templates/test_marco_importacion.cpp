@@ -6,7 +6,7 @@
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
 #include "support/Soporte.h"
-#include "FicherosImportacion.h"
+#include "ImportacionPrueba.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
 
