@@ -614,4 +614,29 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(i.param.tipo) + "_" + i.param.tabla + "_" + std::to_string(i.index);
     });
 
+// Saved alone, the parcels keep only the columns their save writes: a failure inside it (the
+// parcel's insert, or the UHC it creates) still puts every section back as it was.
+class FalloParcelas : public FalloGuardado {};
+
+TEST_P(FalloParcelas, AFailedParcelsSaveAloneLeavesTablesAndEditorAsTheyWere) {
+    const CasoFallo& c = GetParam();
+    sql(QStringLiteral("CREATE TEMP TRIGGER fallo BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
+                       "RAISE(ABORT, 'fila marcada'); END")
+            .arg(QString::fromLatin1(c.tabla), QString::fromUtf8(c.marca)));
+    const QStringList antesTablas = tablas();
+    const QStringList antesEditor = editor();
+    guion->esperaError();
+    EXPECT_FALSE(guardar->bGuardar(RejillaExplotaciones));
+    EXPECT_EQ(tablas(), antesTablas);
+    EXPECT_EQ(editor(), antesEditor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoloParcelas, FalloParcelas,
+    ::testing::Values(CasoFallo{"O", "SOL_EXPLOTACIONES_AGRARIAS", "NEW.C_PARCELA = 45", false},
+                      CasoFallo{"O", "SOL_UHCS", "NEW.D_UHC = 'Sierra'", false}),
+    [](const ::testing::TestParamInfo<CasoFallo>& i) {
+        return std::string(i.param.tabla) + "_" + std::to_string(i.index);
+    });
+
 }  // namespace
