@@ -484,6 +484,12 @@ class FalloGuardado : public GuardarSolicitudPrueba,
         // The window's director line as the form shows it.
         v.director = w.textoDirector;
     }
+    // Inserting the case's marked row fails.
+    void fallaEn(const CasoFallo& c) {
+        sql(QStringLiteral("CREATE TEMP TRIGGER fallo BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
+                           "RAISE(ABORT, 'fila marcada'); END")
+                .arg(QString::fromLatin1(c.tabla), QString::fromUtf8(c.marca)));
+    }
     void pendiente(int n, const std::vector<Fila>& f) {
         filas(n, f);
         e.datos(n).bCambio = true;
@@ -549,9 +555,7 @@ class FalloGuardado : public GuardarSolicitudPrueba,
 
 TEST_P(FalloGuardado, AFailureAnywhereLeavesTablesAndEditorAsTheyWereAndTheNextSaveStoresAll) {
     const CasoFallo& c = GetParam();
-    sql(QStringLiteral("CREATE TEMP TRIGGER fallo BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
-                       "RAISE(ABORT, 'fila marcada'); END")
-            .arg(QString::fromLatin1(c.tabla), QString::fromUtf8(c.marca)));
+    fallaEn(c);
     const QStringList antesTablas = tablas();
     const QStringList antesEditor = editor();
     guion->esperaError();
@@ -620,9 +624,7 @@ class FalloParcelas : public FalloGuardado {};
 
 TEST_P(FalloParcelas, AFailedParcelsSaveAloneLeavesTablesAndEditorAsTheyWere) {
     const CasoFallo& c = GetParam();
-    sql(QStringLiteral("CREATE TEMP TRIGGER fallo BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
-                       "RAISE(ABORT, 'fila marcada'); END")
-            .arg(QString::fromLatin1(c.tabla), QString::fromUtf8(c.marca)));
+    fallaEn(c);
     const QStringList antesTablas = tablas();
     const QStringList antesEditor = editor();
     guion->esperaError();
