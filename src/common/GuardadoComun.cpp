@@ -21,9 +21,31 @@ void CopiaSecciones::guardar(DatosSeccion* d) {
     if (d && !datos_.count(d)) datos_.emplace(d, *d);
 }
 
+void CopiaSecciones::guardarColumnas(DatosSeccion* d, const std::vector<int>& columnas) {
+    if (!d || datos_.count(d) || columnas_.count(d)) return;
+    const MatrizRejilla& m = d->datos.matriz;
+    Columnas c{d->datos.lNumFilas, m.columnas(), m.filas(), {}, {}};
+    for (int col : columnas)
+        if (col >= 0 && col < m.columnas()) c.columnas.push_back(col);
+    c.celdas.reserve(c.columnas.size() * size_t(m.filas()));
+    for (int col : c.columnas)
+        for (int f = 0; f < m.filas(); ++f) c.celdas.push_back(m(col, f));
+    columnas_.emplace(d, std::move(c));
+}
+
 void CopiaSecciones::reponer(ConjuntoSecciones& secciones,
                              const std::function<void(int)>& enEdicion) const {
+    // A whole copy taken after the columns' holds them as the save left them: the columns'
+    // go over it.
     for (const auto& [d, copia] : datos_) *d = copia;
+    for (const auto& [d, c] : columnas_) {
+        MatrizRejilla& m = d->datos.matriz;
+        if (m.columnas() != c.columnasMatriz || m.filas() != c.filasMatriz) continue;
+        d->datos.lNumFilas = c.filas;
+        size_t i = 0;
+        for (int col : c.columnas)
+            for (int f = 0; f < c.filasMatriz; ++f) m(col, f) = c.celdas[i++];
+    }
     for (const Marca& m : marcas_) {
         m.estado->bCambio = m.bCambio;
         m.estado->bAlta = m.bAlta;
@@ -34,7 +56,8 @@ void CopiaSecciones::reponer(ConjuntoSecciones& secciones,
         // Only a grid whose rows changed moves: a row change of some grids selects things.
         try {
             if (s->jgr->numFilas() != m.filas) s->jgr->ponNumFilas(m.filas);
-            if (datos_.count(m.estado)) PseudoRebind(*s->jgr, m.filas - 1);
+            if (datos_.count(m.estado) || columnas_.count(m.estado))
+                PseudoRebind(*s->jgr, m.filas - 1);
             if (s->jgr->filaActual() != m.filaActual && m.filaActual >= 1 &&
                 m.filaActual <= m.filas)
                 s->jgr->ponFilaActual(m.filaActual);

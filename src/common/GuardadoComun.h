@@ -22,6 +22,10 @@ class CopiaSecciones {
     // Keeps a section's rows as they are now; a second call for the same section keeps the
     // first copy.
     void guardar(DatosSeccion* datos);
+    // The same when the save writes only the cells of those matrix columns and changes no
+    // row count or column: only those columns are kept (a parcels save of 100,000 rows would
+    // otherwise copy every cell). A whole copy asked for later keeps the rest as well.
+    void guardarColumnas(DatosSeccion* datos, const std::vector<int>& columnas);
     // Puts rows, flags and grids back; then `enEdicion(numero)` for every section that held
     // changes, so that its toolbar can undo them again. A grid that cannot show its rows again
     // still gets the right data.
@@ -38,6 +42,14 @@ class CopiaSecciones {
     };
     std::vector<Marca> marcas_;
     std::map<DatosSeccion*, DatosSeccion> datos_;
+    struct Columnas {
+        int filas;
+        int columnasMatriz;
+        int filasMatriz;
+        std::vector<int> columnas;
+        std::vector<QVariant> celdas;  // column by column, the matrix's rows each
+    };
+    std::map<DatosSeccion*, Columnas> columnas_;
 };
 
 // The checks a request editor's whole save runs before it writes anything: the leaving check of

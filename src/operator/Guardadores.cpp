@@ -67,4 +67,14 @@ Guardador guardadorDe(int numero) {
     }
 }
 
+QStringList columnasEscritas(int numero) {
+    // The parcels save: the row state, the request and parcel keys, the activity's codes
+    // (GuardarPorEstado, bGuardarExplot) and the UHC key (CompruebaGrabaUHC).
+    if (numero == RejillaExplotaciones)
+        return {QStringLiteral("Modificada"),     QStringLiteral("CI_SOLICITUD"),
+                QStringLiteral("CI_EXPLOTACION"), QStringLiteral("C_REGLAMENTO"),
+                QStringLiteral("C_PRODUCTO"),     QStringLiteral("CI_UHC")};
+    return {};
+}
+
 }  // namespace pi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace pi {
 
 class Guardado;
@@ -37,5 +39,8 @@ bool CompruebaGrabaUHC(Guardado& g, int fila);
 
 // The saver of a section number; null for a number without one.
 Guardador guardadorDe(int numero);
+// The matrix columns that saver writes when it writes only some and never adds or removes a
+// row: a failed save puts back just those. Empty when it may write any cell.
+QStringList columnasEscritas(int numero);
 
 }  // namespace pi

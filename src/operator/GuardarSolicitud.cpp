@@ -18,6 +18,7 @@
 #include "platform/rejilla/Rejilla.h"
 
 #include <utility>
+#include <vector>
 
 namespace pi {
 
@@ -41,6 +42,9 @@ struct GuardarSolicitud::Copia {
         : secciones(e), cursos(e.cursos), director(v.director()), iProvisional(e.iProvisional) {}
 
     void guardar(DatosSeccion* d) { secciones.guardar(d); }
+    void guardarColumnas(DatosSeccion* d, const std::vector<int>& c) {
+        secciones.guardarColumnas(d, c);
+    }
 
     void reponer(EstadoEditor& e, VistaEditor& vista) {
         e.cursos = cursos;
@@ -54,7 +58,11 @@ GuardarSolicitud::GuardarSolicitud(EstadoEditor& estado, VistaEditor& vista,
                                    VentanaGuardado& ventana)
     : estado_(estado), vista_(vista), ventana_(ventana) {
     for (const Seccion& s : estado_.secciones())
-        if (const Guardador g = guardadorDe(s.numero)) guardadores_[s.numero] = g;
+        if (const Guardador g = guardadorDe(s.numero)) {
+            guardadores_[s.numero] = g;
+            if (QStringList c = columnasEscritas(s.numero); !c.isEmpty())
+                columnasEscritas_[s.numero] = std::move(c);
+        }
 }
 
 GuardarSolicitud::~GuardarSolicitud() = default;
@@ -135,7 +143,14 @@ bool GuardarSolicitud::guardarSeccion(Guardado& g, int numero) {
         return true;
     }
     if (numero == RejillaDocumentos && !ventana_.Validar()) return false;
-    copiar(numero);
+    if (auto c = columnasEscritas_.find(numero); c != columnasEscritas_.end() && copia_) {
+        DatosSeccion& d = estado_.datos(numero);
+        std::vector<int> columnas;
+        for (const QString& k : c->second) columnas.push_back(d.datos.columna(k));
+        copia_->guardarColumnas(&d, columnas);
+    } else {
+        copiar(numero);
+    }
     const bool informadoAntes = g.informado();
     g.recargarUHC = false;
     const bool bien = guardadores_.at(numero)(g);

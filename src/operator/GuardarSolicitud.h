@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -53,7 +54,10 @@ class GuardarSolicitud {
 
     // The saver run for a section (tests put their own).
     using Paso = std::function<bool(Guardado&)>;
-    void ponGuardador(int numero, Paso guardador) { guardadores_[numero] = std::move(guardador); }
+    void ponGuardador(int numero, Paso guardador) {
+        guardadores_[numero] = std::move(guardador);
+        columnasEscritas_.erase(numero);
+    }
 
   private:
     struct Copia;
@@ -71,6 +75,8 @@ class GuardarSolicitud {
     VentanaGuardado& ventana_;
     SeccionesEditor* secciones_ = nullptr;
     std::map<int, Paso> guardadores_;
+    // Of the built-in savers that write only some columns (columnasEscritas).
+    std::map<int, QStringList> columnasEscritas_;
     Copia* copia_ = nullptr;  // of the save under way
     // Whether the parcels are reloaded after the parcels step (producers saved before).
     bool recargarParcelas_ = false;

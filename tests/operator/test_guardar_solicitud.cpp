@@ -484,6 +484,12 @@ class FalloGuardado : public GuardarSolicitudPrueba,
         // The window's director line as the form shows it.
         v.director = w.textoDirector;
     }
+    // Inserting the case's marked row fails.
+    void fallaEn(const CasoFallo& c) {
+        sql(QStringLiteral("CREATE TEMP TRIGGER fallo BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
+                           "RAISE(ABORT, 'fila marcada'); END")
+                .arg(QString::fromLatin1(c.tabla), QString::fromUtf8(c.marca)));
+    }
     void pendiente(int n, const std::vector<Fila>& f) {
         filas(n, f);
         e.datos(n).bCambio = true;
@@ -549,9 +555,7 @@ class FalloGuardado : public GuardarSolicitudPrueba,
 
 TEST_P(FalloGuardado, AFailureAnywhereLeavesTablesAndEditorAsTheyWereAndTheNextSaveStoresAll) {
     const CasoFallo& c = GetParam();
-    sql(QStringLiteral("CREATE TEMP TRIGGER fallo BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
-                       "RAISE(ABORT, 'fila marcada'); END")
-            .arg(QString::fromLatin1(c.tabla), QString::fromUtf8(c.marca)));
+    fallaEn(c);
     const QStringList antesTablas = tablas();
     const QStringList antesEditor = editor();
     guion->esperaError();
@@ -612,6 +616,29 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFallo{"M", "SOL_DOCUMENTOS", "NEW.C_DOCUMENTO = 4", false}),
     [](const ::testing::TestParamInfo<CasoFallo>& i) {
         return std::string(i.param.tipo) + "_" + i.param.tabla + "_" + std::to_string(i.index);
+    });
+
+// Saved alone, the parcels keep only the columns their save writes: a failure inside it (the
+// parcel's insert, or the UHC it creates) still puts every section back as it was.
+class FalloParcelas : public FalloGuardado {};
+
+TEST_P(FalloParcelas, AFailedParcelsSaveAloneLeavesTablesAndEditorAsTheyWere) {
+    const CasoFallo& c = GetParam();
+    fallaEn(c);
+    const QStringList antesTablas = tablas();
+    const QStringList antesEditor = editor();
+    guion->esperaError();
+    EXPECT_FALSE(guardar->bGuardar(RejillaExplotaciones));
+    EXPECT_EQ(tablas(), antesTablas);
+    EXPECT_EQ(editor(), antesEditor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoloParcelas, FalloParcelas,
+    ::testing::Values(CasoFallo{"O", "SOL_EXPLOTACIONES_AGRARIAS", "NEW.C_PARCELA = 45", false},
+                      CasoFallo{"O", "SOL_UHCS", "NEW.D_UHC = 'Sierra'", false}),
+    [](const ::testing::TestParamInfo<CasoFallo>& i) {
+        return std::string(i.param.tabla) + "_" + std::to_string(i.index);
     });
 
 }  // namespace
