@@ -56,15 +56,6 @@ const char* const kCambian[] = {
     "fpAp1Rep", "fpAp2Rep",    "fpFecha",     "fpCodMun_Not", "fpDomicilio_Not", "fpCP_Not",
     "fpTfno_Not", "fpFAX_Not", "fpEMail_Not"};
 
-void buscarCodigo(QWidget* codigo, QWidget* nombre, const QString& tabla) {
-    auto picker = frmLookUp::instancia();
-    picker->oControl1 = codigo;
-    picker->oControl2 = nombre;
-    picker->oControl3 = nullptr;
-    picker->sTabla = tabla;
-    picker->sWhere.clear();
-    picker->Mostrar();
-}
 
 }  // namespace
 
@@ -107,7 +98,7 @@ void frmSolicitudes::conectarCabecera() {
         alValidar(d->provincia, [this, d](bool& c) { ValidarProvincia(*this, *d, c); });
         alSalir(d->provincia, [this, d] { PerderFocoProvincia(*this, *d); });
         alBoton(d->provincia, [this, d] {
-            buscarCodigo(control(d->provincia), control(d->nombreProvincia),
+            BuscarCodigo(control(d->provincia), control(d->nombreProvincia),
                          QStringLiteral("lookProvincias"));
             TrasBuscarProvincia(*this, *d);
         });
@@ -116,16 +107,8 @@ void frmSolicitudes::conectarCabecera() {
         alBoton(d->municipio, [this, d] {
             const BusquedaMunicipio b = AntesBuscarMunicipio(*estado_, *this, *d);
             if (!b.seguir) return;
-            {
-                auto picker = frmLookUp::instancia();
-                picker->oControl2 = control(d->nombreMunicipio);
-                picker->oControl1 = control(d->municipio);
-                picker->oControl3 = b.conProvincia ? nullptr : control(d->provincia);
-                picker->oControl4 = nullptr;
-                picker->sTabla = b.tabla;
-                picker->sWhere = b.where;
-                picker->Mostrar();
-            }
+            BuscarCodigo(control(d->municipio), control(d->nombreMunicipio), b.tabla, b.where,
+                         b.conProvincia ? nullptr : control(d->provincia));
             TrasBuscarMunicipio(*estado_, *this, *d);
         });
         alValidar(d->codigoPostal,
@@ -137,7 +120,7 @@ void frmSolicitudes::conectarCabecera() {
     alValidar("fpCodPrv_Pre", [this](bool& c) { ValidarProvinciaPre(*this, c); });
     alSalir("fpCodPrv_Pre", [this] { PerderFocoProvinciaPre(*this); });
     alBoton("fpCodPrv_Pre", [this] {
-        buscarCodigo(control("fpCodPrv_Pre"), control("fpProvincia_Pre"),
+        BuscarCodigo(control("fpCodPrv_Pre"), control("fpProvincia_Pre"),
                      QStringLiteral("lookProvincias brenovianas"));
         const QString codigo = texto(QStringLiteral("fpCodPrv_Pre"));
         if (!codigo.isEmpty()) ponTexto(QStringLiteral("fpCodPrv_Pre"), vRellenarCeros(codigo, 2));
@@ -148,7 +131,7 @@ void frmSolicitudes::conectarCabecera() {
     alValidar("fpEntCert_NC", [this](bool& c) { fpEntCert_NC_Validate(c); });
     alSalir("fpEntCert_NC", [this] { PerderFocoEntidad(*this); });
     alBoton("fpEntCert_NC", [this] {
-        buscarCodigo(control("fpEntCert_NC"), control("fpDesEntCer"),
+        BuscarCodigo(control("fpEntCert_NC"), control("fpDesEntCer"),
                      QStringLiteral("LookEntidades"));
         bool cancelar = false;
         fpEntCert_NC_Validate(cancelar);
@@ -166,7 +149,7 @@ void frmSolicitudes::conectarCabecera() {
             ponTexto(QStringLiteral("fpDesCultivo"), *nombre);
     });
     alBoton("fpCultivo_NC", [this] {
-        buscarCodigo(control("fpCultivo_NC"), control("fpDesCultivo"),
+        BuscarCodigo(control("fpCultivo_NC"), control("fpDesCultivo"),
                      QStringLiteral("lookCultivos"));
         bool cancelar = false;
         fpCultivo_NC_Validate(cancelar);

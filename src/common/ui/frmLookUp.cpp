@@ -515,4 +515,16 @@ void frmLookupRejillaWidth::DisposicionLista() {
     }
 }
 
+void BuscarCodigo(QWidget* codigo, QWidget* nombre, const QString& tabla, const QString& where,
+                  QWidget* tercero) {
+    auto picker = frmLookUp::instancia();
+    picker->oControl1 = codigo;
+    picker->oControl2 = nombre;
+    picker->oControl3 = tercero;
+    picker->oControl4 = nullptr;
+    picker->sTabla = tabla;
+    picker->sWhere = where;
+    picker->Mostrar();
+}
+
 }  // namespace pi

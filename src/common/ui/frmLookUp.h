@@ -116,6 +116,12 @@ class frmLookUp : public frmBusqueda {
     void Descargado() override;
 };
 
+// Shows the code picker over the saved query `tabla` (filtered by `where`): the chosen row's
+// code goes into `codigo`, its name into `nombre` and, where given, its third column (the
+// province of a municipality) into `tercero`.
+void BuscarCodigo(QWidget* codigo, QWidget* nombre, const QString& tabla,
+                  const QString& where = {}, QWidget* tercero = nullptr);
+
 // Returns the chosen row as texts: Texto1 the code (column 1), Texto2 the description
 // (column 0), Texto3 to Texto7 columns 2 to 6. The caller pre-fills them, so cancelling
 // returns what it gave.

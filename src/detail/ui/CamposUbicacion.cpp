@@ -104,14 +104,7 @@ void CamposUbicacion::validarProvincia(bool& cancelar) {
 }
 
 void CamposUbicacion::buscarProvincia() {
-    auto picker = frmLookUp::instancia();
-    picker->oControl1 = codPrv_;
-    picker->oControl2 = provincia_;
-    picker->oControl3 = nullptr;
-    picker->sTabla = s("lookProvincias brenovianas");
-    picker->sWhere = QString();
-    picker->Mostrar();
-    picker.reset();
+    BuscarCodigo(codPrv_, provincia_, s("lookProvincias brenovianas"));
     codPrv_->setText(sFormatoCodigo(codPrv_->text(), 2));
 }
 
@@ -130,14 +123,9 @@ void CamposUbicacion::buscarMunicipio() {
         }
     }
     const Bandera asignando(bAsignandoProvincia);
-    auto picker = frmLookUp::instancia();
-    picker->oControl1 = codMun_;
-    picker->oControl2 = municipio_;
-    picker->oControl3 = conProvincia ? nullptr : codPrv_;
-    picker->sTabla = conProvincia ? s("lookMunicipios") : s("lookTodos los municipios brenovianos");
-    picker->sWhere = conProvincia ? codPrv_->text() : QString();
-    picker->Mostrar();
-    picker.reset();
+    BuscarCodigo(codMun_, municipio_,
+                 conProvincia ? s("lookMunicipios") : s("lookTodos los municipios brenovianos"),
+                 conProvincia ? codPrv_->text() : QString(), conProvincia ? nullptr : codPrv_);
     ValoresExplotacion v;
     leer(v);
     const auto r = ComprobarProvinciaExplotacion(baseDatosAbierta(), v);

@@ -386,14 +386,8 @@ void frmMostrarExplotaciones::fpCodMun_ButtonHit() {
 
 void frmMostrarExplotaciones::fpCodVar_ButtonHit() {
     const SelectorVariedad selector = DatosSelectorVariedad(valores());
-    auto picker = frmLookUp::instancia();
-    picker->oControl1 = fpCodVar;
-    picker->oControl2 = fpVariedad;
-    picker->oControl3 = selector.rellenaProducto ? fpCodProd_NC : nullptr;
-    picker->sTabla = selector.tabla;
-    picker->sWhere = selector.where;
-    picker->Mostrar();
-    picker.reset();
+    BuscarCodigo(fpCodVar, fpVariedad, selector.tabla, selector.where,
+                 selector.rellenaProducto ? fpCodProd_NC : nullptr);
     fpCodVar->setText(sFormatoCodigo(fpCodVar->text(), 2));
 }
 

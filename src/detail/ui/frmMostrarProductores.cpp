@@ -191,14 +191,7 @@ void frmMostrarProductores::fpCP_Validate(bool& cancelar) {
 }
 
 void frmMostrarProductores::fpCodPrv_ButtonHit() {
-    auto picker = frmLookUp::instancia();
-    picker->oControl1 = fpCodPrv;
-    picker->oControl2 = fpProvincia;
-    picker->oControl3 = nullptr;
-    picker->sTabla = QStringLiteral("lookProvincias");
-    picker->sWhere = QString();
-    picker->Mostrar();
-    picker.reset();
+    BuscarCodigo(fpCodPrv, fpProvincia, QStringLiteral("lookProvincias"));
     fpCodPrv->setText(ceros(fpCodPrv->text(), 2));
     if (fpCodMun->text().isEmpty()) return;
     bool cancelar = false;
@@ -212,14 +205,8 @@ void frmMostrarProductores::fpCodMun_ButtonHit() {
     if (!b.seguir) return;
     bAsignandoProvincia = true;
     try {
-        auto picker = frmLookUp::instancia();
-        picker->oControl1 = fpCodMun;
-        picker->oControl2 = fpMunicipio;
-        picker->oControl3 = b.conProvincia ? nullptr : fpCodPrv;
-        picker->sTabla = b.tabla;
-        picker->sWhere = b.where;
-        picker->Mostrar();
-        picker.reset();
+        BuscarCodigo(fpCodMun, fpMunicipio, b.tabla, b.where,
+                     b.conProvincia ? nullptr : fpCodPrv);
         TrasBuscarMunicipioProductor(f);
     } catch (...) {
         bAsignandoProvincia = false;

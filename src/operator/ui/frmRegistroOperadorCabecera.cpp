@@ -88,18 +88,6 @@ const char* const kRepresentante[] = {"fpCifRep", "fpNombreRep", "fpAp1Rep", "fp
 const char* const kFechas[][2] = {
     {"fpFecha", "dtpFecha"}, {"fpAuditoria", "dtpAuditoria"}, {"fpFechaRes", "dtpFechaRes"}};
 
-// Shows the code picker over a saved query; the choice writes the code and its name.
-void buscarCodigo(QWidget* codigo, QWidget* nombre, const QString& tabla,
-                  const QString& where = {}) {
-    auto picker = frmLookUp::instancia();
-    picker->oControl1 = codigo;
-    picker->oControl2 = nombre;
-    picker->oControl3 = nullptr;
-    picker->sTabla = tabla;
-    picker->sWhere = where;
-    picker->Mostrar();
-}
-
 }  // namespace
 
 void frmRegistroOperador::conectarCabecera() {
@@ -155,7 +143,7 @@ void frmRegistroOperador::conectarCabecera() {
         alValidar(d->provincia, [this, d](bool& c) { ValidarProvincia(*this, *d, c); });
         alSalir(d->provincia, [this, d] { PerderFocoProvincia(*this, *d); });
         alBoton(d->provincia, [this, d] {
-            buscarCodigo(control(d->provincia), control(d->nombreProvincia),
+            BuscarCodigo(control(d->provincia), control(d->nombreProvincia),
                          QStringLiteral("lookProvincias"));
             TrasBuscarProvincia(*this, *d);
         });
@@ -164,16 +152,8 @@ void frmRegistroOperador::conectarCabecera() {
         alBoton(d->municipio, [this, d] {
             const BusquedaMunicipio b = AntesBuscarMunicipio(*estado_, *this, *d);
             if (!b.seguir) return;
-            {
-                auto picker = frmLookUp::instancia();
-                picker->oControl2 = control(d->nombreMunicipio);
-                picker->oControl1 = control(d->municipio);
-                picker->oControl3 = b.conProvincia ? nullptr : control(d->provincia);
-                picker->oControl4 = nullptr;
-                picker->sTabla = b.tabla;
-                picker->sWhere = b.where;
-                picker->Mostrar();
-            }
+            BuscarCodigo(control(d->municipio), control(d->nombreMunicipio), b.tabla, b.where,
+                         b.conProvincia ? nullptr : control(d->provincia));
             TrasBuscarMunicipio(*estado_, *this, *d);
         });
         alValidar(d->codigoPostal,
@@ -186,7 +166,7 @@ void frmRegistroOperador::conectarCabecera() {
     alValidar("fpCodPrv_Pre", [this](bool& c) { ValidarProvinciaPre(*this, c); });
     alSalir("fpCodPrv_Pre", [this] { PerderFocoProvinciaPre(*this); });
     alBoton("fpCodPrv_Pre", [this] {
-        buscarCodigo(control("fpCodPrv_Pre"), control("fpProvincia_Pre"),
+        BuscarCodigo(control("fpCodPrv_Pre"), control("fpProvincia_Pre"),
                      QStringLiteral("lookProvincias brenovianas"));
         const QString codigo = texto(QStringLiteral("fpCodPrv_Pre"));
         if (!codigo.isEmpty()) ponTexto(QStringLiteral("fpCodPrv_Pre"), vRellenarCeros(codigo, 2));
@@ -196,7 +176,7 @@ void frmRegistroOperador::conectarCabecera() {
     alValidar("fpEntCert_NC", [this](bool& c) { fpEntCert_NC_Validate(c); });
     alSalir("fpEntCert_NC", [this] { PerderFocoEntidad(*this); });
     alBoton("fpEntCert_NC", [this] {
-        buscarCodigo(control("fpEntCert_NC"), control("fpDesEntCer"),
+        BuscarCodigo(control("fpEntCert_NC"), control("fpDesEntCer"),
                      QStringLiteral("LookEntidades"));
         bool cancelar = false;
         fpEntCert_NC_Validate(cancelar);
