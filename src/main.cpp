@@ -7,12 +7,8 @@
 #include "app/ui/frmMsg.h"
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
-#include "detail/ui/EditoresDetalle.h"
-#include "detail/ui/frmExplotaciones.h"
-#include "detail/ui/frmProductoresSinAsignar.h"
-#include "operator/ui/AbrirEditorOperador.h"
 #include "platform/core/Contexto.h"
-#include "reports/ui/ProtocoloImpresion.h"
+#include "programa/ui/AbridoresEditores.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
 
@@ -29,15 +25,7 @@ int main(int argc, char** argv) {
     pi::frmPrincipalSolicitud principal;
     principal.ponPasoMigracion(
         [] { return pi::cMigracion(nullptr, {}, pi::CargarFrmTrabajando).EjecutarMigracion(); });
-    principal.ponAbridorEditorOperador(
-        [](const QString& tipo, const QString& nombre, QWidget& inicio) {
-            pi::AbrirEditorOperadorConDetalle(
-                tipo, nombre, inicio, pi::CrearEditorDetalle, pi::MostrarExplotacionesSolicitud,
-                [](QWidget* padre, const pi::Impreso& impreso) {
-                    pi::MostrarImpresoOperador(impreso, padre, pi::DialogoImpresionQt);
-                },
-                pi::MostrarProductoresSinAsignar);
-        });
+    pi::ponAbridoresEditores(principal);
     principal.Form_Load();
     principal.show();
     const int resultado = app.exec();

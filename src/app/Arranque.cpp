@@ -37,15 +37,16 @@ void BorrarFicheroBloqueo() {
     if (QFileInfo(ruta).isFile()) QFile::remove(ruta);
 }
 
-QStringList TiposSolicitudEnLista() {
+QList<TipoSolicitudLista> TiposSolicitudEnLista() {
     Instantanea tipos = gAccesoDatos->LeerLista(
         QStringLiteral("SELECT * FROM TIPOS_SOLICITUDES ORDER BY C_TIPO_SOLICITUD"));
     if (tipos.numFilas() == 0)
         throw db::Error(errores::SinRegistroActual,
                         QStringLiteral("No hay ningún registro activo."));
-    QStringList lista;
+    QList<TipoSolicitudLista> lista;
     for (tipos.moverPrimero(); !tipos.alFinal(); tipos.moverSiguiente())
-        lista.prepend(vQuitarNulo(tipos.campo(QStringLiteral("D_TIPO_SOLICITUD"))).toString());
+        lista.prepend({vQuitarNulo(tipos.campo(QStringLiteral("C_TIPO_SOLICITUD"))).toInt(),
+                       vQuitarNulo(tipos.campo(QStringLiteral("D_TIPO_SOLICITUD"))).toString()});
     return lista;
 }
 

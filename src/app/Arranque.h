@@ -21,9 +21,15 @@ bool bComprobarVersion();
 // touches a file of the database engine (journal, -wal, -shm): those hold data.
 void BorrarFicheroBloqueo();
 
-// The names of TIPOS_SOLICITUDES as the start-up list shows them: highest code first.
+// A row of TIPOS_SOLICITUDES as the start-up list offers it.
+struct TipoSolicitudLista {
+    int codigo = 0;
+    QString nombre;
+};
+
+// The rows of TIPOS_SOLICITUDES as the start-up list shows them: highest code first.
 // Raises 3021 when the table is empty.
-QStringList TiposSolicitudEnLista();
+QList<TipoSolicitudLista> TiposSolicitudEnLista();
 
 // Writes the program's version into every row of VERSIONES.
 void ActualizarVersionBaseDatos();

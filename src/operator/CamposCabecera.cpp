@@ -247,7 +247,8 @@ void validarNif(ConjuntoSecciones& estado, ControlesFormulario& vista, const cha
 void ValidarCifNif(ConjuntoSecciones& estado, ControlesFormulario& vista, bool& cancelar) {
     const QString texto = t(vista, "fpCifNif");
     if (texto.isEmpty()) return;
-    const QString relleno = sCerosIzquierda(texto, 9);
+    // Stored, exported and named in the export file in capitals, whatever was typed or pasted.
+    const QString relleno = sCerosIzquierda(texto.toUpper(), 9);
     if (relleno != texto) pon(vista, "fpCifNif", relleno);
     validarNif(estado, vista, "fpCifNif", cancelar);
 }

@@ -112,7 +112,9 @@ TEST_F(Arranque, TheTypeListShowsTheHighestCodeFirstAndAceptarHandsOverTheChosen
               QStringLiteral("Solicitud de Inscripción de Operador"));
     EXPECT_EQ(f.cboTipoSolicitud->currentIndex(), 0);
 
+    // Each entry goes to the editor of its own code, with its name and the start-up form.
     QString actividad, nombre;
+    int tipoApi = 0;
     QWidget* inicio = nullptr;
     f.ponAbridorEditorOperador([&](const QString& a, const QString& n, QWidget& w) {
         actividad = a;
@@ -120,12 +122,27 @@ TEST_F(Arranque, TheTypeListShowsTheHighestCodeFirstAndAceptarHandsOverTheChosen
         inicio = &w;
         EXPECT_FALSE(w.isVisible());  // hidden before the editor shows
     });
+    f.ponAbridorEditorApi([&](int tipo, const QString& n, QWidget& w) {
+        tipoApi = tipo;
+        nombre = n;
+        inicio = &w;
+        EXPECT_FALSE(w.isVisible());
+    });
     ASSERT_EQ(gTipoSolicitud, 0);
-    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-    EXPECT_EQ(gTipoSolicitud, 1);
-    EXPECT_EQ(actividad, QStringLiteral("M"));
-    EXPECT_EQ(nombre, QStringLiteral("Solicitud de Reconocimiento de Uniones de APIs"));
-    EXPECT_EQ(inicio, &f);
+    const std::tuple<int, int, const char*> casos[] = {{0, 3, ""}, {1, 2, ""}, {2, 1, "M"}};
+    for (const auto& [indice, tipo, esperada] : casos) {
+        actividad.clear();
+        tipoApi = 0;
+        inicio = nullptr;
+        f.show();
+        f.cboTipoSolicitud->setCurrentIndex(indice);
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(gTipoSolicitud, tipo);
+        EXPECT_EQ(tipoApi, tipo == 1 ? 0 : tipo);
+        EXPECT_EQ(actividad, QString::fromLatin1(esperada));
+        EXPECT_EQ(nombre, f.cboTipoSolicitud->itemText(indice));
+        EXPECT_EQ(inicio, &f);
+    }
 }
 
 TEST_F(Arranque, AnEmptyTypeTableIsReportedAndTheFormOpensEmpty) {

@@ -39,13 +39,16 @@ TEST(Aceptar, OpensTheEditorCaptionedWithTheChosenTypeAndClosingItShowsTheStartU
         inicio.Form_Load();
         inicio.show();
         inicio.ponAbridorEditorOperador(AbrirEditorOperador);
-        ASSERT_EQ(inicio.cboTipoSolicitud->currentIndex(), 0);
+        const int operador =
+            inicio.cboTipoSolicitud->findText(QStringLiteral("Solicitud de Inscripción de Operador"));
+        ASSERT_GE(operador, 0);
+        inicio.cboTipoSolicitud->setCurrentIndex(operador);
         QTest::mouseClick(inicio.cmdOK, Qt::LeftButton);
 
         frmRegistroOperador* editor = editorAbierto();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->windowTitle(),
-                  inicio.cboTipoSolicitud->itemText(0) + QStringLiteral(" Versión 4.0.0"));
+                  inicio.cboTipoSolicitud->itemText(operador) + QStringLiteral(" Versión 4.0.0"));
         EXPECT_EQ(gTipoSolicitud, 1);
         EXPECT_EQ(editor->estado().sTipoActividad, QStringLiteral("M"));
         EXPECT_FALSE(inicio.isVisible());

@@ -66,6 +66,7 @@ void frmSolicitudes::conectarCabecera() {
         c->ponSoloDigitos(l.digitos);
         c->setReadOnly(l.soloLectura);
     }
+    control<CampoTexto>("fpCifNif")->ponMayusculas();
     const auto marcar = [this] { estado_->MarcarCambio(); };
     const auto alCambiar = [this](const char* campo, std::function<void()> paso) {
         auto* c = control<QLineEdit>(campo);

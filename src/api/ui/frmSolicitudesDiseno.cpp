@@ -62,7 +62,7 @@ void frmSolicitudes::crearBarraPrincipal() {
     // The editor's own tools after the common ones, in the button bar's order (a null key is a
     // separator), then the menu-only tools.
     const HerramientaBarra kHerramientas[] = {
-        {"ID_Actualizar", "Actuali&zar", "Actualizar", true},
+        {"ID_Actualizar", "Actuali&zar", "Actualizar", true, "view-refresh"},
         {nullptr, nullptr, nullptr, true},
         {"ID_Exportardatos", "&Exportar datos...", "Exportar datos", true},
         {"ID_Imprimir", "&Imprimir solicitud ...", "Imprimir solicitud", true},

@@ -136,7 +136,8 @@ void frmPrincipalSolicitud::Form_Load() {
         bComprobarVersion();  // ends the program itself on a mismatch
 
         cboTipoSolicitud->clear();
-        cboTipoSolicitud->addItems(TiposSolicitudEnLista());
+        for (const TipoSolicitudLista& tipo : TiposSolicitudEnLista())
+            cboTipoSolicitud->addItem(tipo.nombre, tipo.codigo);
         cboTipoSolicitud->setCurrentIndex(0);
 
         CargarLongitudesRegistro(QStringLiteral("O"));
@@ -166,12 +167,20 @@ void frmPrincipalSolicitud::TraerAlFrente() {
 }
 
 void frmPrincipalSolicitud::cmdOK_Click() {
-    gTipoSolicitud = 1;
-    const AbridorEditorOperador& abrir = abridorEditor_;
-    if (!abrir) return;
+    // The entry's code, not its place: the list runs from the highest code down.
+    const int codigo = cboTipoSolicitud->currentData().toInt();
     const QString nombre = cboTipoSolicitud->currentText();
+    if (codigo == 2 || codigo == 3) {
+        if (!abridorApi_) return;
+        gTipoSolicitud = codigo;
+        hide();
+        abridorApi_(codigo, nombre, *this);
+        return;
+    }
+    if (!abridorEditor_) return;
+    gTipoSolicitud = 1;
     hide();
-    abrir(QStringLiteral("M"), nombre, *this);
+    abridorEditor_(QStringLiteral("M"), nombre, *this);
 }
 
 void frmPrincipalSolicitud::cmdTutorial_Click() {

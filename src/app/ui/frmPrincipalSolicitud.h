@@ -22,6 +22,11 @@ class InstanciaUnica;
 using AbridorEditorOperador = std::function<void(
     const QString& tipoActividad, const QString& Nombre_Tipo_Solicitud, QWidget& formularioInicio)>;
 
+// Opens the recognition request editor without blocking for request type 2 or 3, with the
+// type's name for its caption; it hides the start-up form and shows it again when it closes.
+using AbridorEditorApi = std::function<void(int tipoSolicitud, const QString& Nombre_Tipo_Solicitud,
+                                            QWidget& formularioInicio)>;
+
 // The start-up form: the program's first window and its last. Form_Load runs the start-up;
 // closing it (its close box or "&Salir") asks, compacts and closes the database.
 class frmPrincipalSolicitud : public QWidget {
@@ -40,12 +45,13 @@ class frmPrincipalSolicitud : public QWidget {
     void ActivatePrevInstance();
 
     // What the program gives the form before Form_Load (tests give their own): the migration
-    // step (none: nothing to migrate) and the opener of the operator request editor (none:
+    // step (none: nothing to migrate) and the openers of the two request editors (none:
     // "&Aceptar" keeps the start-up form shown).
     void ponPasoMigracion(PasoMigracion paso) { pasoMigracion_ = std::move(paso); }
     void ponAbridorEditorOperador(AbridorEditorOperador abridor) {
         abridorEditor_ = std::move(abridor);
     }
+    void ponAbridorEditorApi(AbridorEditorApi abridor) { abridorApi_ = std::move(abridor); }
 
     QGroupBox* SSFrame1 = nullptr;
     QComboBox* cboTipoSolicitud = nullptr;
@@ -65,6 +71,7 @@ class frmPrincipalSolicitud : public QWidget {
     InstanciaUnica* guardia_;
     PasoMigracion pasoMigracion_;
     AbridorEditorOperador abridorEditor_;
+    AbridorEditorApi abridorApi_;
 };
 
 }  // namespace pi

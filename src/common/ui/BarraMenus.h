@@ -11,30 +11,33 @@ namespace pi {
 class BarraHerramientas;
 
 // A tool of a request editor's main toolbar: its key (null: a separator), caption, tool tip,
-// and whether the button band shows it (otherwise only the menus offer it).
+// whether the button band shows it (otherwise only the menus offer it) and, for a tool the
+// band shows as an icon alone, the icon's name in the desktop's theme.
 struct HerramientaBarra {
     const char* clave;
     const char* titulo;
     const char* ayuda;
     bool enBarra;
+    const char* icono = nullptr;
 };
 
 // The first tools of both request editors' main toolbars: leaving, a new request, save, undo,
 // the four moves and deleting the request.
 inline constexpr HerramientaBarra kHerramientasSolicitud[] = {
-        {"ID_Salir", "&Salir", "Salir de la aplicación", true},
+        {"ID_Salir", "&Salir", "Salir de la aplicación", true, "application-exit"},
         {nullptr, nullptr, nullptr, true},
-        {"ID_Insertarnuevo", "Insertar nue&va solicitud", "Insertar nueva solicitud", true},
-        {"ID_Guardar", "&Guardar solicitud", "Guardar solicitud", true},
+        {"ID_Insertarnuevo", "Insertar nue&va solicitud", "Insertar nueva solicitud", true,
+         "document-new"},
+        {"ID_Guardar", "&Guardar solicitud", "Guardar solicitud", true, "document-save"},
         {nullptr, nullptr, nullptr, true},
-        {"ID_Deshacer", "&Deshacer", "Deshacer", true},
+        {"ID_Deshacer", "&Deshacer", "Deshacer", true, "edit-undo"},
         {nullptr, nullptr, nullptr, true},
-        {"ID_Primerregistro", "&Primera solicitud", "Primera solicitud", true},
-        {"ID_Fila_Anterior", "Solicitud &anterior", "Solicitud anterior", true},
-        {"ID_Fila_Siguiente", "&Siguiente solicitud", "Siguiente solicitud", true},
-        {"ID_Ultimo", "Últi&ma solicitud", "Última solicitud", true},
+        {"ID_Primerregistro", "&Primera solicitud", "Primera solicitud", true, "go-first"},
+        {"ID_Fila_Anterior", "Solicitud &anterior", "Solicitud anterior", true, "go-previous"},
+        {"ID_Fila_Siguiente", "&Siguiente solicitud", "Siguiente solicitud", true, "go-next"},
+        {"ID_Ultimo", "Últi&ma solicitud", "Última solicitud", true, "go-last"},
         {nullptr, nullptr, nullptr, true},
-        {"ID_Borrar", "&Borrar solicitud", "Borrar solicitud", true},
+        {"ID_Borrar", "&Borrar solicitud", "Borrar solicitud", true, "edit-delete"},
         {nullptr, nullptr, nullptr, true},
 };
 

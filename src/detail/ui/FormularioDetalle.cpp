@@ -64,10 +64,7 @@ CampoTexto* FormularioDetalle::campoTexto(const char* nombre, const QString& eti
                                           bool mayusculas) {
     auto* campo = new CampoTexto(campos_->parentWidget(), QString::fromLatin1(nombre));
     campo->setMaxLength(longitud);
-    if (mayusculas)
-        campo->alPulsarTecla = [](int& codigo) {
-            if (codigo > 31) codigo = QChar(codigo).toUpper().unicode();
-        };
+    if (mayusculas) campo->ponMayusculas();
     connect(campo, &QLineEdit::textChanged, this, [this] { marcarEditado(); });
     if (!etiqueta.isNull()) anadirCampo(etiqueta, campo);
     return campo;

@@ -97,6 +97,7 @@ void frmRegistroOperador::conectarCabecera() {
         c->ponSoloDigitos(l.digitos);
         c->setReadOnly(l.soloLectura);
     }
+    control<CampoTexto>("fpCifNif")->ponMayusculas();
     control<CampoTexto>("fpCodComu")->setText(QStringLiteral("01"));
     control("fpCampanya")
         ->setToolTip(QStringLiteral(

@@ -68,7 +68,7 @@ void frmRegistroOperador::crearBarraPrincipal() {
     // The editor's own tools after the common ones, in the button bar's order (a null key is a
     // separator), then the menu-only tools.
     const HerramientaBarra kHerramientas[] = {
-        {"ID_Actualizar", "Actuali&zar", "Actualizar solicitud", true},
+        {"ID_Actualizar", "Actuali&zar", "Actualizar solicitud", true, "view-refresh"},
         {"ID_Explotaciones", "&Explotaciones...",
          "Mostrar todas las parcelas agrícolas de la solicitud", true},
         {nullptr, nullptr, nullptr, true},

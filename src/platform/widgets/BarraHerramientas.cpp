@@ -65,17 +65,22 @@ QAction* BarraHerramientas::anadirHerramienta(const QString& clave, const QStrin
     QAction* accion = addAction(titulo);
     accion->setObjectName(clave);
     if (!ayuda.isEmpty()) accion->setToolTip(ayuda);
-    if (tituloEsClave(clave, titulo)) {
-        // The band shows an icon with the description as tooltip; the menus keep the caption.
-        accion->setIcon(iconoDeClave(clave));
-        accion->setIconVisibleInMenu(false);
-        if (auto* boton = qobject_cast<QToolButton*>(widgetForAction(accion))) {
-            boton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            disconnect(this, &QToolBar::toolButtonStyleChanged, boton, nullptr);
-        }
-    }
+    if (tituloEsClave(clave, titulo)) ponIcono(clave, iconoDeClave(clave));
     accion->setVisible(visible);
     return accion;
+}
+
+void BarraHerramientas::ponIcono(const QString& clave, const QIcon& icono) {
+    QAction* accion = herramienta(clave);
+    if (!accion) return;
+    accion->setIcon(icono);
+    accion->setIconVisibleInMenu(false);
+    if (accion->toolTip().isEmpty() || accion->toolTip() == accion->text())
+        accion->setToolTip(QString(accion->text()).remove(QLatin1Char('&')));
+    if (auto* boton = qobject_cast<QToolButton*>(widgetForAction(accion))) {
+        boton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        disconnect(this, &QToolBar::toolButtonStyleChanged, boton, nullptr);
+    }
 }
 
 QAction* BarraHerramientas::anadirFueraDeBanda(const QString& clave, const QString& titulo,

@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 class QAction;
+class QIcon;
 
 namespace pi {
 
@@ -21,6 +22,9 @@ class BarraHerramientas : public QToolBar, public Barra {
     QAction* anadirFueraDeBanda(const QString& clave, const QString& titulo,
                                 const QString& ayuda = {});
     void anadirSeparador();
+    // The band shows the tool as this icon alone, its description as tooltip; menus keep
+    // the caption.
+    void ponIcono(const QString& clave, const QIcon& icono);
     // The tool with the key, or nullptr.
     QAction* herramienta(const QString& clave) const;
 

@@ -34,6 +34,12 @@ void CampoTexto::ponSoloDigitos(bool soloDigitos) {
                              : nullptr);
 }
 
+void CampoTexto::ponMayusculas() {
+    alPulsarTecla = [](int& codigo) {
+        if (codigo > 31) codigo = QChar(codigo).toUpper().unicode();
+    };
+}
+
 void CampoTexto::ponBoton(bool boton) {
     if (boton == tieneBoton()) return;
     if (boton) {

@@ -25,6 +25,8 @@ class CampoTexto : public QLineEdit {
     // Only 0 to 9 can be typed or pasted; the program may still set any text.
     void ponSoloDigitos(bool soloDigitos);
     bool soloDigitos() const { return soloDigitos_; }
+    // Typed letters become capitals (through alPulsarTecla).
+    void ponMayusculas();
     void ponBoton(bool boton);
     bool tieneBoton() const;
     // The picture on the lookup button (three dots unless given).

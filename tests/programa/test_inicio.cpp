@@ -1,0 +1,217 @@
+// The start-up form as the program builds it: each entry of its list opens the editor of that
+// request type, with the program's own detail editors, printed forms and listings.
+#include "api/ui/frmSolicitudes.h"
+#include "app/BaseDatos.h"
+#include "app/Globales.h"
+#include "app/ui/frmPrincipalSolicitud.h"
+#include "operator/ui/frmRegistroOperador.h"
+#include "platform/core/Contexto.h"
+#include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/Pestanas.h"
+#include "programa/ui/AbridoresEditores.h"
+#include "support/FinPrograma.h"
+#include "support/Soporte.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+class Inicio : public ::testing::Test {
+  protected:
+    Inicio() {
+        inicio_.Form_Load();
+        ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
+        inicio_.show();
+    }
+    ~Inicio() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            auto* api = qobject_cast<frmSolicitudes*>(w);
+            auto* operador = qobject_cast<frmRegistroOperador*>(w);
+            if (!api && !operador) continue;
+            if (api ? api->estado().bCambioSolicitud() : operador->estado().bCambioSolicitud())
+                guion->esperaMensaje(u("perder los cambios"), u("S"));
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
+        inicio_.close();
+        CerrarBaseDatos();
+        gTipoSolicitud = 0;
+    }
+
+    // "&Aceptar" on the entry with that text; the editor window it opened.
+    QMainWindow* aceptar(const QString& entrada) {
+        const int i = inicio_.cboTipoSolicitud->findText(entrada);
+        EXPECT_GE(i, 0) << entrada.toStdString();
+        inicio_.cboTipoSolicitud->setCurrentIndex(i);
+        QTest::mouseClick(inicio_.cmdOK, Qt::LeftButton);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
+        return nullptr;
+    }
+    // Types into the field as the user does: focus on it, then keys to the focused widget.
+    static void teclear(QWidget* campo, const QString& texto, bool desdeElPrincipio = false) {
+        campo->setFocus();
+        QApplication::processEvents();
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        if (desdeElPrincipio) QTest::keyClick(foco, Qt::Key_Home);
+        for (QChar c : texto) {
+            if (c.unicode() < 128)
+                QTest::keyClick(foco, c.toLatin1());
+            else  // a key of its own on a Spanish keyboard
+                QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(c), {});
+        }
+    }
+
+    test::CarpetaTemporal carpeta;
+    test::FinInterceptado fin;
+    test::GuionInstalado guion;
+    frmPrincipalSolicitud inicio_{u("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128)};
+};
+
+// Every tool the band shows lies whole inside it: none hides behind the overflow button.
+void todasLasHerramientasALaVista(QMainWindow& editor, BarraHerramientas& barra) {
+    editor.resize(editor.size().boundedTo(QSize(1366, 768)));
+    QApplication::processEvents();
+    for (QAction* a : barra.actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        QWidget* boton = barra.widgetForAction(a);
+        ASSERT_TRUE(boton) << a->objectName().toStdString();
+        EXPECT_TRUE(boton->isVisible() && barra.rect().contains(boton->geometry()))
+            << a->objectName().toStdString() << " is behind the overflow at "
+            << editor.width() << " pixels";
+        EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
+    }
+}
+
+}  // namespace
+
+TEST_F(Inicio, EachEntryOpensItsEditorAndClosingItShowsTheStartUpAgain) {
+    struct Caso {
+        const char* entrada;
+        int tipo;
+        bool api;
+    };
+    const Caso casos[] = {
+        {"Solicitud de Reconocimiento de Uniones de APIs", 3, true},
+        {"Solicitud de Reconocimiento de API", 2, true},
+        {"Solicitud de Inscripción de Operador", 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        const size_t preguntas = guion->llamadas().size();
+        if (!c.api)  // an empty database: a new request and its start questions
+            guion->esperaMensaje(u("¿es una API?"), u("N"))
+                .esperaMensaje(u("La Solicitud es de"), u("I"));
+        QMainWindow* editor = aceptar(u(c.entrada));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(qobject_cast<frmSolicitudes*>(editor) != nullptr, c.api);
+        EXPECT_EQ(qobject_cast<frmRegistroOperador*>(editor) != nullptr, !c.api);
+        EXPECT_EQ(gTipoSolicitud, c.tipo);
+        EXPECT_EQ(editor->windowTitle(), u(c.entrada) + u(" Versión ") + versionPrograma());
+        EXPECT_FALSE(inicio_.isVisible());
+
+        auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        ASSERT_TRUE(barra);
+        todasLasHerramientasALaVista(*editor, *barra);
+
+        // The holder's CIF/NIF in capitals, however it was typed.
+        auto* cif = editor->findChild<QLineEdit*>(u("fpCifNif"));
+        ASSERT_TRUE(cif);
+        if (!c.api) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() >= preguntas + 2; }, 20000));
+        }
+        guion->verificar();
+        teclear(cif, u("g7654321d"));
+        EXPECT_EQ(cif->text(), u("G7654321D"));
+        cif->clear();
+        QApplication::clipboard()->setText(u("g7654321d"));
+        // Ctrl+V as the X server sends it: the control character as its text.
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_V,
+                            QString(QChar(0x16)), Qt::ControlModifier);
+        EXPECT_EQ(cif->text(), u("g7654321d"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(cif->text(), u("G7654321D"));
+
+        guion->esperaMensaje(u("perder los cambios"), u("S"));
+        QPointer<QMainWindow> cerrado(editor);
+        EXPECT_TRUE(editor->close());
+        guion->verificar();
+        EXPECT_TRUE(inicio_.isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(cerrado.isNull());
+    }
+}
+
+TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
+    auto* editor = qobject_cast<frmSolicitudes*>(aceptar(u("Solicitud de Reconocimiento de API")));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->estado().bAltaSolicitud());
+    const std::pair<const char*, const char*> campos[] = {
+        {"fpFecha", "10032026"},       {"fpCodPrv_Pre", "41"},
+        {"fpCifNif", "g7654321d"},     {"fpNombre", "Agrupación del Valle"},
+        {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
+        {"fpCodMun", "004"},           {"fpCP", "41001"},
+        {"fpDomicilio_Not", "C/ Mayor 1"}, {"fpCodPrv_Not", "41"},
+        {"fpCodMun_Not", "038"},       {"fpCP_Not", "41012"},
+        {"fpTfno_Not", "955000000"},   {"fpCultivo_NC", "1401"},
+        {"fpEntCert_NC", "EC-01"}};
+    editor->vsSolicitudes->setCurrentIndex(0);
+    for (const auto& [nombre, texto] : campos) {
+        QWidget* campo = editor->control(nombre);
+        ASSERT_TRUE(campo) << nombre;
+        if (campo->isHidden() || !campo->isVisibleTo(editor))
+            for (int p = 0; p < editor->vsSolicitudes->count(); ++p) {
+                editor->vsSolicitudes->setCurrentIndex(p);
+                if (campo->isVisible()) break;
+            }
+        teclear(campo, u(texto), QLatin1String(nombre) == QLatin1String("fpFecha"));
+    }
+    guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+    auto* barra = editor->tlbSolicitantes;
+    qobject_cast<QToolButton*>(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))))
+        ->click();
+    guion->verificar();
+    ASSERT_FALSE(editor->estado().bCambioSolicitud());
+
+    auto bd = carpeta.abrir();
+    EXPECT_EQ(bd->scalar(u("SELECT T_CIFNIF_TIT || '|' || T_NOMBRE_TIT || '|' || "
+                           "C_TIPO_SOLICITUD FROM SOLICITUDES"))
+                  .toString(),
+              u("G7654321D|Agrupación del Valle|2"));
+    bd.reset();
+
+    QPointer<QMainWindow> cerrado(editor);
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(cerrado.isNull());
+    ASSERT_TRUE(inicio_.isVisible());
+
+    editor = qobject_cast<frmSolicitudes*>(aceptar(u("Solicitud de Reconocimiento de API")));
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->estado().bAltaSolicitud());
+    EXPECT_FALSE(editor->estado().bCambioSolicitud());
+    for (const auto& [nombre, texto] :
+         {std::pair{"fpCifNif", "G7654321D"}, {"fpNombre", "Agrupación del Valle"},
+          {"fpFecha", "10/03/2026"}, {"fpCodMun", "004"}, {"fpCultivo_NC", "1401"},
+          {"fpEntCert_NC", "EC-01"}, {"fpTfno_Not", "955000000"}})
+        EXPECT_EQ(editor->texto(u(nombre)), u(texto)) << nombre;
+    EXPECT_EQ(editor->texto(u("fpMunicipio")), u("Almenar del Río"));
+}
