@@ -2,6 +2,8 @@
 
 #include "platform/text/FormatoEs.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace pi {
@@ -17,6 +19,11 @@ namespace {
 constexpr int kAltoUtil = 16838 - 2 * 1440;
 // The height of a totals line of the continuous listing.
 constexpr int kLineaTotales = 1713 - 1335;
+
+// A parcel code in six groups takes about 1,730 twips at 6.75 pt: its column is that wide
+// and the regulation, whose names take at most some 1,310, starts after it.
+constexpr int kAnchoParcelaAg = 1760;
+constexpr int kIzquierdaReglamento = 6420;
 
 // Colours as the layouts give them (&H00BBGGRR).
 const QColor kTitulo(0x80, 0, 0);
@@ -51,9 +58,21 @@ Elemento tituloListado(QRect caja, const char* t) {
     return e;
 }
 
+// The operator line is right-aligned; one longer than its box keeps its start, the holder's
+// CIF/NIF, and loses the end of the name, marked with "…".
+QString lineaOperador(const QString& operador, int ancho) {
+    QFont f(QString::fromLatin1(report::kFuenteArial));
+    f.setPixelSize(qRound(8.25 * 20));  // twips, as the page is drawn
+    f.setKerning(false);
+    // A little room for the rounding of the printed glyphs.
+    return QFontMetricsF(f).elidedText(operador, Qt::ElideRight, ancho - 30);
+}
+
 // Operator line, version label and their rule.
 void cabeceraOperador(Diseno& d, const QString& operador) {
-    d.push_back(texto({3600, 150, 5250, 240}, operador, 8.25, false, Alineacion::Derecha, kGris));
+    const QRect caja(3600, 150, 5250, 240);
+    d.push_back(texto(caja, lineaOperador(operador, caja.width()), 8.25, false,
+                      Alineacion::Derecha, kGris));
     d.push_back(texto({75, 150, 1890, 240}, QString::fromLatin1(kVersionListados), 8.25, false,
                       Alineacion::Izquierda, kGris));
     d.push_back(regla(0, 380, 8865, kGris));
@@ -82,11 +101,12 @@ void cabecerasColumnas(Diseno& d, int arriba, ListadoParcelas::Formato formato) 
     h(2630, 0, 435, "PAR.");
     h(3185, 0, 420, "REC.");
     if (!api) {
-        h(f == F::PorProductor ? 3555 : 3585, desplazado, 510, "SUBR.");
-        h(f == F::PorProductor ? 4095 : 4005, desplazado, 555, "ORDEN");
+        // Apart by more than a blank: "SUBR." ends about 420 twips after its start.
+        h(3555, desplazado, 510, "SUBR.");
+        h(f == F::PorProductor ? 4095 : 4035, desplazado, 555, "ORDEN");
         h(f == F::PorProductor ? 4665 : f == F::Recintos ? 4575 : 4605, desplazado, 1185,
           "C. PARCELA AG.");
-        h(6220, 0, 1020, "REGLAMENTO");
+        h(kIzquierdaReglamento, 0, 1020, "REGLAMENTO");
     }
     h(7872, -18, 990, "SUPERFICIE");
 }
@@ -106,11 +126,9 @@ Diseno filaDetalle(const reports::FilaRecinto& r, ListadoParcelas::Formato forma
     if (formato != F::PorProductorApi) {
         c(3615, 345, r.subrecinto);
         c(f == F::PorProductor ? 4095 : 4005, 510, r.orden);
-        if (f == F::PorProductor)
-            c(4635, 1600, r.parcelaAg);
-        else
-            c(f == F::Recintos ? 4575 : 4605, 1605, r.parcelaAg);
-        c(6220, 1715, r.reglamento);
+        c(f == F::PorProductor ? 4635 : f == F::Recintos ? 4575 : 4605, kAnchoParcelaAg,
+          r.parcelaAg);
+        c(kIzquierdaReglamento, 7905 - kIzquierdaReglamento, r.reglamento);
     }
     c(7905, 915, r.superficie, Alineacion::Centro);
     return d;
@@ -193,6 +211,10 @@ ListadoParcelas::ListadoParcelas(reports::DatosProductores datos, QDate fecha)
     productores_.hectareas = datos.hectareas;
     for (float& m : ajustes) m = 1440;
     paginar();
+}
+
+bool ListadoParcelas::sinDatos() const {
+    return formato_ != Formato::Recintos && productores_.productores.empty();
 }
 
 bool ListadoParcelas::continuo() const {
@@ -313,12 +335,10 @@ void ListadoParcelas::cerrarPaginas() {
         Diseno& d = paginas_[i];
         d.push_back(texto({15, y + 555, 4125, 240}, text::formatoFecha(fecha_), 8.25, false,
                           Alineacion::Izquierda, color));
-        d.push_back(texto({7485, y + 555, 510, 240}, QString::number(i + 1), 8.25, false,
+        // One text, so a page number of any length keeps its blanks.
+        d.push_back(texto({7485, y + 555, 8910 - 7485, 255},
+                          QString::number(i + 1) + QStringLiteral(" de ") + total, 8.25, false,
                           Alineacion::Izquierda, color));
-        d.push_back(texto({7665, y + 555, 450, 255}, QStringLiteral(" de "), 8.25, false,
-                          Alineacion::Izquierda, color));
-        d.push_back(texto({7950, y + 555, 525, 240}, total, 8.25, false, Alineacion::Izquierda,
-                          color));
         if (gris) d.push_back(regla(0, y + 500, 8500, kGris));
     }
 }

@@ -33,6 +33,9 @@ class ListadoParcelas : public report::Informe {
     // listing without the holder and the agricultural parcels.
     ListadoParcelas(reports::DatosProductores datos, QDate fecha);
 
+    // A producer listing without any producer that has a plot: nothing to show.
+    bool sinDatos() const;
+
     int paginas() const override { return static_cast<int>(paginas_.size()); }
     void render(QPainter& p, int pagina) const override;
 

@@ -1,4 +1,5 @@
 // The parcel listings as the PDF a user prints, read back with pdftotext.
+#include "detail/ListaExplotaciones.h"
 #include "reports/DatosListados.h"
 #include "reports/ListadoParcelas.h"
 #include "support/BaseAbierta.h"
@@ -6,6 +7,10 @@
 #include "Pdf.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +29,32 @@ QStringList paginasPdf(const report::Informe& informe) {
                               .split(QLatin1Char('\f'));
     if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
     return paginas;
+}
+
+// A listing written to a PDF file that lives as long as this.
+struct PdfListado {
+    explicit PdfListado(const report::Informe& informe)
+        : ruta(dir.filePath(QStringLiteral("listado.pdf"))) {
+        EXPECT_TRUE(report::escribirPdf(informe, ruta));
+    }
+    QTemporaryDir dir;
+    QString ruta;
+};
+
+// The words of a page on one line of text (within 2 points of `y`), left to right.
+std::vector<test::Palabra> enLinea(const std::vector<test::Palabra>& palabras, double y) {
+    std::vector<test::Palabra> linea;
+    for (const auto& w : palabras)
+        if (std::abs(w.caja.center().y() - y) < 2) linea.push_back(w);
+    std::sort(linea.begin(), linea.end(),
+              [](const auto& a, const auto& b) { return a.caja.left() < b.caja.left(); });
+    return linea;
+}
+
+const test::Palabra* palabra(const std::vector<test::Palabra>& palabras, const QString& t) {
+    for (const auto& w : palabras)
+        if (w.texto == t) return &w;
+    return nullptr;
 }
 
 FilaRecinto fila(int i, double ha) {
@@ -138,6 +169,132 @@ TEST(ListadosPdf, ProductoresDeUnaAgrupacion) {
     EXPECT_EQ(cuentas, (QStringList{"2", "1", "3"}));  // per producer, then the whole listing
     for (const char* s : {"ZERVA", "Invernaderos", "C. PARCELA AG.", "REGLAMENTO", "ORDEN"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
+}
+
+// A whole parcel code in every layout: six groups, as one word, ending before the regulation
+// column starts; the headings "SUBR." and "ORDEN" stand apart.
+TEST(ListadosPdf, CodigoDeParcelaEnteroEnSuColumna) {
+    FilaRecinto f = fila(3, 1);
+    f.recinto = QStringLiteral("12");
+    f.subrecinto = QStringLiteral("99");
+    f.orden = QStringLiteral("12345");
+    f.parcelaAg = CodigoParcelaAgrupado(QStringLiteral("21042003000450000200"));
+    f.reglamento = QStringLiteral("Hortícolas al aire libre");
+    ASSERT_EQ(f.parcelaAg, QStringLiteral("21-042-003-00045-00002-00"));
+    DatosRecintos recintos;
+    recintos.filas = {f};
+    DatosProductoresExplo productores;
+    ProductorListado p;
+    p.filas = {f};
+    productores.productores.push_back(p);
+    const std::pair<const char*, std::shared_ptr<ListadoParcelas>> listados[] = {
+        {"rptRecintos", std::make_shared<ListadoParcelas>(recintos, QDate(2026, 3, 5))},
+        {"rptExplotacionesXProductor",
+         std::make_shared<ListadoParcelas>(ListadoParcelas::Formato::PorProductor, productores,
+                                           QDate(2026, 3, 5))},
+        {"rptParcelasXProductor",
+         std::make_shared<ListadoParcelas>(ListadoParcelas::Formato::PorProductorSeguido,
+                                           productores, QDate(2026, 3, 5))}};
+    for (const auto& [nombre, listado] : listados) {
+        SCOPED_TRACE(nombre);
+        const PdfListado pdf(*listado);
+        const auto palabras = test::palabrasPdf(pdf.ruta, 1);
+        const auto* codigo = palabra(palabras, f.parcelaAg);
+        ASSERT_TRUE(codigo);
+        const auto fila = enLinea(palabras, codigo->caja.center().y());
+        const auto* reglamento = palabra(fila, QStringLiteral("Hortícolas"));
+        ASSERT_TRUE(reglamento);
+        EXPECT_GT(reglamento->caja.left(), codigo->caja.right() + 1);
+        const auto* orden = palabra(fila, QStringLiteral("12345"));
+        ASSERT_TRUE(orden);
+        EXPECT_LT(orden->caja.right() + 1, codigo->caja.left());
+        // The regulation's heading stands over it, past the code.
+        const auto* titulo = palabra(palabras, QStringLiteral("REGLAMENTO"));
+        ASSERT_TRUE(titulo);
+        EXPECT_GT(titulo->caja.left(), codigo->caja.right() + 1);
+
+        const auto* subr = palabra(palabras, QStringLiteral("SUBR."));
+        ASSERT_TRUE(subr) << "SUBR. and ORDEN run together";
+        const auto cabeceras = enLinea(palabras, subr->caja.center().y());
+        QStringList textos;
+        for (const auto& w : cabeceras) textos << w.texto;
+        EXPECT_EQ(textos.join(QLatin1Char(' ')),
+                  QStringLiteral("PROV. MUNICIPIO POL. PAR. REC. SUBR. ORDEN C. PARCELA AG. "
+                                 "REGLAMENTO SUPERFICIE"));
+        // At least a blank (1.8 points at 6.75 pt) between one heading and the next.
+        for (std::size_t i = 1; i < cabeceras.size(); ++i)
+            if (cabeceras[i].texto != QLatin1String("PARCELA") &&
+                cabeceras[i].texto != QLatin1String("AG."))
+                EXPECT_GE(cabeceras[i].caja.left() - cabeceras[i - 1].caja.right(), 1.8)
+                    << cabeceras[i - 1].texto.toStdString() << " "
+                    << cabeceras[i].texto.toStdString();
+    }
+}
+
+// Past page 99 the footer still reads "n de N": the number, "de" and the total as three
+// words with their blanks between them, inside the page's width.
+TEST(ListadosPdf, PieDePaginaConTresCifras) {
+    DatosRecintos d;
+    for (int i = 0; i < 5000; ++i) d.filas.push_back(fila(i, 1));
+    const ListadoParcelas l(std::move(d), QDate(2026, 3, 5));
+    ASSERT_GE(l.paginas(), 100);
+    const QString total = QString::number(l.paginas());
+    const PdfListado pdf(l);
+    for (int pagina : {1, 9, 10, 99, 100, l.paginas()}) {
+        SCOPED_TRACE(pagina);
+        const auto palabras = test::palabrasPdf(pdf.ruta, pagina);
+        const auto* fecha = palabra(palabras, QStringLiteral("05/03/2026"));
+        ASSERT_TRUE(fecha);
+        const auto pie = enLinea(palabras, fecha->caja.center().y());
+        ASSERT_EQ(pie.size(), 4u);
+        EXPECT_EQ(pie[1].texto, QString::number(pagina));
+        EXPECT_EQ(pie[2].texto, QStringLiteral("de"));
+        EXPECT_EQ(pie[3].texto, total);
+        for (int i : {2, 3}) EXPECT_GE(pie[i].caja.left() - pie[i - 1].caja.right(), 1.5) << i;
+        EXPECT_LE(pie[3].caja.right(), (1440 + 8910) / 20.0);
+    }
+}
+
+// A company's name longer than the operator line: its CIF/NIF prints whole inside the line's
+// box, and the end of the name gives way, marked "…". A short line stays right-aligned.
+TEST(ListadosPdf, LineaDelOperadorConservaElCifNif) {
+    test::BaseAbierta base;
+    const QRectF caja((1440 + 3600) / 20.0, 0, 5250 / 20.0, 0);
+    const auto linea = [&](const ListadoParcelas& l) {
+        const PdfListado pdf(l);
+        const auto palabras = test::palabrasPdf(pdf.ruta, 1);
+        const auto* version = palabra(palabras, QStringLiteral("ZERVA"));
+        EXPECT_TRUE(version);
+        auto r = version ? enLinea(palabras, version->caja.center().y()) : decltype(palabras){};
+        r.erase(std::remove_if(r.begin(), r.end(), [&](const auto& w) {
+                    return w.caja.left() < caja.left() - 20;  // the version label
+                }),
+                r.end());
+        return r;
+    };
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET T_CIFNIF_TIT = 'F41234567', T_NOMBRE_TIT = 'SOCIEDAD "
+        "COOPERATIVA AGRARIA OLIVARERA DE LA CAMPIÑA', T_APE1_TIT = NULL, T_APE2_TIT = NULL "
+        "WHERE CI_SOLICITUD = 1"));
+    const ListadoParcelas recintos(LeerRecintos(base.bd(), 1), QDate(2026, 3, 5));
+    const ListadoParcelas porProductor(ListadoParcelas::Formato::PorProductor,
+                                       tresProductores(), QDate(2026, 3, 5));
+    auto larga = linea(recintos);
+    ASSERT_FALSE(larga.empty());
+    EXPECT_EQ(larga.front().texto, QStringLiteral("[F41234567]"));
+    EXPECT_GE(larga.front().caja.left(), caja.left());
+    EXPECT_LE(larga.back().caja.right(), caja.left() + caja.width());
+    QStringList textos;
+    for (const auto& w : larga) textos << w.texto;
+    const QString t = textos.join(QLatin1Char(' '));
+    EXPECT_TRUE(t.startsWith(QStringLiteral("[F41234567] SOCIEDAD COOPERATIVA AGRARIA")))
+        << t.toStdString();
+    EXPECT_TRUE(t.endsWith(QStringLiteral("…"))) << t.toStdString();
+
+    const auto corta = linea(porProductor);
+    ASSERT_EQ(corta.size(), 3u);
+    EXPECT_EQ(corta.front().texto, QStringLiteral("[B11111111]"));
+    EXPECT_NEAR(corta.back().caja.right(), caja.left() + caja.width(), 6);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "operator/BarraPrincipal.h"
 #include "operator/ui/frmRegistroOperador.h"
 #include "reports/ImpresoOperador.h"
+#include "reports/ListadoParcelas.h"
 #include "reports/ui/ProtocoloImpresion.h"
 #include "platform/widgets/Pestanas.h"
 #include "support/BaseAbierta.h"
@@ -14,9 +15,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +67,20 @@ void clic(frmVistaPrevia& v, int posicion) {
     auto* b = qobject_cast<QAbstractButton*>(v.barra()->widgetForAction(v.herramienta(posicion)));
     ASSERT_TRUE(b) << posicion;
     b->click();
+}
+
+// Runs `accion`, which must show no window: one that opens fails the test and is closed.
+void sinVentana(const std::function<void()>& accion) {
+    QTimer sondeo;
+    sondeo.setInterval(10);
+    QObject::connect(&sondeo, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "window shown: " << w->windowTitle().toStdString();
+            w->close();
+        }
+    });
+    sondeo.start();
+    accion();
 }
 
 class VistaPrevia : public ::testing::Test {
@@ -274,6 +291,34 @@ TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
         guion->esperaMensaje(QStringLiteral("No existen datos que mostrar en el informe"));
         f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(t));
     }
+    // Producers, but no plot of theirs: nothing to list either.
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, "
+        "T_NOMBRE) VALUES (10, 7, 'F', '11111111H', 'Ana')"));
+    EXPECT_TRUE(f.bExistenDatosInforme(QStringLiteral("pro")));
+    for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD"}) {
+        guion->esperaMensaje(QStringLiteral("No existen datos que mostrar en el informe"));
+        sinVentana([&] { f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(t)); });
+    }
+    guion->verificar();
+    // Once one of them has a plot, both listings show him.
+    base.bd().exec(QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_PRODUCTOR = 7 "
+                                  "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
+    for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD"}) {
+        dialogo.fichero = dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(t)));
+        test::conModal([&] { f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(t)); },
+                       [&](QWidget* w) {
+                           auto* v = qobject_cast<frmVistaPrevia*>(w);
+                           EXPECT_TRUE(v) << t;
+                           if (!v) return w->close(), void();
+                           clic(*v, 2);
+                           clic(*v, 15);
+                       });
+        const QString texto =
+            test::salidaDe(QStringLiteral("pdftotext"), {dialogo.fichero, QStringLiteral("-")});
+        EXPECT_TRUE(texto.contains(QStringLiteral("11111111H"))) << t << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("41-012-003-00045-00002-00"))) << t;
+    }
     f.vsSolicitudes->setCurrentIndex(1);
     int paginas = 0;
     test::conModal(
@@ -285,6 +330,76 @@ TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
             w->close();
         });
     EXPECT_GE(paginas, 1);
+}
+
+// What a box of the toolbar shows: the zoom box and the page box.
+QString caja(frmVistaPrevia& v, int posicion) {
+    QWidget* w = v.barra()->widgetForAction(v.herramienta(posicion));
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* s = qobject_cast<QSpinBox*>(w)) return s->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    return {};
+}
+
+// The zoom box and the page box follow what the preview shows, whichever way it changed:
+// the zoom and page tools, a zoom or a page typed in their boxes.
+TEST(VistaPreviaCajas, ZoomAndPageBoxesFollowThePreview) {
+    test::GuionInstalado guion;
+    DialogoGuion dialogo;
+    reports::DatosRecintos d;
+    for (int i = 0; i < 150; ++i) d.filas.emplace_back().poligono = QString::number(i);
+    ListadoParcelas listado(std::move(d), QDate(2026, 3, 5));
+    ASSERT_GE(listado.paginas(), 3);
+    test::conModal(
+        [&] { MostrarVistaPrevia(listado, listado.titulo, nullptr, dialogo.dialogo()); },
+        [&](QWidget* w) {
+            auto* v = qobject_cast<frmVistaPrevia*>(w);
+            ASSERT_TRUE(v);
+            const auto zoom = [&] {
+                return QStringLiteral("%1%").arg(qRound(v->arvInforme->zoomFactor() * 100));
+            };
+            EXPECT_EQ(caja(*v, 6), zoom());
+            EXPECT_EQ(caja(*v, 10), QStringLiteral("1"));
+            clic(*v, 5);  // zoom in
+            EXPECT_EQ(caja(*v, 6), zoom());
+            const QString ampliado = zoom();
+            clic(*v, 5);
+            EXPECT_NE(zoom(), ampliado);
+            EXPECT_EQ(caja(*v, 6), zoom());
+            clic(*v, 4);  // zoom out
+            EXPECT_EQ(caja(*v, 6), ampliado);
+            clic(*v, 9);  // next page
+            EXPECT_EQ(v->arvInforme->currentPage(), 2);
+            EXPECT_EQ(caja(*v, 10), QStringLiteral("2"));
+            clic(*v, 9);
+            clic(*v, 8);  // previous page
+            EXPECT_EQ(v->arvInforme->currentPage(), 2);
+            EXPECT_EQ(caja(*v, 10), QStringLiteral("2"));
+
+            // Typed into the boxes, as a user does.
+            const auto teclear = [&](int posicion, const QString& texto) {
+                QWidget* c = v->barra()->widgetForAction(v->herramienta(posicion));
+                ASSERT_TRUE(c) << posicion;
+                c->setFocus();
+                QApplication::processEvents();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), texto);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            };
+            teclear(6, QStringLiteral("200"));
+            EXPECT_DOUBLE_EQ(v->arvInforme->zoomFactor(), 2.0);
+            EXPECT_EQ(caja(*v, 6), QStringLiteral("200%"));
+            teclear(6, QStringLiteral("mucho"));  // not a zoom: put back
+            EXPECT_DOUBLE_EQ(v->arvInforme->zoomFactor(), 2.0);
+            EXPECT_EQ(caja(*v, 6), QStringLiteral("200%"));
+            teclear(10, QStringLiteral("3"));
+            EXPECT_EQ(v->arvInforme->currentPage(), 3);
+            EXPECT_EQ(caja(*v, 10), QStringLiteral("3"));
+            clic(*v, 1);  // the whole page
+            EXPECT_EQ(caja(*v, 6), zoom());
+            EXPECT_EQ(caja(*v, 10), QStringLiteral("3"));
+            w->close();
+        });
 }
 
 // The grouping's listing the API editor is given: grouping 3 opens maximised and modal in the

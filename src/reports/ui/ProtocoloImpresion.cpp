@@ -23,7 +23,23 @@ void MostrarVistaPrevia(report::Informe& informe, const QString& titulo, QWidget
     vista.exec();
 }
 
-std::unique_ptr<report::Informe> crearListadoParcelas(const QString& disenador,
+namespace {
+
+// The editors count producers and parcels apart: producers whose plots are none, or plots
+// only of producers not stored, pass their check and would list nothing.
+void mostrarListado(ListadoParcelas& listado, const QString& titulo, QWidget* padre,
+                    const DialogoImpresion& dialogo) {
+    if (listado.sinDatos()) {
+        sMostrarMensaje(QStringLiteral("No existen datos que mostrar en el informe"),
+                        QStringLiteral("M"));
+        return;
+    }
+    MostrarVistaPrevia(listado, titulo, padre, dialogo);
+}
+
+}  // namespace
+
+std::unique_ptr<ListadoParcelas> crearListadoParcelas(const QString& disenador,
                                                       qint64 codigoSolicitud) {
     const QDate hoy = QDate::currentDate();
     if (disenador == QLatin1String("rptRecintos"))
@@ -41,23 +57,16 @@ std::unique_ptr<report::Informe> crearListadoParcelas(const QString& disenador,
 
 void MostrarListadoProductoresApi(QWidget* padre, qint64 codigoSolicitud,
                                   const DialogoImpresion& dialogo) {
-    reports::DatosProductores datos = reports::LeerProductores(baseDatosAbierta(), codigoSolicitud);
-    // The editor counts producers and parcels apart: parcels only of producers not stored
-    // pass its check and would list nothing.
-    if (datos.productores.empty()) {
-        sMostrarMensaje(QStringLiteral("No existen datos que mostrar en el informe"),
-                        QStringLiteral("M"));
-        return;
-    }
-    ListadoParcelas listado(std::move(datos), QDate::currentDate());
-    MostrarVistaPrevia(listado, listado.titulo, padre, dialogo);
+    ListadoParcelas listado(reports::LeerProductores(baseDatosAbierta(), codigoSolicitud),
+                            QDate::currentDate());
+    mostrarListado(listado, listado.titulo, padre, dialogo);
 }
 
 void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
                             const DialogoImpresion& dialogo) {
     // A listing reads its data before any window opens: a failed read shows no listing.
     if (auto listado = crearListadoParcelas(impreso.disenador, impreso.LetCodSoli.toLongLong())) {
-        MostrarVistaPrevia(*listado, impreso.titulo, padre, dialogo);
+        mostrarListado(*listado, impreso.titulo, padre, dialogo);
         return;
     }
     std::unique_ptr<ImpresoOperador> informe = crearImpresoOperador(impreso.disenador);

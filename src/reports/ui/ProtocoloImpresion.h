@@ -9,6 +9,7 @@ class QWidget;
 
 namespace pi {
 
+class ListadoParcelas;
 struct Impreso;
 struct ImpresoSolicitudApi;
 
@@ -19,7 +20,7 @@ void MostrarVistaPrevia(report::Informe& informe, const QString& titulo, QWidget
 // The parcel listing of a layout name (rptRecintos, rptExplotacionesXProductor,
 // rptParcelasXProductor) with the request's data read; null for any other name. A failed
 // read throws.
-std::unique_ptr<report::Informe> crearListadoParcelas(const QString& disenador,
+std::unique_ptr<ListadoParcelas> crearListadoParcelas(const QString& disenador,
                                                       qint64 codigoSolicitud);
 
 // The listing of a grouping's parcels by producer that the API request editor shows
@@ -31,7 +32,9 @@ void MostrarListadoProductoresApi(QWidget* padre, qint64 codigoSolicitud,
                                   const DialogoImpresion& dialogo);
 
 // The print of an operator form or listing as the editor asks for it: the form of the designer name
-// with its title, members, barcode and page values, previewed modally, then released.
+// with its title, members, barcode and page values, previewed modally, then released. A
+// producer listing none of whose producers has a plot gets "No existen datos que mostrar en el
+// informe" and no window.
 // Failures are raised to the editor's print procedure, which reports them.
 void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
                             const DialogoImpresion& dialogo);

@@ -4,11 +4,14 @@
 #include "platform/report/Informe.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -61,9 +64,13 @@ frmVistaPrevia::~frmVistaPrevia() = default;
 
 // The viewer's standard toolbar, with the Spanish changes.
 void frmVistaPrevia::Form_Load() {
+    // Each tool leaves the zoom and page boxes showing what the viewer then shows.
     const auto tool = [&](const QString& texto, auto accion) {
         QAction* a = barra_->addAction(texto);
-        connect(a, &QAction::triggered, this, accion);
+        connect(a, &QAction::triggered, this, [this, accion] {
+            accion();
+            arvInforme_Cambio();
+        });
         return a;
     };
     tool(QStringLiteral("Ajustar al ancho"), [this] { arvInforme->fitToWidth(); });
@@ -72,22 +79,39 @@ void frmVistaPrevia::Form_Load() {
     barra_->addSeparator();
     tool(QStringLiteral("-"), [this] { arvInforme->zoomOut(); });
     tool(QStringLiteral("+"), [this] { arvInforme->zoomIn(); });
-    tool(QStringLiteral("100%"), [this] { arvInforme->setZoomFactor(1.0); });
+    zoom_ = new QComboBox(barra_);
+    zoom_->setObjectName(QStringLiteral("cboZoom"));
+    zoom_->setEditable(true);
+    zoom_->setInsertPolicy(QComboBox::NoInsert);
+    for (int n : {25, 50, 75, 100, 125, 150, 200, 400}) zoom_->addItem(QStringLiteral("%1%").arg(n));
+    // A percentage chosen or typed (with or without "%"); anything else is put back.
+    const auto aplicarZoom = [this] {
+        QString t = zoom_->currentText();
+        t.remove(QLatin1Char('%'));
+        bool ok = false;
+        const double n = t.trimmed().toDouble(&ok);
+        if (ok && n >= 10 && n <= 1000) arvInforme->setZoomFactor(n / 100.0);
+        arvInforme_Cambio();
+    };
+    connect(zoom_, &QComboBox::textActivated, this, aplicarZoom);
+    connect(zoom_->lineEdit(), &QLineEdit::returnPressed, this, aplicarZoom);
+    barra_->addWidget(zoom_);
     barra_->addSeparator();
     tool(QStringLiteral("<"),
          [this] { arvInforme->setCurrentPage(arvInforme->currentPage() - 1); });
     tool(QStringLiteral(">"),
          [this] { arvInforme->setCurrentPage(arvInforme->currentPage() + 1); });
-    auto* pagina = new QSpinBox(barra_);
-    pagina->setObjectName(QStringLiteral("txtPagina"));
-    pagina->setMinimum(1);
-    connect(pagina, &QSpinBox::valueChanged, this,
-            [this](int n) { arvInforme->setCurrentPage(n); });
-    connect(arvInforme, &QPrintPreviewWidget::previewChanged, pagina, [this, pagina] {
-        pagina->setMaximum(qMax(1, arvInforme->pageCount()));
-        pagina->setValue(arvInforme->currentPage());
+    pagina_ = new QSpinBox(barra_);
+    pagina_->setObjectName(QStringLiteral("txtPagina"));
+    pagina_->setMinimum(1);
+    connect(pagina_, &QSpinBox::valueChanged, this, [this](int n) {
+        arvInforme->setCurrentPage(n);
+        arvInforme_Cambio();
     });
-    barra_->addWidget(pagina);
+    // Paging by scrolling, a new report and fitting on resize come from the viewer.
+    connect(arvInforme, &QPrintPreviewWidget::previewChanged, this,
+            &frmVistaPrevia::arvInforme_Cambio);
+    barra_->addWidget(pagina_);
     barra_->addSeparator();
     tool(QStringLiteral("Varias páginas"),
          [this] { arvInforme->setViewMode(QPrintPreviewWidget::AllPagesView); });
@@ -101,6 +125,14 @@ void frmVistaPrevia::Form_Load() {
     barra_->addAction(QStringLiteral("&Salir"));
     for (QAction* a : barra_->actions())
         connect(a, &QAction::triggered, this, [this, a] { arvInforme_ToolClick(a); });
+}
+
+// The page box and the zoom box follow the page and the zoom the viewer shows.
+void frmVistaPrevia::arvInforme_Cambio() {
+    const QSignalBlocker sinPaginar(pagina_);
+    pagina_->setMaximum(qMax(1, arvInforme->pageCount()));
+    pagina_->setValue(arvInforme->currentPage());
+    zoom_->setEditText(QStringLiteral("%1%").arg(qRound(arvInforme->zoomFactor() * 100)));
 }
 
 QAction* frmVistaPrevia::herramienta(int posicion) const {
@@ -136,7 +168,11 @@ void frmVistaPrevia::arvInforme_LoadCompleted() {
         {8, "Página anterior"},     {9, "Página siguiente"},
         {10, "Número de página"},   {15, "Salir"}};
     for (const auto& [posicion, texto] : consejos)
-        if (QAction* a = herramienta(posicion)) a->setToolTip(QString::fromUtf8(texto));
+        if (QAction* a = herramienta(posicion)) {
+            a->setToolTip(QString::fromUtf8(texto));
+            // The zoom and page boxes show their own.
+            if (QWidget* w = barra_->widgetForAction(a)) w->setToolTip(a->toolTip());
+        }
     unsetCursor();
 }
 

@@ -6,8 +6,10 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QPrinter;
 class QPrintPreviewWidget;
+class QSpinBox;
 class QToolBar;
 
 namespace pi {
@@ -23,7 +25,7 @@ bool DialogoImpresionQt(QPrinter& impresora, QWidget* padre);
 
 // The preview of a printed form: its pages with paging and zoom, and the Spanish toolbar,
 // whose tools are addressed by position as the viewer's were (2 "&Imprimir", 4 and 5 zoom, 6
-// zoom factor, 8 and 9 pages, 10 page number, 12 and 13 unavailable, 14 "Ca&ncelar"
+// zoom box, 8 and 9 pages, 10 page box, 12 and 13 unavailable, 14 "Ca&ncelar"
 // unavailable, 15 "&Salir"). Maximised and modal; Esc, "&Salir" and the close box end it.
 class frmVistaPrevia : public QDialog {
     Q_OBJECT
@@ -49,6 +51,7 @@ class frmVistaPrevia : public QDialog {
   private:
     void Form_Load();
     void arvInforme_LoadCompleted();
+    void arvInforme_Cambio();
     void arvInforme_ToolClick(QAction* herramienta);
     void Imprimir();
     void pintar(QPrinter* impresora);
@@ -58,6 +61,8 @@ class frmVistaPrevia : public QDialog {
     DialogoImpresion dialogo_;
     std::unique_ptr<QPrinter> impresora_;
     QToolBar* barra_ = nullptr;
+    QComboBox* zoom_ = nullptr;
+    QSpinBox* pagina_ = nullptr;
 };
 
 }  // namespace pi
