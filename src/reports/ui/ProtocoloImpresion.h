@@ -31,8 +31,9 @@ void MostrarListadoProductoresApi(QWidget* padre, qint64 codigoSolicitud,
                                   const DialogoImpresion& dialogo);
 
 // The print of an operator form or listing as the editor asks for it: the form of the designer name
-// with its title, members, barcode and page values, previewed modally, then released.
-// Failures are raised to the editor's print procedure, which reports them.
+// with its title, members, barcode and page values, previewed modally, then released. A form
+// whose data could not be read (reported by the form) is not shown. Other failures are raised
+// to the editor's print procedure, which reports them.
 void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
                             const DialogoImpresion& dialogo);
 
