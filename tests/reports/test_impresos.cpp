@@ -37,6 +37,16 @@ class Cese : public ::testing::Test {
         r->ejecutar();
         return r;
     }
+    // Any of the three forms for request 20, run.
+    static std::unique_ptr<ImpresoOperador> forma(const char* disenador, const char* tipo = "O") {
+        auto r = crearImpresoOperador(QString::fromLatin1(disenador));
+        r->LetCodSoli(QStringLiteral("20"));
+        r->LetTipoActividad(QString::fromLatin1(tipo));
+        r->ajustes[0] = 200;
+        r->ajustes[1] = 600;
+        r->ejecutar();
+        return r;
+    }
     void sql(const char* s) { base.bd().exec(QString::fromUtf8(s)); }
     static QString t(const ImpresoOperador& r, const char* campo) {
         return r.texto(QString::fromLatin1(campo));
@@ -151,12 +161,7 @@ TEST_F(Cese, TypeTicksFollowTheGroupingAndThePersonType) {
             base.bd().execute(QStringLiteral("UPDATE SOLICITUDES SET T_API = ?, C_TIPO_PERSONA = ? "
                                              "WHERE CI_SOLICITUD = 20"),
                               {k.api, k.persona});
-            auto r = crearImpresoOperador(QString::fromLatin1(disenador));
-            r->LetCodSoli(QStringLiteral("20"));
-            r->LetTipoActividad(QStringLiteral("O"));
-            r->ajustes[0] = 200;
-            r->ajustes[1] = 600;
-            r->ejecutar();
+            const auto r = forma(disenador);
             const QStringList ticks = {t(*r, "mFija1"), t(*r, "mFija3"), t(*r, "mPF"),
                                        t(*r, "mPJ")};
             const QString caso = QStringLiteral("%1 %2 %3").arg(
@@ -238,10 +243,7 @@ TEST_F(Cese, ANullRequestDateIsAReportedFailedRead) {
             if (!fechada)
                 guion->esperaError(QStringLiteral("%1 LeerSolicitud 94 Uso no válido de Null")
                                        .arg(QString::fromLatin1(disenador)));
-            auto r = crearImpresoOperador(QString::fromLatin1(disenador));
-            r->LetCodSoli(QStringLiteral("20"));
-            r->LetTipoActividad(QStringLiteral("O"));
-            r->ejecutar();
+            const auto r = forma(disenador);
             EXPECT_EQ(r->completo(), fechada) << disenador << " " << fecha;
             guion->verificar();
         }
@@ -373,12 +375,7 @@ TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
     int cortados = 0, lineas = 0;
     for (const char* disenador : {"rptCeseOperador", "rptRegistroOperador",
                                   "rptModificacionOperador"}) {
-        auto r = crearImpresoOperador(QString::fromLatin1(disenador));
-        r->LetCodSoli(QStringLiteral("20"));
-        r->LetTipoActividad(QStringLiteral("M"));
-        r->ajustes[0] = 200;
-        r->ajustes[1] = 600;
-        r->ejecutar();
+        const auto r = forma(disenador, "M");
         ASSERT_TRUE(r->completo());
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(disenador));
         ASSERT_TRUE(report::escribirPdf(*r, pdf));

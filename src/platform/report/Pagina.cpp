@@ -65,12 +65,15 @@ bool menor(const Elemento& e, double& puntos) {
 // One line too long for its box: made smaller, then cut with a mark.
 void pintarLineaAjustada(QPainter& p, const Elemento& e) {
     const QString t = conSaltos(e.texto).replace(QChar::LineSeparator, QLatin1Char(' '));
-    const auto ancho = [&] { return QFontMetricsF(p.font(), p.device()).horizontalAdvance(t); };
-    for (double puntos = e.puntos; ancho() > e.caja.width() && menor(e, puntos);)
+    const auto medidas = [&] { return QFontMetricsF(p.font(), p.device()); };
+    const qreal linea = medidas().ascent();
+    for (double puntos = e.puntos; medidas().horizontalAdvance(t) > e.caja.width() &&
+                                   menor(e, puntos);)
         p.setFont(aPuntos(p.font(), puntos));
-    p.drawText(e.caja, static_cast<int>(alineacion(e) | Qt::AlignTop) | Qt::TextSingleLine,
-               QFontMetricsF(p.font(), p.device())
-                   .elidedText(t, Qt::ElideRight, e.caja.width()));
+    // Smaller letters stand on the line the field's own size would.
+    p.drawText(QRectF(e.caja).translated(0, linea - medidas().ascent()),
+               static_cast<int>(alineacion(e) | Qt::AlignTop) | Qt::TextSingleLine,
+               medidas().elidedText(t, Qt::ElideRight, e.caja.width()));
 }
 
 // The text laid out in lines of the box's width: how many whole lines fit in its height, and
@@ -118,14 +121,21 @@ void pintarLineas(QPainter& p, const Elemento& e) {
     }
     int enteras = l.caben;
     if (!l.todas && e.puntosMinimos > 0 && enteras > 0) {
+        // The last line keeps to its own stored line, and its mark says more follows.
         const QTextLine ultima = l.capa->lineAt(--enteras);
-        const QString resto =
-            texto.mid(ultima.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+        QString resto = texto.mid(ultima.textStart());
+        const qsizetype salto = resto.indexOf(QChar::LineSeparator);
+        if (salto >= 0) resto.truncate(salto);
+        const QFontMetricsF medidas(f);
+        const QString marca(QChar(0x2026));
+        const QString cortada =
+            salto >= 0 && medidas.horizontalAdvance(resto + marca) <= e.caja.width()
+                ? resto + marca
+                : medidas.elidedText(resto + marca, Qt::ElideRight, e.caja.width());
         p.setFont(f);
         p.drawText(QRectF(e.caja.left(), e.caja.top() + ultima.y(), e.caja.width(),
                           ultima.height()),
-                   static_cast<int>(alineacion(e)) | Qt::TextSingleLine,
-                   QFontMetricsF(f).elidedText(resto, Qt::ElideRight, e.caja.width()));
+                   static_cast<int>(alineacion(e)) | Qt::TextSingleLine, cortada);
     }
     for (int i = 0; i < enteras; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
 }
