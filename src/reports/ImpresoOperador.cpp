@@ -1,22 +1,42 @@
 #include "reports/ImpresoOperador.h"
 
 #include "app/Errores.h"
+#include "common/Comun.h"
 #include "app/Globales.h"
 #include "app/LongitudesRegistro.h"
 #include "platform/db/Nulos.h"
 #include "platform/text/FormatoEs.h"
 #include "reports/ReglasImpreso.h"
 
-
 namespace pi {
 
+namespace {
+
+// The smallest size a long value is printed at before it is cut.
+constexpr double kPuntosLegibles = 6;
+
+// A value longer than its box is made smaller and then cut with a mark, never cut unseen: the
+// boxes are the paper form's.
+report::Diseno ajustados(report::Diseno d) {
+    for (report::Elemento& e : d)
+        if (e.tipo == report::TipoElemento::Texto) e.puntosMinimos = kPuntosLegibles;
+    return d;
+}
+
+}  // namespace
+
 ImpresoOperador::ImpresoOperador(Forma forma)
-    : ImpresoFormulario(std::move(forma.nombre), std::move(forma.diseno), forma.altoPagina,
-                        forma.paginas),
+    : ImpresoFormulario(std::move(forma.nombre), ajustados(std::move(forma.diseno)),
+                        forma.altoPagina, forma.paginas),
       formulario_(forma.formulario),
       limpiar_(std::move(forma.limpiar)) {}
 
 void ImpresoOperador::ReportStart() {
+    // The fields hold what was read until the form is released; the preview's run of a form
+    // already filled changes nothing.
+    if (leido_) return;
+    leido_ = true;
+    completo_ = true;
     LimpiarCampos();
     LeerSolicitud();
     if (formulario_ == FormularioOperador::I) {
@@ -61,7 +81,8 @@ void ImpresoOperador::LeerSolicitud() {
         const QString provincia = texto(QStringLiteral("txtProvincia"));
         if (!provincia.isEmpty()) fijar("txtFecha1", LugarImpreso(provincia));
         const QString tApi = s("T_API");
-        const QString fSolicitud = s("F_SOLICITUD");
+        const QString persona = s("C_TIPO_PERSONA");
+        const QVariant fSolicitud = valor(sol, "F_SOLICITUD");
         const QVariant entidad = valor(sol, "C_ENTIDAD_CERT");
         const QVariant auditoria = valor(sol, "F_AUDITORIA");
         const QString campanya = s("N_CAMPANYA");
@@ -89,8 +110,10 @@ void ImpresoOperador::LeerSolicitud() {
         const QString x = QStringLiteral("x");
         fijar("mFija1", api ? x : QString());
         fijar("mFija3", api ? QString() : x);
-        fijar("mPF", api ? QString() : x);
-        fijar("mPJ", api ? x : QString());
+        // The holder's stored person type: a grouping may be either, and a type not stored
+        // states neither.
+        fijar("mPF", persona == QLatin1String("F") ? x : QString());
+        fijar("mPJ", persona == QLatin1String("J") ? x : QString());
         if (formulario_ == FormularioOperador::VI) fijar("txtCampanya", campanya);
 
         if (formulario_ == FormularioOperador::I && !entidad.isNull() &&
@@ -99,8 +122,11 @@ void ImpresoOperador::LeerSolicitud() {
             fijar("txtEntCert", textoDe(QStringLiteral("ENTIDADES_CERT"), "D_ENTIDAD_CERT"));
             fijar("txtCodEntCert", textoDe(QStringLiteral("ENTIDADES_CERT"), "C_ENTIDAD_CERT"));
         }
+        // A declaration is not dated by guess: a request without its date gets no form.
+        if (vQuitarNulo(fSolicitud).toString().trimmed().isEmpty())
+            fallar(errores::UsoNoValidoDeNulo, QStringLiteral("Uso no válido de Null"));
         fijar("txtFecha1", texto(QStringLiteral("txtFecha1")) +
-                               FechaImpreso(text::fechaDesdeAlmacen(QVariant(fSolicitud))));
+                               FechaImpreso(text::fechaDesdeAlmacen(fSolicitud)));
         if (formulario_ == FormularioOperador::I)
         {
             // The zero date stands for "no audit date".
@@ -110,8 +136,13 @@ void ImpresoOperador::LeerSolicitud() {
         }
         if (formulario_ == FormularioOperador::VI) LeerDeclaracion();
     } catch (const std::exception& e) {
-        MostrarError(e, nombre(), QStringLiteral("LeerSolicitud"));
+        noLeido(e, QStringLiteral("LeerSolicitud"));
     }
+}
+
+void ImpresoOperador::noLeido(const std::exception& e, const QString& procedimiento) {
+    completo_ = false;
+    MostrarError(e, nombre(), procedimiento);
 }
 
 std::unique_ptr<ImpresoOperador> crearImpresoOperador(const QString& disenador) {

@@ -1,10 +1,14 @@
 #include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Instantanea.h"
+#include "common/Cantidad.h"
 #include "common/OrdenReguladora.h"
 #include "platform/db/Nulos.h"
 #include "reports/DisenoImpreso.h"
 #include "reports/ImpresoOperador.h"
+#include "reports/ReglasImpreso.h"
+
+#include <optional>
 
 namespace pi {
 
@@ -194,23 +198,29 @@ void rptRegistroOperador::LeerActividades() {
         ponTexto(QStringLiteral("txtProducto1"), cultivos.join(QStringLiteral(", ")));
         if (!produccion) return;
 
-        const Instantanea suma = dao.LeerLista(
-            QStringLiteral("SELECT sum(CASE WHEN C_UNIDAD <> 'HAS.' THEN N_SUPERFICIE / 10000.0 "
-                           "ELSE N_SUPERFICIE END) AS TotalHAS FROM SOL_EXPLOTACIONES_AGRARIAS "
-                           "WHERE CI_SOLICITUD = ?"),
+        // Summed in fixed point, as the quantities are: in binary floating point the sum
+        // of many surfaces shows noise in its last digits.
+        const Instantanea superficies = dao.LeerLista(
+            QStringLiteral("SELECT N_SUPERFICIE, CASE WHEN C_UNIDAD <> 'HAS.' THEN 1 ELSE 0 END "
+                           "AS M2 FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ?"),
             {codigo});
-        const QVariant total = suma.numFilas() ? suma.valor(0, 0) : QVariant();
-        if (total.isNull()) return;
-        ponTexto(QStringLiteral("txtTotalSuperficie"),
-                 QString::number(total.toDouble(), 'g', 15).replace(QLatin1Char('.'),
-                                                                    QLatin1Char(',')));
+        Cantidad hectareas, metros;
+        bool alguna = false;  // SQL's sum of no surface is none, and the total stays "-"
+        for (const QVariantList& fila : superficies.filas()) {
+            const std::optional<Cantidad> c = leerCantidad(fila.value(0));
+            if (!c) continue;
+            (fila.value(1).toInt() ? metros : hectareas) += *c;
+            alguna = true;
+        }
+        if (!alguna) return;
+        ponTexto(QStringLiteral("txtTotalSuperficie"), HectareasImpreso(hectareas, metros));
         const Instantanea productores = dao.LeerLista(
             QStringLiteral("SELECT DISTINCT CI_PRODUCTOR FROM SOL_EXPLOTACIONES_AGRARIAS "
                            "WHERE CI_SOLICITUD = ?"),
             {codigo});
         ponTexto(QStringLiteral("txtTotalProductores"), QString::number(productores.numFilas()));
     } catch (const std::exception& e) {
-        MostrarError(e, nombre(), QStringLiteral("LeerActividades"));
+        noLeido(e, QStringLiteral("LeerActividades"));
     }
 }
 

@@ -37,6 +37,16 @@ class Cese : public ::testing::Test {
         r->ejecutar();
         return r;
     }
+    // Any of the three forms for request 20, run.
+    static std::unique_ptr<ImpresoOperador> forma(const char* disenador, const char* tipo = "O") {
+        auto r = crearImpresoOperador(QString::fromLatin1(disenador));
+        r->LetCodSoli(QStringLiteral("20"));
+        r->LetTipoActividad(QString::fromLatin1(tipo));
+        r->ajustes[0] = 200;
+        r->ajustes[1] = 600;
+        r->ejecutar();
+        return r;
+    }
     void sql(const char* s) { base.bd().exec(QString::fromUtf8(s)); }
     static QString t(const ImpresoOperador& r, const char* campo) {
         return r.texto(QString::fromLatin1(campo));
@@ -130,14 +140,49 @@ TEST_F(Cese, NameSignatoryTypeAndPlaceRules) {
         sql("ROLLBACK TO caso");
         sql("RELEASE caso");
     }
-    for (const auto& [api, ticks] : std::map<QString, QStringList>{
-             {"S", {"x", "", "", "x"}}, {"N", {"", "x", "x", ""}}, {"", {"", "x", "x", ""}}}) {
-        base.bd().execute(
-            QStringLiteral("UPDATE SOLICITUDES SET T_API = ? WHERE CI_SOLICITUD = 20"), {api});
-        const auto r = ejecutar();
-        EXPECT_EQ((QStringList{t(*r, "mFija1"), t(*r, "mFija3"), t(*r, "mPF"), t(*r, "mPJ")}),
-                  ticks)
-            << api.toStdString();
+}
+
+// The API and individual-operator ticks follow T_API; the person ticks the holder's stored
+// person type, on each of the three forms and where they print.
+TEST_F(Cese, TypeTicksFollowTheGroupingAndThePersonType) {
+    struct Caso {
+        QVariant api, persona;
+        QStringList ticks;  // mFija1, mFija3, mPF, mPJ
+    };
+    const Caso casos[] = {
+        {"S", "J", {"x", "", "", "x"}}, {"N", "J", {"", "x", "", "x"}},
+        {"S", "F", {"x", "", "x", ""}}, {"N", "F", {"", "x", "x", ""}},
+        {"", "F", {"", "x", "x", ""}},  {"N", QVariant(), {"", "x", "", ""}},
+    };
+    QTemporaryDir dir;
+    for (const char* disenador : {"rptCeseOperador", "rptRegistroOperador",
+                                  "rptModificacionOperador"}) {
+        for (const Caso& k : casos) {
+            base.bd().execute(QStringLiteral("UPDATE SOLICITUDES SET T_API = ?, C_TIPO_PERSONA = ? "
+                                             "WHERE CI_SOLICITUD = 20"),
+                              {k.api, k.persona});
+            const auto r = forma(disenador);
+            const QStringList ticks = {t(*r, "mFija1"), t(*r, "mFija3"), t(*r, "mPF"),
+                                       t(*r, "mPJ")};
+            const QString caso = QStringLiteral("%1 %2 %3").arg(
+                QString::fromLatin1(disenador), k.api.toString(), k.persona.toString());
+            EXPECT_EQ(ticks, k.ticks) << caso.toStdString();
+            // On paper: an "x" in each ticked box of page 1 and none in the others.
+            const QString pdf = dir.filePath(QStringLiteral("tipo.pdf"));
+            ASSERT_TRUE(report::escribirPdf(*r, pdf));
+            const auto palabras = test::palabrasPdf(pdf, 1);
+            QStringList impresas;
+            for (const char* campo : {"mFija1", "mFija3", "mPF", "mPJ"}) {
+                QRectF caja;
+                for (const report::Elemento& e : r->diseno())
+                    if (e.nombre == QLatin1String(campo)) caja = test::cajaEnPuntos(e, *r);
+                bool x = false;
+                for (const test::Palabra& p : palabras)
+                    if (p.texto == QLatin1String("x") && caja.contains(p.caja.center())) x = true;
+                impresas << (x ? QStringLiteral("x") : QString());
+            }
+            EXPECT_EQ(impresas, k.ticks) << caso.toStdString();
+        }
     }
 }
 
@@ -161,13 +206,17 @@ TEST_F(Cese, MissingRowsAndNullsPrintEmptyFieldsWithoutAReport) {
     EXPECT_EQ(t(*r, "Barcode1"), QStringLiteral("12345"));
     EXPECT_EQ(t(*r, "Barcode2"), QStringLiteral("12345"));
 
-    // A Null in every column.
-    sql("INSERT INTO SOLICITUDES (Id, CI_SOLICITUD) VALUES (321, 21)");
+    // A Null in every column but the request's date (without which no form is printed).
+    sql("INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, F_SOLICITUD) VALUES (321, 21, '2016-02-15')");
     sql("INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD) VALUES (21)");
     r = ejecutar(QStringLiteral("21"), QString());
+    EXPECT_TRUE(r->completo());
     for (const report::Elemento& e : r->diseno())
         if (e.tipo == report::TipoElemento::Texto || e.tipo == report::TipoElemento::CodigoBarras)
-            EXPECT_EQ(r->texto(e.nombre), QString()) << e.nombre.toStdString();
+            EXPECT_EQ(r->texto(e.nombre), e.nombre == QLatin1String("txtFecha1")
+                                              ? QStringLiteral(" 15 de febrero de 2016.")
+                                              : QString())
+                << e.nombre.toStdString();
     EXPECT_EQ(t(*r, "mFija3"), QStringLiteral("x"));
 }
 
@@ -175,9 +224,30 @@ TEST_F(Cese, AFailedReadIsReportedAndKeepsWhatWasFilled) {
     sql("DROP TABLE SOL_NOTIFICACIONES_API");
     guion->esperaError(QStringLiteral("rptCeseOperador LeerSolicitud"));
     const auto r = ejecutar();
+    EXPECT_FALSE(r->completo());
     EXPECT_EQ(t(*r, "txtNombreTit1"), QStringLiteral("GARCIA LOPEZ, JUAN"));
     EXPECT_EQ(t(*r, "txtFdo1"), QString());
     EXPECT_EQ(t(*r, "Barcode1"), QStringLiteral("12345"));
+}
+
+// A request without its date (only imported data can lack it) is a failed read of each form:
+// reported, and the form incomplete, so it is not shown; a dated request reads whole.
+TEST_F(Cese, ANullRequestDateIsAReportedFailedRead) {
+    for (const char* fecha : {"NULL", "''", "'2016-02-15'"}) {
+        base.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET F_SOLICITUD = %1 WHERE "
+                                      "CI_SOLICITUD = 20")
+                           .arg(QString::fromLatin1(fecha)));
+        const bool fechada = QByteArray(fecha).startsWith("'2");
+        for (const char* disenador : {"rptCeseOperador", "rptRegistroOperador",
+                                      "rptModificacionOperador"}) {
+            if (!fechada)
+                guion->esperaError(QStringLiteral("%1 LeerSolicitud 94 Uso no válido de Null")
+                                       .arg(QString::fromLatin1(disenador)));
+            const auto r = forma(disenador);
+            EXPECT_EQ(r->completo(), fechada) << disenador << " " << fecha;
+            guion->verificar();
+        }
+    }
 }
 
 // The registration and modification forms share the fill, with the steps of their own.
@@ -251,6 +321,103 @@ TEST_F(Cese, PrintsOneA4PageWithEachFieldInItsBox) {
         }
         EXPECT_TRUE(encontrada) << e.nombre.toStdString() << " " << valor.toStdString();
     }
+}
+
+// `n` characters of repeated `semilla`, ending in no blank.
+QString largo(int n, const char* semilla) {
+    QString s;
+    while (s.size() < n) s += QString::fromUtf8(semilla);
+    s.truncate(n);
+    if (s.endsWith(QLatin1Char(' '))) s[n - 1] = QLatin1Char('Z');
+    return s;
+}
+
+// Every field of the three forms filled to the longest value the editor takes: on paper each
+// one is whole inside its box, or printed smaller and cut with "…" where it is cut; never cut
+// unseen at the box's edge. The free texts of "ANEXO VI" end their last line with the mark.
+TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
+    const QString email = largo(89, "administracion.cooperativa.") + QStringLiteral("@ejemplo.es");
+    base.bd().execute(
+        QStringLiteral("UPDATE SOLICITUDES SET T_APE1_TIT = ?, T_APE2_TIT = ?, T_NOMBRE_TIT = ?, "
+                       "T_DOMICILIO_TIT = ?, T_EMAIL_TIT = ?, T_CIFNIF_TIT = 'B12345678', "
+                       "T_APE1_REP = ?, T_APE2_REP = ?, T_NOMBRE_REP = ?, T_CARGO_REP = ?, "
+                       "C_REGISTRO_API = '12345678901', F_SOLICITUD = '2016-09-30', "
+                       "T_TIPO_ACTIVIDAD = 'M' WHERE CI_SOLICITUD = 20"),
+        {largo(40, "FERNANDEZ "), largo(40, "VILLANUEVA "), largo(40, "MARIA DEL CARMEN "),
+         largo(70, "CAMINO DE LA FUENTE "), email, largo(40, "MONTESINOS "),
+         largo(40, "BALLESTEROS "), largo(40, "JOSE MANUEL "), largo(40, "PRESIDENTE DEL "),});
+    base.bd().execute(QStringLiteral("UPDATE SOL_NOTIFICACIONES_API SET T_DOMICILIO_NOT = ?, "
+                                     "T_EMAIL_NOT = ?"),
+                      {largo(70, "AVENIDA DE ANDALUCIA "), email});
+    base.bd().execute(QStringLiteral("UPDATE PROVINCIAS SET D_PROVINCIA = ?"),
+                      {largo(50, "SANTA CRUZ DE TENERIFE ")});
+    base.bd().execute(QStringLiteral("UPDATE MUNICIPIOS SET D_MUNICIPIO = ?"),
+                      {largo(50, "VILLAFRANCA DE LOS CABALLEROS ")});
+    base.bd().execute(QStringLiteral("UPDATE ENTIDADES_CERT SET D_ENTIDAD_CERT = ?"),
+                      {largo(100, "Agrocertifica Brenovia, S.L. ")});
+    // A handling request with three crop groups.
+    sql("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) VALUES (901, 'Frutales de hueso "
+        "y de pepita'), (902, 'Hortícolas al aire libre'), (903, 'Cítricos')");
+    sql("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES ('P1', 901), ('P2', 902), "
+        "('P3', 903)");
+    sql("INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO) VALUES "
+        "(20, 901, 'P1'), (20, 902, 'P2'), (20, 903, 'P3')");
+    QString modificaciones;
+    for (int i = 1; i <= 40; ++i)
+        modificaciones += QStringLiteral("Línea %1 de las modificaciones declaradas y de sus "
+                                         "motivos.\r\n").arg(i);
+    base.bd().execute(QStringLiteral("INSERT INTO SOL_PARAMETROS_DOC_MODIFICACION (CI_SOLICITUD, "
+                                     "T_OTRAS, T_MODIFICACIONES, T_OTRAS2) VALUES (20, ?, ?, ?)"),
+                      {largo(1000, "Otras modificaciones del operador "), modificaciones,
+                       largo(1000, "Otros documentos adjuntos ")});
+
+    QTemporaryDir dir;
+    int cortados = 0, lineas = 0;
+    for (const char* disenador : {"rptCeseOperador", "rptRegistroOperador",
+                                  "rptModificacionOperador"}) {
+        const auto r = forma(disenador, "M");
+        ASSERT_TRUE(r->completo());
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(disenador));
+        ASSERT_TRUE(report::escribirPdf(*r, pdf));
+        std::vector<std::vector<test::Palabra>> paginas;
+        for (int p = 1; p <= r->paginas(); ++p) paginas.push_back(test::palabrasPdf(pdf, p));
+        for (const report::Elemento& e : r->diseno()) {
+            const QString valor = r->texto(e.nombre).simplified();
+            if (e.tipo != report::TipoElemento::Texto || valor.isEmpty()) continue;
+            const int pagina = e.caja.top() / r->altoPagina();
+            report::Elemento enPagina = e;
+            enPagina.caja.translate(0, -pagina * r->altoPagina());
+            const QRectF caja = test::cajaEnPuntos(enPagina, *r);
+            QStringList impresas;
+            double alto = 0;
+            for (const test::Palabra& p : paginas.at(pagina)) {
+                if (!caja.contains(p.caja.center())) continue;
+                impresas << p.texto;
+                alto = std::max(alto, p.caja.height());
+                EXPECT_GE(p.caja.left(), caja.left() - 0.5) << e.nombre.toStdString();
+                EXPECT_LE(p.caja.right(), caja.right() + 0.5)
+                    << disenador << " " << e.nombre.toStdString() << " " << p.texto.toStdString();
+            }
+            const QString impreso = impresas.join(QLatin1Char(' '));
+            const std::string campo = std::string(disenador) + " " + e.nombre.toStdString();
+            if (e.multilinea) {
+                // The last line that fits ends with the mark, in the smaller letter.
+                ++lineas;
+                EXPECT_TRUE(impreso.endsWith(QChar(0x2026))) << campo << " " << impreso.toStdString();
+                EXPECT_LT(alto, e.puntos) << campo;
+                continue;
+            }
+            if (impreso == valor) continue;  // whole
+            ++cortados;
+            EXPECT_TRUE(impreso.endsWith(QChar(0x2026))) << campo << " " << impreso.toStdString();
+            EXPECT_TRUE(valor.startsWith(impreso.chopped(1).trimmed()))
+                << campo << " " << impreso.toStdString();
+            // Cut only once printed smaller than its size (a line of text is taller than it).
+            EXPECT_LT(alto, e.puntos) << campo;
+        }
+    }
+    EXPECT_GT(cortados, 10);
+    EXPECT_EQ(lineas, 3);
 }
 
 TEST(PaginaBlanca, NoLabelOverlapsAFieldBox) {

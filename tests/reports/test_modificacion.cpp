@@ -91,7 +91,7 @@ TEST_F(Modificacion, TicksOnlyASetMarkAndPrintsTheTexts) {
 
 TEST_F(Modificacion, PrintsTwoA4PagesWithTicksInTheirBoxesAndABarcodeOnEach) {
     QString largo;
-    for (int i = 0; i < 120; ++i) largo += QStringLiteral("modificación%1 ").arg(i);
+    for (int i = 0; i < 300; ++i) largo += QStringLiteral("modificación%1 ").arg(i);
     declaracion("S", "Otra", largo, "Plano");
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("anexo6.pdf"));
@@ -128,7 +128,47 @@ TEST_F(Modificacion, PrintsTwoA4PagesWithTicksInTheirBoxesAndABarcodeOnEach) {
         ++dentro;
     }
     EXPECT_GT(dentro, 20);
-    EXPECT_LT(dentro, 120);
+    EXPECT_LT(dentro, 300);
+}
+
+// The free texts print as stored: each stored line (after CR LF, LF or CR) starts a new line
+// of its box.
+TEST_F(Modificacion, FreeTextsKeepTheirStoredLines) {
+    declaracion("S", QString::fromUtf8("Uno\nDos"),
+                QString::fromUtf8("Primera línea.\r\nSegunda línea.\nTercera línea."),
+                QString::fromUtf8("Plano\rMemoria"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("anexo6.pdf"));
+    const auto r = ejecutar();
+    ASSERT_TRUE(report::escribirPdf(*r, pdf));
+    const auto palabras = test::palabrasPdf(pdf, 2);
+    struct Caso {
+        const char* campo;
+        QStringList lineas;  // each line's first word
+    };
+    const Caso casos[] = {{"txtModificaciones", {"Primera", "Segunda", "Tercera"}},
+                          {"txtOtras", {"Uno", "Dos"}},
+                          {"txtOtras2", {"Plano", "Memoria"}}};
+    for (const Caso& k : casos) {
+        QRectF caja;
+        for (const report::Elemento& e : r->diseno())
+            if (e.nombre == QLatin1String(k.campo)) {
+                report::Elemento enPagina = e;
+                enPagina.caja.translate(0, -r->altoPagina());
+                caja = test::cajaEnPuntos(enPagina, *r);
+            }
+        // Each line starts at the box's left edge, one below the other.
+        double arriba = -1;
+        for (const QString& primera : k.lineas) {
+            const test::Palabra* encontrada = nullptr;
+            for (const test::Palabra& p : palabras)
+                if (p.texto == primera && caja.contains(p.caja.center())) encontrada = &p;
+            ASSERT_TRUE(encontrada) << k.campo << " " << primera.toStdString();
+            EXPECT_NEAR(encontrada->caja.left(), caja.left(), 1) << primera.toStdString();
+            EXPECT_GT(encontrada->caja.top(), arriba + 5) << primera.toStdString();
+            arriba = encontrada->caja.top();
+        }
+    }
 }
 
 TEST(PaginaBlanca, NoLabelOfTheModificationPagesOverlapsAFieldBox) {

@@ -74,6 +74,9 @@ TEST_F(Registro, CropsSurfaceAndProducers) {
         // A product or crop group missing from the code tables adds nothing.
         {"O", "(20, 903, 'NO'), (20, 999, 'P3'), (20, 902, 'P2')", "(20, 1, 'HAS.', 1)", "Olivar",
          "1", "1"},
+        // Under one square metre: never an exponent.
+        {"O", "", "(20, 0.5, 'M2', 1)", "", "0,00005", "1"},
+        {"O", "", "(20, 0.1, 'HAS.', 1), (20, 0.2, 'HAS.', 1)", "", "0,3", "1"},
         // No parcels: both totals stay "-", with no report.
         {"O", "(20, 903, 'P3')", "", "Cítricos", "-", "-"},
         // A handling request: its handling crops, no totals.
@@ -126,8 +129,36 @@ TEST_F(Registro, AFailedReadIsReportedAndKeepsTheTotals) {
     sql("DROP TABLE SOL_EXPLOTACIONES_AGRARIAS");
     guion->esperaError(QStringLiteral("rptRegistroOperador LeerActividades"));
     const auto r = ejecutar();
+    EXPECT_FALSE(r->completo());
     EXPECT_EQ(r->texto(QStringLiteral("txtProducto1")), QStringLiteral("Cítricos"));
     EXPECT_EQ(r->texto(QStringLiteral("txtTotalSuperficie")), QStringLiteral("-"));
+}
+
+// Summed in binary floating point, 1,666 parcels of 1.234,5 m² and 3,334 of 1,25 ha give
+// 4373,16770000007, cut in its box; the total is exact and prints whole inside the box.
+TEST_F(Registro, TheTotalSurfaceIsExactAndWholeInItsBox) {
+    parcelas("");
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, N_SUPERFICIE, C_UNIDAD, "
+        "CI_PRODUCTOR) SELECT 20, CASE WHEN i <= 3334 THEN 1.25 ELSE 1234.5 END, "
+        "CASE WHEN i <= 3334 THEN 'HAS.' ELSE 'M2' END, i % 3 FROM n");
+    const auto r = ejecutar();
+    EXPECT_EQ(r->texto(QStringLiteral("txtTotalSuperficie")), QStringLiteral("4373,1677"));
+    EXPECT_EQ(r->texto(QStringLiteral("txtTotalProductores")), QStringLiteral("3"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("total.pdf"));
+    ASSERT_TRUE(report::escribirPdf(*r, pdf));
+    QRectF caja;
+    for (const report::Elemento& e : r->diseno())
+        if (e.nombre == QLatin1String("txtTotalSuperficie")) caja = test::cajaEnPuntos(e, *r);
+    QStringList enLaCaja;
+    for (const test::Palabra& p : test::palabrasPdf(pdf, 1))
+        if (caja.contains(p.caja.center())) {
+            enLaCaja << p.texto;
+            EXPECT_GE(p.caja.left(), caja.left() - 0.5) << p.texto.toStdString();
+            EXPECT_LE(p.caja.right(), caja.right() + 0.5) << p.texto.toStdString();
+        }
+    EXPECT_EQ(enLaCaja, QStringList{QStringLiteral("4373,1677")});
 }
 
 TEST_F(Registro, PrintsTwoA4PagesWithEachFieldInItsBoxAndABarcodeOnEach) {

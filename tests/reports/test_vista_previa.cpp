@@ -183,6 +183,53 @@ TEST_F(VistaPrevia, PrintAnsweredWithAFileOrCancelled) {
     gDigitoControl = {};
 }
 
+// Calls `imprimir` and answers whether a window opened modally meanwhile (closing it).
+bool abreVentana(const std::function<void()>& imprimir) {
+    bool abierta = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            abierta = true;
+            w->close();
+        }
+    });
+    vigia.start(20);
+    imprimir();
+    return abierta;
+}
+
+// A form whose data could not be read is not shown: the error report is the answer.
+TEST_F(VistaPrevia, AFormWhoseReadFailedIsReportedAndNotShown) {
+    struct Caso {
+        const char* disenador;
+        const char* titulo;
+        const char* sql;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"rptRegistroOperador", kI, "DROP TABLE SOL_NOTIFICACIONES_API",
+         "rptRegistroOperador LeerSolicitud"},
+        {"rptRegistroOperador", kI, "DROP TABLE SOL_EXPLOTACIONES_AGRARIAS",
+         "rptRegistroOperador LeerActividades"},
+        {"rptModificacionOperador", kVI, "DROP TABLE SOL_PARAMETROS_DOC_MODIFICACION",
+         "rptModificacionOperador LeerSolicitud"},
+        {"rptCeseOperador", kIX, "UPDATE SOLICITUDES SET F_SOLICITUD = NULL",
+         "rptCeseOperador LeerSolicitud 94"},
+    };
+    for (const Caso& k : casos) {
+        base.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        base.bd().exec(QString::fromLatin1(k.sql));
+        guion->esperaError(QString::fromLatin1(k.error));
+        EXPECT_FALSE(abreVentana([&] {
+            MostrarImpresoOperador(impreso(k.disenador, k.titulo), nullptr, dialogo.dialogo());
+        })) << k.sql;
+        guion->verificar();
+        base.bd().exec(QStringLiteral("ROLLBACK TO caso"));
+        base.bd().exec(QStringLiteral("RELEASE caso"));
+    }
+    EXPECT_EQ(dialogo.veces, 0);
+}
+
 // The editor's toolbar prints "ANEXO IX" with the code of the last export of its request.
 class ImpresionBarra : public ::testing::Test {
   protected:
@@ -244,6 +291,21 @@ TEST_F(ImpresionBarra, TheBarcodesCarryTheCodeOfTheRequestsOwnExport) {
     EXPECT_EQ(barrasImpresas(), QStringList());
 }
 
+
+// A request whose stored date was lost (as imported data may be) prints no "ANEXO IX" from
+// the toolbar: the error report, and no form.
+TEST_F(ImpresionBarra, AnexoIXOfARequestWithoutItsDateIsReportedAndNotShown) {
+    frmRegistroOperador f;
+    abrir(f);
+    base.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET F_SOLICITUD = NULL "
+                                  "WHERE CI_SOLICITUD = 10"));
+    guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
+    guion->esperaError(QStringLiteral("rptCeseOperador LeerSolicitud 94 Uso no válido de Null"));
+    EXPECT_FALSE(abreVentana(
+        [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_AnexoIX")); }));
+    guion->verificar();
+    EXPECT_EQ(dialogo.veces, 0);
+}
 
 // The listings from the editor's toolbar: request 10 has parcels but, not being a grouping, no
 // producers; its enclosure listing opens maximised in the preview.

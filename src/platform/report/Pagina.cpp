@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QFontMetricsF>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace pi::report {
 
@@ -39,25 +42,102 @@ QPen pluma(const Elemento& e) {
     return pen;
 }
 
-// A box of several lines: wrapped at word boundaries, and only the lines whose whole height
-// fits are drawn, so no half-cut line shows below the box.
-void pintarLineas(QPainter& p, const Elemento& e) {
-    QTextLayout capa(e.texto, p.font());
+QFont aPuntos(QFont f, double puntos) {
+    f.setPixelSize(qRound(puntos * 20));
+    return f;
+}
+
+// Stored line breaks (CR LF, LF or CR) as the separator the layout starts a new line at.
+QString conSaltos(QString t) {
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return t;
+}
+
+// The next smaller size to try for a text that does not fit; none below the minimum.
+bool menor(const Elemento& e, double& puntos) {
+    if (e.puntosMinimos <= 0 || puntos <= e.puntosMinimos) return false;
+    puntos = std::max(e.puntosMinimos, puntos - 0.25);
+    return true;
+}
+
+// One line too long for its box: made smaller, then cut with a mark.
+void pintarLineaAjustada(QPainter& p, const Elemento& e) {
+    const QString t = conSaltos(e.texto).replace(QChar::LineSeparator, QLatin1Char(' '));
+    const auto medidas = [&] { return QFontMetricsF(p.font(), p.device()); };
+    const qreal linea = medidas().ascent();
+    for (double puntos = e.puntos; medidas().horizontalAdvance(t) > e.caja.width() &&
+                                   menor(e, puntos);)
+        p.setFont(aPuntos(p.font(), puntos));
+    // Smaller letters stand on the line the field's own size would.
+    p.drawText(QRectF(e.caja).translated(0, linea - medidas().ascent()),
+               static_cast<int>(alineacion(e) | Qt::AlignTop) | Qt::TextSingleLine,
+               medidas().elidedText(t, Qt::ElideRight, e.caja.width()));
+}
+
+// The text laid out in lines of the box's width: how many whole lines fit in its height, and
+// whether the text ends within them.
+struct Lineas {
+    std::unique_ptr<QTextLayout> capa;
+    int caben = 0;
+    bool todas = true;
+};
+
+Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e) {
+    Lineas r{std::make_unique<QTextLayout>(texto, f)};
     QTextOption opcion(alineacion(e));
-    opcion.setWrapMode(QTextOption::WordWrap);
-    capa.setTextOption(opcion);
-    capa.beginLayout();
+    // A word wider than the box would be cut unseen at its edge.
+    opcion.setWrapMode(e.puntosMinimos > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                           : QTextOption::WordWrap);
+    r.capa->setTextOption(opcion);
+    r.capa->beginLayout();
     qreal y = 0;
-    std::vector<QTextLine> lineas;
-    for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
+    for (QTextLine l = r.capa->createLine(); l.isValid(); l = r.capa->createLine()) {
         l.setLineWidth(e.caja.width());
         l.setPosition(QPointF(0, y));
         y += l.height();
-        if (y > e.caja.height()) break;
-        lineas.push_back(l);
+        if (y > e.caja.height()) {
+            r.todas = false;
+            break;
+        }
+        ++r.caben;
     }
-    capa.endLayout();
-    for (const QTextLine& l : lineas) l.draw(&p, e.caja.topLeft());
+    r.capa->endLayout();
+    return r;
+}
+
+// A box of several lines: wrapped at word boundaries, each stored line break starting a new
+// line, and only the lines whose whole height fits are drawn, so no half-cut line shows
+// below the box. When the element asks for it, a text that does not fit is made smaller, and
+// then its last line cut with a mark.
+void pintarLineas(QPainter& p, const Elemento& e) {
+    const QString texto = conSaltos(e.texto);
+    QFont f = p.font();
+    Lineas l = maquetar(texto, f, e);
+    for (double puntos = e.puntos; !l.todas && menor(e, puntos);) {
+        f = aPuntos(f, puntos);
+        l = maquetar(texto, f, e);
+    }
+    int enteras = l.caben;
+    if (!l.todas && e.puntosMinimos > 0 && enteras > 0) {
+        // The last line keeps to its own stored line, and its mark says more follows.
+        const QTextLine ultima = l.capa->lineAt(--enteras);
+        QString resto = texto.mid(ultima.textStart());
+        const qsizetype salto = resto.indexOf(QChar::LineSeparator);
+        if (salto >= 0) resto.truncate(salto);
+        const QFontMetricsF medidas(f);
+        const QString marca(QChar(0x2026));
+        const QString cortada =
+            salto >= 0 && medidas.horizontalAdvance(resto + marca) <= e.caja.width()
+                ? resto + marca
+                : medidas.elidedText(resto + marca, Qt::ElideRight, e.caja.width());
+        p.setFont(f);
+        p.drawText(QRectF(e.caja.left(), e.caja.top() + ultima.y(), e.caja.width(),
+                          ultima.height()),
+                   static_cast<int>(alineacion(e)) | Qt::TextSingleLine, cortada);
+    }
+    for (int i = 0; i < enteras; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
 }
 
 }  // namespace
@@ -74,6 +154,11 @@ void pintarElemento(QPainter& p, const Elemento& e) {
             p.setClipRect(e.caja, Qt::IntersectClip);
             if (e.multilinea && e.tipo == TipoElemento::Texto) {
                 pintarLineas(p, e);
+                p.restore();
+                return;
+            }
+            if (e.puntosMinimos > 0 && e.tipo == TipoElemento::Texto) {
+                pintarLineaAjustada(p, e);
                 p.restore();
                 return;
             }

@@ -39,6 +39,9 @@ struct Elemento {
     QColor color = Qt::black;  // text, lines and outlines
     Alineacion alineacion = Alineacion::Izquierda;
     bool multilinea = false;
+    // Above 0: a text too long for its box is printed smaller, down to this size, and only
+    // then cut with a "…" where it is cut (in a box of several lines, its last line).
+    double puntosMinimos = 0;
     bool punteada = false;  // lines and outlines
     int grosor = 10;        // pen width of lines and outlines, in twips
     int radio = 0;          // corner radius of an outline, in twips

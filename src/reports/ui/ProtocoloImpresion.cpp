@@ -77,6 +77,10 @@ void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
     informe->LetTipoActividad(impreso.LetTipoActividad);
     informe->LetDigitoControl(impreso.digitoControl);
     for (int i = 0; i < 4; ++i) informe->ajustes[i] = impreso.ajustes[i];
+    // The form reads its data before any window opens: after a failed read, reported, no
+    // half-filled form is shown or printed.
+    informe->ejecutar();
+    if (!informe->completo()) return;
     MostrarVistaPrevia(*informe, informe->titulo, padre, dialogo);
 }
 

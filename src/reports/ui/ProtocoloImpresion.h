@@ -34,8 +34,8 @@ void MostrarListadoProductoresApi(QWidget* padre, qint64 codigoSolicitud,
 // The print of an operator form or listing as the editor asks for it: the form of the designer name
 // with its title, members, barcode and page values, previewed modally, then released. A
 // producer listing none of whose producers has a plot gets "No existen datos que mostrar en el
-// informe" and no window.
-// Failures are raised to the editor's print procedure, which reports them.
+// informe" and no window. A form whose data could not be read (reported by the form) is not
+// shown. Other failures are raised to the editor's print procedure, which reports them.
 void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
                             const DialogoImpresion& dialogo);
 
