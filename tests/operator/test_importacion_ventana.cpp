@@ -3,10 +3,12 @@
 #include "app/Globales.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "operator/ui/frmRegistroOperador.h"
+#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/BarraProgreso.h"
 #include "support/BaseAbierta.h"
+#include "support/LecturaQueFalla.h"
 #include "templates/Plantillas.h"
 
 #include <QFile>
@@ -170,5 +172,45 @@ TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
                   QVariantList{1});
         const DatosSeccion& d = f.estado().datos(RejillaExplotaciones);
         EXPECT_GE(d.datos.lNumFilas, antes);
+    }
+}
+
+// A parcels file whose read fails after its lines came in: the error report, and nothing is
+// stored nor added to the grid.
+TEST_F(ImportacionVentana, AParcelsFileWhoseReadFailsStoresNothing) {
+    {
+        frmRegistroOperador f;
+        abrir(f);
+        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+        QAction* importar =
+            f.seccion(RejillaExplotaciones)->barra()->herramienta(QStringLiteral("ID_Importar"));
+        const int antes = f.estado().datos(RejillaExplotaciones).datos.lNumFilas;
+        const auto guardadas = [&] {
+            return base.bd().scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 1"));
+        };
+        const QVariant antesGuardadas = guardadas();
+
+        const QString valida = plantilla(
+            3, QStringLiteral("valida.txt"),
+            {"11111111H\t5\tP1\t41\t905\t3\t30\t2\t1\t1,5\tHAS.\tR\t12345678Z\t120\t7\t120\t7\t\t"
+             "\t\t\tÚnica"});
+        test::LecturaQueFalla fichero(test::leerFichero(valida));
+        // Chosen in the dialog under a ".txt" name.
+        const QString ruta = base.carpeta().fichero(QStringLiteral("compartido.txt"));
+        ASSERT_TRUE(QFile::link(fichero.ruta(), ruta));
+        guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
+                                            "Parcelas Agrícolas.\r\nLocalice el archivo con los "
+                                            "datos."),
+                             QStringLiteral("S"))
+            .esperaFicheroAbrir(ruta)
+            .esperaError();
+        importar->trigger();
+        guion->verificar();
+        EXPECT_EQ(guion->errores().back().numero, errores::AccesoRuta);
+        EXPECT_EQ(guardadas(), antesGuardadas);
+        EXPECT_EQ(f.estado().datos(RejillaExplotaciones).datos.lNumFilas, antes);
+        EXPECT_FALSE(f.estado().datos(RejillaExplotaciones).bCambio);
+        EXPECT_TRUE(f.control<BarraProgreso>("bProgresoParcela")->isHidden());
     }
 }
