@@ -46,7 +46,22 @@ TEST(NombreExportacion, PrefijoPorTipoMarcaYClase) {
             << c.nombre;
 }
 
-using Exportacion = ExportacionPrueba;
+class Exportacion : public ExportacionPrueba {
+  protected:
+    // Request 10's export refused with `mensaje` before anything is replaced: the earlier file
+    // `destino` ("anterior") stays alone in its folder and the earlier run's code stays.
+    void rechazada(const QString& destino, const char* mensaje) {
+        {
+            GuionInstalado guion;
+            guion->esperaMensaje(QString::fromUtf8(mensaje));
+            EXPECT_FALSE(
+                GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+        }
+        EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+        EXPECT_EQ(ficheros().size(), 1);
+        EXPECT_EQ(digitoControlDe(QStringLiteral("10")), QStringLiteral("12345"));
+    }
+};
 
 // Each request gives its file byte for byte, named as the program names it, in the chosen
 // folder with or without its final "/"; nothing else is left there.
@@ -233,15 +248,7 @@ TEST_F(Exportacion, ValoresQueRompenElFicheroSeRechazan) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje);
         base_.bd().exec(QString::fromUtf8(c.sentencia));
-        {
-            GuionInstalado guion;
-            guion->esperaMensaje(QString::fromUtf8(c.mensaje));
-            EXPECT_FALSE(
-                GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
-        }
-        EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
-        EXPECT_EQ(ficheros().size(), 1);
-        EXPECT_EQ(digitoControlDe(QStringLiteral("10")), QStringLiteral("12345"));
+        rechazada(destino, c.mensaje);
         base_.bd().exec(
             QStringLiteral("UPDATE SOLICITUDES SET T_NOMBRE_TIT = 'Uno' "
                            "WHERE CI_SOLICITUD = 10"));
@@ -281,15 +288,7 @@ TEST_F(Exportacion, FechasGuardadasIlegiblesSeRechazan) {
         base_.bd().exec(QStringLiteral("UPDATE %1 SET %2 = '%3'").arg(tabla, campo,
                                                                      QLatin1String(c.valor)) +
                         donde);
-        {
-            GuionInstalado guion;
-            guion->esperaMensaje(QString::fromUtf8(c.mensaje));
-            EXPECT_FALSE(
-                GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
-        }
-        EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
-        EXPECT_EQ(ficheros().size(), 1);
-        EXPECT_EQ(digitoControlDe(QStringLiteral("10")), QStringLiteral("12345"));
+        rechazada(destino, c.mensaje);
         base_.bd().execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tabla, campo) + donde,
                            {guardado});
     }

@@ -42,6 +42,21 @@ class ImportacionVentana : public ::testing::Test {
         return ruta;
     }
 
+    // The editor opened and browsing, and the import tool of the agricultural parcels.
+    QAction* importarParcelas(frmRegistroOperador& f) {
+        abrir(f);
+        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+        return f.seccion(RejillaExplotaciones)->barra()->herramienta(QStringLiteral("ID_Importar"));
+    }
+    // The parcels import's question, answered yes, then the file chosen.
+    void elegirParcelas(const QString& ruta) {
+        guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
+                                            "Parcelas Agrícolas.\r\nLocalice el archivo con los "
+                                            "datos."),
+                             QStringLiteral("S"))
+            .esperaFicheroAbrir(ruta);
+    }
+
     test::BaseAbierta base;
     test::GuionInstalado guion;
 };
@@ -121,10 +136,7 @@ TEST_F(ImportacionVentana, TheProducersImportAsksForATextFile) {
 TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
     {
         frmRegistroOperador f;
-        abrir(f);
-        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
-        QAction* importar =
-            f.seccion(RejillaExplotaciones)->barra()->herramienta(QStringLiteral("ID_Importar"));
+        QAction* importar = importarParcelas(f);
         const int antes = f.estado().datos(RejillaExplotaciones).datos.lNumFilas;
 
         const QStringList filas = {
@@ -133,12 +145,8 @@ TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
             "11111111H\t6\tP2\t41\t912\t3\t31\t1\t1\t12.500000\thas.\tS\t12345678Z\t120\t7\t120\t"
             "7\t\t\t\t\tUHC Sur"};
         const QString ruta = plantilla(3, QStringLiteral("parcelas.txt"), filas);
-        guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
-                                            "Parcelas Agrícolas.\r\nLocalice el archivo con los "
-                                            "datos."),
-                             QStringLiteral("S"))
-            .esperaFicheroAbrir(ruta)
-            .esperaMensaje(QStringLiteral("La importación de los datos se ha realizado "
+        elegirParcelas(ruta);
+        guion->esperaMensaje(QStringLiteral("La importación de los datos se ha realizado "
                                           "correctamente. Se ha importado un total de 2 "
                                           "Parcelas Agrícolas."));
         importar->trigger();
@@ -180,10 +188,7 @@ TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
 TEST_F(ImportacionVentana, AParcelsFileWhoseReadFailsStoresNothing) {
     {
         frmRegistroOperador f;
-        abrir(f);
-        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
-        QAction* importar =
-            f.seccion(RejillaExplotaciones)->barra()->herramienta(QStringLiteral("ID_Importar"));
+        QAction* importar = importarParcelas(f);
         const int antes = f.estado().datos(RejillaExplotaciones).datos.lNumFilas;
         const auto guardadas = [&] {
             return base.bd().scalar(QStringLiteral(
@@ -199,12 +204,8 @@ TEST_F(ImportacionVentana, AParcelsFileWhoseReadFailsStoresNothing) {
         // Chosen in the dialog under a ".txt" name.
         const QString ruta = base.carpeta().fichero(QStringLiteral("compartido.txt"));
         ASSERT_TRUE(QFile::link(fichero.ruta(), ruta));
-        guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
-                                            "Parcelas Agrícolas.\r\nLocalice el archivo con los "
-                                            "datos."),
-                             QStringLiteral("S"))
-            .esperaFicheroAbrir(ruta)
-            .esperaError();
+        elegirParcelas(ruta);
+        guion->esperaError();
         importar->trigger();
         guion->verificar();
         EXPECT_EQ(guion->errores().back().numero, errores::AccesoRuta);
