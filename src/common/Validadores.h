@@ -98,6 +98,8 @@ QString sCampoNumericoOpcional(const QVariant& valor, int ancho);
 // Date field "ddmmyyyy"; Null or blank gives eight blanks. A text that is no date comes back
 // trimmed.
 QString sCampoFecha(const QVariant& valor);
+// Whether sCampoFecha writes the value as a date or blanks (not as the text it could not read).
+bool esFechaDeCampo(const QVariant& valor);
 // The decimal rule: the quantity with exactly `decimales` decimals (rounded half away from
 // zero on its 15-digit text), at least one whole digit, the sign in front, and without its
 // decimal comma ("12,50" gives "1250"). Null and "" give ""; a text that is no number comes

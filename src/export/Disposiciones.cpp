@@ -292,6 +292,9 @@ bool cabeEnAnsi(QChar c) {
 
 // Why a value cannot go into its field; "" when it can.
 QString motivoRechazo(const CampoRegistro& campo, const QVariant& valor, const QString& texto) {
+    // Its text would take the eight places of the date and shift the rest of the line.
+    if (campo.formato == F::Fecha && !esFechaDeCampo(valor))
+        return QStringLiteral("contiene «%1», que no es una fecha").arg(texto);
     if (campo.formato == F::Decimal) {
         static const QRegularExpression numero(QStringLiteral("^-?[0-9]+$"));
         if (sRellenarDerecha(sTextoValor(valor), 0, QString()).isEmpty())

@@ -100,8 +100,8 @@ QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const Fuen
 // The record's line: its type, then each field formatted from its value (a value the writer
 // did not give is Null). A value that would break the file leaves the line empty and says in
 // `rechazo`, naming record, field and `fila`, why: a line break (it would split the record),
-// a character Windows-1252 cannot hold, an empty decimal or one that is no number. Longer
-// values are written whole.
+// a character Windows-1252 cannot hold, an empty decimal or one that is no number, a date
+// that cannot be read. Longer values are written whole.
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
                        int fila, QString* rechazo);
 // The same with the values in the order of the layout's fields.

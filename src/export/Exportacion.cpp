@@ -305,6 +305,7 @@ class Generacion {
             throw Fallo(errores::AccesoRuta,
                         QStringLiteral("No se encuentra la carpeta %1.").arg(carpeta_));
         if (protegido(carpeta_)) return false;
+        borrarRestos(destino);
         temporal = std::make_unique<QTemporaryFile>(destino + QStringLiteral(".XXXXXX"));
         if (!temporal->open()) return false;
         // A temporary file is private; the export file is read by others too.
@@ -312,6 +313,18 @@ class Generacion {
                                  QFileDevice::ReadUser | QFileDevice::WriteUser |
                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
         return true;
+    }
+
+    // The work files of earlier runs for the same file that were killed before their rename.
+    // Only what an export writes goes: nothing yet, or its first record.
+    static void borrarRestos(const QString& destino) {
+        for (const QString& ruta : temporalesDe(destino)) {
+            QFile f(ruta);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QByteArray inicio = f.read(3);
+            f.close();
+            if (inicio.isEmpty() || inicio == "SOL") f.remove();
+        }
     }
 
     // The finished file takes its name, replacing an earlier one in one step.

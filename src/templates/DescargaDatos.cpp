@@ -6,6 +6,7 @@
 #include "platform/core/Fallo.h"
 #include "platform/core/NumerosError.h"
 #include "templates/EscrituraFichero.h"
+#include "templates/Plantillas.h"
 
 #include <QStringList>
 
@@ -169,7 +170,8 @@ void escribirFilasDatos(EscrituraFichero& f, const QString& tipo, bool agrupacio
     while (st.step()) {
         valores.clear();
         for (int i = 0; i < int(consulta->columnas.size()); ++i)
-            valores << valor(st.value(i), consulta->columnas[size_t(i)].formato);
+            valores << campoParaPlantilla(
+                valor(st.value(i), consulta->columnas[size_t(i)].formato));
         f.linea(valores.join(QLatin1Char('\t')));
     }
 }

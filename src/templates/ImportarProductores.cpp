@@ -47,6 +47,11 @@ bool empiezaPorProvincia(QStringView codPos, QStringView provincia) {
     return codPos.size() >= 2 && codPos[0] == QLatin1Char('0') && codPos[1] == segunda;
 }
 
+QString textoDuplicado(qint64 primeraLinea) {
+    return QStringLiteral("ERROR CIF/NIF DUPLICADO") +
+           (primeraLinea > 0 ? QStringLiteral(" (LINEA %1)").arg(primeraLinea)
+                             : QStringLiteral(" (PRODUCTOR YA DADO DE ALTA)"));
+}
 
 }  // namespace
 
@@ -57,8 +62,9 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
 
     ReferenciasImportacion ref;
     bool referenciasLeidas = false;
-    // Rows holding each CIF/NIF so far: the grid's, then the file's.
-    QHash<QString, int> cifNifs;
+    // The first row holding each CIF/NIF so far: its line in the file, or 0 for a row the
+    // grid held before the import.
+    QHash<QString, qint64> cifNifs;
     bool cifNifsContados = false;
 
     LectorPlantilla lector;
@@ -75,7 +81,8 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
         if (!cifNifsContados) {
             cifNifs.reserve(filasEntrada + fila.lineasFichero());
             for (int f = 0; f < filasEntrada; ++f)
-                ++cifNifs[productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper()];
+                cifNifs.insert(
+                    productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper(), 0);
             cifNifsContados = true;
         }
         const QStringList& v = fila.valores();
@@ -87,9 +94,12 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
         bool esCIF = false;
         if (!bValidarCIFNIF(v[fCifNif], esCIF, true, false))
             fila.error(QStringLiteral("ERROR CIF/NIF"));
-        int &iguales = cifNifs[v[fCifNif]];
-        for (int i = 0; i < iguales; ++i) fila.error(QStringLiteral("ERROR CIF/NIF DUPLICADO"));
-        ++iguales;
+        // One record naming the first equal row, not one per equal row: a file of one
+        // CIF/NIF repeated would give a list that grows with the square of its rows.
+        if (const auto primera = cifNifs.constFind(v[fCifNif]); primera != cifNifs.cend())
+            fila.error(textoDuplicado(primera.value()));
+        else
+            cifNifs.insert(v[fCifNif], fila.linea());
 
         if (!longitudEntre(v[fNombre], 1, 40)) fila.error(QStringLiteral("ERROR NOMBRE PRODUCTOR"));
         if ((fisica && !longitudEntre(v[fApe1], 1, 40)) || (juridica && !v[fApe1].isEmpty()))

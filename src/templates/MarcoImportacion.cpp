@@ -76,8 +76,7 @@ bool enBlanco(QStringView linea) {
 // A field as the readers take it: a quoted field holding ";" loses its first and last
 // characters (a spreadsheet program quotes such fields), then trimmed when asked.
 QStringView tomarCampo(QStringView campo, bool recortar) {
-    if (campo.startsWith(QLatin1Char('"')) && campo.contains(QLatin1Char(';')))
-        campo = campo.sliced(1, campo.size() - 2);
+    if (campoEntrecomillado(campo)) campo = campo.sliced(1, campo.size() - 2);
     if (recortar) campo = campo.trimmed();
     return campo;
 }
@@ -302,10 +301,10 @@ bool bLeerPlantilla(const LectorPlantilla& lector, DatosRejilla& datos, const QS
                         QStringLiteral("No existe el tipo de plantilla %1.").arg(lector.tipo));
         text::TextoEnLineas texto;
         QString error;
+        // Before the read: a device that fails may take its path with it.
+        const bool existe = QFileInfo::exists(ruta);
         if (!text::leerTextoEnLineas(ruta, &texto, &error))
-            throw Fallo(QFileInfo::exists(ruta) ? errores::AccesoRuta
-                                                : errores::ArchivoNoEncontrado,
-                        error);
+            throw Fallo(existe ? errores::AccesoRuta : errores::ArchivoNoEncontrado, error);
         const bool productores = tipo->numero == 1;
         // Read as text it would only fail as a header, which would mislead.
         if (texto.codificacion == text::TextoEnLineas::Codificacion::Utf16) {

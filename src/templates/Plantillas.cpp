@@ -105,6 +105,15 @@ QStringList cabeceraComparable(const TipoPlantilla& tipo) {
     return lineas;
 }
 
+bool campoEntrecomillado(QStringView campo) {
+    return campo.startsWith(QLatin1Char('"')) && campo.contains(QLatin1Char(';'));
+}
+
+QString campoParaPlantilla(QString valor) {
+    if (campoEntrecomillado(valor)) valor = QLatin1Char('"') + valor + QLatin1Char('"');
+    return valor;
+}
+
 QString sNombreFicheroDatos(const TipoPlantilla& tipo, const QString& cifNif) {
     return tipo.prefijoDatos + sCifNifParaFichero(cifNif) + QStringLiteral(".xls");
 }

@@ -47,6 +47,13 @@ QString formaComparable(QStringView linea);
 // The kind's three header lines in that form.
 QStringList cabeceraComparable(const TipoPlantilla& tipo);
 
+// Whether the readers take a data field as quoted by a spreadsheet program: it starts with a
+// double quote and holds a ";". They drop its first and last characters.
+bool campoEntrecomillado(QStringView campo);
+// A value as a data download writes it: quoted when the readers would unquote it, so that
+// they give it back as stored.
+QString campoParaPlantilla(QString valor);
+
 // The name of a data download for a holder: the kind's prefix, the letters and digits of the
 // CIF/NIF, ".xls".
 QString sNombreFicheroDatos(const TipoPlantilla& tipo, const QString& cifNif);

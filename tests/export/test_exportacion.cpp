@@ -46,7 +46,22 @@ TEST(NombreExportacion, PrefijoPorTipoMarcaYClase) {
             << c.nombre;
 }
 
-using Exportacion = ExportacionPrueba;
+class Exportacion : public ExportacionPrueba {
+  protected:
+    // Request 10's export refused with `mensaje` before anything is replaced: the earlier file
+    // `destino` ("anterior") stays alone in its folder and the earlier run's code stays.
+    void rechazada(const QString& destino, const char* mensaje) {
+        {
+            GuionInstalado guion;
+            guion->esperaMensaje(QString::fromUtf8(mensaje));
+            EXPECT_FALSE(
+                GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+        }
+        EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+        EXPECT_EQ(ficheros().size(), 1);
+        EXPECT_EQ(digitoControlDe(QStringLiteral("10")), QStringLiteral("12345"));
+    }
+};
 
 // Each request gives its file byte for byte, named as the program names it, in the chosen
 // folder with or without its final "/"; nothing else is left there.
@@ -233,19 +248,86 @@ TEST_F(Exportacion, ValoresQueRompenElFicheroSeRechazan) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje);
         base_.bd().exec(QString::fromUtf8(c.sentencia));
-        {
-            GuionInstalado guion;
-            guion->esperaMensaje(QString::fromUtf8(c.mensaje));
-            EXPECT_FALSE(
-                GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
-        }
-        EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
-        EXPECT_EQ(ficheros().size(), 1);
-        EXPECT_EQ(digitoControlDe(QStringLiteral("10")), QStringLiteral("12345"));
+        rechazada(destino, c.mensaje);
         base_.bd().exec(
             QStringLiteral("UPDATE SOLICITUDES SET T_NOMBRE_TIT = 'Uno' "
                            "WHERE CI_SOLICITUD = 10"));
     }
+}
+
+// A stored date that cannot be read (an old or damaged database) is refused as those values
+// are, instead of its text taking the eight places of the date.
+TEST_F(Exportacion, FechasGuardadasIlegiblesSeRechazan) {
+    const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+    ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+    ponDigitoControl(QStringLiteral("12345"), QStringLiteral("10"));
+    const struct {
+        const char* tabla;
+        const char* campo;
+        const char* donde;
+        const char* valor;
+        const char* mensaje;
+    } casos[] = {
+        {"SOLICITUDES", "F_SOLICITUD", "CI_SOLICITUD = 10", "99/99/99",
+         "El campo «fecha de la solicitud» (F_SOLICITUD) del registro SOL, fila 1, contiene "
+         "«99/99/99», que no es una fecha."},
+        {"SOLICITUDES", "F_AUDITORIA", "CI_SOLICITUD = 10", "abc",
+         "(F_AUDITORIA) del registro SOO, fila 1, contiene «abc», que no es una fecha."},
+        {"SOL_TITULOS_SSTT", "F_CURSO", "CI_SOLICITUD = 10 AND C_CURSO = 'CUR02'", "2024-02-30",
+         "(F_CURSO) del registro CUR, fila 2, contiene «2024-02-30», que no es una fecha."},
+        {"SOL_SERVICIOS_TECNICOS", "F_POSTGRADO", "CI_SOLICITUD = 10 AND CI_SERTEC = 1",
+         "31/02/2005",
+         "(F_POSTGRADO) del registro SER, fila 1, contiene «31/02/2005», que no es una fecha."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const QString donde = QStringLiteral(" WHERE ") + QLatin1String(c.donde);
+        const QString tabla = QLatin1String(c.tabla), campo = QLatin1String(c.campo);
+        const QVariant guardado = base_.bd().scalar(
+            QStringLiteral("SELECT %1 FROM %2").arg(campo, tabla) + donde);
+        base_.bd().exec(QStringLiteral("UPDATE %1 SET %2 = '%3'").arg(tabla, campo,
+                                                                     QLatin1String(c.valor)) +
+                        donde);
+        rechazada(destino, c.mensaje);
+        base_.bd().execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tabla, campo) + donde,
+                           {guardado});
+    }
+    // Put back, the request exports as before.
+    GuionInstalado guion;
+    ASSERT_TRUE(GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+    EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+}
+
+// An export killed between naming its work file and the final rename leaves that file; the
+// next export of the same file takes such leftovers away, and nothing else.
+TEST_F(Exportacion, LosRestosDeExportacionesInterrumpidasSeBorran) {
+    const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+    const struct {
+        const char* sufijo;
+        QByteArray contenido;
+        bool queda;
+    } restos[] = {
+        {".a1B2c3", "", false},                    // killed before its first line
+        {".Zz9Yy8", "SOL0000000001B10101010", false},  // killed before its rename
+        {".backup", "copia del usuario", true},    // the user's own file
+        {".abc", "", true},                        // not a work file's name
+        {".a1B2c3d", "", true},
+    };
+    QStringList quedan = {QStringLiteral("OPE-OBT-B10101010.TXT"),
+                          QStringLiteral("UNIG40404040.TXT.a1B2c3")};
+    ASSERT_TRUE(escribirFichero(enDestino(quedan[1]), ""));
+    for (const auto& r : restos) {
+        const QString nombre = QStringLiteral("OPE-OBT-B10101010.TXT") + QLatin1String(r.sufijo);
+        ASSERT_TRUE(escribirFichero(enDestino(nombre), r.contenido));
+        if (r.queda) quedan << nombre;
+    }
+    GuionInstalado guion;
+    ASSERT_TRUE(GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+    EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+    quedan.sort();
+    QStringList hay = ficheros();
+    hay.sort();
+    EXPECT_EQ(hay, quedan);
 }
 
 TEST_F(Exportacion, UnFicheroAnteriorSeSustituyeAlTerminar) {

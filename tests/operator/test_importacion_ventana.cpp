@@ -3,10 +3,12 @@
 #include "app/Globales.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "operator/ui/frmRegistroOperador.h"
+#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/BarraProgreso.h"
 #include "support/BaseAbierta.h"
+#include "support/LecturaQueFalla.h"
 #include "templates/Plantillas.h"
 
 #include <QFile>
@@ -38,6 +40,21 @@ class ImportacionVentana : public ::testing::Test {
                            .join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
                           .toLatin1());
         return ruta;
+    }
+
+    // The editor opened and browsing, and the import tool of the agricultural parcels.
+    QAction* importarParcelas(frmRegistroOperador& f) {
+        abrir(f);
+        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+        return f.seccion(RejillaExplotaciones)->barra()->herramienta(QStringLiteral("ID_Importar"));
+    }
+    // The parcels import's question, answered yes, then the file chosen.
+    void elegirParcelas(const QString& ruta) {
+        guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
+                                            "Parcelas Agrícolas.\r\nLocalice el archivo con los "
+                                            "datos."),
+                             QStringLiteral("S"))
+            .esperaFicheroAbrir(ruta);
     }
 
     test::BaseAbierta base;
@@ -119,10 +136,7 @@ TEST_F(ImportacionVentana, TheProducersImportAsksForATextFile) {
 TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
     {
         frmRegistroOperador f;
-        abrir(f);
-        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
-        QAction* importar =
-            f.seccion(RejillaExplotaciones)->barra()->herramienta(QStringLiteral("ID_Importar"));
+        QAction* importar = importarParcelas(f);
         const int antes = f.estado().datos(RejillaExplotaciones).datos.lNumFilas;
 
         const QStringList filas = {
@@ -131,12 +145,8 @@ TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
             "11111111H\t6\tP2\t41\t912\t3\t31\t1\t1\t12.500000\thas.\tS\t12345678Z\t120\t7\t120\t"
             "7\t\t\t\t\tUHC Sur"};
         const QString ruta = plantilla(3, QStringLiteral("parcelas.txt"), filas);
-        guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
-                                            "Parcelas Agrícolas.\r\nLocalice el archivo con los "
-                                            "datos."),
-                             QStringLiteral("S"))
-            .esperaFicheroAbrir(ruta)
-            .esperaMensaje(QStringLiteral("La importación de los datos se ha realizado "
+        elegirParcelas(ruta);
+        guion->esperaMensaje(QStringLiteral("La importación de los datos se ha realizado "
                                           "correctamente. Se ha importado un total de 2 "
                                           "Parcelas Agrícolas."));
         importar->trigger();
@@ -170,5 +180,38 @@ TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
                   QVariantList{1});
         const DatosSeccion& d = f.estado().datos(RejillaExplotaciones);
         EXPECT_GE(d.datos.lNumFilas, antes);
+    }
+}
+
+// A parcels file whose read fails after its lines came in: the error report, and nothing is
+// stored nor added to the grid.
+TEST_F(ImportacionVentana, AParcelsFileWhoseReadFailsStoresNothing) {
+    {
+        frmRegistroOperador f;
+        QAction* importar = importarParcelas(f);
+        const int antes = f.estado().datos(RejillaExplotaciones).datos.lNumFilas;
+        const auto guardadas = [&] {
+            return base.bd().scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 1"));
+        };
+        const QVariant antesGuardadas = guardadas();
+
+        const QString valida = plantilla(
+            3, QStringLiteral("valida.txt"),
+            {"11111111H\t5\tP1\t41\t905\t3\t30\t2\t1\t1,5\tHAS.\tR\t12345678Z\t120\t7\t120\t7\t\t"
+             "\t\t\tÚnica"});
+        test::LecturaQueFalla fichero(test::leerFichero(valida));
+        // Chosen in the dialog under a ".txt" name.
+        const QString ruta = base.carpeta().fichero(QStringLiteral("compartido.txt"));
+        ASSERT_TRUE(QFile::link(fichero.ruta(), ruta));
+        elegirParcelas(ruta);
+        guion->esperaError();
+        importar->trigger();
+        guion->verificar();
+        EXPECT_EQ(guion->errores().back().numero, errores::AccesoRuta);
+        EXPECT_EQ(guardadas(), antesGuardadas);
+        EXPECT_EQ(f.estado().datos(RejillaExplotaciones).datos.lNumFilas, antes);
+        EXPECT_FALSE(f.estado().datos(RejillaExplotaciones).bCambio);
+        EXPECT_TRUE(f.control<BarraProgreso>("bProgresoParcela")->isHidden());
     }
 }

@@ -519,6 +519,16 @@ class IdaYVuelta : public ImportarExplotaciones {
         EXPECT_DOUBLE_EQ(datos.matriz(12, 1).toDouble(), 150000);
     }
 
+    // Stored texts that look like what a spreadsheet program quotes, and some that do not.
+    void textosEntrecomillados() {
+        base.bd().exec(QString::fromUtf8(
+            "UPDATE SOL_PRODUCTORES_API SET T_DOMICILIO = '\"LA VIÑA\"; NAVE 3', "
+            "T_NOMBRE = '\"ABC;1\"', T_APE1 = '\"RUIZ\"' WHERE CI_SOLICITUD = 4 AND CI_PRODUCTOR = 41; "
+            "UPDATE SOL_PRODUCTORES_API SET T_DOMICILIO = 'NAVE \"A\"; 2', T_NOMBRE = '\";' "
+            "WHERE CI_SOLICITUD = 4 AND CI_PRODUCTOR = 42; "
+            "UPDATE SOL_UHCS SET D_UHC = '\"ESTE\"; 2' WHERE CI_SOLICITUD = 4"));
+    }
+
   private:
     QLocale antes_;
     std::string numerico_;
@@ -532,3 +542,13 @@ TEST_F(IdaYVuelta, ProducersInSpanish) { vueltaProductores("es_ES"); }
 TEST_F(IdaYVuelta, ProducersInC) { vueltaProductores("C"); }
 TEST_F(IdaYVuelta, AGroupingsParcelsInSpanish) { vueltaAgrupacion("es_ES"); }
 TEST_F(IdaYVuelta, AGroupingsParcelsInC) { vueltaAgrupacion("C"); }
+
+// A download quotes what the readers would unquote, so that those values come back as stored.
+TEST_F(IdaYVuelta, ValuesThatLookQuotedComeBackAsStored) {
+    textosEntrecomillados();
+    vueltaProductores("es_ES");
+}
+TEST_F(IdaYVuelta, AUhcNameThatLooksQuotedFindsItsUhc) {
+    textosEntrecomillados();
+    vueltaParcelas("es_ES");
+}

@@ -6,6 +6,7 @@
 #include "support/Soporte.h"
 #include "templates/ImportarProductores.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(ImportarProductores, EveryCheckGivesItsRecordAndNothingComesIn) {
     const QString cp = QStringLiteral("ERROR COD. POSTAL");
     const std::vector<Registro> esperados = {
         {"ERROR TIPO PERSONA", 5},     {"ERROR CIF/NIF", 6},
-        {"ERROR CIF/NIF DUPLICADO", 7}, {"ERROR NOMBRE PRODUCTOR", 8},
+        {"ERROR CIF/NIF DUPLICADO (LINEA 4)", 7}, {"ERROR NOMBRE PRODUCTOR", 8},
         {"ERROR 1ER APELLIDO PRODUCTOR", 9}, {"ERROR 2º APELLIDO PRODUCTOR", 9},
         {"ERROR 2º APELLIDO PRODUCTOR", 10}, {"ERROR DOMICILIO", 11},
         {cp, 12}, {"ERROR PROVINCIA", 13}, {cp, 13}, {m, 13}, {cp, 14}, {m, 15},
@@ -147,14 +148,34 @@ TEST_F(ImportarProductores, EdgeCasesOfTheChecks) {
     }
 }
 
-TEST_F(ImportarProductores, DuplicatesCountEveryEarlierEqualRowOfGridAndFile) {
+TEST_F(ImportarProductores, ADuplicateNamesTheFirstEqualRowOfGridOrFile) {
     AgregarFilaMatriz({1, "ANTES", "", "", " 22222222j "}, datos);
     const QString a = linea("F", "10000001S"), b = linea("F", "22222222J");
     EXPECT_EQ(rechazado(fichero({a, a, b, a})),
-              (std::vector<Registro>{{"ERROR CIF/NIF DUPLICADO", 5},
-                                     {"ERROR CIF/NIF DUPLICADO", 6},
-                                     {"ERROR CIF/NIF DUPLICADO", 7},
-                                     {"ERROR CIF/NIF DUPLICADO", 7}}));
+              (std::vector<Registro>{{"ERROR CIF/NIF DUPLICADO (LINEA 4)", 5},
+                                     {"ERROR CIF/NIF DUPLICADO (PRODUCTOR YA DADO DE ALTA)", 6},
+                                     {"ERROR CIF/NIF DUPLICADO (LINEA 4)", 7}}));
+}
+
+// Thousands of rows of one CIF/NIF (here none): one duplicate record per row, so the list
+// stays in proportion to the file.
+TEST_F(ImportarProductores, ThousandsOfEqualRowsGiveOneRecordEach) {
+    constexpr int kFilas = 4000;
+    const QString vacio = linea("F", "");
+    const QString ruta = fichero(QStringList(kFilas, vacio));
+    rechazado(ruta);
+    const std::vector<Registro> r = registros(ruta);
+    ASSERT_EQ(r.size(), size_t(2 * kFilas - 1));  // every row's CIF/NIF, all but the first's copy
+    int duplicados = 0;
+    for (const Registro& e : r) {
+        if (e.first == QLatin1String("ERROR CIF/NIF")) continue;
+        EXPECT_EQ(e.first, QStringLiteral("ERROR CIF/NIF DUPLICADO (LINEA 4)"));
+        ++duplicados;
+    }
+    EXPECT_EQ(duplicados, kFilas - 1);
+    // Each record is its text, its line and the raw line: a bounded size per row.
+    const qint64 tamano = QFileInfo(sNombreFicheroErroresImportacion(ruta)).size();
+    EXPECT_LT(tamano, qint64(kFilas) * 2 * (vacio.size() + 60));
 }
 
 TEST_F(ImportarProductores, AnEmptyGridOfSixteenColumnsTakesTheRows) {

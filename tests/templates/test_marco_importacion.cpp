@@ -5,6 +5,7 @@
 #include "platform/core/Contexto.h"
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
+#include "support/LecturaQueFalla.h"
 #include "support/Soporte.h"
 #include "ImportacionPrueba.h"
 #include "templates/MarcoImportacion.h"
@@ -354,6 +355,31 @@ TEST_F(MarcoImportacion, AnUnexpectedFailureIsReportedAndPutsTheDataBack) {
     EXPECT_FALSE(bLeerPlantilla(lector(), datos, dir.filePath(QStringLiteral("no-existe.txt"))));
     EXPECT_EQ(guion->errores().back().numero, errores::ArchivoNoEncontrado);
     comoAlEntrar();
+}
+
+// A read that fails, after some lines or at once, is the file's failure: the report, nothing
+// appended, and no message that takes it for an empty file.
+TEST_F(MarcoImportacion, AFailedReadIsReportedAndNothingComesIn) {
+    test::CarpetaTemporal carpeta(false);
+    const QByteArray valido = test::leerFichero(copia(QStringLiteral("parcelas-1252-crlf.txt")));
+    ASSERT_TRUE(bLeerPlantilla(lector(), datos, copia(QStringLiteral("parcelas-1252-crlf.txt"))));
+    datos.lNumFilas = 2;
+    datos.matriz.redimensionarFilas(2);
+    guion->verificar();
+
+    {
+        test::LecturaQueFalla fichero(valido);
+        guion->esperaError();
+        EXPECT_FALSE(bLeerPlantilla(lector(), datos, fichero.ruta()));
+    }
+    guion->esperaError();
+    EXPECT_FALSE(bLeerPlantilla(lector(1), datos, test::rutaQueFallaAlLeer()));
+    guion->verificar();
+    ASSERT_EQ(guion->errores().size(), 2u);
+    for (const auto& e : guion->errores()) EXPECT_EQ(e.numero, errores::AccesoRuta);
+    EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("bImportarPrueba"));
+    comoAlEntrar();
+    EXPECT_FALSE(progreso.visible);
 }
 
 TEST_F(MarcoImportacion, TheCheckBeforeTheHeaderCanRefuseTheFile) {

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <unistd.h>
 
 namespace pi::text {
 
@@ -141,6 +145,29 @@ std::optional<QString> utf8SinErrores(const QByteArray& datos) {
     return out;
 }
 
+// Every byte of an open file, read straight from its descriptor: QFile gives the bytes before
+// a failed read as if they were the whole file when the read after it finds an end (a share or
+// a device that hangs up). False, with the reason, on any failed read, even part-way.
+bool leerHastaElFinal(QFile& f, QByteArray& datos, QString* error) {
+    const int fd = f.handle();
+    qsizetype leidos = 0;
+    datos.resize(std::max<qint64>(f.size() + 1, 64 * 1024));
+    for (;;) {
+        if (leidos == datos.size()) datos.resize(datos.size() * 2);
+        const ssize_t n = ::read(fd, datos.data() + leidos, size_t(datos.size() - leidos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+            datos.clear();
+            return false;
+        }
+        if (n == 0) break;
+        leidos += n;
+    }
+    datos.truncate(leidos);
+    return true;
+}
+
 }  // namespace
 
 bool leerTextoEnLineas(const QString& ruta, TextoEnLineas* texto, QString* error) {
@@ -149,7 +176,8 @@ bool leerTextoEnLineas(const QString& ruta, TextoEnLineas* texto, QString* error
         if (error) *error = f.errorString();
         return false;
     }
-    QByteArray datos = f.readAll();
+    QByteArray datos;
+    if (!leerHastaElFinal(f, datos, error)) return false;
     f.close();
     *texto = {};
     if (esUtf16(datos)) {

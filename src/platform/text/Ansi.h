@@ -44,7 +44,7 @@ struct TextoEnLineas {
         return QStringView(texto).mid(inicio, largo);
     }
 };
-// False, with the reason, when the file cannot be read.
+// False, with the reason, when the file cannot be opened or a read fails, even part-way.
 bool leerTextoEnLineas(const QString& ruta, TextoEnLineas* texto, QString* error = nullptr);
 
 }  // namespace pi::text
