@@ -81,6 +81,24 @@ class ServiciosT : public Detalles {
                            actuar(*f);
                        });
     }
+    // Service 7 of request 900, stored and in the grid.
+    void servicioGuardado() {
+        sql(u("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, "
+              "C_TITULACION, T_DNINIF_ST, T_NOMBRE_ST, T_APELLIDO1_ST, T_APELLIDO2_ST, T_CIFNIF, "
+              "T_RAZONSOCIAL, F_TITULACION) VALUES (900, 7, 'E', '01', '01234567L', 'LUIS', "
+              "'PEREZ', 'GIL', 'B12345674', 'EMPRESA', '2020-02-01')"));
+        filas(RejillaServTecnicos, {{{"CI_SERTEC", 7},
+                                     {"T_TIPO", u("SERVICIO TÉCNICO EXTERNO")},
+                                     {"C_TITULACION", u("01")},
+                                     {"T_DNINIF_ST", u("01234567L")},
+                                     {"T_NOMBRE_ST", u("LUIS")},
+                                     {"T_APELLIDO1_ST", u("PEREZ")},
+                                     {"T_APELLIDO2_ST", u("GIL")},
+                                     {"T_CIFNIF", u("B12345674")},
+                                     {"T_RAZONSOCIAL", u("EMPRESA")},
+                                     {"F_TITULACION", u("2020-02-01")},
+                                     {"Modificada", 0}}});
+    }
     const char* tipo_ = "O";
 };
 
@@ -109,23 +127,6 @@ class ServiciosTM : public ServiciosT {
         g.setFocus();
         for (const QChar c : texto) QTest::keyClicks(QApplication::focusWidget(), QString(c));
         return QApplication::focusWidget();
-    }
-    void servicioGuardado() {
-        sql(u("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, "
-              "C_TITULACION, T_DNINIF_ST, T_NOMBRE_ST, T_APELLIDO1_ST, T_APELLIDO2_ST, T_CIFNIF, "
-              "T_RAZONSOCIAL, F_TITULACION) VALUES (900, 7, 'E', '01', '01234567L', 'LUIS', "
-              "'PEREZ', 'GIL', 'B12345674', 'EMPRESA', '2020-02-01')"));
-        filas(RejillaServTecnicos, {{{"CI_SERTEC", 7},
-                                     {"T_TIPO", u("SERVICIO TÉCNICO EXTERNO")},
-                                     {"C_TITULACION", u("01")},
-                                     {"T_DNINIF_ST", u("01234567L")},
-                                     {"T_NOMBRE_ST", u("LUIS")},
-                                     {"T_APELLIDO1_ST", u("PEREZ")},
-                                     {"T_APELLIDO2_ST", u("GIL")},
-                                     {"T_CIFNIF", u("B12345674")},
-                                     {"T_RAZONSOCIAL", u("EMPRESA")},
-                                     {"F_TITULACION", u("2020-02-01")},
-                                     {"Modificada", 0}}});
     }
 };
 
@@ -191,23 +192,9 @@ TEST_F(ServiciosT, AFailedCourseInsertUndoesTheWholeAcceptance) {
 }
 
 TEST_F(ServiciosT, CancelPutsBackTheCoursesDeletedInModeTwoAndAcceptDropsTheBackup) {
-    sql(u("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, C_TITULACION, "
-          "T_DNINIF_ST, T_NOMBRE_ST, T_APELLIDO1_ST, T_APELLIDO2_ST, T_CIFNIF, T_RAZONSOCIAL, "
-          "F_TITULACION) VALUES (900, 7, 'E', '01', '01234567L', 'LUIS', 'PEREZ', 'GIL', "
-          "'B12345674', 'EMPRESA', '2020-02-01')"));
+    servicioGuardado();
     sql(u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO) VALUES "
           "(32766, 900, 7, '101', '1899-12-30'), (32767, 900, 7, '102', '1899-12-30')"));
-    filas(RejillaServTecnicos, {{{"CI_SERTEC", 7},
-                                 {"T_TIPO", u("SERVICIO TÉCNICO EXTERNO")},
-                                 {"C_TITULACION", u("01")},
-                                 {"T_DNINIF_ST", u("01234567L")},
-                                 {"T_NOMBRE_ST", u("LUIS")},
-                                 {"T_APELLIDO1_ST", u("PEREZ")},
-                                 {"T_APELLIDO2_ST", u("GIL")},
-                                 {"T_CIFNIF", u("B12345674")},
-                                 {"T_RAZONSOCIAL", u("EMPRESA")},
-                                 {"F_TITULACION", u("2020-02-01")},
-                                 {"Modificada", 0}}});
     const auto borrarDos = [&](frmMostrarServiciosT& f) {
         ASSERT_EQ(f.jgrCursos->numFilas(), 2);
         EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = "
