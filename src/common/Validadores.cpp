@@ -249,6 +249,40 @@ QString sFormatearDecimal(const QString& texto, int enteros, int decimales, bool
     return resultado;
 }
 
+bool bValidarDecimal(QString& texto, int enteros, int decimales, const QString& campo) {
+    if (texto.trimmed().isEmpty()) {
+        texto.clear();
+        return true;
+    }
+    // The points are the field's own grouping; one comma at most, digits on either side.
+    static const QRegularExpression forma(QStringLiteral(R"(^\s*(\d*)(?:,(\d*))?\s*$)"));
+    const auto partes = forma.match(QString(texto).remove(QLatin1Char('.')));
+    QString entera = partes.captured(1);
+    while (entera.startsWith(QLatin1Char('0'))) entera.remove(0, 1);
+    const bool cabe = partes.hasMatch() &&
+                      !(partes.captured(1).isEmpty() && partes.captured(2).isEmpty()) &&
+                      entera.size() <= enteros;
+    if (cabe) {
+        // Zeros before the value are no whole digits: they must not move the comma.
+        QString limpio = entera.isEmpty() ? QStringLiteral("0") : entera;
+        if (texto.contains(QLatin1Char(','))) limpio += QLatin1Char(',') + partes.captured(2);
+        texto = sFormatearDecimal(limpio, enteros, decimales, true);
+        return true;
+    }
+    QString mayor = text::agruparMiles(QString(std::max(enteros, 1), QLatin1Char('9')));
+    if (decimales > 0) mayor += QLatin1Char(',') + QString(decimales, QLatin1Char('9'));
+    mostrarMensaje(QStringLiteral("El valor del campo %1 no es válido. El valor máximo es %2 "
+                                  "(con una sola coma decimal).")
+                       .arg(campo, mayor));
+    return false;
+}
+
+QString sDecimalPegado(const QString& texto) {
+    std::string c;
+    if (!text::numeroEnFormaC(texto, c)) return texto.trimmed();
+    return QString::fromStdString(c).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString sFormateoRegistro(QString& texto, int direccion) {
     switch (direccion) {
         case 0:

@@ -36,6 +36,16 @@ int iValidarDecimal(int posicionCursor, int& codigoTecla, bool negativos);
 // the digit text, so all 16 integer digits of a quantity are kept. A width below 0 or above
 // 28 digits is refused: the text comes back as it is.
 QString sFormatearDecimal(const QString& texto, int enteros, int decimales, bool miles);
+// Leaving a decimal field of `enteros` whole and `decimales` decimal digits: `texto` becomes
+// what sFormatearDecimal shows. A value with more whole digits than the field holds, with a
+// second decimal comma, with a sign or with no digit is refused instead: the message names
+// `campo` and the largest value the field holds, `texto` is left as typed, and false.
+bool bValidarDecimal(QString& texto, int enteros, int decimales, const QString& campo);
+// Pasted into a decimal field: the text read as the program reads numbers ("0.500" is 0,5,
+// "1.234,5" is 1234,5), written with the decimal comma and no grouping; a text that is no
+// number comes back trimmed (leaving the field then refuses it).
+QString sDecimalPegado(const QString& texto);
+
 // A stored number as the decimal text sFormatearDecimal reads (comma before the decimals, as
 // many significant digits as a double holds); any other value as its text.
 QString sTextoDecimal(const QVariant& valor);

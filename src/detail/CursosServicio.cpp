@@ -2,6 +2,8 @@
 
 #include "common/DatosRejilla.h"
 #include "platform/db/ConsultasGuardadas.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
 
@@ -26,13 +28,6 @@ QVariant celda(const DatosRejilla& d, int fila, const char* clave) {
     return c >= 0 && c < d.matriz.columnas() ? d.matriz(c, fila) : QVariant();
 }
 
-QVariant fechaCelda(const QVariant& v) {
-    if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty()) return QVariant();
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return v.toDate();
-    QDate f = text::leerFecha(v.toString());
-    if (!f.isValid()) f = text::fechaDesdeAlmacen(v);
-    return f.isValid() ? QVariant(f) : QVariant();
-}
 
 // The service's rows under a request code (its own or the backup's), in the order stored.
 db::Statement filasServicio(db::Connection& bd, qint64 solicitud, qint64 servicio) {
@@ -44,6 +39,23 @@ db::Statement filasServicio(db::Connection& bd, qint64 solicitud, qint64 servici
 }
 
 }  // namespace
+
+QVariant fechaCurso(const QVariant& v) {
+    if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty()) return QVariant();
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return v.toDate();
+    QDate f = text::leerFecha(v.toString());
+    if (!f.isValid()) f = text::fechaDesdeAlmacen(v);
+    return f.isValid() ? QVariant(f) : QVariant();
+}
+
+std::optional<QString> ComprobarFechaTecleada(const QString& texto) {
+    if (texto.trimmed().isEmpty() || text::leerFechaTecleada(texto).isValid()) return std::nullopt;
+    return QStringLiteral("La fecha introducida es incorrecta.");
+}
+
+bool cursoConFecha(const QString& tipoActividad, const QString& curso) {
+    return tipoActividad == QLatin1String("M") && curso != QLatin1String("9");
+}
 
 const QStringList& clavesCursos() {
     static const QStringList claves{
@@ -92,8 +104,12 @@ void GuardarCursosNuevos(db::Connection& bd, qint64 codigo, qint64 servicio,
         const QString curso = celda(cursos, fila, "C_CURSO").toString();
         QVariant fecha = fechaCero();
         qint64 centro = 0;
-        if (tipoActividad == QLatin1String("M") && curso != QLatin1String("9")) {
-            fecha = fechaCelda(celda(cursos, fila, "F_CURSO"));
+        if (cursoConFecha(tipoActividad, curso)) {
+            fecha = fechaCurso(celda(cursos, fila, "F_CURSO"));
+            // The editor's checks keep such a row out; it is never stored without its date.
+            if (fecha.isNull())
+                throw Fallo(errores::UsoNoValidoDeNulo,
+                            QStringLiteral("El curso %1 no tiene una fecha válida.").arg(curso));
             centro = celda(cursos, fila, "CI_KEVO").toLongLong();
         }
         insertar.reset();
@@ -161,9 +177,19 @@ void BorrarCursoGuardado(db::Connection& bd, qint64 codigo, const QVariant& serv
                    {codigo, servicio});
         return;
     }
+    const QVariant dia = fechaCurso(fecha);
+    if (dia.isNull()) {
+        // No date to tell it by: the service's rows of that course whose date is missing or
+        // is the text the grid shows (one that is no date).
+        bd.execute(QStringLiteral("DELETE FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = ? AND "
+                                  "CI_SERTEC = ? AND C_CURSO = ? AND (F_CURSO IS NULL OR "
+                                  "TRIM(F_CURSO) = '' OR F_CURSO = ?)"),
+                   {codigo, servicio, curso, fecha.toString()});
+        return;
+    }
     bd.execute(QStringLiteral("DELETE FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = ? AND "
                               "CI_SERTEC = ? AND C_CURSO = ? AND F_CURSO = ?"),
-               {codigo, servicio, curso, fechaCelda(fecha)});
+               {codigo, servicio, curso, dia});
 }
 
 }  // namespace pi

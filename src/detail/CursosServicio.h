@@ -37,6 +37,15 @@ class IdsCursos {
     std::optional<qint64> siguiente_;
 };
 
+// The date of a course cell: a date, a date text as shown ("dd/mm/yyyy") or as stored (ISO);
+// null for an empty cell or a text that is no date.
+QVariant fechaCurso(const QVariant& celda);
+// A date typed into a course's date cell, read as the typed date fields read it: empty, or a
+// whole "dd/mm/yyyy" that is a real day. Anything else gives the refusal's message.
+std::optional<QString> ComprobarFechaTecleada(const QString& texto);
+// Whether a course of that kind and code is stored with its date ("M", other than "9").
+bool cursoConFecha(const QString& tipoActividad, const QString& curso);
+
 // Whether a course row was read from the database (its CI_SOLICITUD is a code above 0); a
 // row added in the grid carries none.
 bool esCursoGuardado(const QVariant& codigoSolicitud);
@@ -49,7 +58,8 @@ void LeerCursos(db::Connection& bd, const QString& tipoActividad, qint64 codigo,
 
 // Inserts the rows added in the grid under the service's stored key. Kind "O" and course
 // "9" take the zero date and centre 0; any other course of kind "M" its date and centre
-// (0 without one). Runs inside the caller's transaction; raises on failure.
+// (0 without one), and without a date none is stored: it raises. Runs inside the caller's
+// transaction; raises on failure.
 void GuardarCursosNuevos(db::Connection& bd, qint64 codigo, qint64 servicio,
                          const QString& tipoActividad, const DatosRejilla& cursos);
 // After the insert is committed: the added rows become stored rows of the service.
@@ -63,7 +73,8 @@ void RestaurarCursos(db::Connection& bd, qint64 codigo, qint64 servicio);
 // Deletes the copies of every service (inside the caller's transaction, if any).
 void BorrarRespaldoCursos(db::Connection& bd);
 
-// Deletes one stored course of the service: by code and date, or every row of course "9".
+// Deletes one stored course of the service: by code and date, or every row of course "9". A
+// course stored without a date (or with one that cannot be read) is found by what is stored.
 void BorrarCursoGuardado(db::Connection& bd, qint64 codigo, const QVariant& servicio,
                          const QString& curso, const QVariant& fecha);
 

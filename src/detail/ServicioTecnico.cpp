@@ -1,5 +1,7 @@
 #include "detail/ServicioTecnico.h"
 
+#include "detail/CursosServicio.h"
+
 #include "app/Globales.h"
 #include "common/Busqueda.h"
 #include "common/OrdenReguladora.h"
@@ -375,8 +377,10 @@ std::optional<Rechazo> ServicioTecnico::bValidarDatos(const DatosRejilla& cursos
     for (int fila = 0; fila < cursos.lNumFilas; ++fila) {
         const QString curso = valor(fila, "C_CURSO");
         if (curso.isEmpty()) return Rechazo{QStringLiteral("Debe rellenar los datos de los cursos."), rejilla};
-        if (tipoActividad_ == QLatin1String("M") && curso != QLatin1String("9")) {
-            if (valor(fila, "F_CURSO").isEmpty())
+        if (cursoConFecha(tipoActividad_, curso)) {
+            // A date that cannot be read is no date: the course would be stored without one.
+            const int cFecha = cursos.columna(QStringLiteral("F_CURSO"));
+            if (cFecha < 0 || fechaCurso(cursos.matriz(cFecha, fila)).isNull())
                 return Rechazo{QStringLiteral("Debe rellenar la fecha de los cursos."), rejilla};
             if (valor(fila, "KEVO").isEmpty())
                 return Rechazo{QStringLiteral("Debe rellenar el Centro de los cursos."), rejilla};

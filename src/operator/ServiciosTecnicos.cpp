@@ -111,9 +111,11 @@ void SeccionesEditor::HerramientaServicios(const QString& clave) {
         const int antes = s->jgr->numFilas();
         VerDetalleServT(ModoDetalle::Nuevo);
         // Only a row the editor added (now the current one) has courses to merge; a cancelled
-        // editor leaves no new row, and the current row, if any, is another service.
-        if (s->jgr->numFilas() > antes) c.IncorporarCursosServicio(claveServicio());
-        estado_.ReflejarCambioDetalle(RejillaServTecnicos, d.bCambio, true);
+        // editor leaves no new row, and the current row, if any, is another service. Nor does
+        // it change the section's tools: only what was changed before can be undone.
+        const bool anadida = s->jgr->numFilas() > antes;
+        if (anadida) c.IncorporarCursosServicio(claveServicio());
+        estado_.ReflejarCambioDetalle(RejillaServTecnicos, d.bCambio, anadida);
     } else if (clave == QLatin1String("ID_Modificar")) {
         if (s->jgr->numFilas() == 1) s->jgr->ponFilaActual(1);
         c.ExtraerCursosServicio(claveServicio());

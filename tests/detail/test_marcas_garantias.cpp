@@ -8,7 +8,9 @@
 #include "platform/widgets/CampoTexto.h"
 #include "support/Soporte.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 
 namespace {
 
@@ -70,9 +72,11 @@ TEST_F(MarcasGarantias, QuantitiesAreFormattedOnLeavingAndMustBeAboveZero) {
     };
     const Caso casos[] = {
         {true, "1234.5", "1234,5", "1.234,50", nullptr},
-        {true, "123456789", "123456789", "12.345.678,90", nullptr},
+        // Nine whole digits do not fit a brand's quantity, nor seventeen a guarantee's: refused
+        // (see below), kept as typed.
+        {true, "123456789", "123456789", "123456789", nullptr},
         {false, "123456789", "123456789", "123.456.789,00", nullptr},
-        {false, "12345678901234567", "12345678901234567", "1.234.567.890.123.456,70", nullptr},
+        {false, "12345678901234567", "12345678901234567", "12345678901234567", nullptr},
         {true, "0", "0", "0,00", kCero},
         {false, "0", "0", "0,00", kCero},
         {true, "", "", "", kSinCantidad},
@@ -93,9 +97,65 @@ TEST_F(MarcasGarantias, QuantitiesAreFormattedOnLeavingAndMustBeAboveZero) {
         teclear(f->fpCantidad, QString::fromLatin1(c.tecleado));
         EXPECT_EQ(f->fpCantidad->text(), QString::fromLatin1(c.mientras));
         bool cancelar = false;
+        // A typed value left as it was typed is one the field refused.
+        const bool rehusado = QString::fromLatin1(c.mientras) == QString::fromLatin1(c.despues) &&
+                              *c.tecleado != 0 && c.mensaje == nullptr;
+        if (rehusado) guion->esperaMensaje(QStringLiteral("El valor del campo"));
         f->fpCantidad_Validate(cancelar);
+        guion->verificar();
+        EXPECT_EQ(cancelar, rehusado);
         EXPECT_EQ(f->fpCantidad->text(), QString::fromLatin1(c.despues));
         if (c.mensaje) aceptar(*f, c.mensaje, f->fpCantidad);
+    }
+}
+
+// The brand's quantity typed or pasted into the real field and left with Tab, every key sent
+// to the focused widget: a value that does not fit is refused with the field and its largest
+// value named, keeping the text and the focus; pasted text is read as the program reads
+// numbers; Ctrl+A selects the whole text.
+TEST_F(MarcasGarantias, ADecimalThatDoesNotFitIsRefusedAndPastedTextIsReadAsANumber) {
+    const QString mayor = QStringLiteral(
+        "El valor del campo Cantidad Envasada no es válido. El valor máximo es 99.999.999,99 "
+        "(con una sola coma decimal).");
+    struct Caso {
+        int modo;
+        bool todo;            // Ctrl+A first
+        const char* teclas;   // typed
+        const char* pegado;   // then pasted with Ctrl+V
+        const char* queda;    // the text after Tab
+        bool rehusado;
+    };
+    const Caso casos[] = {
+        {ModoDetalle::Nuevo, false, "123456789012345678901,55", nullptr,
+         "123456789012345678901,55", true},
+        {ModoDetalle::Nuevo, false, "123456789", nullptr, "123456789", true},
+        {ModoDetalle::Nuevo, false, "1,2500,5", nullptr, "1,2500,5", true},
+        {ModoDetalle::Nuevo, false, ",", nullptr, ",", true},
+        {ModoDetalle::Nuevo, false, "99999999,999", nullptr, "99.999.999,99", false},
+        {ModoDetalle::Nuevo, false, "0012345678", nullptr, "12.345.678,00", false},
+        {ModoDetalle::Nuevo, false, "", "0.500", "0,50", false},
+        {ModoDetalle::Nuevo, false, "", "1.234,5", "1.234,50", false},
+        {ModoDetalle::Nuevo, false, "", "-3", "-3", true},
+        {ModoDetalle::Cambiar, true, "5,555", nullptr, "5,55", false},
+        {ModoDetalle::Cambiar, true, "", "12.5", "12,50", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.teclas) + " | " + (c.pegado ? c.pegado : ""));
+        r(RejillaMarcas).ponFilaActual(1);
+        auto f = marca(c.modo);
+        f->fpCantidad->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f->fpCantidad);
+        if (c.todo) QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.teclas));
+        if (c.pegado) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        }
+        if (c.rehusado) guion->esperaMensaje(mayor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        guion->verificar();
+        EXPECT_EQ(f->fpCantidad->text(), QString::fromUtf8(c.queda));
+        EXPECT_EQ(QApplication::focusWidget() == f->fpCantidad, c.rehusado);
     }
 }
 

@@ -250,11 +250,23 @@ TEST_F(ParcelasAgrupacion, TheLocationFieldsFollowTheProvince) {
     guion->verificar();
 }
 
+const QString kSuperficieMayor =
+    QStringLiteral("El valor del campo Superficie de Dudozazera Varovodaz no es válido. El valor "
+                   "máximo es 99.999,9999 (con una sola coma decimal).");
+
 TEST_F(ParcelasAgrupacion, TheSurfaceShowsFourDecimalsWithGrouping) {
     auto f = parcela(ModoDetalle::Nuevo);
     f->fpSuperficie->setFocus();
+    // More whole digits than the field's five are refused, not shifted into the decimals.
     QTest::keyClicks(f->fpSuperficie, u("1234567"));
     EXPECT_EQ(f->fpSuperficie->text(), u("1234567"));
+    guion->esperaMensaje(kSuperficieMayor);
+    salir(f->fpSuperficie);
+    guion->verificar();
+    EXPECT_EQ(f->fpSuperficie->text(), u("1234567"));
+    EXPECT_EQ(QApplication::focusWidget(), f->fpSuperficie);
+    f->fpSuperficie->clear();
+    QTest::keyClicks(f->fpSuperficie, u("12345,67"));
     salir(f->fpSuperficie);
     EXPECT_EQ(f->fpSuperficie->text(), u("12.345,6700"));
     // A point typed becomes the decimal comma; letters and minus signs never get in.
@@ -303,6 +315,12 @@ TEST_F(SuperficieGrande, AStoredSurfaceShowsWholeAndIsRewrittenOnlyWhenChanged) 
     g->fpSuperficie->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), u("1234567890123"));
     EXPECT_EQ(g->fpSuperficie->text(), u("12345678901"));
+    guion->esperaMensaje(kSuperficieMayor);
+    salir(g->fpSuperficie);
+    guion->verificar();
+    EXPECT_EQ(g->fpSuperficie->text(), u("12345678901"));
+    g->fpSuperficie->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), u("12345,6789"));
     salir(g->fpSuperficie);
     EXPECT_EQ(g->fpSuperficie->text(), u("12.345,6789"));
     g->Aceptar();

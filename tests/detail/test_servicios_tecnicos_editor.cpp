@@ -8,9 +8,11 @@
 #include "detail/ui/frmMostrarServiciosT.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/RejillaTabla.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -21,7 +23,7 @@ QString u(const char* t) {
 class ServiciosT : public Detalles {
   protected:
     void SetUp() override {
-        abrirReal("O", 900);
+        abrirReal(tipo_, 900);
         sql(u("DELETE FROM SOL_SERVICIOS_TECNICOS"));
         sql(u("DELETE FROM SOL_TITULOS_SSTT"));
         v.textos[u("fpCifNif")] = u("B11111111");
@@ -79,7 +81,56 @@ class ServiciosT : public Detalles {
                            actuar(*f);
                        });
     }
+    // Service 7 of request 900, stored and in the grid.
+    void servicioGuardado() {
+        sql(u("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, "
+              "C_TITULACION, T_DNINIF_ST, T_NOMBRE_ST, T_APELLIDO1_ST, T_APELLIDO2_ST, T_CIFNIF, "
+              "T_RAZONSOCIAL, F_TITULACION) VALUES (900, 7, 'E', '01', '01234567L', 'LUIS', "
+              "'PEREZ', 'GIL', 'B12345674', 'EMPRESA', '2020-02-01')"));
+        filas(RejillaServTecnicos, {{{"CI_SERTEC", 7},
+                                     {"T_TIPO", u("SERVICIO TÉCNICO EXTERNO")},
+                                     {"C_TITULACION", u("01")},
+                                     {"T_DNINIF_ST", u("01234567L")},
+                                     {"T_NOMBRE_ST", u("LUIS")},
+                                     {"T_APELLIDO1_ST", u("PEREZ")},
+                                     {"T_APELLIDO2_ST", u("GIL")},
+                                     {"T_CIFNIF", u("B12345674")},
+                                     {"T_RAZONSOCIAL", u("EMPRESA")},
+                                     {"F_TITULACION", u("2020-02-01")},
+                                     {"Modificada", 0}}});
+    }
+    const char* tipo_ = "O";
 };
+
+// A handling request: its courses carry a date typed into their cell and a training centre.
+class ServiciosTM : public ServiciosT {
+  protected:
+    ServiciosTM() { tipo_ = "M"; }
+    // A course as the pickers leave it, centre included; its date is still to be typed.
+    static void anadirCursoM(frmMostrarServiciosT& f, const char* codigo) {
+        RejillaTabla& g = *f.jgrCursos;
+        g.ponPermitirAnadir(true);
+        g.ponFilaActual(kLineaNueva);
+        MeteValorR(g, u("C_CURSO"), u(codigo));
+        MeteValorR(g, u("D_CURSO"), u("Manipulación"));
+        MeteValorR(g, u("KEVO"), u("Escuela Agraria"));
+        MeteValorR(g, u("CI_KEVO"), 3);
+        g.ponFilaActual(1);
+    }
+    // Types into the date cell of a row as the user does: the keys go one by one to whatever
+    // has the focus (the first opens the cell's editor). Returns that editor.
+    static QWidget* teclearFecha(frmMostrarServiciosT& f, int fila, const QString& texto) {
+        QApplication::setActiveWindow(&f);
+        RejillaTabla& g = *f.jgrCursos;
+        g.ponFilaActual(fila);
+        g.ponColumnaActual(g.posicionColumna(u("F_CURSO")));
+        g.setFocus();
+        for (const QChar c : texto) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        return QApplication::focusWidget();
+    }
+};
+
+const QString kFechaIncorrecta = QStringLiteral("La fecha introducida es incorrecta.");
 
 TEST_F(ServiciosT, AnAcceptedNewServiceIsStoredWithItsCoursesUnderTheStoredKey) {
     sql(u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO) "
@@ -141,23 +192,9 @@ TEST_F(ServiciosT, AFailedCourseInsertUndoesTheWholeAcceptance) {
 }
 
 TEST_F(ServiciosT, CancelPutsBackTheCoursesDeletedInModeTwoAndAcceptDropsTheBackup) {
-    sql(u("INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, C_TITULACION, "
-          "T_DNINIF_ST, T_NOMBRE_ST, T_APELLIDO1_ST, T_APELLIDO2_ST, T_CIFNIF, T_RAZONSOCIAL, "
-          "F_TITULACION) VALUES (900, 7, 'E', '01', '01234567L', 'LUIS', 'PEREZ', 'GIL', "
-          "'B12345674', 'EMPRESA', '2020-02-01')"));
+    servicioGuardado();
     sql(u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO) VALUES "
           "(32766, 900, 7, '101', '1899-12-30'), (32767, 900, 7, '102', '1899-12-30')"));
-    filas(RejillaServTecnicos, {{{"CI_SERTEC", 7},
-                                 {"T_TIPO", u("SERVICIO TÉCNICO EXTERNO")},
-                                 {"C_TITULACION", u("01")},
-                                 {"T_DNINIF_ST", u("01234567L")},
-                                 {"T_NOMBRE_ST", u("LUIS")},
-                                 {"T_APELLIDO1_ST", u("PEREZ")},
-                                 {"T_APELLIDO2_ST", u("GIL")},
-                                 {"T_CIFNIF", u("B12345674")},
-                                 {"T_RAZONSOCIAL", u("EMPRESA")},
-                                 {"F_TITULACION", u("2020-02-01")},
-                                 {"Modificada", 0}}});
     const auto borrarDos = [&](frmMostrarServiciosT& f) {
         ASSERT_EQ(f.jgrCursos->numFilas(), 2);
         EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = "
@@ -203,6 +240,96 @@ TEST_F(ServiciosT, CancelPutsBackTheCoursesDeletedInModeTwoAndAcceptDropsTheBack
     EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900")), 1);
     EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 9999999999")),
               0);
+}
+
+// A course date is read as the typed date fields read it ("dd/mm/yyyy"): an impossible or
+// unfinished one is refused in its cell, which keeps it and the focus, and nothing is accepted
+// or stored until it is mended.
+TEST_F(ServiciosTM, ACourseDateThatIsNoDateIsRefusedInItsCellAndNeverStored) {
+    for (const char* mal : {"31/02/2011", "15/13/2011", "1/3/15", "ayer"}) {
+        SCOPED_TRACE(mal);
+        sql(u("DELETE FROM SOL_SERVICIOS_TECNICOS"));
+        filas(RejillaServTecnicos, {});
+        alta([&](frmMostrarServiciosT& f) {
+            rellenarExterno(f, "1234567L");
+            anadirCursoM(f, "101");
+            QWidget* editor = teclearFecha(f, 1, u(mal));
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+            ASSERT_TRUE(f.jgrCursos->isAncestorOf(editor));
+            guion->esperaMensaje(kFechaIncorrecta);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            guion->verificar();
+            EXPECT_EQ(QApplication::focusWidget(), editor);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), u(mal));
+            // A click on "&Aceptar" is refused the same way and accepts nothing.
+            guion->esperaMensaje(kFechaIncorrecta);
+            QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+            guion->verificar();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), editor);
+            EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT")), 0);
+            // Mended, the date is taken and the service accepted.
+            QTest::keySequence(editor, QKeySequence::SelectAll);
+            QTest::keyClicks(editor, u("01/03/2011"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            f.cmdAceptar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(base.bd()
+                      .scalar(u("SELECT group_concat(F_CURSO) FROM SOL_TITULOS_SSTT WHERE "
+                                "CI_SOLICITUD = 900"))
+                      .toString(),
+                  u("2011-03-01"));
+        sql(u("DELETE FROM SOL_TITULOS_SSTT"));
+    }
+}
+
+// A course stored without a date (an older file) stops its service's acceptance; the user
+// can delete it, and the service is then accepted.
+TEST_F(ServiciosTM, AStoredCourseWithoutADateCanBeDeletedAndTheServiceAccepted) {
+    servicioGuardado();
+    sql(u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO) "
+          "VALUES (1, 900, 7, '101', NULL, 3), (2, 900, 7, '102', '2011-03-01', 3)"));
+    test::conModal([&] { sec->Herramienta(RejillaServTecnicos, u("ID_Modificar")); },
+                   [&](QWidget* w) {
+                       auto& f = *qobject_cast<frmMostrarServiciosT*>(w);
+                       ASSERT_EQ(f.jgrCursos->numFilas(), 2);
+                       guion->esperaMensaje(u("Debe rellenar la fecha de los cursos."));
+                       f.cmdAceptar->click();
+                       EXPECT_TRUE(f.isVisible());
+                       f.jgrCursos->ponFilaActual(1);
+                       guion->esperaMensaje(
+                           u("¿Desea eliminar los datos del curso seleccionado?"), u("S"));
+                       f.tlbCursos_Click(u("ID_Borrar"));
+                       EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE "
+                                          "CI_SOLICITUD = 900 AND C_CURSO = '101'")),
+                                 0);
+                       f.cmdAceptar->click();
+                       EXPECT_FALSE(f.isVisible());
+                   });
+    EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900")), 1);
+    EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 9999999999")),
+              0);
+}
+
+// The check boxes show their required colour; a new service cancelled leaves the section with
+// nothing to undo.
+TEST_F(ServiciosT, CheckBoxesShowTheirColourAndACancelledNewServiceLeavesNothingToUndo) {
+    e.PonerEstadoRejilla(BarraNavegacion, RejillaServTecnicos);
+    ASSERT_FALSE(b(RejillaServTecnicos).on("ID_Deshacer"));
+    const auto fondo = [](QCheckBox* c) {
+        return c->autoFillBackground() ? c->palette().color(QPalette::Window) : QColor();
+    };
+    alta([&](frmMostrarServiciosT& f) {
+        elegirTexto(f.cboTitulacion, "OTRAS");
+        EXPECT_EQ(fondo(f.chkFormacionOrden), colorBgr(0xC0FFFF));
+        EXPECT_EQ(fondo(f.chkFormacion), colorBgr(0xDCEBEF));
+        elegirTexto(f.cboTitulacion, "INGENIERO AGRÓNOMO");
+        EXPECT_EQ(fondo(f.chkFormacionOrden), colorBgr(0xDCEBEF));
+        f.cmdSalir->click();
+    });
+    EXPECT_EQ(r(RejillaServTecnicos).numFilas(), 0);
+    EXPECT_FALSE(b(RejillaServTecnicos).on("ID_Deshacer"));
 }
 
 }  // namespace

@@ -138,3 +138,35 @@ TEST_F(TecleoFechas, TypingOverTheDayOfTheAuditDateKeepsWhatIsTyped) {
     EXPECT_EQ(QApplication::focusWidget(), campo("fpAuditoria"));
     EXPECT_EQ(campo("fpAuditoria")->texto(), QStringLiteral("25/03/2025"));
 }
+
+// Typing into an empty date field starts at its first position wherever the caret was left: by
+// a click past the mask or inside it, or by the program giving it the focus after emptying it.
+TEST_F(TecleoFechas, TypingIntoAnEmptyDateFieldStartsAtItsFirstPosition) {
+    struct Caso {
+        const char* como;
+        double x;  // where the click falls, as a part of the field's width; below 0: no click
+    };
+    const Caso casos[] = {
+        {"click past the mask", 0.95}, {"click inside the mask", 0.3}, {"click on it", 0.02},
+        {"focus given by the program", -1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        CampoFecha* fecha = campo("fpFecha");
+        entrar("fpFecha");
+        tecla(Qt::Key_Delete);
+        ASSERT_EQ(fecha->texto(), QString());
+        tecla(Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), fecha);
+        if (c.x >= 0) {
+            QTest::mouseClick(fecha, Qt::LeftButton, {},
+                              QPoint(int(fecha->width() * c.x), fecha->height() / 2));
+        } else {
+            fecha->ponValor(QVariant());
+            fecha->setFocus(Qt::OtherFocusReason);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), fecha);
+        teclas(QStringLiteral("15032025"));
+        EXPECT_EQ(fecha->texto(), QStringLiteral("15/03/2025"));
+        EXPECT_EQ(selector("dtpFecha"), QVariant(QDate(2025, 3, 15)));
+    }
+}

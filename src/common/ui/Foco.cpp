@@ -7,6 +7,8 @@
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Estilo.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -53,6 +55,16 @@ void ColorearCampo(QWidget* campo, unsigned color) {
         texto->ponColorFondo(c);
         texto->ponColorNulo(c);
         texto->ponColorInvalido(c);
+        return;
+    }
+    if (auto* casilla = qobject_cast<QAbstractButton*>(campo)) {
+        // A check box shows its colour as its background, enabled or not (a box that does not
+        // apply takes the form's own colour).
+        QPalette p = casilla->palette();
+        p.setColor(QPalette::Window,
+                   c.isValid() ? c : QApplication::palette(casilla).color(QPalette::Window));
+        casilla->setPalette(p);
+        casilla->setAutoFillBackground(true);
         return;
     }
     ponColorFondoControl(campo, c, QPalette::Base);

@@ -22,7 +22,8 @@ void PrepararVentanaEditor(QWidget& editor, const QString& nombreTipoSolicitud);
 void MostrarFormularioInicio(QWidget* inicio);
 
 // Paints an edit field in one of the field colours (ColoresCampo.h): its back colour in every
-// state, normal, empty and invalid. Other controls take it as their back colour.
+// state, normal, empty and invalid. A check box or button takes it as its background; other
+// controls as their back colour.
 void ColorearCampo(QWidget* campo, unsigned color);
 
 // The colour of a number with blue in its high byte; invalid (the system's own) for a colour

@@ -11,6 +11,7 @@
 #include "common/ui/Foco.h"
 #include "platform/widgets/CampoEntero.h"
 #include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/CampoTexto.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,6 +134,21 @@ bool bValidarAntesDeGuardar(QWidget* formulario) {
         return false;
     }
     return true;
+}
+
+void ponCampoDecimal(CampoTexto* campo, const QString& titulo, int enteros, int decimales) {
+    campo->alPulsarTecla = [campo](int& codigo) {
+        codigo = iValidarDecimal(campo->cursorPosition(), codigo, false);
+    };
+    campo->alPegar = [](const QString& pegado) { return sDecimalPegado(pegado); };
+    campo->alValidar() = [campo, titulo, enteros, decimales](bool& cancelar) {
+        QString texto = campo->text();
+        if (!bValidarDecimal(texto, enteros, decimales, titulo)) {
+            cancelar = true;
+            return;
+        }
+        if (texto != campo->text()) campo->setText(texto);
+    };
 }
 
 }  // namespace pi

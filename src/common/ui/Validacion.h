@@ -6,6 +6,14 @@ class QWidget;
 
 namespace pi {
 
+class CampoTexto;
+
+// A decimal field of `enteros` whole and `decimales` decimal digits, named `titulo` in its
+// message: only digits and the decimal comma are typed (a point becomes the comma), pasted
+// text is read as the program reads numbers, and leaving it shows the value formatted, or
+// refuses a value that does not fit (bValidarDecimal), keeping the focus and what was typed.
+void ponCampoDecimal(CampoTexto* campo, const QString& titulo, int enteros, int decimales);
+
 // The code lookup of a field of `formulario` by its own description (Busqueda.h).
 bool CompruebaCodigo(QWidget* formulario, QWidget* control, bool omitir, bool comillas,
                      const QString& titulo);

@@ -5,6 +5,7 @@
 #include "app/Shell.h"
 #include "common/Validadores.h"
 #include "common/ui/Foco.h"
+#include "common/ui/Validacion.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Estilo.h"
 
@@ -93,12 +94,7 @@ CampoTexto* FormularioDetalle::campoCodigo(const char* nombre, const char* nombr
 CampoTexto* FormularioDetalle::campoCantidad(const QString& etiqueta, int enteros) {
     CampoTexto* campo = campoTexto("fpCantidad", etiqueta, 24, false);
     campo->setAlignment(Qt::AlignRight);
-    campo->alPulsarTecla = [campo](int& codigo) {
-        codigo = iValidarDecimal(campo->cursorPosition(), codigo, false);
-    };
-    campo->alValidar() = [campo, enteros](bool&) {
-        campo->setText(sFormatearDecimal(campo->text(), enteros, 2, true));
-    };
+    ponCampoDecimal(campo, etiqueta, enteros, 2);
     return campo;
 }
 

@@ -56,9 +56,8 @@ class FormularioDetalle : public QDialog, public virtual EditorDetalle {
                             const QString& etiqueta, int longitud, int longitudDescripcion,
                             CampoTexto*& descripcion);
 
-    // The quantity field "fpCantidad" of `enteros` integer digits: only digits and the decimal
-    // comma are typed (a point becomes the comma); once left, it shows two decimals with
-    // thousands points. Leaving it never refuses the value.
+    // The quantity field "fpCantidad" of `enteros` integer digits and two decimals, named
+    // `etiqueta` in its message: the shared decimal field (ponCampoDecimal).
     CampoTexto* campoCantidad(const QString& etiqueta, int enteros);
 
     // An accept that writes the row its own way: the editor's checks, then `escribir`, true

@@ -10,6 +10,7 @@
 #include "common/Detalle.h"
 #include "common/Validadores.h"
 #include "common/ui/Foco.h"
+#include "common/ui/Validacion.h"
 #include "common/ui/frmLookUp.h"
 #include "platform/rejilla/RejillaMatriz.h"
 #include "platform/widgets/CampoTexto.h"
@@ -131,12 +132,7 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
         if (fpCodVar->text().isEmpty()) fpVariedad->clear();
     });
     fpCodVar->alValidar() = [this](bool& c) { fpCodVar_Validate(c); };
-    fpSuperficie->alPulsarTecla = [this](int& codigo) {
-        codigo = iValidarDecimal(fpSuperficie->cursorPosition(), codigo, false);
-    };
-    fpSuperficie->alValidar() = [this](bool&) {
-        fpSuperficie->setText(sFormatearDecimal(fpSuperficie->text(), 12, 6, true));
-    };
+    ponCampoDecimal(fpSuperficie, s("Superficie de Dudozazera Varovodaz"), 12, 6);
     connect(fpCodVar, &CampoTexto::focoPerdido, this, [this] {
         sinFallos(fpCodVar, s("_LostFocus"), [&] {
             ValoresExplotacion v = valores();

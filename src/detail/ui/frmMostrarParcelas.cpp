@@ -4,6 +4,7 @@
 #include "common/ColoresCampo.h"
 #include "common/Validadores.h"
 #include "common/ui/Foco.h"
+#include "common/ui/Validacion.h"
 #include "detail/ui/CamposUbicacion.h"
 #include "detail/ui/ListasDetalle.h"
 #include "platform/widgets/CampoTexto.h"
@@ -54,16 +55,17 @@ frmMostrarParcelas::frmMostrarParcelas(QWidget* padre)
     fpCodMun->parentWidget()->setMinimumWidth(560);
 
     ubicacion_ = new CamposUbicacion(this, fpCodPrv, fpProvincia, fpCodMun, fpMunicipio);
-    fpSuperficie->alPulsarTecla = [this](int& codigo) {
-        codigo = iValidarDecimal(fpSuperficie->cursorPosition(), codigo, false);
+    ponCampoDecimal(fpSuperficie, lblSuperficie->text(), 5, 4);
+    fpSuperficie->alPulsarTecla = [this, decimal = fpSuperficie->alPulsarTecla](int& codigo) {
+        decimal(codigo);
         // A stored surface may show longer than the field takes: typing keeps its limit.
         const auto tras = fpSuperficie->text().size() - fpSuperficie->selectedText().size();
         if (codigo != 0 && codigo != 8 && tras >= kLongitudSuperficie) codigo = 0;
     };
-    fpSuperficie->alValidar() = [this](bool&) {
-        // The stored surface as loaded is left whole; what the user typed is normalised.
+    fpSuperficie->alValidar() = [this, decimal = fpSuperficie->alValidar()](bool& cancelar) {
+        // The stored surface as loaded is left whole; what the user typed is checked.
         if (fpSuperficie->text() == superficieCargada_) return;
-        fpSuperficie->setText(sFormatearDecimal(fpSuperficie->text(), 5, 4, true));
+        decimal(cancelar);
     };
 
     // Replaces the shared accept: the location is written first and rolled back on its own.

@@ -137,6 +137,7 @@ void frmMostrarServiciosT::mostrar() {
         } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
             k->setText(c.texto);
             k->setChecked(c.marcado);
+            ColorearCampo(w, c.color);
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             l->setText(c.texto);
         } else {
@@ -225,6 +226,8 @@ void frmMostrarServiciosT::CargarDatosFila() {
 
 bool frmMostrarServiciosT::bValidarDatos() {
     ConfirmarFilaPendiente(*jgrCursos);
+    // A course date refused in its cell keeps its editor open: nothing is accepted.
+    if (jgrCursos->estadoEdicion() != 0) return false;
     const std::optional<Rechazo> r = servicio_->bValidarDatos(cursos_);
     mostrar();
     if (!r) return true;

@@ -2,6 +2,7 @@
 #include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Mensajes.h"
+#include "common/Busqueda.h"
 #include "common/ui/frmLookUp.h"
 #include "detail/CursosServicio.h"
 #include "platform/db/Nulos.h"
@@ -59,6 +60,16 @@ void frmMostrarServiciosT::crearCursos() {
         // Stored rows are not changed in place.
         if (esCursoGuardado(vDameValorR(*jgrCursos, QStringLiteral("CI_SOLICITUD"))))
             cancelar = true;
+    };
+    // The date typed into its cell is read as the typed date fields read it; a text that is
+    // no date stays in the cell, with the focus, until it is mended or the edit is dropped.
+    ev.validarEdicion = [this](int columna, const QVariant& valor, bool& cancelar) {
+        if (jgrCursos->claveColumna(columna) != QLatin1String("F_CURSO")) return;
+        if (const auto mensaje = ComprobarFechaTecleada(valor.toString())) {
+            gValidacionCorrecta = false;
+            sMostrarMensaje(*mensaje, QStringLiteral("M"));
+            cancelar = true;
+        }
     };
     ev.cambio = [this] { CambioCurso(); };
     ev.filaAnadida = [this](int fila) { vFilaCursos_ = fila; };
@@ -219,8 +230,9 @@ void frmMostrarServiciosT::Borrar() {
         const QString curso = celda(g, "C_CURSO");
         const QVariant servicio = vDameValorR(g, QStringLiteral("CI_SERTEC"));
         const QVariant fecha = vDameValorR(g, QStringLiteral("F_CURSO"));
-        const bool completa = !curso.isEmpty() && !celda(g, "CI_SERTEC").isEmpty() &&
-                              (curso == QLatin1String("9") || !celda(g, "F_CURSO").isEmpty());
+        // A stored course without a date (or with one that is no date) is found by that: it
+        // must be possible to delete it, or its service could never be accepted again.
+        const bool completa = !curso.isEmpty() && !celda(g, "CI_SERTEC").isEmpty();
         if (codigo() != 0 && completa && g.filaActual() > 0 && esCursoGuardado(solicitud))
             BorrarCursoGuardado(baseDatosAbierta(), codigo(), servicio, curso, fecha);
         QuitarFilaCursos();

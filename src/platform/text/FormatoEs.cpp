@@ -112,6 +112,14 @@ QDate leerFecha(const QString& texto) {
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
+QDate leerFechaTecleada(const QString& texto) {
+    static const QRegularExpression patron(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4})$)"));
+    const auto m = patron.match(texto.trimmed());
+    if (!m.hasMatch()) return {};
+    const QDate fecha(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return fecha.isValid() && fecha >= QDate(1753, 1, 1) ? fecha : QDate();
+}
+
 QDate fechaDesdeAlmacen(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) return {};
     if (valor.typeId() == QMetaType::QDate) return valor.toDate();

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
@@ -66,11 +67,7 @@ QCalendarWidget* CampoFecha::calendario() {
 }
 
 QDate CampoFecha::leer(const QString& texto) {
-    static const QRegularExpression patron(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4})$)"));
-    const auto m = patron.match(texto.trimmed());
-    if (!m.hasMatch()) return {};
-    const QDate fecha(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    return fecha.isValid() && fecha >= kPrimeraFecha ? fecha : QDate();
+    return text::leerFechaTecleada(texto);
 }
 
 QString CampoFecha::texto() const {
@@ -93,6 +90,27 @@ QVariant CampoFecha::valor() const {
 void CampoFecha::ponValor(const QVariant& fecha) {
     const QDate d = fecha.isNull() ? QDate() : fecha.toDate();
     setText(text::formatoFecha(d));
+}
+
+void CampoFecha::caretAlPrincipioSiVacio() {
+    if (texto().isEmpty() && cursorPosition() != 0) setCursorPosition(0);
+}
+
+void CampoFecha::keyPressEvent(QKeyEvent* evento) {
+    const bool atajo = (evento->modifiers() & Qt::ControlModifier) &&
+                       !(evento->modifiers() & Qt::AltModifier);
+    if (!atajo && codigoCaracter(evento) >= 32) caretAlPrincipioSiVacio();
+    CampoTexto::keyPressEvent(evento);
+}
+
+void CampoFecha::focusInEvent(QFocusEvent* evento) {
+    CampoTexto::focusInEvent(evento);
+    caretAlPrincipioSiVacio();
+}
+
+void CampoFecha::mousePressEvent(QMouseEvent* evento) {
+    CampoTexto::mousePressEvent(evento);
+    caretAlPrincipioSiVacio();
 }
 
 void CampoFecha::abrirCalendario() {

@@ -35,7 +35,15 @@ class CampoFecha : public CampoTexto {
     // The calendar the button opens (a popup of this field).
     QCalendarWidget* calendario();
 
+  protected:
+    // An empty field is typed into from its first position, wherever the focus or a click
+    // left the caret (past the mask's end, typed digits would be dropped).
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+
   private:
+    void caretAlPrincipioSiVacio();
     void abrirCalendario();
     QCalendarWidget* calendario_ = nullptr;
 };

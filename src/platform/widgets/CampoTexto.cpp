@@ -1,7 +1,14 @@
 #include "platform/widgets/CampoTexto.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpressionValidator>
@@ -87,7 +94,15 @@ void CampoTexto::keyPressEvent(QKeyEvent* evento) {
             return;
         }
     }
-    const int tecleado = codigoCaracter(evento);
+    if (alPegar && evento->matches(QKeySequence::Paste)) {
+        evento->accept();
+        pegar(int(QClipboard::Clipboard));
+        return;
+    }
+    // Ctrl with a key is a shortcut of the field (Ctrl+Alt may type a character).
+    const bool atajo = (evento->modifiers() & Qt::ControlModifier) &&
+                       !(evento->modifiers() & Qt::AltModifier);
+    const int tecleado = atajo ? 0 : codigoCaracter(evento);
     if (tecleado != 0 && alPulsarTecla) {
         int codigo = tecleado;
         sinFallos(this, QStringLiteral("_KeyPress"), [&] { alPulsarTecla(codigo); });
@@ -103,6 +118,53 @@ void CampoTexto::keyPressEvent(QKeyEvent* evento) {
         }
     }
     QLineEdit::keyPressEvent(evento);
+}
+
+void CampoTexto::pegar(int modo) {
+    if (isReadOnly()) return;
+    const QString texto = QGuiApplication::clipboard()->text(QClipboard::Mode(modo));
+    insert(alPegar ? alPegar(texto) : texto);
+}
+
+void CampoTexto::contextMenuEvent(QContextMenuEvent* evento) {
+    if (!alPegar) {
+        QLineEdit::contextMenuEvent(evento);
+        return;
+    }
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* accion : menu->actions()) {
+        if (accion->objectName() != QLatin1String("edit-paste")) continue;
+        disconnect(accion, &QAction::triggered, nullptr, nullptr);
+        connect(accion, &QAction::triggered, this, [this] { pegar(int(QClipboard::Clipboard)); });
+    }
+    menu->popup(evento->globalPos());
+}
+
+void CampoTexto::mouseReleaseEvent(QMouseEvent* evento) {
+    if (alPegar && evento->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pegar(int(QClipboard::Selection));
+        evento->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(evento);
+}
+
+void CampoTexto::dropEvent(QDropEvent* evento) {
+    if (!alPegar || !evento->mimeData()->hasText()) {
+        QLineEdit::dropEvent(evento);
+        return;
+    }
+    QMimeData filtrado;
+    filtrado.setText(alPegar(evento->mimeData()->text()));
+    QDropEvent copia(evento->position(), evento->possibleActions(), &filtrado,
+                     evento->buttons(), evento->modifiers(), evento->type());
+    copia.setDropAction(evento->dropAction());
+    QLineEdit::dropEvent(&copia);
+    evento->setDropAction(copia.dropAction());
+    evento->setAccepted(copia.isAccepted());
 }
 
 void CampoTexto::focusInEvent(QFocusEvent* evento) {

@@ -48,7 +48,12 @@ class CampoTexto : public QLineEdit {
     // Validate on leaving: setting `cancelar` keeps the focus here and skips focoPerdido.
     std::function<void(bool& cancelar)>& alValidar() { return salida_.validar; }
     // A typed character (codigoCaracter); the handler may replace it, or swallow it with 0.
+    // Keys held with Ctrl are editing shortcuts (select all, copy, paste …), not characters:
+    // they never reach it.
     std::function<void(int& codigo)> alPulsarTecla;
+    // Text pasted (keys, context menu, middle button) or dropped goes through it first, then
+    // into the field as the user's input.
+    std::function<QString(const QString& pegado)> alPegar;
 
   signals:
     void botonPulsado();
@@ -59,9 +64,14 @@ class CampoTexto : public QLineEdit {
     void keyPressEvent(QKeyEvent* evento) override;
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
 
   private:
     void pintar();
+    // Inserts the text of the clipboard in that mode (a QClipboard::Mode) through alPegar.
+    void pegar(int modo);
 
     bool soloDigitos_ = false;
     QAction* boton_ = nullptr;

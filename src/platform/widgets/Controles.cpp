@@ -125,6 +125,10 @@ class AnularClic : public QObject {
 };
 }  // namespace
 
+void anularClic(QWidget* destino) {
+    new AnularClic(destino);
+}
+
 bool SalidaCampo::entrada(QFocusEvent* evento) {
     dentro_ = true;
     return !cambioDeVentana(evento);
@@ -141,7 +145,7 @@ bool SalidaCampo::salida(QWidget* campo, QFocusEvent* evento) {
     if (validar) sinFallos(campo, QStringLiteral("_Validate"), [&] { validar(cancelar); });
     if (cancelar) {
         if (evento->reason() == Qt::MouseFocusReason && destino && destino != campo)
-            new AnularClic(destino);
+            anularClic(destino);
         campo->setFocus(Qt::OtherFocusReason);
         return false;
     }

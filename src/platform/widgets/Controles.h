@@ -50,6 +50,10 @@ void sinFallos(const QWidget* control, const QString& evento, F&& accion) {
     }
 }
 
+// After a check refused to let the focus go to `destino` by a mouse click, the click's press
+// still on its way there is dropped (the focus moves before the press is delivered).
+void anularClic(QWidget* destino);
+
 // Leaving a field: its Validate check runs first and may refuse (the focus stays in the
 // field and lost-focus does not follow); otherwise lost-focus follows. Leaving the window
 // (another window or a popup takes the focus) is not leaving the field.

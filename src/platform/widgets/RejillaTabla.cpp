@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -145,16 +146,62 @@ class RejillaTabla::Modelo : public QAbstractTableModel {
     RejillaTabla& r_;
 };
 
-// Keeps the editor of the cell being typed in, so the grid can end that edit itself.
+// Keeps the editor of the cell being typed in, so the grid can end that edit itself, and runs
+// the cell's check wherever the edit would end: what it refuses stays in the editor.
 class RejillaTabla::Delegado : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit Delegado(RejillaTabla* rejilla) : QStyledItemDelegate(rejilla), r_(*rejilla) {}
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
                           const QModelIndex& indice) const override {
         editor = QStyledItemDelegate::createEditor(padre, opcion, indice);
+        celda = indice;
         return editor;
     }
+    void setModelData(QWidget* e, QAbstractItemModel* modelo,
+                      const QModelIndex& indice) const override {
+        if (!r_.edicionAdmitida(e)) return;
+        QStyledItemDelegate::setModelData(e, modelo, indice);
+    }
     mutable QPointer<QWidget> editor;
+    mutable QPersistentModelIndex celda;  // the cell it edits
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (w && w == editor && !dejaSeguir(w, evento)) return true;
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    }
+
+  private:
+    // False when the event would end the edit with a value the check refuses: it is dropped
+    // and the editor keeps the focus.
+    bool dejaSeguir(QWidget* w, QEvent* evento) {
+        if (evento->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(evento)->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                case Qt::Key_Tab:
+                case Qt::Key_Backtab:
+                    return r_.edicionAdmitida(w);
+                default:
+                    return true;
+            }
+        }
+        if (evento->type() != QEvent::FocusOut) return true;
+        // The check's own message takes the focus for a while: that ends nothing.
+        if (r_.comprobandoEdicion_) return false;
+        const auto* foco = static_cast<QFocusEvent*>(evento);
+        if (foco->reason() == Qt::ActiveWindowFocusReason || foco->reason() == Qt::PopupFocusReason)
+            return true;
+        QPointer<QWidget> destino = QApplication::focusWidget();
+        if (destino && (destino == w || w->isAncestorOf(destino))) return true;
+        if (r_.edicionAdmitida(w)) return true;
+        if (foco->reason() == Qt::MouseFocusReason && destino) anularClic(destino);
+        w->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+    RejillaTabla& r_;
 };
 
 // ---------------------------------------------------------------- widget
@@ -310,9 +357,30 @@ void RejillaTabla::editarCelda(bool empezar) {
         return;
     }
     if (QWidget* editor = delegado_->editor; editor && state() == EditingState) {
+        // A value the cell's check refuses stays being typed, with the focus.
+        if (!edicionAdmitida(editor)) {
+            editor->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+bool RejillaTabla::edicionAdmitida(QWidget* editor) {
+    if (!editor) return true;
+    if (comprobandoEdicion_) return false;
+    if (!eventos().validarEdicion) return true;
+    const QModelIndex indice = delegado_->celda;
+    const int columna = indice.isValid() ? indice.column() + 1 : columnaActual();
+    const QByteArray propiedad = editor->metaObject()->userProperty().name();
+    const QVariant valor = editor->property(propiedad.constData());
+    bool cancelar = false;
+    comprobandoEdicion_ = true;
+    sinFallos(this, QStringLiteral("_BeforeColUpdate"),
+              [&] { eventos().validarEdicion(columna, valor, cancelar); });
+    comprobandoEdicion_ = false;
+    return !cancelar;
 }
 
 // ---------------------------------------------------------------- user actions

@@ -53,6 +53,8 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     class Delegado;
     void aplicarColumna(int columna);
     void seleccionCambiada();
+    // Whether the value in a cell's editor may be written (validarEdicion does not refuse).
+    bool edicionAdmitida(QWidget* editor);
 
     Modelo* modelo_;
     Delegado* delegado_;
@@ -62,6 +64,7 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     bool cambiando_ = false;      // rows are being inserted, removed or reset
     bool cerrando_ = false;       // being destroyed: no event, no write
     bool multiple_ = false;
+    bool comprobandoEdicion_ = false;  // the cell's check is running (its message may show)
     std::vector<int> seleccion_;
 };
 
