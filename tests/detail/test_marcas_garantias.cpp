@@ -159,6 +159,35 @@ TEST_F(MarcasGarantias, ADecimalThatDoesNotFitIsRefusedAndPastedTextIsReadAsANum
     }
 }
 
+// Alt+A presses "&Aceptar" without the focus leaving the quantity: its check still runs. The
+// keys go to the window, as the window system sends them, so that its shortcuts see them.
+TEST_F(MarcasGarantias, AcceptingByItsAltKeyChecksTheDecimalStillBeingTyped) {
+    auto f = marca(ModoDetalle::Nuevo);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    teclear(f->fpDescripcion, QStringLiteral("luna"));
+    f->fpCantidad->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123456789"));
+    guion->esperaMensaje(QStringLiteral("El valor del campo Cantidad Envasada no es válido."));
+    const size_t antes = guion->llamadas().size();
+    QTest::keyClick(f->windowHandle(), Qt::Key_A, Qt::AltModifier);
+    // The button shows itself pressed for a moment before it clicks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() > antes; }));
+    guion->verificar();
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_EQ(d(RejillaMarcas).lNumFilas, 1);
+    EXPECT_EQ(f->fpCantidad->text(), QStringLiteral("123456789"));
+    EXPECT_EQ(QApplication::focusWidget(), f->fpCantidad);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3,5"));
+    QTest::keyClick(f->windowHandle(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->result() == QDialog::Accepted; }));
+    ASSERT_EQ(d(RejillaMarcas).lNumFilas, 2);
+    EXPECT_EQ(celda(RejillaMarcas, 1, "N_CANTIDAD").toString(), QStringLiteral("3,50"));
+}
+
 TEST_F(MarcasGarantias, ABrandWritesItsThreeColumnsAndARepeatedOneIsRolledBack) {
     auto f = marca(ModoDetalle::Nuevo);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Detalle de la Marca Comercial"));

@@ -136,11 +136,16 @@ bool bValidarAntesDeGuardar(QWidget* formulario) {
     return true;
 }
 
+namespace {
+const char* const kCampoDecimal = "campoDecimal";
+}  // namespace
+
 void ponCampoDecimal(CampoTexto* campo, const QString& titulo, int enteros, int decimales) {
     campo->alPulsarTecla = [campo](int& codigo) {
         codigo = iValidarDecimal(campo->cursorPosition(), codigo, false);
     };
     campo->alPegar = [](const QString& pegado) { return sDecimalPegado(pegado); };
+    campo->setProperty(kCampoDecimal, true);
     campo->alValidar() = [campo, titulo, enteros, decimales](bool& cancelar) {
         QString texto = campo->text();
         if (!bValidarDecimal(texto, enteros, decimales, titulo)) {
@@ -149,6 +154,14 @@ void ponCampoDecimal(CampoTexto* campo, const QString& titulo, int enteros, int 
         }
         if (texto != campo->text()) campo->setText(texto);
     };
+}
+
+bool bDecimalEnFocoAdmitido() {
+    auto* campo = qobject_cast<CampoTexto*>(QApplication::focusWidget());
+    if (!campo || !campo->property(kCampoDecimal).toBool() || !campo->alValidar()) return true;
+    bool cancelar = false;
+    campo->alValidar()(cancelar);
+    return !cancelar;
 }
 
 }  // namespace pi

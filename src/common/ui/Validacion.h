@@ -13,6 +13,9 @@ class CampoTexto;
 // text is read as the program reads numbers, and leaving it shows the value formatted, or
 // refuses a value that does not fit (bValidarDecimal), keeping the focus and what was typed.
 void ponCampoDecimal(CampoTexto* campo, const QString& titulo, int enteros, int decimales);
+// False when the focus is in such a decimal field and its check refuses the value (it says
+// why): a button pressed by its Alt key leaves the field unchecked otherwise.
+bool bDecimalEnFocoAdmitido();
 
 // The code lookup of a field of `formulario` by its own description (Busqueda.h).
 bool CompruebaCodigo(QWidget* formulario, QWidget* control, bool omitir, bool comillas,

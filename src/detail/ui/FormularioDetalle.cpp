@@ -49,7 +49,11 @@ FormularioDetalle::FormularioDetalle(const char* nombre, const QString& tituloDi
     botones->addWidget(cmdSalir);
     capa->addLayout(botones);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] {
-        sinFallos(cmdAceptar, QStringLiteral("_Click"), [&] { cmdAceptar_Click(); });
+        sinFallos(cmdAceptar, QStringLiteral("_Click"), [&] {
+            // Alt+A leaves the focus where it is: a number that does not fit is refused as
+            // leaving its field would.
+            if (bDecimalEnFocoAdmitido()) cmdAceptar_Click();
+        });
     });
     connect(cmdSalir, &QPushButton::clicked, this,
             [this] { sinFallos(cmdSalir, QStringLiteral("_Click"), [&] { cmdSalir_Click(); }); });
