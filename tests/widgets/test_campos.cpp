@@ -213,7 +213,8 @@ TEST(BarraHerramientas, UnTituloQueEsSuClaveSeMuestraComoIcono) {
         const char* titulo;
     } kClaves[] = {{"ID_ID_INFORMEEXP", "ID_INFORMEEXP"},
                    {"ID_Informe_recintos", "Informe_recintos"},
-                   {"ID_borrarTodo", "borrarTodo"}};
+                   {"ID_borrarTodo", "borrarTodo"},
+                   {"ID_INFORMEPXP", "INFORMEPXP"}};
     for (const auto& c : kClaves)
         barra.anadirHerramienta(QString::fromLatin1(c.clave), QString::fromLatin1(c.titulo),
                                 QStringLiteral("Descripción de ") + QString::fromLatin1(c.clave));

@@ -12,11 +12,11 @@ namespace {
 
 // A caption that is only the tool's own key tells the user nothing: the key itself, or the key
 // without "ID_" when that is no word but a name ("ID_INFORMEEXP", "Informe_recintos",
-// "borrarTodo"), unlike "Salir" for "ID_Salir".
+// "borrarTodo", "BORRARTODO"), unlike "Salir" for "ID_Salir".
 bool tituloEsClave(const QString& clave, const QString& titulo) {
     if (titulo.compare(clave, Qt::CaseInsensitive) == 0) return true;
     if ((QStringLiteral("ID_") + titulo).compare(clave, Qt::CaseInsensitive) != 0) return false;
-    static const QRegularExpression nombre(QStringLiteral("_|[a-z][A-Z]"));
+    static const QRegularExpression nombre(QStringLiteral("_|[a-z][A-Z]|^[^a-z]+$"));
     return titulo.contains(nombre);
 }
 
