@@ -234,6 +234,10 @@ void PerderFocoEntidad(ControlesFormulario& vista) {
 namespace {
 
 void validarNif(ConjuntoSecciones& estado, ControlesFormulario& vista, const char* control, bool& cancelar) {
+    // Stored, printed and exported in capitals (the holder's also names the export file),
+    // whatever was typed or pasted.
+    const QString texto = t(vista, control);
+    if (texto != texto.toUpper()) pon(vista, control, texto.toUpper());
     if (!estado.bCambioSolicitud()) return;
     bool esCif = false;
     if (bValidarCIFNIF(t(vista, control).trimmed(), esCif, false, false)) return;
@@ -247,8 +251,7 @@ void validarNif(ConjuntoSecciones& estado, ControlesFormulario& vista, const cha
 void ValidarCifNif(ConjuntoSecciones& estado, ControlesFormulario& vista, bool& cancelar) {
     const QString texto = t(vista, "fpCifNif");
     if (texto.isEmpty()) return;
-    // Stored, exported and named in the export file in capitals, whatever was typed or pasted.
-    const QString relleno = sCerosIzquierda(texto.toUpper(), 9);
+    const QString relleno = sCerosIzquierda(texto, 9);
     if (relleno != texto) pon(vista, "fpCifNif", relleno);
     validarNif(estado, vista, "fpCifNif", cancelar);
 }

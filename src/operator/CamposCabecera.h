@@ -65,8 +65,8 @@ void CambioEntidad(ControlesFormulario& vista);
 void ValidarEntidad(ControlesFormulario& vista, bool& cancelar);
 void PerderFocoEntidad(ControlesFormulario& vista);
 
-// The holder's CIF/NIF, in capitals and zero-filled to 9 before the test; the
-// representative's, as typed.
+// The holder's CIF/NIF, zero-filled to 9 before the test; the representative's, as typed.
+// Both are put in capitals.
 void ValidarCifNif(ConjuntoSecciones& estado, ControlesFormulario& vista, bool& cancelar);
 void ValidarCifRep(ConjuntoSecciones& estado, ControlesFormulario& vista, bool& cancelar);
 

@@ -172,7 +172,9 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
         {"fpDomicilio_Not", "C/ Mayor 1"}, {"fpCodPrv_Not", "41"},
         {"fpCodMun_Not", "038"},       {"fpCP_Not", "41012"},
         {"fpTfno_Not", "955000000"},   {"fpCultivo_NC", "1401"},
-        {"fpEntCert_NC", "EC-01"}};
+        {"fpEntCert_NC", "EC-01"},     {"fpCifRep", "12345678z"},
+        {"fpNombreRep", "José"},       {"fpAp1Rep", "Ruiz"},
+        {"fpAp2Rep", "Soto"}};
     editor->vsSolicitudes->setCurrentIndex(0);
     for (const auto& [nombre, texto] : campos) {
         QWidget* campo = editor->control(nombre);
@@ -193,9 +195,9 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
 
     auto bd = carpeta.abrir();
     EXPECT_EQ(bd->scalar(u("SELECT T_CIFNIF_TIT || '|' || T_NOMBRE_TIT || '|' || "
-                           "C_TIPO_SOLICITUD FROM SOLICITUDES"))
+                           "C_TIPO_SOLICITUD || '|' || T_CIFNIF_REP FROM SOLICITUDES"))
                   .toString(),
-              u("G7654321D|Agrupación del Valle|2"));
+              u("G7654321D|Agrupación del Valle|2|12345678Z"));
     bd.reset();
 
     QPointer<QMainWindow> cerrado(editor);

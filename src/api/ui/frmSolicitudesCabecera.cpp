@@ -66,7 +66,7 @@ void frmSolicitudes::conectarCabecera() {
         c->ponSoloDigitos(l.digitos);
         c->setReadOnly(l.soloLectura);
     }
-    control<CampoTexto>("fpCifNif")->ponMayusculas();
+    for (const char* cif : {"fpCifNif", "fpCifRep"}) control<CampoTexto>(cif)->ponMayusculas();
     const auto marcar = [this] { estado_->MarcarCambio(); };
     const auto alCambiar = [this](const char* campo, std::function<void()> paso) {
         auto* c = control<QLineEdit>(campo);

@@ -97,7 +97,7 @@ void frmRegistroOperador::conectarCabecera() {
         c->ponSoloDigitos(l.digitos);
         c->setReadOnly(l.soloLectura);
     }
-    control<CampoTexto>("fpCifNif")->ponMayusculas();
+    for (const char* cif : {"fpCifNif", "fpCifRep"}) control<CampoTexto>(cif)->ponMayusculas();
     control<CampoTexto>("fpCodComu")->setText(QStringLiteral("01"));
     control("fpCampanya")
         ->setToolTip(QStringLiteral(
