@@ -2,8 +2,6 @@
 
 #include "platform/text/FormatoEs.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace pi {
@@ -58,21 +56,14 @@ Elemento tituloListado(QRect caja, const char* t) {
     return e;
 }
 
-// The operator line is right-aligned; one longer than its box keeps its start, the holder's
-// CIF/NIF, and loses the end of the name, marked with "…".
-QString lineaOperador(const QString& operador, int ancho) {
-    QFont f(QString::fromLatin1(report::kFuenteArial));
-    f.setPixelSize(qRound(8.25 * 20));  // twips, as the page is drawn
-    f.setKerning(false);
-    // A little room for the rounding of the printed glyphs.
-    return QFontMetricsF(f).elidedText(operador, Qt::ElideRight, ancho - 30);
-}
-
 // Operator line, version label and their rule.
 void cabeceraOperador(Diseno& d, const QString& operador) {
-    const QRect caja(3600, 150, 5250, 240);
-    d.push_back(texto(caja, lineaOperador(operador, caja.width()), 8.25, false,
-                      Alineacion::Derecha, kGris));
+    // Right-aligned; one longer than its box keeps its start, the holder's CIF/NIF, and
+    // loses the end of the name, marked with "…" (at its own size: no smaller letter).
+    Elemento linea = texto({3600, 150, 5250, 240}, operador, 8.25, false, Alineacion::Derecha,
+                           kGris);
+    linea.puntosMinimos = linea.puntos;
+    d.push_back(linea);
     d.push_back(texto({75, 150, 1890, 240}, QString::fromLatin1(kVersionListados), 8.25, false,
                       Alineacion::Izquierda, kGris));
     d.push_back(regla(0, 380, 8865, kGris));

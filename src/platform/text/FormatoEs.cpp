@@ -117,7 +117,11 @@ QDate leerFechaTecleada(const QString& texto) {
     const auto m = patron.match(texto.trimmed());
     if (!m.hasMatch()) return {};
     const QDate fecha(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    return fecha.isValid() && fecha >= QDate(1753, 1, 1) ? fecha : QDate();
+    return fecha.isValid() && fecha >= primeraFechaTecleada() ? fecha : QDate();
+}
+
+QDate primeraFechaTecleada() {
+    return QDate(1753, 1, 1);
 }
 
 QDate fechaDesdeAlmacen(const QVariant& valor) {

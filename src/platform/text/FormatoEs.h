@@ -30,6 +30,8 @@ QDate leerFecha(const QString& texto);     // "5/3/2024" or "05/03/2024"; invali
 // A date as the typed date fields read it: a whole "dd/mm/yyyy" (blanks around it aside) that
 // is a real day not before 1753, the first year the program's dates take; otherwise invalid.
 QDate leerFechaTecleada(const QString& texto);
+// That first date a typed date takes: 1 January 1753.
+QDate primeraFechaTecleada();
 QDate fechaDesdeAlmacen(const QVariant& valor);  // ISO text as stored, or a QDate
 // The month's name in Spanish, in lower case: 2 -> "febrero"; "" out of 1 to 12.
 QString nombreMes(int mes);

@@ -18,8 +18,6 @@ namespace {
 // "No date" is the lowest date the picker takes, shown blank.
 const QDate kSinFecha(1752, 9, 14);
 const QString kTextoVacio = QStringLiteral(" ");
-// The first date a typed field takes.
-const QDate kPrimeraFecha(1753, 1, 1);
 
 // A small calendar leaf for the field's button.
 QIcon iconoCalendario() {
@@ -51,7 +49,7 @@ QCalendarWidget* CampoFecha::calendario() {
     if (!calendario_) {
         calendario_ = new QCalendarWidget(this);
         calendario_->setWindowFlags(Qt::Popup);
-        calendario_->setMinimumDate(kPrimeraFecha);
+        calendario_->setMinimumDate(text::primeraFechaTecleada());
         calendario_->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
         calendario_->setFirstDayOfWeek(Qt::Monday);
         // A click on a day chooses it, as Enter or a double click does.
