@@ -2,6 +2,7 @@
 
 #include "common/DigitoControl.h"
 #include "export/CodigoControl.h"
+#include "platform/core/Ficheros.h"
 #include "platform/text/Ansi.h"
 
 #include <QFileInfo>
@@ -298,32 +299,73 @@ TEST_F(Exportacion, FechasGuardadasIlegiblesSeRechazan) {
     EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
 }
 
-// An export killed between naming its work file and the final rename leaves that file; the
-// next export of the same file takes such leftovers away, and nothing else.
-TEST_F(Exportacion, LosRestosDeExportacionesInterrumpidasSeBorran) {
-    const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+// The work file of a run is named as only the program names its own: killed before its
+// rename, a run leaves such a file, and the next export of the same file takes it away. The
+// user's files beside it stay whatever their name or content, copies of an earlier export
+// with six-letter suffixes included.
+TEST_F(Exportacion, SoloSeBorranLosFicherosDeTrabajoQueDejoElPrograma) {
+    const QString nombre = QStringLiteral("OPE-OBT-B10101010.TXT");
+    const QString marca = nombre + QStringLiteral(".PI_EXPORTA_");
+    const QByteArray anterior = esperado(nombre);
+    // The run's own work file, seen while the activities are written: killed then, the run
+    // would leave it and the earlier file as it was.
+    ASSERT_TRUE(text::escribirLineasAnsi(enDestino(nombre), {QStringLiteral("anterior")}));
+    QStringList vistos;
+    QByteArray finalEntonces;
+    ventana_.reloj = [&] {
+        if (vistos.isEmpty()) {
+            vistos = ficheros();
+            finalEntonces = leer(enDestino(nombre));
+        }
+        return qint64(0);
+    };
+    {
+        GuionInstalado guion;
+        ASSERT_TRUE(
+            GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+    }
+    vistos.removeAll(nombre);
+    ASSERT_EQ(vistos.size(), 1);
+    const QString propio = vistos[0];
+    EXPECT_TRUE(esFicheroTrabajo(propio, marca)) << propio.toStdString();
+    EXPECT_EQ(finalEntonces, QByteArray("anterior\r\n"));
+    EXPECT_EQ(ficheros(), QStringList{nombre});
+
     const struct {
-        const char* sufijo;
+        QString nombre;
         QByteArray contenido;
         bool queda;
-    } restos[] = {
-        {".a1B2c3", "", false},                    // killed before its first line
-        {".Zz9Yy8", "SOL0000000001B10101010", false},  // killed before its rename
-        {".backup", "copia del usuario", true},    // the user's own file
-        {".abc", "", true},                        // not a work file's name
-        {".a1B2c3d", "", true},
+    } casos[] = {
+        {propio, anterior.left(600), false},  // killed before its rename
+        {marca + QStringLiteral("0123456789abcdef0123456789abcdef.tmp"), "", false},
+        {nombre + QStringLiteral(".backup"), anterior, true},
+        {nombre + QStringLiteral(".copia1"), anterior, true},
+        {nombre + QStringLiteral(".xYz123"), anterior, true},
+        {nombre + QStringLiteral(".a1B2c3"), "", true},
+        {nombre + QStringLiteral(".Zz9Yy8"), anterior.left(22), true},
+        {marca + QStringLiteral("notas.tmp"), anterior, true},
+        {marca + QStringLiteral("0123456789ABCDEF0123456789ABCDEF.tmp"), "", true},
+        {propio + QStringLiteral(".bak"), anterior, true},
+        {QStringLiteral("copia de ") + propio, anterior, true},
+        // Another file's work file waits for that file's export.
+        {QStringLiteral("UNIG40404040.TXT.PI_EXPORTA_0123456789abcdef0123456789abcdef.tmp"), "",
+         true},
     };
-    QStringList quedan = {QStringLiteral("OPE-OBT-B10101010.TXT"),
-                          QStringLiteral("UNIG40404040.TXT.a1B2c3")};
-    ASSERT_TRUE(escribirFichero(enDestino(quedan[1]), ""));
-    for (const auto& r : restos) {
-        const QString nombre = QStringLiteral("OPE-OBT-B10101010.TXT") + QLatin1String(r.sufijo);
-        ASSERT_TRUE(escribirFichero(enDestino(nombre), r.contenido));
-        if (r.queda) quedan << nombre;
+    QStringList quedan = {nombre};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(escribirFichero(enDestino(c.nombre), c.contenido));
+        if (c.queda) quedan << c.nombre;
     }
+    ASSERT_TRUE(text::escribirLineasAnsi(enDestino(nombre), {QStringLiteral("anterior")}));
+    ventana_.reloj = nullptr;
     GuionInstalado guion;
     ASSERT_TRUE(GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
-    EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+    EXPECT_EQ(leer(enDestino(nombre)), anterior);
+    for (const auto& c : casos) {
+        if (c.queda) {
+            EXPECT_EQ(leer(enDestino(c.nombre)), c.contenido) << c.nombre.toStdString();
+        }
+    }
     quedan.sort();
     QStringList hay = ficheros();
     hay.sort();
