@@ -398,6 +398,92 @@ TEST_F(Exportacion, UnValorLargoDesplazaElRestoYElCodigo) {
     EXPECT_EQ(lCalcularDigitoControl(clave, ruta), digitoControlDe(QStringLiteral("12")).toInt());
 }
 
+// The PAR line of a grouping's parcel has nine places for its surface in millionths of its
+// unit: up to 999,999999 it is written as before and the line keeps its 60 characters; 1000
+// or more (a thousand square metres are a tenth of a hectare) is refused naming record,
+// field, row and width, and the earlier file and code stay.
+TEST_F(Exportacion, UnaSuperficieQueNoCabeEnSusNuevePosicionesSeRechaza) {
+    const QString destino = enDestino(QStringLiteral("APIG30303030.TXT"));
+    const struct {
+        double superficie;
+        const char* unidad;
+        const char* campo;  // positions 25 to 43 of the parcel's line, or the refusal
+    } casos[] = {
+        {0.25, "HAS.", "000250000HAS.      "},
+        {999.999999, "M2", "999999999M2        "},
+        {1000, "M2",
+         "El campo «superficie» (N_SUPERFICIE) del registro PAR, fila 2, contiene «1000», que "
+         "ocupa 10 posiciones y el campo sólo tiene 9 (admite como máximo 999,999999)."},
+        {5000, "M2", "(N_SUPERFICIE) del registro PAR, fila 2, contiene «5000», que ocupa 10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.superficie);
+        ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+        ponDigitoControl(QStringLiteral("12345"), QStringLiteral("12"));
+        base_.bd().execute(QStringLiteral("UPDATE SOL_PARCELAS_API SET N_SUPERFICIE = ?, "
+                                          "C_UNIDAD = ? WHERE CI_SOLICITUD = 12 AND "
+                                          "CI_PARCELA = 2"),
+                           {c.superficie, QLatin1String(c.unidad)});
+        const QString campo = QString::fromUtf8(c.campo);
+        GuionInstalado guion;
+        if (campo.contains(QStringLiteral("N_SUPERFICIE"))) {
+            guion->esperaMensaje(campo);
+            EXPECT_FALSE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
+            EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+            EXPECT_EQ(ficheros().size(), 1);
+            EXPECT_EQ(digitoControlDe(QStringLiteral("12")), QStringLiteral("12345"));
+            continue;
+        }
+        ASSERT_TRUE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
+        QByteArray linea;
+        for (const QByteArray& l : leer(destino).split('\n'))
+            if (l.startsWith("PAR0002")) linea = l.chopped(1);
+        EXPECT_EQ(linea.size(), 60);
+        EXPECT_EQ(QString::fromLatin1(linea.mid(24, 19)), campo);
+    }
+}
+
+// Every number field refuses a value wider than itself, whatever the record: the parcel and
+// enclosure numbers, an agricultural parcel's surface (eighteen places) and a quantity.
+TEST_F(Exportacion, UnNumeroQueNoCabeEnSuCampoSeRechazaEnCadaRegistro) {
+    const struct {
+        qint64 solicitud;
+        const char* tipoActividad;
+        const char* sentencia;
+        const char* mensaje;
+    } casos[] = {
+        {12, "",
+         "UPDATE SOL_PARCELAS_API SET CI_PARCELA = 10000 WHERE CI_SOLICITUD = 12 AND "
+         "CI_PARCELA = 3",
+         "«número de la parcela» (CI_PARCELA) del registro PAR, fila 3, contiene «10000», que "
+         "ocupa 5 posiciones y el campo sólo tiene 4 (admite como máximo 9999)."},
+        {12, "", "UPDATE SOL_PARCELAS_API SET RECINTO = '123456' WHERE CI_SOLICITUD = 12",
+         "(RECINTO) del registro PAR, fila 1, contiene «123456», que ocupa 6 posiciones y el "
+         "campo sólo tiene 5"},
+        {10, "O",
+         "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET N_SUPERFICIE = 1e12 WHERE "
+         "CI_SOLICITUD = 10",
+         "(N_SUPERFICIE) del registro EXP, fila 1, contiene «1000000000000», que ocupa 19 "
+         "posiciones y el campo sólo tiene 18 (admite como máximo 999999999999,999999)."},
+        {10, "O", "UPDATE SOL_ACTIVIDADES SET N_CANTIDAD = 1e16 WHERE CI_SOLICITUD = 10",
+         "(N_CANTIDAD) del registro ACT, fila 1, contiene «10000000000000000», que ocupa 19 "
+         "posiciones y el campo sólo tiene 18 (admite como máximo 9999999999999999,99)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        base_.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        base_.bd().exec(QString::fromUtf8(c.sentencia));
+        {
+            GuionInstalado guion;
+            guion->esperaMensaje(QString::fromUtf8(c.mensaje));
+            EXPECT_FALSE(GeneraFichero(c.solicitud, destino_.path(), false, false,
+                                       QLatin1String(c.tipoActividad), ventana_));
+        }
+        EXPECT_TRUE(ficheros().isEmpty());
+        base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+    }
+}
+
 // An interaction script that makes the file or folder writable when it is asked to retry.
 class GuionQueDesprotege : public InteraccionGuion {
   public:
