@@ -61,8 +61,9 @@ struct SolicitudExportacion {
             "C_NORDENCE, C_IDPARCELA, C_PARCELAAG) VALUES (?, ?, '300', ?, 5, 41, ?, ?, ?, '1', "
             "1.5, 'HAS.', 1, 1, ?, 'S', ?, ?, ?)"));
         for (int i = 1; i <= parcelas; ++i) {
-            st.bindAll({codigo, i % actividades + 1, i, i % 100 + 1, i % 37, i, i % 500 + 1,
-                        QString::number(i), QStringLiteral("ID-%1").arg(i),
+            // The SIGPAC parcel stays within its five places.
+            st.bindAll({codigo, i % actividades + 1, i, i % 100 + 1, i % 37, i % 99999 + 1,
+                        i % 500 + 1, QString::number(i), QStringLiteral("ID-%1").arg(i),
                         QStringLiteral("%1").arg(i, 20, 10, QLatin1Char('0'))});
             st.run();
             st.reset();

@@ -11,7 +11,15 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comprobaciones.h"
 #include "common/DigitoControl.h"
+#include "common/Validadores.h"
+#include "export/Disposiciones.h"
+#include "platform/db/Database.h"
+#include "platform/text/FormatoEs.h"
 #include "reports/DatosListados.h"
+
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace pi {
 
@@ -23,6 +31,54 @@ int filas(EstadoSolicitudes& estado, int numero) {
     Seccion* s = estado.seccion(numero);
     if (!s || !s->estado) return 0;
     return s->jgr ? s->jgr->numFilas() : s->estado->datos.lNumFilas;
+}
+
+// The first parcel of the request, in the order it was saved, whose surface does not fit the
+// export's PAR line (six decimals in nine places: 1000 or more in its unit); its key and what
+// the user is told after "Para exportar/imprimir los datos de la solicitud".
+struct SuperficieQueNoCabe {
+    qint64 parcela;
+    QString texto;
+};
+
+std::optional<SuperficieQueNoCabe> superficieQueNoCabe(qint64 codigo) {
+    const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
+    db::Connection& bd = baseDatosAbierta();
+    db::Statement q = bd.prepare(QStringLiteral(
+        "SELECT Id, CI_PARCELA, N_SUPERFICIE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = ? "
+        "ORDER BY Id"));
+    q.bind(1, codigo);
+    while (q.step()) {
+        // A surface that is no number is the export's to refuse.
+        const QVariant superficie = q.value(2);
+        if (!db::esNumerico(superficie) || cabeEnCampo(campo, superficie)) continue;
+        db::Statement p = bd.prepare(QStringLiteral(
+            "SELECT R.C_POLIGONO, R.C_PARCELA, R.RECINTO, R.C_UNIDAD, R.C_MUNICIPIO, "
+            "M.D_MUNICIPIO FROM SOL_PARCELAS_API R LEFT JOIN MUNICIPIOS M "
+            "ON M.C_CATASTRAL = R.C_MUNICIPIO AND M.C_PROVINCIA = R.C_PROVINCIA "
+            "WHERE R.Id = ?"));
+        p.bind(1, q.value(0));
+        p.step();
+        const auto t = [&](int columna) { return sTextoValor(p.value(columna)).trimmed(); };
+        QString parcela = (t(5).isEmpty() ? QStringLiteral("del municipio ") + t(4)
+                                          : QStringLiteral("de ") + t(5)) +
+                          QStringLiteral(" (polígono %1, parcela %2").arg(t(0), t(1));
+        if (!t(2).isEmpty()) parcela += QStringLiteral(", recinto ") + t(2);
+        const QString mide = (sTextoValor(superficie) + QLatin1Char(' ') + t(3)).trimmed();
+        QString texto = QStringLiteral(
+                            ", la superficie de la parcela %1) no cabe en el fichero "
+                            "de exportación: mide %2 y el fichero admite como "
+                            "máximo %3 en su unidad.")
+                            .arg(parcela, mide, maximoCampo(campo));
+        // Square metres: a thousand of them are only a tenth of a hectare.
+        const double enHectareas = superficie.toDouble() / 10000.0;
+        if (t(3) != QLatin1String("HAS.") && cabeEnCampo(campo, enHectareas))
+            texto += QStringLiteral(" Indíquela en hectáreas: %1 HAS.")
+                         .arg(text::formatoNumero(enHectareas, 4, false)
+                                  .remove(QRegularExpression(QStringLiteral(",?0+$"))));
+        return SuperficieQueNoCabe{q.value(1).toLongLong(), texto};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -51,6 +107,14 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         }
         if (filas(estado, RejillaParcelas) == 0)
             return rechazo(2, QStringLiteral(" debe especificar al menos una parcela."));
+        // Caught here, before the export would refuse it, with what the user can do about it.
+        if (const auto noCabe = superficieQueNoCabe(codigo)) {
+            Seccion* parcelas = estado.seccion(RejillaParcelas);
+            if (parcelas && parcelas->jgr)
+                bPonteEnFilaR(*parcelas->jgr, parcelas->estado->datos, QStringLiteral("codparc"),
+                              noCabe->parcela);
+            return rechazo(2, noCabe->texto);
+        }
     } else if (filas(estado, RejillaAPIs) == 0) {
         return rechazo(1, QStringLiteral(" debe especificar al menos una API integrante de la "
                                          "unión de APIs."));

@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QUuid>
 
 #include <cstdlib>
 #include <system_error>
@@ -88,19 +86,10 @@ void tratarFalloApertura(long numero, const QString& descripcion) {
     }
 }
 
-// A name no other file of the folder has, so that no earlier or foreign file is overwritten.
-QString sFicheroTrabajo(const QString& origen) {
-    return QFileInfo(origen).dir().filePath(QStringLiteral("PI_COMPACTA_") +
-                                            QUuid::createUuid().toString(QUuid::Id128) +
-                                            QStringLiteral(".tmp"));
-}
-
-// The names sFicheroTrabajo gives, with the engine's files beside them.
-bool esRestoCompactacion(const QString& nombre) {
-    static const QRegularExpression patron(
-        QStringLiteral("^PI_COMPACTA_[0-9a-f]{32}\\.tmp(-journal|-wal|-shm)?$"));
-    return patron.match(nombre).hasMatch();
-}
+// The compaction's work copy, and the engine's files an interrupted one leaves beside it.
+const QString kMarcaCompactacion = QStringLiteral("PI_COMPACTA_");
+const QStringList kAnexosMotor = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                  QStringLiteral("-shm")};
 
 void informarFalloCompactacion(bool bSinPreguntar, long numero, const QString& motivo) {
     const QString texto =
@@ -162,9 +151,7 @@ void TerminarAplicacion() {
 }
 
 void BorrarRestosCompactacion() {
-    const QDir carpeta(carpetaPrograma());
-    for (const QString& nombre : carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (esRestoCompactacion(nombre)) QFile::remove(carpeta.filePath(nombre));
+    borrarFicherosTrabajo(carpetaPrograma(), kMarcaCompactacion, kAnexosMotor);
 }
 
 PasosCompactacion pasosCompactacionPorDefecto() {
@@ -202,7 +189,7 @@ void CompactarBaseDatos(bool bSinPreguntar, const PasosCompactacion& pasos) {
     BorrarRestosCompactacion();
 
     const QString origen = rutaEnPrograma(QStringLiteral("PI.mdb"));
-    const QString copia = sFicheroTrabajo(origen);
+    const QString copia = ficheroTrabajo(QFileInfo(origen).path(), kMarcaCompactacion);
     const QString clave = claveBaseDatos();
     bool compactada = false;
     try {

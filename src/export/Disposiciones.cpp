@@ -2,10 +2,12 @@
 
 #include "common/Validadores.h"
 #include "platform/text/Ansi.h"
+#include "platform/text/FormatoEs.h"
 
 #include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -311,6 +313,22 @@ QString motivoRechazo(const CampoRegistro& campo, const QVariant& valor, const Q
     return {};
 }
 
+bool esNumero(FormatoCampo formato) {
+    return formato == F::Numerico || formato == F::NumericoOpcional || formato == F::Decimal;
+}
+
+// A number wider than its field would move every later field of the line: a reader that goes
+// by position would misread them all. `ocupa`, the places the value would take.
+QString motivoAncho(const CampoRegistro& campo, const QVariant& valor, qsizetype ocupa) {
+    QString texto = sRellenarDerecha(sTextoValor(valor), 0, QString());
+    // A number that large reads better with all its digits than as "1e+16".
+    if (valor.typeId() == QMetaType::Double && texto.contains(QLatin1Char('e')))
+        texto = text::formatoNumero(valor.toDouble(), 0, false);
+    const QString motivo = QStringLiteral(
+        "contiene «%1», que ocupa %2 posiciones y el campo sólo tiene %3 (admite como máximo %4)");
+    return motivo.arg(texto).arg(ocupa).arg(campo.ancho).arg(maximoCampo(campo));
+}
+
 void rellenar(QByteArray& linea, qsizetype n, char relleno) {
     if (n > 0) linea.resize(linea.size() + n, relleno);
 }
@@ -477,6 +495,23 @@ bool comoAlmacenado(const QVariant& valor, ValorAlmacenado& v, char (&buffer)[12
 
 }  // namespace
 
+bool cabeEnCampo(const CampoRegistro& campo, const QVariant& valor) {
+    return !esNumero(campo.formato) || formatear(campo, valor).size() <= campo.ancho;
+}
+
+QString maximoCampo(const CampoRegistro& campo) {
+    const int decimales = campo.formato == F::Decimal ? campo.decimales : 0;
+    QString maximo(std::max(campo.ancho - decimales, 1), QLatin1Char('9'));
+    if (decimales > 0) maximo += QLatin1Char(',') + QString(decimales, QLatin1Char('9'));
+    return maximo;
+}
+
+const CampoRegistro* campoRegistro(const char* tipo, const char* nombre) {
+    const DisposicionRegistro* d = disposicionRegistro(QLatin1String(tipo), QString());
+    const int i = d ? d->indice(nombre) : -1;
+    return i < 0 ? nullptr : &d->campos[size_t(i)];
+}
+
 int DisposicionRegistro::longitud() const {
     int n = 3;
     for (const CampoRegistro& c : campos) n += c.ancho;
@@ -540,6 +575,7 @@ QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const Fuen
             continue;
         }
         QString motivo;
+        const qsizetype inicio = linea.size();
         ValorAlmacenado almacenado;
         bool hecho =
             valores.almacenado(i, almacenado) && anadirDirecto(linea, campo, almacenado, motivo);
@@ -554,6 +590,8 @@ QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const Fuen
                 if (motivo.isEmpty()) linea += text::aAnsi(texto);
             }
         }
+        if (motivo.isEmpty() && esNumero(campo.formato) && linea.size() - inicio > campo.ancho)
+            motivo = motivoAncho(campo, valores.valor(i), linea.size() - inicio);
         if (!motivo.isEmpty()) {
             if (rechazo) *rechazo = textoRechazo(disposicion, campo, fila, motivo);
             return {};

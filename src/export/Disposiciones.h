@@ -101,7 +101,8 @@ QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const Fuen
 // did not give is Null). A value that would break the file leaves the line empty and says in
 // `rechazo`, naming record, field and `fila`, why: a line break (it would split the record),
 // a character Windows-1252 cannot hold, an empty decimal or one that is no number, a date
-// that cannot be read. Longer values are written whole.
+// that cannot be read, a number wider than its field (it would move every later field). A
+// longer text is written whole.
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
                        int fila, QString* rechazo);
 // The same with the values in the order of the layout's fields.
@@ -110,6 +111,14 @@ QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCamp
 // A record's values in the order of its layout's fields.
 ValoresCampos valoresEnOrden(const DisposicionRegistro& disposicion,
                              const ValoresRegistro& valores);
+// Whether a value fits its field as a line writes it: a number (number, optional number or
+// decimal field) takes no more places than the field's width; a text always fits, being
+// written whole.
+bool cabeEnCampo(const CampoRegistro& campo, const QVariant& valor);
+// The largest number a number field holds, as the user reads it: "9999", "999,999999".
+QString maximoCampo(const CampoRegistro& campo);
+// The field of that name in a record type's layout (the one for every kind); null when none.
+const CampoRegistro* campoRegistro(const char* tipo, const char* nombre);
 // The message that refuses a field of a record's row: "El campo «…» (…) del registro …, fila
 // …, " and `motivo`.
 QString textoRechazo(const DisposicionRegistro& disposicion, const CampoRegistro& campo, int fila,

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <memory>
@@ -196,6 +195,32 @@ void avisar(const QString& texto) {
     sMostrarMensaje(texto, QStringLiteral("M"));
 }
 
+// The file being written beside the final one under a work file's name. It goes when the run
+// ends without having taken the final file's place.
+class FicheroExportando : public QFile {
+  public:
+    using QFile::QFile;
+    ~FicheroExportando() override {
+        if (!propio_ || colocado_) return;
+        close();
+        remove();
+    }
+    bool crear() {
+        propio_ = open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        return propio_;
+    }
+    void colocado() { colocado_ = true; }
+
+  private:
+    bool propio_ = false;
+    bool colocado_ = false;
+};
+
+// The work files of an export are named after its final file and marked as the program's.
+QString marcaTrabajo(const QString& destino) {
+    return QFileInfo(destino).fileName() + QStringLiteral(".PI_EXPORTA_");
+}
+
 class Generacion {
   public:
     Generacion(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
@@ -249,7 +274,7 @@ class Generacion {
             return false;
         }
 
-        std::unique_ptr<QTemporaryFile> temporal;
+        std::unique_ptr<FicheroExportando> trabajo;
         QString destino;
         if (!silencioso_) {
             const int tipo = tipoSolicitud_.value_or(
@@ -262,10 +287,10 @@ class Generacion {
             progreso.iniciar(ContarRegistrosSolicitud(codigo_));
             progreso.texto(QStringLiteral("Exportando datos de la solicitud"));
             if (!reintentando([&] { return !protegido(destino); })) return false;
-            if (!reintentando([&] { return crearTemporal(destino, temporal); })) return false;
+            if (!reintentando([&] { return crearTrabajo(destino, trabajo); })) return false;
         }
 
-        SalidaRegistros salida(temporal.get(), calculo);
+        SalidaRegistros salida(trabajo.get(), calculo);
         LecturaExportacion lectura(baseDatosAbierta());
         CacheAmplia cache(baseDatosAbierta());
         ContextoExportacion c{dao, codigo_, cifNif, tipoActividad_, salida, estado_, lectura};
@@ -295,46 +320,32 @@ class Generacion {
         const QString codigo = sCampoNumerico(calculo.codigo(), 5);
         ponDigitoControl(codigo, QString::number(codigo_));
         if (silencioso_) return true;
-        Colocar_DC(*temporal, salida, codigo);
-        return reintentando([&] { return colocar(*temporal, destino); });
+        Colocar_DC(*trabajo, salida, codigo);
+        return reintentando([&] { return colocar(*trabajo, destino); });
     }
 
-    // The temporary file beside the final one; false while the folder is write-protected.
-    bool crearTemporal(const QString& destino, std::unique_ptr<QTemporaryFile>& temporal) {
+    // The work file beside the final one, after the work files that killed runs for the same
+    // file left; false while the folder is write-protected.
+    bool crearTrabajo(const QString& destino, std::unique_ptr<FicheroExportando>& trabajo) {
         if (!QFileInfo(carpeta_).isDir())
             throw Fallo(errores::AccesoRuta,
                         QStringLiteral("No se encuentra la carpeta %1.").arg(carpeta_));
         if (protegido(carpeta_)) return false;
-        borrarRestos(destino);
-        temporal = std::make_unique<QTemporaryFile>(destino + QStringLiteral(".XXXXXX"));
-        if (!temporal->open()) return false;
-        // A temporary file is private; the export file is read by others too.
-        temporal->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                 QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        return true;
-    }
-
-    // The work files of earlier runs for the same file that were killed before their rename.
-    // Only what an export writes goes: nothing yet, or its first record.
-    static void borrarRestos(const QString& destino) {
-        for (const QString& ruta : temporalesDe(destino)) {
-            QFile f(ruta);
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const QByteArray inicio = f.read(3);
-            f.close();
-            if (inicio.isEmpty() || inicio == "SOL") f.remove();
-        }
+        const QString carpeta = QFileInfo(destino).path();
+        borrarFicherosTrabajo(carpeta, marcaTrabajo(destino));
+        trabajo =
+            std::make_unique<FicheroExportando>(ficheroTrabajo(carpeta, marcaTrabajo(destino)));
+        return trabajo->crear();
     }
 
     // The finished file takes its name, replacing an earlier one in one step.
-    bool colocar(QTemporaryFile& temporal, const QString& destino) {
+    bool colocar(FicheroExportando& trabajo, const QString& destino) {
         if (protegido(destino) || protegido(carpeta_)) return false;
         QString motivo;
-        if (!reemplazarFichero(temporal.fileName(), destino, &motivo))
+        if (!reemplazarFichero(trabajo.fileName(), destino, &motivo))
             throw Fallo(errores::PermisoDenegado,
                         QStringLiteral("No se puede crear el fichero %1: %2").arg(destino, motivo));
-        temporal.setAutoRemove(false);
+        trabajo.colocado();
         return true;
     }
 

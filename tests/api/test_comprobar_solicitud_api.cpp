@@ -4,6 +4,7 @@
 #include "api/ui/AbrirSolicitudesApi.h"
 #include "api/ui/frmSolicitudes.h"
 #include "app/Instantanea.h"
+#include "common/DatosRejilla.h"
 #include "common/DigitoControl.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "platform/widgets/Pestanas.h"
@@ -97,6 +98,69 @@ TEST_F(ComprobarApi, EachRuleOfTheCheckRefusesWithItsTabAndMessageAndNothingLeav
         base.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
     }
     EXPECT_EQ(sinAsignar, 1);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// The export writes a grouping's parcel surface in nine places, six of them decimals: the
+// check refuses a surface of 1000 or more in its unit before anything is printed or exported,
+// with the parcel in front, naming it and, in square metres, the same surface in hectares.
+TEST_F(ComprobarApi, ASurfaceTheExportFileCannotHoldIsRefusedWithItsParcelAndHectares) {
+    const QString parcela = QStringLiteral(
+        "la superficie de la parcela de Villaverde (polígono 1, parcela 2) no cabe en el fichero "
+        "de exportación: mide ");
+    const struct {
+        double superficie;
+        const char* unidad;
+        bool exportar;
+        const char* mensaje;  // none: the request is printed
+    } casos[] = {
+        {0.25, "HAS.", false, nullptr},
+        {999.999999, "M2", false, nullptr},
+        {1000, "M2", false,
+         "1000 M2 y el fichero admite como máximo 999,999999 en su unidad. Indíquela en "
+         "hectáreas: 0,1 HAS."},
+        {5000, "M2.", true,
+         "5000 M2. y el fichero admite como máximo 999,999999 en su unidad. Indíquela en "
+         "hectáreas: 0,5 HAS."},
+        {1234.5678, "M2", false,
+         "1234,5678 M2 y el fichero admite como máximo 999,999999 en "
+         "su unidad. Indíquela en hectáreas: 0,1235 HAS."},
+        {1500, "HAS.", true, "1500 HAS. y el fichero admite como máximo 999,999999 en su unidad."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.superficie);
+        base.bd().execute(QStringLiteral("UPDATE SOL_PARCELAS_API SET N_SUPERFICIE = ?, "
+                                         "C_UNIDAD = ? WHERE CI_SOLICITUD = 3 AND "
+                                         "CI_PARCELA = 32"),
+                          {c.superficie, QLatin1String(c.unidad)});
+        frmSolicitudes& f = abrirConSalidas(2);
+        f.estado().lMinProductores = 1;
+        f.vsSolicitudes->setCurrentIndex(0);
+        const size_t impresosAntes = impresos.size();
+        if (!c.mensaje) {
+            pulsar("ID_Imprimir");
+            EXPECT_EQ(impresos.size(), impresosAntes + 1);
+            continue;
+        }
+        // The grid on another parcel than the refused one.
+        Rejilla& parcelas = *f.estado().seccion(numero_rejilla::RejillaParcelas)->jgr;
+        for (int fila = 1; fila <= parcelas.numFilas(); ++fila) {
+            parcelas.ponFilaActual(fila);
+            if (vDameValorR(parcelas, QStringLiteral("codparc")).toLongLong() != 32) break;
+        }
+        ASSERT_NE(vDameValorR(parcelas, QStringLiteral("codparc")).toLongLong(), 32);
+        guion->esperaMensaje((c.exportar
+                                  ? QStringLiteral("Para exportar los datos de la solicitud, ")
+                                  : QStringLiteral("Para imprimir los datos de la solicitud, ")) +
+                             parcela + QString::fromUtf8(c.mensaje));
+        pulsar(c.exportar ? "ID_Exportardatos" : "ID_Imprimir");
+        guion->verificar();
+        EXPECT_EQ(impresos.size(), impresosAntes);
+        EXPECT_EQ(f.vsSolicitudes->currentIndex(), 2);
+        EXPECT_EQ(vDameValorR(parcelas, QStringLiteral("codparc")).toLongLong(), 32);
+        f.hide();
+        f_.reset();
+    }
     EXPECT_TRUE(guion->errores().empty());
 }
 

@@ -93,13 +93,13 @@ class EditorApiCompleto : public test::FormularioApi {
         EXPECT_TRUE(QFile::exists(pdf_)) << clave;
         return test::salidaDe(u("pdftotext"), {u("-layout"), pdf_, u("-")}).simplified();
     }
-    // A section tool that opens a detail editor, filled by `rellenar` and accepted by its button.
+    // A section tool ("ID_Insertarnuevo" unless told) that opens a detail editor, filled by
+    // `rellenar` and accepted by its button.
     template <class Editor>
-    void anadir(int seccion, const std::function<void(Editor&)>& rellenar) {
+    void anadir(int seccion, const std::function<void(Editor&)>& rellenar,
+                const char* clave = "ID_Insertarnuevo") {
         test::conModal(
-            [&] {
-                editor_->seccion(seccion)->barra()->herramienta(u("ID_Insertarnuevo"))->trigger();
-            },
+            [&] { editor_->seccion(seccion)->barra()->herramienta(u(clave))->trigger(); },
             [&](QWidget* w) {
                 auto* e = dynamic_cast<Editor*>(w);
                 ASSERT_TRUE(e) << w->metaObject()->className();
@@ -107,6 +107,21 @@ class EditorApiCompleto : public test::FormularioApi {
                 e->cmdAceptar->click();
                 ASSERT_FALSE(e->isVisible()) << "the editor refused its values";
             });
+    }
+    // A parcel of Zoe Abad's in Alcolar, polygon 6, parcel 17, enclosure 3, of `superficie` in
+    // the unit of that name.
+    static void parcelaEnAlcolar(frmMostrarParcelas& p, const char* superficie,
+                                 const char* unidad) {
+        p.fpCodPrv->setText(u("41"));
+        p.fpCodMun->setText(u("912"));
+        p.fpMunicipio->setText(u("Alcolar"));
+        p.fpPoligono->setText(u("6"));
+        p.fpParcela->setText(u("17"));
+        p.fpRecinto->setText(u("3"));
+        p.cboProductor->setCurrentIndex(
+            p.cboProductor->findText(u("33333333P - Zoe Abad "), Qt::MatchStartsWith));
+        p.fpSuperficie->setText(u(superficie));
+        p.cboUnidad->setCurrentIndex(p.cboUnidad->findText(u(unidad)));
     }
     // The grid's cells of a column, as shown, row by row.
     QStringList columna(int seccion, const char* clave) {
@@ -175,16 +190,7 @@ TEST_F(EditorApiCompleto, AGroupingSavedWithRowsInEverySectionShowsThemAfterMovi
         e.fpObserv->setText(u("LADERA"));
     });
     anadir<frmMostrarParcelas>(RejillaParcelas, [](frmMostrarParcelas& p) {
-        p.fpCodPrv->setText(u("41"));
-        p.fpCodMun->setText(u("912"));
-        p.fpMunicipio->setText(u("Alcolar"));
-        p.fpPoligono->setText(u("6"));
-        p.fpParcela->setText(u("17"));
-        p.fpRecinto->setText(u("3"));
-        p.cboProductor->setCurrentIndex(
-            p.cboProductor->findText(u("33333333P - Zoe Abad "), Qt::MatchStartsWith));
-        p.fpSuperficie->setText(u("2,5000"));
-        p.cboUnidad->setCurrentIndex(p.cboUnidad->findText(u("Hectáreas")));
+        parcelaEnAlcolar(p, "2,5000", "Hectáreas");
         p.cboUHC->setCurrentIndex(-1);
         p.cboUHC->setEditText(u("RIBERA"));
     });
@@ -265,4 +271,60 @@ TEST_F(EditorApiCompleto, ACancelledInsertLeavesNoRowToDelete) {
     EXPECT_FALSE(f.estado().datos(RejillaParcelas).bAlta);
     EXPECT_FALSE(
         f.seccion(RejillaParcelas)->barra()->herramientaHabilitada(u("ID_Borrar")));
+}
+
+// A parcel of 5000 square metres, an ordinary size, would not fit the nine places of the
+// export file's surface: the export tool refuses it with the parcel in front and says what to
+// do; given in hectares as told, the same tool writes the file with the parcel's line whole.
+TEST_F(EditorApiCompleto, AParcelInSquareMetresTooLargeForTheFileIsRefusedUntilGivenInHectares) {
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    anadir<frmMostrarParcelas>(RejillaParcelas, [](frmMostrarParcelas& p) {
+        parcelaEnAlcolar(p, "5000", "Metros cuadrados");
+    });
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    f.vsSolicitudes->setCurrentIndex(0);
+    // The grid on another parcel.
+    RejillaTabla& parcelas = *f.seccion(RejillaParcelas)->rejilla();
+    for (int fila = 1; vDameValorR(parcelas, u("Polígono")).toString() == u("6"); ++fila)
+        parcelas.ponFilaActual(fila);
+
+    guion->esperaMensaje(
+        u("Para exportar los datos de la solicitud, la superficie de la parcela "
+          "de Alcolar (polígono 6, parcela 17, recinto 3) no cabe en el fichero "
+          "de exportación: mide 5000 M2 y el fichero admite como máximo "
+          "999,999999 en su unidad. Indíquela en hectáreas: 0,5 HAS."));
+    herramienta("ID_Exportardatos");
+    guion->verificar();
+    EXPECT_EQ(f.vsSolicitudes->currentIndex(), 2);
+    EXPECT_EQ(vDameValorR(parcelas, u("Polígono")).toString(), u("6"));
+
+    // The refused parcel is the one in front: modified as told, saved and exported.
+    anadir<frmMostrarParcelas>(
+        RejillaParcelas,
+        [](frmMostrarParcelas& p) {
+            ASSERT_EQ(p.fpPoligono->text(), u("6"));
+            p.fpSuperficie->setText(u("0,5"));
+            p.cboUnidad->setCurrentIndex(p.cboUnidad->findText(u("Hectáreas")));
+        },
+        "ID_Modificar");
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
+    guion->esperaCarpeta(dir_.path());
+    guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
+    herramienta("ID_Exportardatos");
+    guion->verificar();
+    QFile fichero(dir_.filePath(u("APIG33333337.TXT")));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    QByteArray linea;
+    for (const QByteArray& l : fichero.readAll().split('\n'))
+        if (l.startsWith("PAR") && l.mid(7, 13) == "4191200600017") linea = l.chopped(1);
+    EXPECT_EQ(linea.size(), 60) << linea.toStdString();
+    EXPECT_EQ(linea.mid(24, 19), QByteArray("000500000HAS.      ")) << linea.toStdString();
+    EXPECT_TRUE(guion->errores().empty());
 }

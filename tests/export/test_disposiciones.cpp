@@ -173,5 +173,65 @@ TEST(Disposiciones, ValorAlmacenadoComoSuFormateador) {
     }
 }
 
+// A number never takes more places than its field: the rest of the line would move and be
+// misread. The value read as stored and the value a writer gives are refused alike, naming
+// the field's width; a value that fits is written as before, and a text is still whole.
+TEST(Disposiciones, UnNumeroMasAnchoQueSuCampoSeRechaza) {
+    using F = FormatoCampo;
+    const auto t = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
+    const struct {
+        F formato;
+        int ancho;
+        QVariant valor;
+        const char* esperado;  // the field as written, or the refusal after "fila 3, "
+    } casos[] = {
+        {F::Numerico, 4, qlonglong(9999), "9999"},
+        {F::Numerico, 4, qlonglong(10000),
+         "contiene «10000», que ocupa 5 posiciones y el campo sólo tiene 4 (admite como máximo "
+         "9999)."},
+        {F::Numerico, 4, t(" 12345 "), "contiene «12345», que ocupa 5 posiciones"},
+        {F::Numerico, 4, 10000.0, "contiene «10000», que ocupa 5 posiciones"},
+        {F::Numerico, 5, qlonglong(-1000), "-1000"},
+        {F::Numerico, 5, qlonglong(-10000), "contiene «-10000», que ocupa 6 posiciones"},
+        {F::NumericoOpcional, 4, qlonglong(12345),
+         "contiene «12345», que ocupa 5 posiciones y el campo sólo tiene 4 (admite como máximo "
+         "9999)."},
+        {F::Decimal, 9, 0.25, "000250000"},
+        {F::Decimal, 9, 999.999999, "999999999"},
+        {F::Decimal, 9, -99.999999, "-99999999"},
+        {F::Decimal, 9, 1000.0,
+         "contiene «1000», que ocupa 10 posiciones y el campo sólo tiene 9 (admite como máximo "
+         "999,999999)."},
+        {F::Decimal, 9, qlonglong(5000), "contiene «5000», que ocupa 10 posiciones"},
+        {F::Decimal, 9, t("5000"), "contiene «5000», que ocupa 10 posiciones"},
+        {F::Decimal, 9, 999.9999996, "contiene «999,9999996», que ocupa 10 posiciones"},
+        {F::Decimal, 9, -100.0, "contiene «-100», que ocupa 10 posiciones"},
+        {F::Alfanumerico, 4, t("ABCDEF"), "ABCDEF"},
+    };
+    for (const auto& c : casos) {
+        const DisposicionRegistro d = {"PRU", "", {{"V", "valor", c.ancho, c.formato, 6}}};
+        const std::string caso =
+            QStringLiteral("%1 en %2").arg(c.valor.toString()).arg(c.ancho).toStdString();
+        const QString esperado = QString::fromUtf8(c.esperado);
+        const bool cabe = !esperado.contains(QStringLiteral("posiciones"));
+        EXPECT_EQ(cabeEnCampo(d.campos[0], c.valor), cabe) << caso;
+        QString rechazoDado, rechazoAlmacenado;
+        const QString dado = construirLinea(d, {c.valor}, 3, &rechazoDado);
+        const QByteArray almacenado =
+            construirLineaAnsi(d, UnAlmacenado(c.valor), 3, &rechazoAlmacenado);
+        for (const QString& rechazo : {rechazoDado, rechazoAlmacenado}) {
+            if (cabe) {
+                EXPECT_EQ(rechazo, QString()) << caso;
+                continue;
+            }
+            EXPECT_TRUE(rechazo.startsWith(
+                QStringLiteral("El campo «valor» (V) del registro PRU, fila 3, ") + esperado))
+                << rechazo.toStdString();
+        }
+        EXPECT_EQ(dado, cabe ? QStringLiteral("PRU") + esperado : QString()) << caso;
+        EXPECT_EQ(text::desdeAnsi(almacenado), dado) << caso;
+    }
+}
+
 }  // namespace
 }  // namespace pi

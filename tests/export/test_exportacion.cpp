@@ -2,6 +2,7 @@
 
 #include "common/DigitoControl.h"
 #include "export/CodigoControl.h"
+#include "platform/core/Ficheros.h"
 #include "platform/text/Ansi.h"
 
 #include <QFileInfo>
@@ -298,32 +299,73 @@ TEST_F(Exportacion, FechasGuardadasIlegiblesSeRechazan) {
     EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
 }
 
-// An export killed between naming its work file and the final rename leaves that file; the
-// next export of the same file takes such leftovers away, and nothing else.
-TEST_F(Exportacion, LosRestosDeExportacionesInterrumpidasSeBorran) {
-    const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+// The work file of a run is named as only the program names its own: killed before its
+// rename, a run leaves such a file, and the next export of the same file takes it away. The
+// user's files beside it stay whatever their name or content, copies of an earlier export
+// with six-letter suffixes included.
+TEST_F(Exportacion, SoloSeBorranLosFicherosDeTrabajoQueDejoElPrograma) {
+    const QString nombre = QStringLiteral("OPE-OBT-B10101010.TXT");
+    const QString marca = nombre + QStringLiteral(".PI_EXPORTA_");
+    const QByteArray anterior = esperado(nombre);
+    // The run's own work file, seen while the activities are written: killed then, the run
+    // would leave it and the earlier file as it was.
+    ASSERT_TRUE(text::escribirLineasAnsi(enDestino(nombre), {QStringLiteral("anterior")}));
+    QStringList vistos;
+    QByteArray finalEntonces;
+    ventana_.reloj = [&] {
+        if (vistos.isEmpty()) {
+            vistos = ficheros();
+            finalEntonces = leer(enDestino(nombre));
+        }
+        return qint64(0);
+    };
+    {
+        GuionInstalado guion;
+        ASSERT_TRUE(
+            GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+    }
+    vistos.removeAll(nombre);
+    ASSERT_EQ(vistos.size(), 1);
+    const QString propio = vistos[0];
+    EXPECT_TRUE(esFicheroTrabajo(propio, marca)) << propio.toStdString();
+    EXPECT_EQ(finalEntonces, QByteArray("anterior\r\n"));
+    EXPECT_EQ(ficheros(), QStringList{nombre});
+
     const struct {
-        const char* sufijo;
+        QString nombre;
         QByteArray contenido;
         bool queda;
-    } restos[] = {
-        {".a1B2c3", "", false},                    // killed before its first line
-        {".Zz9Yy8", "SOL0000000001B10101010", false},  // killed before its rename
-        {".backup", "copia del usuario", true},    // the user's own file
-        {".abc", "", true},                        // not a work file's name
-        {".a1B2c3d", "", true},
+    } casos[] = {
+        {propio, anterior.left(600), false},  // killed before its rename
+        {marca + QStringLiteral("0123456789abcdef0123456789abcdef.tmp"), "", false},
+        {nombre + QStringLiteral(".backup"), anterior, true},
+        {nombre + QStringLiteral(".copia1"), anterior, true},
+        {nombre + QStringLiteral(".xYz123"), anterior, true},
+        {nombre + QStringLiteral(".a1B2c3"), "", true},
+        {nombre + QStringLiteral(".Zz9Yy8"), anterior.left(22), true},
+        {marca + QStringLiteral("notas.tmp"), anterior, true},
+        {marca + QStringLiteral("0123456789ABCDEF0123456789ABCDEF.tmp"), "", true},
+        {propio + QStringLiteral(".bak"), anterior, true},
+        {QStringLiteral("copia de ") + propio, anterior, true},
+        // Another file's work file waits for that file's export.
+        {QStringLiteral("UNIG40404040.TXT.PI_EXPORTA_0123456789abcdef0123456789abcdef.tmp"), "",
+         true},
     };
-    QStringList quedan = {QStringLiteral("OPE-OBT-B10101010.TXT"),
-                          QStringLiteral("UNIG40404040.TXT.a1B2c3")};
-    ASSERT_TRUE(escribirFichero(enDestino(quedan[1]), ""));
-    for (const auto& r : restos) {
-        const QString nombre = QStringLiteral("OPE-OBT-B10101010.TXT") + QLatin1String(r.sufijo);
-        ASSERT_TRUE(escribirFichero(enDestino(nombre), r.contenido));
-        if (r.queda) quedan << nombre;
+    QStringList quedan = {nombre};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(escribirFichero(enDestino(c.nombre), c.contenido));
+        if (c.queda) quedan << c.nombre;
     }
+    ASSERT_TRUE(text::escribirLineasAnsi(enDestino(nombre), {QStringLiteral("anterior")}));
+    ventana_.reloj = nullptr;
     GuionInstalado guion;
     ASSERT_TRUE(GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
-    EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+    EXPECT_EQ(leer(enDestino(nombre)), anterior);
+    for (const auto& c : casos) {
+        if (c.queda) {
+            EXPECT_EQ(leer(enDestino(c.nombre)), c.contenido) << c.nombre.toStdString();
+        }
+    }
     quedan.sort();
     QStringList hay = ficheros();
     hay.sort();
@@ -354,6 +396,92 @@ TEST_F(Exportacion, UnValorLargoDesplazaElRestoYElCodigo) {
     EXPECT_TRUE(primera.endsWith("     ##\r"));
     QString clave = QStringLiteral("G30303030");
     EXPECT_EQ(lCalcularDigitoControl(clave, ruta), digitoControlDe(QStringLiteral("12")).toInt());
+}
+
+// The PAR line of a grouping's parcel has nine places for its surface in millionths of its
+// unit: up to 999,999999 it is written as before and the line keeps its 60 characters; 1000
+// or more (a thousand square metres are a tenth of a hectare) is refused naming record,
+// field, row and width, and the earlier file and code stay.
+TEST_F(Exportacion, UnaSuperficieQueNoCabeEnSusNuevePosicionesSeRechaza) {
+    const QString destino = enDestino(QStringLiteral("APIG30303030.TXT"));
+    const struct {
+        double superficie;
+        const char* unidad;
+        const char* campo;  // positions 25 to 43 of the parcel's line, or the refusal
+    } casos[] = {
+        {0.25, "HAS.", "000250000HAS.      "},
+        {999.999999, "M2", "999999999M2        "},
+        {1000, "M2",
+         "El campo «superficie» (N_SUPERFICIE) del registro PAR, fila 2, contiene «1000», que "
+         "ocupa 10 posiciones y el campo sólo tiene 9 (admite como máximo 999,999999)."},
+        {5000, "M2", "(N_SUPERFICIE) del registro PAR, fila 2, contiene «5000», que ocupa 10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.superficie);
+        ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+        ponDigitoControl(QStringLiteral("12345"), QStringLiteral("12"));
+        base_.bd().execute(QStringLiteral("UPDATE SOL_PARCELAS_API SET N_SUPERFICIE = ?, "
+                                          "C_UNIDAD = ? WHERE CI_SOLICITUD = 12 AND "
+                                          "CI_PARCELA = 2"),
+                           {c.superficie, QLatin1String(c.unidad)});
+        const QString campo = QString::fromUtf8(c.campo);
+        GuionInstalado guion;
+        if (campo.contains(QStringLiteral("N_SUPERFICIE"))) {
+            guion->esperaMensaje(campo);
+            EXPECT_FALSE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
+            EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+            EXPECT_EQ(ficheros().size(), 1);
+            EXPECT_EQ(digitoControlDe(QStringLiteral("12")), QStringLiteral("12345"));
+            continue;
+        }
+        ASSERT_TRUE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
+        QByteArray linea;
+        for (const QByteArray& l : leer(destino).split('\n'))
+            if (l.startsWith("PAR0002")) linea = l.chopped(1);
+        EXPECT_EQ(linea.size(), 60);
+        EXPECT_EQ(QString::fromLatin1(linea.mid(24, 19)), campo);
+    }
+}
+
+// Every number field refuses a value wider than itself, whatever the record: the parcel and
+// enclosure numbers, an agricultural parcel's surface (eighteen places) and a quantity.
+TEST_F(Exportacion, UnNumeroQueNoCabeEnSuCampoSeRechazaEnCadaRegistro) {
+    const struct {
+        qint64 solicitud;
+        const char* tipoActividad;
+        const char* sentencia;
+        const char* mensaje;
+    } casos[] = {
+        {12, "",
+         "UPDATE SOL_PARCELAS_API SET CI_PARCELA = 10000 WHERE CI_SOLICITUD = 12 AND "
+         "CI_PARCELA = 3",
+         "«número de la parcela» (CI_PARCELA) del registro PAR, fila 3, contiene «10000», que "
+         "ocupa 5 posiciones y el campo sólo tiene 4 (admite como máximo 9999)."},
+        {12, "", "UPDATE SOL_PARCELAS_API SET RECINTO = '123456' WHERE CI_SOLICITUD = 12",
+         "(RECINTO) del registro PAR, fila 1, contiene «123456», que ocupa 6 posiciones y el "
+         "campo sólo tiene 5"},
+        {10, "O",
+         "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET N_SUPERFICIE = 1e12 WHERE "
+         "CI_SOLICITUD = 10",
+         "(N_SUPERFICIE) del registro EXP, fila 1, contiene «1000000000000», que ocupa 19 "
+         "posiciones y el campo sólo tiene 18 (admite como máximo 999999999999,999999)."},
+        {10, "O", "UPDATE SOL_ACTIVIDADES SET N_CANTIDAD = 1e16 WHERE CI_SOLICITUD = 10",
+         "(N_CANTIDAD) del registro ACT, fila 1, contiene «10000000000000000», que ocupa 19 "
+         "posiciones y el campo sólo tiene 18 (admite como máximo 9999999999999999,99)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        base_.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        base_.bd().exec(QString::fromUtf8(c.sentencia));
+        {
+            GuionInstalado guion;
+            guion->esperaMensaje(QString::fromUtf8(c.mensaje));
+            EXPECT_FALSE(GeneraFichero(c.solicitud, destino_.path(), false, false,
+                                       QLatin1String(c.tipoActividad), ventana_));
+        }
+        EXPECT_TRUE(ficheros().isEmpty());
+        base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+    }
 }
 
 // An interaction script that makes the file or folder writable when it is asked to retry.
