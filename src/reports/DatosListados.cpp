@@ -1,5 +1,6 @@
 #include "reports/DatosListados.h"
 
+#include "common/Validadores.h"
 #include "detail/ListaExplotaciones.h"
 #include "platform/db/ConsultasGuardadas.h"
 #include "platform/text/FormatoEs.h"
@@ -78,6 +79,18 @@ class Repetidos {
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> vistos_;
 };
 
+// A stored surface with the digits the parcels' grid shows, ungrouped and never in exponent
+// form ("0,000001", not "1e-06").
+QString superficieGuardada(const db::Statement& st, int columna) {
+    if (st.isNull(columna)) return {};
+    QString t = sTextoDecimal(st.value(columna));
+    if (t.contains(QLatin1Char(','))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char(','))) t.chop(1);
+    }
+    return t;
+}
+
 // A unit other than hectares is square metres; a Null surface counts nothing.
 double enHectareas(const db::Statement& st, int columna, const QString& unidad) {
     const double n = st.isNull(columna) ? 0.0 : st.real(columna);
@@ -96,7 +109,7 @@ void leerFila(const db::Statement& st, FilaRecinto& f, Repetidos& r, const QStri
     f.parcelaAg = CodigoParcelaAgrupado(codigo);
     f.reglamento = r(st, 8);
     const QString unidad = r(st, 10);
-    f.superficie = texto(st, 9) + QLatin1Char(' ') + unidad;
+    f.superficie = superficieGuardada(st, 9) + QLatin1Char(' ') + unidad;
     f.hectareas = enHectareas(st, 9, unidad);
 }
 

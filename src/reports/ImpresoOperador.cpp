@@ -12,14 +12,11 @@ namespace pi {
 
 namespace {
 
-// The smallest size a long value is printed at before it is cut.
-constexpr double kPuntosLegibles = 6;
-
 // A value longer than its box is made smaller and then cut with a mark, never cut unseen: the
 // boxes are the paper form's.
 report::Diseno ajustados(report::Diseno d) {
     for (report::Elemento& e : d)
-        if (e.tipo == report::TipoElemento::Texto) e.puntosMinimos = kPuntosLegibles;
+        if (e.tipo == report::TipoElemento::Texto) e.puntosMinimos = report::kPuntosLegibles;
     return d;
 }
 

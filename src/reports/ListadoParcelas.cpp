@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <span>
+
 namespace pi {
 
 using report::Alineacion;
@@ -17,11 +20,10 @@ namespace {
 constexpr int kAltoUtil = 16838 - 2 * 1440;
 // The height of a totals line of the continuous listing.
 constexpr int kLineaTotales = 1713 - 1335;
-
-// A parcel code in six groups takes about 1,730 twips at 6.75 pt: its column is that wide
-// and the regulation, whose names take at most some 1,310, starts after it.
-constexpr int kAnchoParcelaAg = 1760;
-constexpr int kIzquierdaReglamento = 6420;
+// Where the rules end: the right edge of the last column.
+constexpr int kDerecha = 8865;
+// A level's surface total: room for 16 digits, as many as the sum holds exactly, and " HAS.".
+constexpr int kIzquierdaTotal = 7090;
 
 // Colours as the layouts give them (&H00BBGGRR).
 const QColor kTitulo(0x80, 0, 0);
@@ -30,15 +32,25 @@ const QColor kProductor(0x40, 0, 0);
 const QColor kGris(0x80, 0x80, 0x80);
 const QColor kRegla(0xFF, 0, 0);
 
+// Every text of a listing that does not fit is made smaller and then cut with a mark.
 Elemento texto(QRect caja, const QString& t, double puntos = 8.25, bool negrita = false,
                Alineacion a = Alineacion::Izquierda, QColor color = Qt::black) {
     Elemento e;
     e.caja = caja;
     e.texto = t;
     e.puntos = puntos;
+    e.puntosMinimos = std::min(puntos, report::kPuntosLegibles);
     e.negrita = negrita;
     e.alineacion = a;
     e.color = color;
+    return e;
+}
+
+// A number, never cut: its box holds its field's largest value at the legible size.
+Elemento cifra(QRect caja, const QString& t, double puntos, bool negrita = false,
+               Alineacion a = Alineacion::Izquierda) {
+    Elemento e = texto(caja, t, puntos, negrita, a);
+    e.numero = true;
     return e;
 }
 
@@ -69,82 +81,101 @@ void cabeceraOperador(Diseno& d, const QString& operador) {
     d.push_back(regla(0, 380, 8865, kGris));
 }
 
-// The grouping's listing lays its columns out as the continuous one, without the columns of
-// agricultural plots.
-ListadoParcelas::Formato disposicion(ListadoParcelas::Formato f) {
-    using F = ListadoParcelas::Formato;
-    return f == F::PorProductorApi ? F::PorProductorSeguido : f;
+// A column of the detail rows and its heading, in twips.
+struct Columna {
+    const char* cabecera;
+    int izquierda;
+    int ancho;
+    QString reports::FilaRecinto::*campo;
+    bool numero;
+};
+
+using F = reports::FilaRecinto;
+
+// Each number's column holds its field's largest value at the legible size: three, five and
+// two digits, the order's ten, the parcel code in six groups and a surface of 15 significant
+// digits with its unit. The names give way: smaller, then cut with a mark.
+const Columna kColumnas[] = {
+    {"PROV.", 0, 700, &F::provincia, false},
+    {"MUNICIPIO", 740, 1260, &F::municipio, false},
+    {"POL.", 2040, 330, &F::poligono, true},
+    {"PAR.", 2410, 380, &F::parcela, true},
+    {"REC.", 2830, 380, &F::recinto, true},
+    {"SUBR.", 3250, 420, &F::subrecinto, true},
+    {"ORDEN", 3710, 760, &F::orden, true},
+    {"C. PARCELA AG.", 4510, 1740, &F::parcelaAg, true},
+    {"REGLAMENTO", 6290, 1165, &F::reglamento, false},
+    {"SUPERFICIE", 7505, kDerecha - 7505, &F::superficie, true},
+};
+
+// A grouping's parcels have no agricultural-plot columns: the place names take their room.
+const Columna kColumnasApi[] = {
+    {"PROV.", 0, 900, &F::provincia, false},
+    {"MUNICIPIO", 950, 2550, &F::municipio, false},
+    {"POL.", 3550, 330, &F::poligono, true},
+    {"PAR.", 3930, 380, &F::parcela, true},
+    {"REC.", 4360, 380, &F::recinto, true},
+    {"SUPERFICIE", 7505, kDerecha - 7505, &F::superficie, true},
+};
+
+std::span<const Columna> columnas(ListadoParcelas::Formato f) {
+    if (f == ListadoParcelas::Formato::PorProductorApi) return kColumnasApi;
+    return kColumnas;
 }
 
-// Column headings at `arriba`.
-void cabecerasColumnas(Diseno& d, int arriba, ListadoParcelas::Formato formato) {
-    using F = ListadoParcelas::Formato;
-    const bool api = formato == F::PorProductorApi;
-    const F f = disposicion(formato);
-    const int desplazado = f == F::Recintos ? 6 : f == F::PorProductor ? -3 : 0;
-    const auto h = [&](int x, int y, int w, const char* t) {
-        d.push_back(texto({x, arriba + y, w, 240}, QString::fromUtf8(t), 6.75, true,
-                          Alineacion::Izquierda, kCabecera));
-    };
-    h(0, 0, 840, "PROV.");
-    h(600, 0, 1050, "MUNICIPIO");
-    h(2200, 0, 380, "POL.");
-    h(2630, 0, 435, "PAR.");
-    h(3185, 0, 420, "REC.");
-    if (!api) {
-        // Apart by more than a blank: "SUBR." ends about 420 twips after its start.
-        h(3555, desplazado, 510, "SUBR.");
-        h(f == F::PorProductor ? 4095 : 4035, desplazado, 555, "ORDEN");
-        h(f == F::PorProductor ? 4665 : f == F::Recintos ? 4575 : 4605, desplazado, 1185,
-          "C. PARCELA AG.");
-        h(kIzquierdaReglamento, 0, 1020, "REGLAMENTO");
+bool esSuperficie(const Columna& c) {
+    return c.campo == &F::superficie;
+}
+
+// Column headings at `arriba`; in the layouts "SUBR.", "ORDEN" and "C. PARCELA AG." stand a
+// little lower (or higher) and "SUPERFICIE" higher.
+void cabecerasColumnas(Diseno& d, int arriba, ListadoParcelas::Formato f) {
+    using Fo = ListadoParcelas::Formato;
+    const int desplazado = f == Fo::Recintos ? 6 : f == Fo::PorProductor ? -3 : 0;
+    for (const Columna& c : columnas(f)) {
+        const bool desplazada =
+            c.campo == &F::subrecinto || c.campo == &F::orden || c.campo == &F::parcelaAg;
+        const int y = esSuperficie(c) ? -18 : desplazada ? desplazado : 0;
+        d.push_back(texto({c.izquierda, arriba + y, c.ancho, 240}, QString::fromUtf8(c.cabecera),
+                          6.75, true, Alineacion::Izquierda, kCabecera));
     }
-    h(7872, -18, 990, "SUPERFICIE");
 }
 
-Diseno filaDetalle(const reports::FilaRecinto& r, ListadoParcelas::Formato formato) {
-    using F = ListadoParcelas::Formato;
-    const F f = disposicion(formato);
+Diseno filaDetalle(const reports::FilaRecinto& r, ListadoParcelas::Formato f) {
     Diseno d;
-    const auto c = [&](int x, int w, const QString& t, Alineacion a = Alineacion::Izquierda) {
-        d.push_back(texto({x, 0, w, 240}, t, 6.75, false, a));
-    };
-    c(0, 585, r.provincia);
-    c(600, 1605, r.municipio);
-    c(2200, 410, r.poligono);
-    c(2630, 535, r.parcela);
-    c(3185, 380, r.recinto);
-    if (formato != F::PorProductorApi) {
-        c(3615, 345, r.subrecinto);
-        c(f == F::PorProductor ? 4095 : 4005, 510, r.orden);
-        c(f == F::PorProductor ? 4635 : f == F::Recintos ? 4575 : 4605, kAnchoParcelaAg,
-          r.parcelaAg);
-        c(kIzquierdaReglamento, 7905 - kIzquierdaReglamento, r.reglamento);
+    for (const Columna& c : columnas(f)) {
+        const QRect caja(c.izquierda, 0, c.ancho, 240);
+        const Alineacion a = esSuperficie(c) ? Alineacion::Centro : Alineacion::Izquierda;
+        d.push_back(c.numero ? cifra(caja, r.*c.campo, 6.75, false, a)
+                             : texto(caja, r.*c.campo, 6.75, false, a));
     }
-    c(7905, 915, r.superficie, Alineacion::Centro);
     return d;
 }
 
 // Totals of a level: plots, agricultural parcels (none for a grouping: parcelas < 0), surface.
 Diseno totales(int recintos, int parcelas, const QString& superficie, bool seguido) {
     Diseno d;
-    const auto negrita = [&](QRect caja, const QString& t, Alineacion a = Alineacion::Izquierda) {
-        d.push_back(texto(caja, t, 8.25, true, a));
+    const auto negrita = [&](QRect caja, const QString& t) {
+        d.push_back(texto(caja, t, 8.25, true));
+    };
+    const auto numero = [&](QRect caja, const QString& t, Alineacion a) {
+        d.push_back(cifra(caja, t, 8.25, true, a));
     };
     const int x = seguido ? 30 : 0;
     const int y = seguido ? 0 : 105;
     const int xc = seguido ? 3501 : 3447;
     const int yc = seguido ? 0 : 100;
     negrita({x, y, seguido ? 2595 : 2535, 240}, QStringLiteral("Nº de Recintos SIGPAC:"));
-    negrita({xc, yc, 1188, 240}, QString::number(recintos), Alineacion::Centro);
+    numero({xc, yc, 1188, 240}, QString::number(recintos), Alineacion::Centro);
     if (parcelas >= 0) {
         negrita({x, 330, seguido ? 3345 : 3405, 240},
                 seguido ? QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos")
                         : QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos:"));
-        negrita({xc, 330, 1188, 240}, QString::number(parcelas), Alineacion::Centro);
+        numero({xc, 330, 1188, 240}, QString::number(parcelas), Alineacion::Centro);
     }
-    negrita({6270, yc, 1440, 240}, QStringLiteral("Total superficie:"));
-    negrita({7710, yc, 1125, 240}, superficie);
+    negrita({kIzquierdaTotal - 1440, yc, 1440, 240}, QStringLiteral("Total superficie:"));
+    numero({kIzquierdaTotal, yc, kDerecha - kIzquierdaTotal, 240}, superficie,
+           Alineacion::Izquierda);
     if (!seguido) {
         d.push_back(regla(0, 0, 8865, kRegla));
         d.push_back(regla(0, 630, 8865, kRegla));
@@ -163,14 +194,15 @@ Diseno bloqueProductor(const reports::ProductorListado& p, bool seguido) {
         d.push_back(texto({x, yt, w, 240}, QString::fromUtf8(t), pt, !seguido,
                           Alineacion::Izquierda, kProductor));
     };
-    cab(0, 2400, "NOMBRE");
-    cab(2400, 2010, "PRIMER APELLIDO");
-    cab(4410, 2385, "SEGUNDO APELLIDO");
-    cab(6810, 2010, "CIF/NIF");
-    d.push_back(texto({0, yv, 2385, 240}, p.nombre, pv));
-    d.push_back(texto({2400, yv, 1965, 240}, p.apellido1, pv));
-    d.push_back(texto({4410, yv, 2370, 240}, p.apellido2, pv));
-    d.push_back(texto({6795, yv, 2040, 240}, p.cifNif, pv));
+    // A blank's room between one box and the next: long names never run together.
+    cab(0, 2340, "NOMBRE");
+    cab(2400, 1950, "PRIMER APELLIDO");
+    cab(4410, 2340, "SEGUNDO APELLIDO");
+    cab(6810, kDerecha - 6810, "CIF/NIF");
+    d.push_back(texto({0, yv, 2340, 240}, p.nombre, pv));
+    d.push_back(texto({2400, yv, 1950, 240}, p.apellido1, pv));
+    d.push_back(texto({4410, yv, 2340, 240}, p.apellido2, pv));
+    d.push_back(texto({6810, yv, kDerecha - 6810, 240}, p.cifNif, pv));
     return d;
 }
 
@@ -224,14 +256,22 @@ void ListadoParcelas::saltoPagina() {
     cursor_ = 0;
 }
 
-void ListadoParcelas::banda(Diseno diseno, int alto) {
-    if (paginas_.empty() || (cursor_ > 0 && cursor_ + alto > kAltoUtil - altoPie(formato_)))
+void ListadoParcelas::banda(Diseno diseno, int alto, int conSiguiente) {
+    if (paginas_.empty() ||
+        (cursor_ > 0 && cursor_ + alto + conSiguiente > kAltoUtil - altoPie(formato_)))
         saltoPagina();
     for (Elemento& e : diseno) {
         e.caja.translate(0, cursor_);
         paginas_.back().push_back(std::move(e));
     }
     cursor_ += alto;
+}
+
+// Detail rows; the last one stays on the page of what follows it (`alto`): a level's totals
+// never stand alone at the top of a page.
+void ListadoParcelas::filas(const std::vector<reports::FilaRecinto>& filas, int alto) {
+    for (std::size_t i = 0; i < filas.size(); ++i)
+        banda(filaDetalle(filas[i], formato_), 270, i + 1 == filas.size() ? alto : 0);
 }
 
 void ListadoParcelas::paginar() {
@@ -246,7 +286,7 @@ void ListadoParcelas::paginar() {
         cabecerasColumnas(cab, 1734, formato_);
         cab.push_back(regla(0, 1921, 8865));
         banda(std::move(cab), 1995);
-        for (const auto& r : recintos_.filas) banda(filaDetalle(r, formato_), 270);
+        filas(recintos_.filas, 885);
         banda(totales(recintos_.totalRecintos, recintos_.totalParcelas,
                       recintos_.totalSuperficie, false),
               885);
@@ -255,11 +295,14 @@ void ListadoParcelas::paginar() {
             banda({tituloListado({1350, 0, 6240, 570}, "Parcelas Agrícolas por Productor")}, 675);
         for (std::size_t i = 0; i < productores_.productores.size(); ++i) {
             const auto& p = productores_.productores[i];
+            const int alto = api ? 735 - 330 : seguido ? 735 : 795;  // 330: the parcels' line
+            const int cierre = alto + (seguido ? 15 : 0);
             Diseno cab = bloqueProductor(p, seguido);
             if (seguido) {
                 cabecerasColumnas(cab, 600, formato_);
                 cab.push_back(regla(0, 787, 8865));
-                banda(std::move(cab), 840);
+                // With the producer's first row, and his totals when that is his only one.
+                banda(std::move(cab), 840, 270 + (p.filas.size() == 1 ? cierre : 0));
             } else {
                 if (i > 0) saltoPagina();
                 cabeceraOperador(cab, productores_.operador);
@@ -270,9 +313,8 @@ void ListadoParcelas::paginar() {
                 cab.push_back(regla(0, 3055, 8865));
                 banda(std::move(cab), 3120);
             }
-            for (const auto& r : p.filas) banda(filaDetalle(r, formato_), 270);
-            banda(totales(p.recintos, api ? -1 : p.parcelasAgricolas, p.total, seguido),
-                  api ? 735 - 330 : seguido ? 735 : 795);  // 330: the parcels' line
+            filas(p.filas, cierre);
+            banda(totales(p.recintos, api ? -1 : p.parcelasAgricolas, p.total, seguido), alto);
             if (seguido) banda({regla(0, 0, 8460, kRegla)}, 15);
         }
         // Grand totals over every listed plot.
@@ -295,21 +337,20 @@ void ListadoParcelas::paginar() {
         const int ye2 = seguido ? 1335 : 1905;
         const int ye3 = (seguido ? 1713 : 2280) - sinLinea;
         const int wv = seguido ? 2415 : 2430;
-        const auto n = [&](QRect c, const QString& t, Alineacion a = Alineacion::Izquierda) {
-            fin.push_back(texto(c, t, 8.25, true, a));
+        const auto n = [&](QRect c, const QString& t) { fin.push_back(texto(c, t, 8.25, true)); };
+        const auto numero = [&](QRect c, const QString& t) {
+            fin.push_back(cifra(c, t, 8.25, true, Alineacion::Derecha));
         };
         n({xe, ye, seguido ? 2595 : 2535, 240}, QStringLiteral("Nº de Recintos SIGPAC:"));
-        n({5142, ye, wv, 375}, QString::number(productores_.recintos), Alineacion::Derecha);
+        numero({5142, ye, wv, 375}, QString::number(productores_.recintos));
         if (!api) {
             n({xe, ye2, 3405, 240},
               seguido ? QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos")
                       : QStringLiteral("Nº de Parcelas Agrícolas / Invernaderos:"));
-            n({5142, ye2, wv, 375}, QString::number(productores_.parcelasAgricolas),
-              Alineacion::Derecha);
+            numero({5142, ye2, wv, 375}, QString::number(productores_.parcelasAgricolas));
         }
         n({seguido ? 1737 : 1695, ye3, 1770, 360}, QStringLiteral("Total superficie:"));
-        n({5142, ye3, wv, 360}, reports::DosDecimales(productores_.hectareas),
-          Alineacion::Derecha);
+        numero({5142, ye3, wv, 360}, reports::DosDecimales(productores_.hectareas));
         n({7602, ye3, 495, 360}, QStringLiteral("HAS."));
         banda(std::move(fin), (seguido ? 2430 : 3016) - sinLinea);
     }

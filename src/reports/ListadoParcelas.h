@@ -19,10 +19,10 @@ inline constexpr const char* kTituloListadoProductoresApi =
 class ListadoParcelas : public report::Informe {
   public:
     enum class Formato {
-        Recintos,           // rptRecintos: every plot of the request
-        PorProductor,       // rptExplotacionesXProductor: one producer per page
-        PorProductorSeguido, // rptParcelasXProductor: producers one after another
-        PorProductorApi      // rptParcelasXProductor on a grouping's parcels (Productores)
+        Recintos,             // rptRecintos: every plot of the request
+        PorProductor,         // rptExplotacionesXProductor: one producer per page
+        PorProductorSeguido,  // rptParcelasXProductor: producers one after another
+        PorProductorApi       // rptParcelasXProductor on a grouping's parcels (Productores)
     };
 
     // Data read beforehand (reports::LeerRecintos / LeerProductoresExplo); `fecha` prints in
@@ -41,7 +41,10 @@ class ListadoParcelas : public report::Informe {
 
   private:
     void paginar();
-    void banda(report::Diseno diseno, int alto);
+    // A band at the cursor; on a new page when it does not fit, or when the next `conSiguiente`
+    // twips, which must stand with it, would not.
+    void banda(report::Diseno diseno, int alto, int conSiguiente = 0);
+    void filas(const std::vector<reports::FilaRecinto>& filas, int alto);
     void saltoPagina();
     void cerrarPaginas();
     bool continuo() const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,78 @@ TEST(ListadosPdf, LineaDelOperadorConservaElCifNif) {
     ASSERT_EQ(corta.size(), 3u);
     EXPECT_EQ(corta.front().texto, QStringLiteral("[B11111111]"));
     EXPECT_NEAR(corta.back().caja.right(), caja.left() + caja.width(), 6);
+}
+
+// A level's totals never open a page alone: they stand with at least its last row, wherever
+// the rows end. Producers of 1 to 50 plots (continuous layouts), of 30 to 50 (one producer per
+// page) and requests of 36 to 41 plots put the totals at every place of a page.
+TEST(ListadosPdf, LosTotalesNuncaSinLaUltimaFila) {
+    const auto productores = [](int desde, int hasta) {
+        DatosProductoresExplo d;
+        for (int n = desde; n <= hasta; ++n) {
+            ProductorListado p;
+            p.codigo = n;
+            p.nombre = QStringLiteral("Nombre");
+            for (int i = 0; i < n; ++i) {
+                FilaRecinto f = fila(i, 1);
+                f.municipio = QStringLiteral("Prod%1").arg(n);
+                p.filas.push_back(f);
+            }
+            p.recintos = n;
+            p.total = TotalHectareas(n);
+            d.recintos += n;
+            d.hectareas += n;
+            d.productores.push_back(std::move(p));
+        }
+        return d;
+    };
+    // The k-th totals of the listing (the whole listing's last) follow a row of `rows[k]` on
+    // their page.
+    const auto comprobar = [](const report::Informe& l, const std::vector<int>& filas) {
+        const QStringList paginas = paginasPdf(l);
+        std::size_t k = 0;
+        for (const QString& p : paginas) {
+            for (qsizetype at = p.indexOf(QStringLiteral("SIGPAC:")); at >= 0 && k < filas.size();
+                 at = p.indexOf(QStringLiteral("SIGPAC:"), at + 1), ++k) {
+                const QRegularExpression fila(QStringLiteral("\\bProd%1\\b").arg(filas[k]));
+                EXPECT_TRUE(p.left(at).contains(fila))
+                    << "the totals after Prod" << filas[k] << " open a page alone";
+            }
+        }
+        EXPECT_EQ(k, filas.size());
+    };
+    const DatosProductoresExplo seguidos = productores(1, 50);
+    const DatosProductoresExplo porPagina = productores(30, 50);
+    std::vector<int> uno(50), treinta(21);
+    std::iota(uno.begin(), uno.end(), 1);
+    std::iota(treinta.begin(), treinta.end(), 30);
+    {
+        SCOPED_TRACE("rptParcelasXProductor");
+        comprobar(ListadoParcelas(ListadoParcelas::Formato::PorProductorSeguido, seguidos,
+                                  QDate(2026, 3, 5)),
+                  uno);
+    }
+    {
+        SCOPED_TRACE("grouping's parcels");
+        DatosProductores api;
+        api.productores = seguidos.productores;
+        comprobar(ListadoParcelas(api, QDate(2026, 3, 5)), uno);
+    }
+    {
+        SCOPED_TRACE("rptExplotacionesXProductor");
+        comprobar(
+            ListadoParcelas(ListadoParcelas::Formato::PorProductor, porPagina, QDate(2026, 3, 5)),
+            treinta);
+    }
+    for (int n = 36; n <= 41; ++n) {
+        SCOPED_TRACE(n);
+        DatosRecintos d;
+        for (int i = 0; i < n; ++i) {
+            d.filas.push_back(fila(i, 1));
+            d.filas.back().municipio = QStringLiteral("Prod0");
+        }
+        comprobar(ListadoParcelas(std::move(d), QDate(2026, 3, 5)), {0});
+    }
 }
 
 }  // namespace

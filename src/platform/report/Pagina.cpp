@@ -70,10 +70,20 @@ void pintarLineaAjustada(QPainter& p, const Elemento& e) {
     for (double puntos = e.puntos; medidas().horizontalAdvance(t) > e.caja.width() &&
                                    menor(e, puntos);)
         p.setFont(aPuntos(p.font(), puntos));
+    // A number cut would read as another number: past the minimum it gets as small as it
+    // needs.
+    for (int tamano = p.font().pixelSize(); e.numero && tamano > 1;) {
+        const qreal ancho = medidas().horizontalAdvance(t);
+        if (ancho <= e.caja.width()) break;
+        tamano = std::min(tamano - 1, static_cast<int>(tamano * e.caja.width() / ancho));
+        QFont f = p.font();
+        f.setPixelSize(std::max(tamano, 1));
+        p.setFont(f);
+    }
     // Smaller letters stand on the line the field's own size would.
     p.drawText(QRectF(e.caja).translated(0, linea - medidas().ascent()),
                static_cast<int>(alineacion(e) | Qt::AlignTop) | Qt::TextSingleLine,
-               medidas().elidedText(t, Qt::ElideRight, e.caja.width()));
+               e.numero ? t : medidas().elidedText(t, Qt::ElideRight, e.caja.width()));
 }
 
 // The text laid out in lines of the box's width: how many whole lines fit in its height, and
@@ -157,7 +167,7 @@ void pintarElemento(QPainter& p, const Elemento& e) {
                 p.restore();
                 return;
             }
-            if (e.puntosMinimos > 0 && e.tipo == TipoElemento::Texto) {
+            if ((e.puntosMinimos > 0 || e.numero) && e.tipo == TipoElemento::Texto) {
                 pintarLineaAjustada(p, e);
                 p.restore();
                 return;

@@ -27,6 +27,9 @@ enum class TipoElemento {
 
 enum class Alineacion { Izquierda, Centro, Derecha };
 
+// The smallest size a long value is printed at before it is cut.
+inline constexpr double kPuntosLegibles = 6;
+
 // One item of a page layout; position and size in twips from the band's top left corner.
 struct Elemento {
     QString nombre;
@@ -42,6 +45,9 @@ struct Elemento {
     // Above 0: a text too long for its box is printed smaller, down to this size, and only
     // then cut with a "…" where it is cut (in a box of several lines, its last line).
     double puntosMinimos = 0;
+    // A number (a count, a surface, a code) is never cut: one that does not fit at
+    // `puntosMinimos` is made smaller still until it does.
+    bool numero = false;
     bool punteada = false;  // lines and outlines
     int grosor = 10;        // pen width of lines and outlines, in twips
     int radio = 0;          // corner radius of an outline, in twips
