@@ -1,6 +1,5 @@
 #include "reports/rptReconocimAPIsUniones.h"
 
-#include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Instantanea.h"
 #include "app/cClaseDatosDAO.h"
@@ -226,24 +225,26 @@ rptReconocimAPIsUniones::rptReconocimAPIsUniones()
                         15300, 1) {}
 
 void rptReconocimAPIsUniones::ReportStart() {
-    // Every field starts empty but the two obligations, which always print "x".
-    for (const report::Elemento& e : diseno())
-        if ((e.tipo == TipoElemento::Texto || e.tipo == TipoElemento::Marca) &&
-            !siempreMarcada(e.nombre))
-            ponTexto(e.nombre, {});
-    ponTexto(QStringLiteral("txtOrdenDecreto"), u(kCitaOrdenReguladora));
-    try {
-        bool numero = false;
-        const qint64 codigo = codigo_.trimmed().toLongLong(&numero);
-        if (numero) LeerSolicitud(accesoDatosAbierto(), codigo);
-    } catch (const std::exception& e) {
-        MostrarError(e, nombre(), QStringLiteral("ActiveReport_ReportStart"));
+    if (primeraLectura()) {
+        // Every field starts empty but the two obligations, which always print "x".
+        for (const report::Elemento& e : diseno())
+            if ((e.tipo == TipoElemento::Texto || e.tipo == TipoElemento::Marca) &&
+                !siempreMarcada(e.nombre))
+                ponTexto(e.nombre, {});
+        ponTexto(QStringLiteral("txtOrdenDecreto"), u(kCitaOrdenReguladora));
+        try {
+            bool numero = false;
+            const qint64 codigo = codigo_.trimmed().toLongLong(&numero);
+            if (numero) LeerSolicitud(accesoDatosAbierto(), codigo);
+        } catch (const std::exception& e) {
+            noLeido(e, QStringLiteral("ActiveReport_ReportStart"));
+        }
     }
     ponTexto(QStringLiteral("Barcode1"), digitoControl());
 }
 
 // A Null prints an empty field and a lookup by a Null code finds nothing; only a failed read
-// ends the fill, reported by the report start.
+// ends the fill, reported by the report start, and leaves the form incomplete.
 bool rptReconocimAPIsUniones::LeerSolicitud(cClaseDatosDAO& dao, qint64 codigo) {
     const QString sol = QStringLiteral("SOLICITUDES");
     if (!dao.LeerFila(sol, QStringLiteral("CI_SOLICITUD = ?"), {codigo})) return false;
@@ -328,7 +329,7 @@ void rptReconocimAPIsUniones::LeerDocumentos(cClaseDatosDAO& dao, qint64 codigo)
                          QStringLiteral("x"));
         }
     } catch (const std::exception& e) {
-        MostrarError(e, nombre(), QStringLiteral("LeerDocumentos"));
+        noLeido(e, QStringLiteral("LeerDocumentos"));
     }
 }
 
