@@ -1,11 +1,20 @@
 #include "reports/DisenoImpreso.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace pi::impreso {
 
 using report::Alineacion;
 using report::Diseno;
 using report::Elemento;
 using report::TipoElemento;
+
+const Fila& filaDe(std::span<const Fila> filas, const char* nombre) {
+    for (const Fila& f : filas)
+        if (qstrcmp(f.nombre, nombre) == 0) return f;
+    Q_UNREACHABLE();
+}
 
 Diseno disenoDeFilas(std::span<const Fila> filas,
                      std::span<const std::shared_ptr<const Diseno>> blancas) {
@@ -60,11 +69,19 @@ Elemento marco(const QRect& caja, int radio) {
     return e;
 }
 
+Elemento reglaFirma(const Fila& campo, const Fila& pagina) {
+    const int x = campo.left - pagina.left;
+    return linea(x, campo.top + campo.height + 5 - pagina.top, x + campo.width);
+}
+
 void datosTitular(Diseno& d, int dy) {
-    d.push_back(marco(QRect(950, 3845 + dy, 9200, 4855), 120));
+    // Its top clear of the ticks and lines above it on "ANEXO I".
+    d.push_back(marco(QRect(950, 3875 + dy, 9200, 4825), 120));
     d.push_back(etiqueta(1100, 3900 + dy, 6000, u("DATOS DEL TITULAR"), 7.5, true));
-    d.push_back(linea(950, 6140 + dy, 10150));
-    d.push_back(linea(950, 7135 + dy, 10150));
+    // The lines that close the holder's and the representative's parts are also the lines of
+    // their last row's fields.
+    const int cierres[] = {6140 + dy, 7135 + dy};
+    for (int y : cierres) d.push_back(linea(950, y, 10150));
     struct Rotulo {
         int x, top, ancho;
         const char* texto;
@@ -92,9 +109,13 @@ void datosTitular(Diseno& d, int dy) {
         {2810, 8335, 1700, "Fax", I},
         {4695, 8340, 5280, "Correo electrónico", I},
     };
+    // A caption as tall as its line of text, just above its field, so that its top stands clear
+    // of the line under the row above.
     for (const Rotulo& r : rotulos) {
-        d.push_back(etiqueta(r.x, r.top + dy - 190, r.ancho, u(r.texto), 6.5, false, r.a));
-        d.push_back(linea(r.x, r.top + dy + 300, r.x + r.ancho - 60));
+        d.push_back(etiqueta(r.x, r.top + dy - 160, r.ancho, u(r.texto), 6.5, false, r.a, 150));
+        const int y = r.top + dy + 300;
+        if (std::ranges::none_of(cierres, [y](int c) { return std::abs(c - y) < 40; }))
+            d.push_back(linea(r.x, y, r.x + r.ancho - 60));
     }
 }
 

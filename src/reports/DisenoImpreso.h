@@ -27,6 +27,9 @@ struct Fila {
     bool centrado;
 };
 
+// The row of that name, which the layout has.
+const Fila& filaDe(std::span<const Fila> filas, const char* nombre);
+
 // The layout of the rows, in their drawing order. Texts carry their own name, ticks "x",
 // barcodes a dummy code; the page images take the blank pages, in the order they come.
 report::Diseno disenoDeFilas(std::span<const Fila> filas,
@@ -41,6 +44,10 @@ report::Elemento marco(const QRect& caja, int radio = 0);
 inline QString u(const char* s) {
     return QString::fromUtf8(s);
 }
+
+// The rule the signatory's name stands on: just under the field's box and as long, on the blank
+// page whose image is `pagina`, so that a long name made smaller and marked stays on it.
+report::Elemento reglaFirma(const Fila& campo, const Fila& pagina);
 
 // The frame of the holder, the representative and the notification address, with the label
 // above each field and the line under it; `dy` moves it from where "ANEXO IX" has it.

@@ -1,5 +1,6 @@
 #include "reports/ImpresoFormulario.h"
 
+#include "app/Errores.h"
 #include "app/cClaseDatosDAO.h"
 #include "platform/db/Nulos.h"
 
@@ -14,6 +15,18 @@ ImpresoFormulario::ImpresoFormulario(QString nombre, report::Diseno diseno, int 
       altoPagina_(altoPagina),
       paginas_(paginas) {
     for (const report::Elemento& e : diseno_) textos_.insert(e.nombre, e.texto);
+}
+
+bool ImpresoFormulario::primeraLectura() {
+    if (leido_) return false;
+    leido_ = true;
+    completo_ = true;
+    return true;
+}
+
+void ImpresoFormulario::noLeido(const std::exception& e, const QString& procedimiento) {
+    completo_ = false;
+    MostrarError(e, nombre_, procedimiento);
 }
 
 void ImpresoFormulario::render(QPainter& p, int pagina) const {

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <exception>
+
 namespace pi {
 
 class cClaseDatosDAO;
@@ -24,6 +26,10 @@ class ImpresoFormulario : public report::Informe {
     QString texto(const QString& campo) const { return textos_.value(campo); }
     const report::Diseno& diseno() const { return diseno_; }
 
+    // Whether the report start read everything it prints: after a failed read, reported, the
+    // form is neither shown nor printed.
+    bool completo() const { return completo_; }
+
     int paginas() const override { return paginas_; }
     // Twips of the band on each printed page.
     int altoPagina() const { return altoPagina_; }
@@ -33,6 +39,12 @@ class ImpresoFormulario : public report::Informe {
     ImpresoFormulario(QString nombre, report::Diseno diseno, int altoPagina, int paginas);
 
     void ponTexto(const QString& campo, const QString& texto) { textos_[campo] = texto; }
+    // True on the form's first run only, which then reads the request: the fields hold what was
+    // read until the form is released, and the preview's run of a form already filled reads
+    // nothing again.
+    bool primeraLectura();
+    // Reports a failed read of `procedimiento`; the form is then incomplete.
+    void noLeido(const std::exception& e, const QString& procedimiento);
     const QString& digitoControl() const { return digitoControl_; }
 
     // The fields of an address as a form names them.
@@ -52,6 +64,8 @@ class ImpresoFormulario : public report::Informe {
     int paginas_;
     QHash<QString, QString> textos_;
     QString digitoControl_;
+    bool leido_ = false;
+    bool completo_ = false;
 };
 
 }  // namespace pi

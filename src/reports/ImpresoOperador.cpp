@@ -1,6 +1,5 @@
 #include "reports/ImpresoOperador.h"
 
-#include "app/Errores.h"
 #include "common/Comun.h"
 #include "app/Globales.h"
 #include "app/LongitudesRegistro.h"
@@ -29,11 +28,7 @@ ImpresoOperador::ImpresoOperador(Forma forma)
       limpiar_(std::move(forma.limpiar)) {}
 
 void ImpresoOperador::ReportStart() {
-    // The fields hold what was read until the form is released; the preview's run of a form
-    // already filled changes nothing.
-    if (leido_) return;
-    leido_ = true;
-    completo_ = true;
+    if (!primeraLectura()) return;
     LimpiarCampos();
     LeerSolicitud();
     if (formulario_ == FormularioOperador::I) {
@@ -135,11 +130,6 @@ void ImpresoOperador::LeerSolicitud() {
     } catch (const std::exception& e) {
         noLeido(e, QStringLiteral("LeerSolicitud"));
     }
-}
-
-void ImpresoOperador::noLeido(const std::exception& e, const QString& procedimiento) {
-    completo_ = false;
-    MostrarError(e, nombre(), procedimiento);
 }
 
 std::unique_ptr<ImpresoOperador> crearImpresoOperador(const QString& disenador) {

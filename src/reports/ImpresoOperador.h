@@ -22,9 +22,6 @@ class ImpresoOperador : public ImpresoFormulario {
     // The request's activity kind, "O" or "M".
     void LetTipoActividad(const QString& CodTipoActividad) { tipoActividad_ = CodTipoActividad; }
     FormularioOperador formulario() const { return formulario_; }
-    // Whether the report start read everything it prints: after a failed read, reported,
-    // the form is neither shown nor printed.
-    bool completo() const { return completo_; }
 
   protected:
     struct Forma {
@@ -46,15 +43,11 @@ class ImpresoOperador : public ImpresoFormulario {
     virtual void LeerDeclaracion() {}
     const QString& codigoSolicitud() const { return codigo_; }
     const QString& tipoActividad() const { return tipoActividad_; }
-    // Reports a failed read of `procedimiento`; the form is then incomplete.
-    void noLeido(const std::exception& e, const QString& procedimiento);
 
   private:
     FormularioOperador formulario_;
     QStringList limpiar_;
     QString codigo_, tipoSolicitud_, tipoActividad_;
-    bool leido_ = false;
-    bool completo_ = false;
 };
 
 // "ANEXO IX": the declaration of cessation, one page.

@@ -28,7 +28,7 @@ const impreso::Fila kDiseno[] = {
     {"txtCP", kTexto, 8675, 5360, 1000, 284, 8.5, false},
     {"txtNIFRep", kTexto, 7935, 6340, 1700, 284, 8.5, C},
     {"txtNombreRep", kTexto, 1095, 6345, 6705, 285, 8.5, false},
-    {"txtFdo1", kTexto, 4200, 13740, 6150, 255, 8.5, false},
+    {"txtFdo1", kTexto, 4200, 13740, 4050, 255, 8.5, false},
     {"Barcode2", kBarras, 8355, 14010, 2295, 570, 0, false},
     {"Barcode1", kBarras, 8355, 1005, 2295, 570, 0, false},
     {"mFija3", kMarca, 1515, 2985, 285, 285, 10, false},
@@ -88,9 +88,9 @@ Diseno PaginaBlancaCese() {
         etiqueta(1100, 11960, 1800, u("Lugar y fecha:"), 8, false, Alineacion::Izquierda, 200));
     d.push_back(linea(3000, 12150, 9640, true));
     d.push_back(
-        etiqueta(4200, 12500, 6150, u("Firma del declarante"), 8, false, Alineacion::Centro, 200));
+        etiqueta(4200, 12500, 4050, u("Firma del declarante"), 8, false, Alineacion::Centro, 200));
     d.push_back(etiqueta(3450, 13770, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(linea(4200, 14000, 8250));
+    d.push_back(reglaFirma(filaDe(kDiseno, "txtFdo1"), filaDe(kDiseno, "Image1")));
     d.push_back(etiqueta(950, 14900, 7200,
                          u("DIRECCIÓN GENERAL COMPETENTE EN MATERIA DE PRODUCCIÓN INTEGRADA"), 7,
                          true));

@@ -41,7 +41,7 @@ const Fila kDiseno[] = {
     {"SSCheckCONSEJO", kMarca, 2150, 17605, 283, 283, 10, false},
     {"SSCheckSOCIALES", kMarca, 2150, 18320, 283, 283, 10, false},
     {"SSCheckCULTIVOS", kMarca, 2150, 20075, 283, 284, 10, false},
-    {"txtFdo1", kTexto, 4185, 30405, 6150, 255, 8.5, false},
+    {"txtFdo1", kTexto, 4185, 30405, 4065, 255, 8.5, false},
     {"Barcode2", kBarras, 8355, 30900, 2295, 570, 0, false},
     {"Barcode1", kBarras, 8355, 1005, 2295, 570, 0, false},
     {"mFija3", kMarca, 1515, 2760, 285, 285, 10, false},
@@ -108,9 +108,7 @@ const Declarado kDeclaracion[] = {
 };
 
 const Fila& fila(const char* nombre) {
-    for (const Fila& f : kDiseno)
-        if (qstrcmp(f.nombre, nombre) == 0) return f;
-    Q_UNREACHABLE();
+    return filaDe(kDiseno, nombre);
 }
 
 }  // namespace
@@ -174,11 +172,11 @@ Diseno PaginaBlancaModificacion2() {
     d.push_back(etiqueta(1100, fecha + 60, 1800, u("Lugar y fecha:"), 8, false,
                          Alineacion::Izquierda, 200));
     d.push_back(linea(3000, fecha + 250, 9640, true));
-    d.push_back(etiqueta(4200, fecha + 700, 6150, u("Firma del declarante"), 8, false,
+    d.push_back(etiqueta(4185, fecha + 700, 4065, u("Firma del declarante"), 8, false,
                          Alineacion::Centro, 200));
     const int firma = arriba("txtFdo1");
     d.push_back(etiqueta(3450, firma + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(linea(4185, firma + 260, 8250));
+    d.push_back(reglaFirma(fila("txtFdo1"), fila("Image2")));
     return d;
 }
 

@@ -1,6 +1,5 @@
 #include "reports/rptReconocimAPIsUniones.h"
 
-#include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Instantanea.h"
 #include "app/cClaseDatosDAO.h"
@@ -67,14 +66,14 @@ const Fila kDiseno[] = {
     {"Label1", kTexto, 8850, 1350, 1701, 170, 8, false},
     {"Barcode1", kBarras, 8550, 975, 2280, 705, 0, false},
     {"txtOrdenDecreto", kTexto, 810, 2835, 8835, 240, 8, false},
-    {"Line1", report::TipoElemento::Linea, 7830, 6825, 915, 0, 0, false},
+    // The notification province's underline, where its field's box ends as every other one.
+    {"Line1", report::TipoElemento::Linea, 7380, 6785, 1859, 0, 0, false},
 };
 
 // A field's box in the band.
 QRect caja(const char* campo) {
-    for (const Fila& f : kDiseno)
-        if (qstrcmp(f.nombre, campo) == 0) return QRect(f.left, f.top, f.width, f.height);
-    return {};
+    const Fila& f = filaDe(kDiseno, campo);
+    return QRect(f.left, f.top, f.width, f.height);
 }
 
 // The square drawn for a tick, centred in its box.
@@ -111,13 +110,14 @@ Diseno PaginaBlancaReconocimiento() {
     d.push_back(etiqueta(810, 2640, 8835, u("Normativa reguladora:"), 6.5));
     d.push_back(linea(810, 3090, 9645, true));
 
-    // The applicant, its representative and the address for notices, a label above each field.
-    d.push_back(marco(QRect(850, 3220, 9700, 4000), 120));
+    // The applicant, its representative and the address for notices, a label above each field;
+    // the frame ends clear of the last row's lines.
+    d.push_back(marco(QRect(850, 3220, 9700, 4100), 120));
     d.push_back(etiqueta(975, 3290, 8000, u("1. DATOS DEL SOLICITANTE"), 7.5, true));
     struct Rotulo {
         const char* campo;
         const char* texto;
-        int bajo = 5;  // from the box's bottom to its line
+        bool linea = true;  // the line under the field; the layout's own rule serves instead
     };
     const Rotulo rotulos[] = {
         {"txtNombre_Tit", "Nombre o razón social de la agrupación o de la unión"},
@@ -133,8 +133,7 @@ Diseno PaginaBlancaReconocimiento() {
         {"txtDniNif_Rep", "NIF"},
         {"txtDomicilio_Not", "Domicilio a efectos de notificación"},
         {"txtLocalidad_Not", "Localidad"},
-        // Its line runs through the layout's own rule.
-        {"txtProvincia_Not", "Provincia", 45},
+        {"txtProvincia_Not", "Provincia", false},  // Line1
         {"txtCP_Not", "C. Postal"},
         {"txtTelefono_Not", "Teléfono"},
         {"txtFax_Not", "Fax"},
@@ -143,7 +142,7 @@ Diseno PaginaBlancaReconocimiento() {
     for (const Rotulo& r : rotulos) {
         const QRect c = caja(r.campo);
         d.push_back(etiqueta(c.left(), c.top() - 170, c.width(), u(r.texto), 6));
-        d.push_back(linea(c.left(), c.bottom() + 1 + r.bajo, c.right() - 60, true));
+        if (r.linea) d.push_back(linea(c.left(), c.bottom() + 6, c.right() - 60, true));
     }
 
     // The documents, a column for each kind of request; the fifth serves both.
@@ -221,29 +220,39 @@ rptReconocimAPIsUniones::rptReconocimAPIsUniones()
                         [] {
                             const std::shared_ptr<const Diseno> blancas[] = {
                                 std::make_shared<const Diseno>(PaginaBlancaReconocimiento())};
-                            return disenoDeFilas(kDiseno, blancas);
+                            Diseno d = disenoDeFilas(kDiseno, blancas);
+                            // Drawn as the blank page's other lines to write on.
+                            const report::Elemento renglon = linea(0, 0, 0, true);
+                            for (report::Elemento& e : d)
+                                if (e.tipo == TipoElemento::Linea) {
+                                    e.punteada = renglon.punteada;
+                                    e.grosor = renglon.grosor;
+                                }
+                            return d;
                         }(),
                         15300, 1) {}
 
 void rptReconocimAPIsUniones::ReportStart() {
-    // Every field starts empty but the two obligations, which always print "x".
-    for (const report::Elemento& e : diseno())
-        if ((e.tipo == TipoElemento::Texto || e.tipo == TipoElemento::Marca) &&
-            !siempreMarcada(e.nombre))
-            ponTexto(e.nombre, {});
-    ponTexto(QStringLiteral("txtOrdenDecreto"), u(kCitaOrdenReguladora));
-    try {
-        bool numero = false;
-        const qint64 codigo = codigo_.trimmed().toLongLong(&numero);
-        if (numero) LeerSolicitud(accesoDatosAbierto(), codigo);
-    } catch (const std::exception& e) {
-        MostrarError(e, nombre(), QStringLiteral("ActiveReport_ReportStart"));
+    if (primeraLectura()) {
+        // Every field starts empty but the two obligations, which always print "x".
+        for (const report::Elemento& e : diseno())
+            if ((e.tipo == TipoElemento::Texto || e.tipo == TipoElemento::Marca) &&
+                !siempreMarcada(e.nombre))
+                ponTexto(e.nombre, {});
+        ponTexto(QStringLiteral("txtOrdenDecreto"), u(kCitaOrdenReguladora));
+        try {
+            bool numero = false;
+            const qint64 codigo = codigo_.trimmed().toLongLong(&numero);
+            if (numero) LeerSolicitud(accesoDatosAbierto(), codigo);
+        } catch (const std::exception& e) {
+            noLeido(e, QStringLiteral("ActiveReport_ReportStart"));
+        }
     }
     ponTexto(QStringLiteral("Barcode1"), digitoControl());
 }
 
 // A Null prints an empty field and a lookup by a Null code finds nothing; only a failed read
-// ends the fill, reported by the report start.
+// ends the fill, reported by the report start, and leaves the form incomplete.
 bool rptReconocimAPIsUniones::LeerSolicitud(cClaseDatosDAO& dao, qint64 codigo) {
     const QString sol = QStringLiteral("SOLICITUDES");
     if (!dao.LeerFila(sol, QStringLiteral("CI_SOLICITUD = ?"), {codigo})) return false;
@@ -328,7 +337,7 @@ void rptReconocimAPIsUniones::LeerDocumentos(cClaseDatosDAO& dao, qint64 codigo)
                          QStringLiteral("x"));
         }
     } catch (const std::exception& e) {
-        MostrarError(e, nombre(), QStringLiteral("LeerDocumentos"));
+        noLeido(e, QStringLiteral("LeerDocumentos"));
     }
 }
 

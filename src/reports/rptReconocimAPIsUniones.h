@@ -7,7 +7,9 @@ namespace pi {
 class cClaseDatosDAO;
 
 // The request for the recognition of a grouping of producers (type 2) or of a union of
-// groupings (type 3): one page filled at report start from the stored request.
+// groupings (type 3): one page filled at its first report start from the stored request. A
+// failed read is reported and leaves it incomplete (`completo()`); the documents' read goes on
+// with the rest.
 class rptReconocimAPIsUniones : public ImpresoFormulario {
   public:
     rptReconocimAPIsUniones();
@@ -27,7 +29,8 @@ class rptReconocimAPIsUniones : public ImpresoFormulario {
   private:
     // Fills everything the stored request gives; false when there is no such request.
     bool LeerSolicitud(cClaseDatosDAO& dao, qint64 codigo);
-    // Ticks the presented documents by their order number in the type's skeleton.
+    // Ticks the presented documents by their order number in the type's skeleton; reports its
+    // own failure.
     void LeerDocumentos(cClaseDatosDAO& dao, qint64 codigo);
 
     QString codigo_, lugar_;

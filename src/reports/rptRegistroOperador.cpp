@@ -37,7 +37,7 @@ const Fila kDiseno[] = {
     {"txtNIFRep", kTexto, 7935, 5335, 1700, 284, 8.5, C},
     {"txtNombreRep", kTexto, 1095, 5340, 6705, 285, 8.5, false},
     {"txtCodEntCert", kTexto, 1665, 12810, 1020, 285, 8, C},
-    {"txtFdo1", kTexto, 4200, 25185, 6150, 255, 8.5, false},
+    {"txtFdo1", kTexto, 4200, 25185, 4050, 255, 8.5, false},
     {"Barcode2", kBarras, 8350, 25500, 2300, 567, 0, false},
     {"Barcode1", kBarras, 8355, 1005, 2295, 570, 0, false},
     {"mFija3", kMarca, 1605, 2520, 285, 285, 10, false},
@@ -127,11 +127,11 @@ Diseno PaginaBlancaRegistro2() {
     d.push_back(etiqueta(1100, fecha + 60, 1800, u("Lugar y fecha:"), 8, false,
                          Alineacion::Izquierda, 200));
     d.push_back(linea(3000, fecha + 250, 9640, true));
-    d.push_back(etiqueta(4200, fecha + 600, 6150, u("Firma del declarante"), 8, false,
+    d.push_back(etiqueta(4200, fecha + 600, 4050, u("Firma del declarante"), 8, false,
                          Alineacion::Centro, 200));
     const int firma = 25185 - kPagina2;
     d.push_back(etiqueta(3450, firma + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(linea(4200, firma + 260, 8250));
+    d.push_back(reglaFirma(filaDe(kDiseno, "txtFdo1"), filaDe(kDiseno, "Image2")));
     d.push_back(etiqueta(950, 14700, 7200,
                          u("DIRECCIÓN GENERAL COMPETENTE EN MATERIA DE PRODUCCIÓN INTEGRADA"), 7,
                          true));

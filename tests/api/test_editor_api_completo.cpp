@@ -170,6 +170,25 @@ TEST_F(EditorApiCompleto, PrintAndListingOfAGroupingReachThePdfAndNoParcelsListN
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The toolbar's print whose form cannot read its data (here the presented document's place in
+// the type's list): the check and the silent export pass, the form's error is reported, and no
+// preview opens nor anything is printed.
+TEST_F(EditorApiCompleto, APrintWhoseFormFailsToReadShowsAndPrintsNothing) {
+    base.bd().exec(
+        u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION) "
+          "SELECT 3, C_DOCUMENTO, '2020-03-01' FROM ESQUELETOS_DOCS "
+          "WHERE C_TIPO_SOLICITUD = '2' LIMIT 1"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    base.bd().exec(u("DROP TABLE ESQUELETOS_DOCS"));
+    guion->esperaError(u("rptReconocimAPIsUniones LeerDocumentos"));
+    QFile::remove(pdf_);
+    EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Imprimir"); }));
+    guion->verificar();
+    EXPECT_FALSE(QFile::exists(pdf_));
+}
+
 TEST_F(EditorApiCompleto, AGroupingSavedWithRowsInEverySectionShowsThemAfterMovingAwayAndBack) {
     base.bd().exec(u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO) SELECT 3, C_DOCUMENTO "
                      "FROM ESQUELETOS_DOCS WHERE C_TIPO_SOLICITUD = '2' LIMIT 1"));

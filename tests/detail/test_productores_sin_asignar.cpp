@@ -6,6 +6,8 @@
 #include "support/Soporte.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -47,6 +49,17 @@ TEST(ProductoresSinAsignar, TheListShowsTheRowsInOrderCountsThemAndSavesThem) {
     EXPECT_EQ(titulos,
               (QStringList{QStringLiteral("Primer apellido"), QStringLiteral("Segundo apellido"),
                            QStringLiteral("Nombre"), QStringLiteral("Cif/Nif")}));
+    // Each heading fits its column in the header's font, bold as a selected row draws it.
+    rejilla.selectRow(0);
+    const QHeaderView& cabecera = *rejilla.horizontalHeader();
+    QFont negrita = cabecera.font();
+    negrita.setBold(true);
+    const int margenes =
+        2 * cabecera.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &cabecera);
+    for (int c = 0; c < rejilla.columnCount(); ++c)
+        EXPECT_GE(cabecera.sectionSize(c),
+                  QFontMetrics(negrita).horizontalAdvance(titulos[c]) + margenes)
+            << titulos[c].toStdString();
     const QStringList esperadas{QStringLiteral("Álvarez|Peña|Ana|1X"),
                                 QStringLiteral("Bravo||Luis|2Y"),
                                 QStringLiteral("Cano|Díaz|Eva|3Z")};

@@ -101,6 +101,21 @@ void todasLasHerramientasALaVista(QMainWindow& editor, BarraHerramientas& barra)
     }
 }
 
+// Every toolbar of the editor, main and sections, shows a separator only between two visible
+// tools: none first, last or beside another where hidden tools stood.
+void separadoresEntreHerramientas(QMainWindow& editor) {
+    const auto barras = editor.findChildren<BarraHerramientas*>();
+    EXPECT_GT(barras.size(), 3);
+    for (BarraHerramientas* barra : barras) {
+        QStringList banda;
+        for (QAction* a : barra->actions())
+            if (a->isVisible()) banda << (a->isSeparator() ? u("|") : a->objectName());
+        const QString texto = banda.join(QLatin1Char(' '));
+        EXPECT_FALSE(texto.startsWith(u("|")) || texto.endsWith(u("|")) || texto.contains(u("| |")))
+            << barra->objectName().toStdString() << ": " << texto.toStdString();
+    }
+}
+
 }  // namespace
 
 TEST_F(Inicio, EachEntryOpensItsEditorAndClosingItShowsTheStartUpAgain) {
@@ -131,6 +146,7 @@ TEST_F(Inicio, EachEntryOpensItsEditorAndClosingItShowsTheStartUpAgain) {
         auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
         ASSERT_TRUE(barra);
         todasLasHerramientasALaVista(*editor, *barra);
+        separadoresEntreHerramientas(*editor);
 
         // The holder's CIF/NIF in capitals, however it was typed.
         auto* cif = editor->findChild<QLineEdit*>(u("fpCifNif"));

@@ -201,20 +201,26 @@ TEST_F(Reconocimiento, HolderRepresentativeAndSignatory) {
     EXPECT_EQ(r->texto(QStringLiteral("txtFirProvincia")), QStringLiteral("La Huebra"));
 }
 
-TEST_F(Reconocimiento, FailedReadsAreReportedAndTheFormKeepsWhatItFilled) {
+// A failed read is reported and leaves the form incomplete; the documents' failure does not
+// stop the rest of the fill, and the preview's own run of the form reads nothing again.
+TEST_F(Reconocimiento, AFailedReadIsReportedAndLeavesTheFormIncomplete) {
+    EXPECT_TRUE(ejecutar(QStringLiteral("30"), 2)->completo());
+    EXPECT_TRUE(ejecutar(QStringLiteral("99"), 2)->completo()) << "no such request";
+
     sql("DROP TABLE ESQUELETOS_DOCS");
     guion->esperaError(QStringLiteral("rptReconocimAPIsUniones LeerDocumentos"));
     auto r = ejecutar(QStringLiteral("30"), 2);
-    // The documents' failure does not stop the rest.
+    guion->verificar();
+    EXPECT_FALSE(r->completo());
     EXPECT_EQ(r->texto(QStringLiteral("txtFirMes")), QStringLiteral("febrero"));
     EXPECT_EQ(r->texto(QStringLiteral("mDirGen")), QStringLiteral("x"));
 
     sql("DROP TABLE SOL_NOTIFICACIONES_API");
     guion->esperaError(QStringLiteral("rptReconocimAPIsUniones ActiveReport_ReportStart"));
     r = ejecutar(QStringLiteral("30"), 2);
-    EXPECT_EQ(r->texto(QStringLiteral("txtNombreFir")), QStringLiteral("ANA PEREZ RUIZ"));
-    EXPECT_EQ(r->texto(QStringLiteral("txtFirMes")), QString());
-    EXPECT_EQ(r->texto(QStringLiteral("Barcode1")), QStringLiteral("24680"));
+    r->ejecutar();
+    guion->verificar();
+    EXPECT_FALSE(r->completo());
 }
 
 // A print dialog that answers with a PDF file.
@@ -281,6 +287,35 @@ TEST_F(Reconocimiento, PrintedFromThePreviewOnOneA4Page) {
         test::camposEnSuSitio(*r, pdf);
         EXPECT_EQ(test::barrasPorPagina(pdf, 1, dir.path()), QStringList{impreso.digitoControl});
     }
+}
+
+// Through the print protocol, a form whose read failed is reported and neither shown nor
+// printed: no half-filled form carries the request's barcode.
+TEST_F(Reconocimiento, AFormWhoseReadFailedIsReportedAndNotShown) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"DROP TABLE SOL_NOTIFICACIONES_API", "rptReconocimAPIsUniones ActiveReport_ReportStart"},
+        {"ALTER TABLE PRODUCTOS RENAME TO PRODUCTOS_", "ActiveReport_ReportStart"},
+        {"DROP TABLE ESQUELETOS_DOCS", "rptReconocimAPIsUniones LeerDocumentos"},
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("impreso.pdf"));
+    ImpresoSolicitudApi impreso;
+    impreso.titulo = QStringLiteral("Solicitud de Reconocimiento de API");
+    impreso.sCodSolicitud_Asignar = QStringLiteral("30");
+    impreso.digitoControl = QStringLiteral("13572");
+    for (const auto& [cambio, error] : casos) {
+        sql("SAVEPOINT caso");
+        sql(cambio);
+        guion->esperaError(QString::fromLatin1(error));
+        EXPECT_FALSE(test::abreVentana([&] { MostrarImpresoApi(impreso, nullptr, aFichero(pdf)); }))
+            << cambio;
+        guion->verificar();
+        EXPECT_FALSE(QFile::exists(pdf)) << cambio;
+        sql("ROLLBACK TO caso");
+        sql("RELEASE caso");
+    }
+    // With its reads whole the same print is shown.
+    EXPECT_TRUE(test::abreVentana([&] { MostrarImpresoApi(impreso, nullptr, aFichero(pdf)); }));
 }
 
 TEST_F(Reconocimiento, NoBarcodeWithoutAControlCode) {

@@ -183,21 +183,6 @@ TEST_F(VistaPrevia, PrintAnsweredWithAFileOrCancelled) {
     gDigitoControl = {};
 }
 
-// Calls `imprimir` and answers whether a window opened modally meanwhile (closing it).
-bool abreVentana(const std::function<void()>& imprimir) {
-    bool abierta = false;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            abierta = true;
-            w->close();
-        }
-    });
-    vigia.start(20);
-    imprimir();
-    return abierta;
-}
-
 // A form whose data could not be read is not shown: the error report is the answer.
 TEST_F(VistaPrevia, AFormWhoseReadFailedIsReportedAndNotShown) {
     struct Caso {
@@ -220,7 +205,7 @@ TEST_F(VistaPrevia, AFormWhoseReadFailedIsReportedAndNotShown) {
         base.bd().exec(QStringLiteral("SAVEPOINT caso"));
         base.bd().exec(QString::fromLatin1(k.sql));
         guion->esperaError(QString::fromLatin1(k.error));
-        EXPECT_FALSE(abreVentana([&] {
+        EXPECT_FALSE(test::abreVentana([&] {
             MostrarImpresoOperador(impreso(k.disenador, k.titulo), nullptr, dialogo.dialogo());
         })) << k.sql;
         guion->verificar();
@@ -301,7 +286,7 @@ TEST_F(ImpresionBarra, AnexoIXOfARequestWithoutItsDateIsReportedAndNotShown) {
                                   "WHERE CI_SOLICITUD = 10"));
     guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
     guion->esperaError(QStringLiteral("rptCeseOperador LeerSolicitud 94 Uso no válido de Null"));
-    EXPECT_FALSE(abreVentana(
+    EXPECT_FALSE(test::abreVentana(
         [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_AnexoIX")); }));
     guion->verificar();
     EXPECT_EQ(dialogo.veces, 0);

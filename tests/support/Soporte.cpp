@@ -237,4 +237,18 @@ void conModal(const std::function<void()>& abrir, const std::function<void(QWidg
     if (!actuado) ADD_FAILURE() << "no modal window was shown";
 }
 
+bool abreVentana(const std::function<void()>& accion) {
+    bool abierta = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            abierta = true;
+            w->close();
+        }
+    });
+    vigia.start(20);
+    accion();
+    return abierta;
+}
+
 }  // namespace pi::test

@@ -128,4 +128,7 @@ class GuionInstalado {
 void conModal(const std::function<void()>& abrir, const std::function<void(QWidget*)>& actuar,
               int plazoMs = 5000);
 
+// Calls `accion` and answers whether a window opened modally meanwhile (closing it).
+bool abreVentana(const std::function<void()>& accion);
+
 }  // namespace pi::test

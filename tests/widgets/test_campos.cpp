@@ -243,6 +243,48 @@ TEST(BarraHerramientas, UnTituloQueEsSuClaveSeMuestraComoIcono) {
     EXPECT_TRUE(boton("ID_Salir")->icon().isNull());
 }
 
+// The band as it shows: the visible tools' keys without "ID_", "|" for a visible separator.
+QString bandaVisible(const BarraHerramientas& barra) {
+    QStringList r;
+    for (QAction* a : barra.actions())
+        if (a->isVisible()) r << (a->isSeparator() ? QStringLiteral("|") : a->objectName().mid(3));
+    return r.join(QLatin1Char(' '));
+}
+
+// A separator stands only between two visible tools: never first, last or beside another,
+// however the tools are hidden and shown again, by key or on the action itself.
+TEST(BarraHerramientas, UnSeparadorSoloEntreDosHerramientasVisibles) {
+    BarraHerramientas barra;
+    for (const QString& t : QStringLiteral("| A | B C | | D | E |").split(QLatin1Char(' ')))
+        if (t == QLatin1String("|"))
+            barra.anadirSeparador();
+        else
+            barra.anadirHerramienta(QStringLiteral("ID_") + t, t);
+    const QString entera = QStringLiteral("A | B C | D | E");
+    EXPECT_EQ(bandaVisible(barra), entera);
+    const struct {
+        const char* ocultas;
+        const char* banda;
+    } kCasos[] = {
+        {"A", "B C | D | E"}, {"E", "A | B C | D"}, {"B C", "A | D | E"}, {"D E", "A | B C"},
+        {"A B C", "D | E"},   {"B C D", "A | E"},   {"A B C D", "E"},     {"A B C D E", ""},
+    };
+    for (const auto& k : kCasos) {
+        const QStringList ocultas = QString::fromLatin1(k.ocultas).split(QLatin1Char(' '));
+        for (const QString& t : ocultas)
+            barra.ponVisibleHerramienta(QStringLiteral("ID_") + t, false);
+        EXPECT_EQ(bandaVisible(barra), QString::fromLatin1(k.banda)) << k.ocultas;
+        for (const QString& t : ocultas)
+            barra.herramienta(QStringLiteral("ID_") + t)->setVisible(true);
+        EXPECT_EQ(bandaVisible(barra), entera) << k.ocultas;
+    }
+    // A tool added after a trailing separator makes it stand between two tools.
+    barra.anadirHerramienta(QStringLiteral("ID_F"), QStringLiteral("F"), {}, false);
+    EXPECT_EQ(bandaVisible(barra), entera);
+    barra.ponVisibleHerramienta(QStringLiteral("ID_F"), true);
+    EXPECT_EQ(bandaVisible(barra), entera + QStringLiteral(" | F"));
+}
+
 TEST(Pestanas, TitulosYColores) {
     Pestanas p(nullptr, QStringLiteral("vstPestActiv"));
     for (int i = 0; i < 5; ++i) p.addTab(new QWidget, QString());

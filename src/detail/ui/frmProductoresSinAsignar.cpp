@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pi {
 
 frmProductoresSinAsignar::frmProductoresSinAsignar(QWidget* padre) : QDialog(padre) {
@@ -35,7 +37,12 @@ frmProductoresSinAsignar::frmProductoresSinAsignar(QWidget* padre) : QDialog(pad
     gridProductoresSinAsignar->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridProductoresSinAsignar->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridProductoresSinAsignar->verticalHeader()->hide();
-    gridProductoresSinAsignar->horizontalHeader()->setStretchLastSection(true);
+    // Every heading whole in this screen's font, also drawn bold under a selected row.
+    QHeaderView* cabecera = gridProductoresSinAsignar->horizontalHeader();
+    cabecera->setStretchLastSection(true);
+    for (int c = 0; c < cabecera->count(); ++c)
+        cabecera->resizeSection(c,
+                                std::max(cabecera->sectionSize(c), cabecera->sectionSizeHint(c)));
     auto* enMarco = new QVBoxLayout(marco);
     enMarco->addWidget(gridProductoresSinAsignar);
 

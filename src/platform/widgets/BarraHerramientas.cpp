@@ -1,6 +1,7 @@
 #include "platform/widgets/BarraHerramientas.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -118,6 +119,37 @@ bool BarraHerramientas::herramientaHabilitada(const QString& clave) const {
 
 void BarraHerramientas::ponVisibleHerramienta(const QString& clave, bool visible) {
     if (QAction* accion = herramienta(clave)) accion->setVisible(visible);
+}
+
+void BarraHerramientas::actionEvent(QActionEvent* evento) {
+    QToolBar::actionEvent(evento);
+    // Any tool added, removed, shown or hidden, by key or on the action itself.
+    if (!ajustando_) ajustarSeparadores();
+}
+
+// A separator with no visible tool on one side, or with only separators since the last
+// visible tool, is hidden.
+void BarraHerramientas::ajustarSeparadores() {
+    ajustando_ = true;
+    const auto mostrar = [](QAction* separador, bool visible) {
+        if (separador->isVisible() != visible) separador->setVisible(visible);
+    };
+    QAction* pendiente = nullptr;
+    bool herramientaAntes = false;
+    for (QAction* accion : actions()) {
+        if (accion->isSeparator()) {
+            if (herramientaAntes && !pendiente)
+                pendiente = accion;
+            else
+                mostrar(accion, false);
+        } else if (accion->isVisible()) {
+            if (pendiente) mostrar(pendiente, true);
+            pendiente = nullptr;
+            herramientaAntes = true;
+        }
+    }
+    if (pendiente) mostrar(pendiente, false);
+    ajustando_ = false;
 }
 
 void BarraHerramientas::ponRedibujar(bool redibujar) {

@@ -11,6 +11,7 @@ namespace pi {
 
 // A toolbar whose tools are actions named by their "ID_" key. Keys are found without regard
 // to case; a key the toolbar does not have is ignored. A tool may be defined and never shown.
+// A separator shows only between two visible tools, whichever tools are shown or hidden later.
 class BarraHerramientas : public QToolBar, public Barra {
     Q_OBJECT
   public:
@@ -37,8 +38,14 @@ class BarraHerramientas : public QToolBar, public Barra {
     // A tool was clicked; its key as the toolbar defines it.
     void herramientaPulsada(const QString& clave);
 
+  protected:
+    void actionEvent(QActionEvent* evento) override;
+
   private:
+    void ajustarSeparadores();
+
     QList<QAction*> fueraDeBanda_;
+    bool ajustando_ = false;
 };
 
 }  // namespace pi

@@ -94,6 +94,10 @@ void MostrarImpresoApi(const ImpresoSolicitudApi& impreso, QWidget* padre,
     informe.eDestinoSolic(impreso.eDestinoSolic);
     informe.sLugarConsej(impreso.sLugarConsej);
     informe.LetDigitoControl(impreso.digitoControl);
+    // Filled before any window opens, as the operator forms are: after a failed read, reported,
+    // no half-filled form with the request's barcode is shown or printed.
+    informe.ejecutar();
+    if (!informe.completo()) return;
     MostrarVistaPrevia(informe, impreso.titulo, padre, dialogo);
 }
 

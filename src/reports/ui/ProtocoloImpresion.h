@@ -40,8 +40,8 @@ void MostrarImpresoOperador(const Impreso& impreso, QWidget* padre,
                             const DialogoImpresion& dialogo);
 
 // The print of the recognition request form as the API request editor asks for it: page values,
-// title, members and barcode set in that order, previewed modally under the same title, then
-// released.
+// title, members and barcode set in that order, filled, previewed modally under the same title,
+// then released. A form whose data could not be read (reported by the form) is not shown.
 void MostrarImpresoApi(const ImpresoSolicitudApi& impreso, QWidget* padre,
                        const DialogoImpresion& dialogo);
 
