@@ -86,6 +86,16 @@ void tratarFalloApertura(long numero, const QString& descripcion) {
     }
 }
 
+// A key that does not open the file: the same engine answer as a file that is no database.
+QString sClaveNoAbre(const QString& ruta) {
+    return QStringLiteral(
+               "La clave de la base de datos guardada en «%1» no abre «%2»: no es la "
+               "clave de esa base de datos, o el fichero no es una base de datos del "
+               "programa.")
+        .arg(QDir::toNativeSeparators(rutaEnPrograma(QStringLiteral("pi.ini"))),
+             QDir::toNativeSeparators(ruta));
+}
+
 // The compaction's work copy, and the engine's files an interrupted one leaves beside it.
 const QString kMarcaCompactacion = QStringLiteral("PI_COMPACTA_");
 const QStringList kAnexosMotor = {QStringLiteral("-journal"), QStringLiteral("-wal"),
@@ -111,13 +121,43 @@ FinPrograma fijarFinPrograma(FinPrograma fin) {
     return anterior;
 }
 
+QString sExigirClaveBaseDatos() {
+    const LecturaClave l = leerClaveBaseDatos(carpetaPrograma());
+    if (l.estado == LecturaClave::Estado::Leida) return l.clave;
+    const QString ruta = QDir::toNativeSeparators(l.ruta);
+    QString texto;
+    switch (l.estado) {
+        case LecturaClave::Estado::SinFichero:
+            texto =
+                QStringLiteral("Falta el fichero de la clave de la base de datos: «%1».").arg(ruta);
+            break;
+        case LecturaClave::Estado::Ilegible:
+            texto = QStringLiteral(
+                        "No se puede leer el fichero de la clave de la base de "
+                        "datos, «%1»: %2.")
+                        .arg(ruta, l.motivo);
+            break;
+        default:
+            texto =
+                QStringLiteral("El fichero «%1» no tiene la clave de la base de datos.").arg(ruta);
+            break;
+    }
+    interaccion().pitido();
+    sMostrarMensaje(texto + QStringLiteral(" La clave de la base de datos está en pi.ini, junto "
+                                           "al programa, y sin ella no se puede abrir la base "
+                                           "de datos."),
+                    QStringLiteral("M"));
+    TerminarAplicacion();
+}
+
 void AbreBD() {
     gRutaBaseDatos = sRutaBaseDatos();
     for (;;) {
         long numero = 0;
         QString descripcion;
         try {
-            auto conexion = db::Connection::open(gRutaBaseDatos, claveBaseDatos());
+            const QString clave = sExigirClaveBaseDatos();
+            auto conexion = db::Connection::open(gRutaBaseDatos, clave);
             // The old object holds statements on the old connection: it goes first.
             gAccesoDatos.reset();
             gBaseDatos = std::move(conexion);
@@ -127,7 +167,8 @@ void AbreBD() {
             return;
         } catch (const db::Error& e) {
             numero = e.numero();
-            descripcion = e.descripcion();
+            descripcion = numero == errores::FormatoNoReconocido ? sClaveNoAbre(gRutaBaseDatos)
+                                                                 : e.descripcion();
         } catch (const std::exception& e) {
             descripcion = QString::fromLocal8Bit(e.what());
         }

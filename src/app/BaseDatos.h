@@ -17,6 +17,9 @@ QString sRutaBaseDatos();
 // with both in place: a missing file lets the user locate it, a database held by another
 // program can be retried; every other outcome is reported and ends the program.
 void AbreBD();
+// Ends the program, after saying so in plain words, when pi.ini is missing, cannot be read or
+// holds no key: without the key no database can be opened. Returns the key otherwise.
+QString sExigirClaveBaseDatos();
 // Releases gAccesoDatos and closes gBaseDatos; never fails.
 void CerrarBaseDatos();
 // The one abrupt end: closes the database and ends the program at once, with no exit

@@ -8,8 +8,9 @@
 
 namespace pi {
 
-const Domicilio kDomicilioTitular{"fpCodPrv",    "fpProvincia", "fpCodMun",
-                                  "fpMunicipio", "fpCP",        &ConjuntoSecciones::bBuscandoMunicipio};
+const Domicilio kDomicilioTitular{"fpCodPrv", "fpProvincia",
+                                  "fpCodMun", "fpMunicipio",
+                                  "fpCP",     &ConjuntoSecciones::bBuscandoMunicipio};
 const Domicilio kDomicilioNotificacion{"fpCodPrv_Not", "fpProvincia_Not",
                                        "fpCodMun_Not", "fpMunicipio_Not",
                                        "fpCP_Not",     &ConjuntoSecciones::bBuscandoMunicipioNot};
@@ -110,7 +111,8 @@ BusquedaMunicipio AntesBuscarMunicipio(ConjuntoSecciones& estado, ControlesFormu
     return b;
 }
 
-void TrasBuscarMunicipio(ConjuntoSecciones& estado, ControlesFormulario& vista, const Domicilio& d) {
+void TrasBuscarMunicipio(ConjuntoSecciones& estado, ControlesFormulario& vista,
+                         const Domicilio& d) {
     Guarda guarda(estado, d);
     bool cancelar = false;
     ValidarProvincia(vista, d, cancelar);
@@ -130,7 +132,8 @@ void ValidarMunicipio(ControlesFormulario& vista, const Domicilio& d, bool& canc
     ceros(vista, d.municipio, 3);
 }
 
-void PerderFocoMunicipio(ConjuntoSecciones& estado, ControlesFormulario& vista, const Domicilio& d) {
+void PerderFocoMunicipio(ConjuntoSecciones& estado, ControlesFormulario& vista,
+                         const Domicilio& d) {
     const QString codigo = t(vista, d.municipio);
     if (codigo.isEmpty()) {
         pon(vista, d.nombreMunicipio, QString());
@@ -233,11 +236,26 @@ void PerderFocoEntidad(ControlesFormulario& vista) {
 
 namespace {
 
-void validarNif(ConjuntoSecciones& estado, ControlesFormulario& vista, const char* control, bool& cancelar) {
+// The program's own rewrite of a shown value (capitals, zeros before it) is no change of the
+// user's: a stored request only viewed must not ask to be saved. MarcarCambio does nothing
+// while the request's flag is up, so it is raised for the rewrite and put back after it.
+void reescribir(ConjuntoSecciones& estado, ControlesFormulario& vista, const char* control,
+                const QString& texto) {
+    struct Devolver {
+        bool& cambio;
+        const bool antes;
+        ~Devolver() { cambio = antes; }
+    } devolver{estado.bCambioSolicitud(), estado.bCambioSolicitud()};
+    devolver.cambio = true;
+    pon(vista, control, texto);
+}
+
+void validarNif(ConjuntoSecciones& estado, ControlesFormulario& vista, const char* control,
+                bool& cancelar) {
     // Stored, printed and exported in capitals (the holder's also names the export file),
     // whatever was typed or pasted.
     const QString texto = t(vista, control);
-    if (texto != texto.toUpper()) pon(vista, control, texto.toUpper());
+    if (texto != texto.toUpper()) reescribir(estado, vista, control, texto.toUpper());
     if (!estado.bCambioSolicitud()) return;
     bool esCif = false;
     if (bValidarCIFNIF(t(vista, control).trimmed(), esCif, false, false)) return;
@@ -252,7 +270,7 @@ void ValidarCifNif(ConjuntoSecciones& estado, ControlesFormulario& vista, bool& 
     const QString texto = t(vista, "fpCifNif");
     if (texto.isEmpty()) return;
     const QString relleno = sCerosIzquierda(texto, 9);
-    if (relleno != texto) pon(vista, "fpCifNif", relleno);
+    if (relleno != texto) reescribir(estado, vista, "fpCifNif", relleno);
     validarNif(estado, vista, "fpCifNif", cancelar);
 }
 

@@ -2,12 +2,14 @@
 #include "app/BaseDatos.h"
 #include "app/Globales.h"
 #include "app/ui/frmPrincipalSolicitud.h"
+#include "platform/core/Contexto.h"
 #include "platform/db/Error.h"
 #include "platform/shell/InstanciaUnica.h"
 #include "support/FinPrograma.h"
 #include "support/Soporte.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -248,4 +250,86 @@ TEST_F(Arranque, TheTutorialButtonOpensTheTutorial) {
     guion->esperaDocumento(QStringLiteral("Tutorial.htm"));
     frmPrincipalSolicitud f(nombreGuardia());
     f.cmdTutorial->click();
+}
+
+// The key lives in pi.ini beside the program: without it the database cannot be opened, and
+// the user is told that, not that the database is damaged. A key the database refuses has a
+// report of its own. Either way the database is left as it was and the program ends.
+TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) {
+    const QString ini = carpeta.fichero(QStringLiteral("pi.ini"));
+    const QString tal = QStringLiteral(
+        " La clave de la base de datos está en pi.ini, junto al programa, y sin ella no se "
+        "puede abrir la base de datos.");
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        QString mensaje;  // "" when an error report is expected instead
+    };
+    const std::vector<Caso> casos = {
+        {"missing", [&] { QFile::remove(ini); },
+         QStringLiteral("Falta el fichero de la clave de la base de datos: «%1».").arg(ini) + tal},
+        {"no key", [&] { test::escribirFichero(ini, "[BaseDatos]\r\nOtra=1\r\n"); },
+         QStringLiteral("El fichero «%1» no tiene la clave de la base de datos.").arg(ini) + tal},
+        {"empty key", [&] { test::escribirFichero(ini, "[BaseDatos]\nClave=\n"); },
+         QStringLiteral("El fichero «%1» no tiene la clave de la base de datos.").arg(ini) + tal},
+        {"a folder",
+         [&] {
+             QFile::remove(ini);
+             QDir().mkdir(ini);
+         },
+         QStringLiteral("No se puede leer el fichero de la clave de la base de datos, «%1»: es "
+                        "una carpeta.")
+                 .arg(ini) +
+             tal},
+        {"wrong key", [&] { escribirClaveBaseDatos(carpeta.ruta(), QStringLiteral("otra")); }, {}},
+    };
+    const QByteArray base = test::leerFichero(carpeta.rutaBaseDatos());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir().rmdir(ini);
+        escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave());
+        c.preparar();
+        if (c.mensaje.isEmpty())
+            guion->esperaError(QStringLiteral("Funciones AbreBD 3343"));
+        else
+            guion->esperaMensaje(c.mensaje);
+        bool migrada = false;
+        frmPrincipalSolicitud f(nombreGuardia());
+        f.ponPasoMigracion([&] { return migrada = true; });
+        EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
+        guion->verificar();
+        EXPECT_FALSE(gBaseDatos);
+        const test::Llamada& dicho = guion->llamadas().back();
+        if (c.mensaje.isEmpty()) {
+            // The key was read: the migration ran, and the report names both files.
+            EXPECT_TRUE(migrada);
+            EXPECT_TRUE(dicho.texto.contains(
+                QStringLiteral("La clave de la base de datos guardada en «%1» no abre «%2»")
+                    .arg(ini, carpeta.rutaBaseDatos())))
+                << dicho.texto.toStdString();
+        } else {
+            EXPECT_FALSE(migrada) << "no migration without the key";
+            EXPECT_EQ(dicho.texto, c.mensaje);
+            EXPECT_EQ(dicho.extra, QStringLiteral("M"));
+        }
+        EXPECT_EQ(test::leerFichero(carpeta.rutaBaseDatos()), base);
+    }
+    // A pi.ini its user may not read, where permissions hold (not for the superuser).
+    QDir().rmdir(ini);
+    escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave());
+    QFile::setPermissions(ini, QFileDevice::WriteOwner);
+    QFile prueba(ini);
+    if (!prueba.open(QIODevice::ReadOnly)) {
+        guion->esperaMensaje(QStringLiteral("«%1»: no hay permiso para leerlo.").arg(ini) + tal);
+        frmPrincipalSolicitud f(nombreGuardia());
+        EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
+    }
+    prueba.close();
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+
+    // With the key back, the same folder starts.
+    escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave());
+    frmPrincipalSolicitud f(nombreGuardia());
+    f.Form_Load();
+    EXPECT_TRUE(gBaseDatos);
 }

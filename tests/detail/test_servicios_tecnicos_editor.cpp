@@ -7,11 +7,14 @@
 #include "detail/CursosServicio.h"
 #include "detail/ui/frmMostrarServiciosT.h"
 #include "platform/db/Database.h"
+#include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/Controles.h"
+#include "platform/widgets/Estilo.h"
 #include "platform/widgets/RejillaTabla.h"
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 
 namespace {
@@ -330,6 +333,67 @@ TEST_F(ServiciosT, CheckBoxesShowTheirColourAndACancelledNewServiceLeavesNothing
     });
     EXPECT_EQ(r(RejillaServTecnicos).numFilas(), 0);
     EXPECT_FALSE(b(RejillaServTecnicos).on("ID_Deshacer"));
+}
+
+// The editor opens at its own size, which fits a laptop's screen (1366 or 1024 × 768), with
+// every field whole and apart from the others, the long captions wrapped and read whole, and
+// Tab taking the fields in the order they are read.
+TEST_F(ServiciosT, TheEditorFitsALaptopScreenAndTabReadsItsFieldsInOrder) {
+    alta([&](frmMostrarServiciosT& f) {
+        EXPECT_EQ(f.size(), QSize(estilo::twips(11490), estilo::twips(7065)));
+        EXPECT_EQ(f.minimumSize(), f.maximumSize());
+        EXPECT_LE(f.layout()->totalMinimumSize().width(), f.width());
+
+        elegirTexto(f.cboTipo, "SERVICIO TÉCNICO EXTERNO");
+        elegirTexto(f.cboTitulacion, "OTRAS");
+        f.chkFormacion->setChecked(true);
+        QApplication::processEvents();
+        const QList<QWidget*> controles = {
+            f.cboTipo,   f.cboTitulacion,     f.fpTitulacion, f.fpFecha,     f.chkFormacion,
+            f.fpFechaPG, f.chkFormacionOrden, f.chkDirector,  f.fpCifNif,    f.fpNombre,
+            f.fpApell1,  f.fpApell2,          f.fpCifEmp,     f.fpNombreEmp, f.tlbCursos,
+            f.jgrCursos, f.cmdAceptar,        f.cmdSalir};
+        const auto sitio = [&](QWidget* w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
+        for (QWidget* w : controles) {
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            EXPECT_TRUE(f.rect().contains(sitio(w))) << w->objectName().toStdString();
+            // Not squeezed: a caption that wraps has the lines its width needs.
+            EXPECT_GE(w->height(), w->hasHeightForWidth() ? w->heightForWidth(w->width())
+                                                          : w->minimumSizeHint().height())
+                << w->objectName().toStdString();
+            for (QWidget* otro : controles) {
+                if (otro != w)
+                    EXPECT_FALSE(sitio(w).intersects(sitio(otro)))
+                        << w->objectName().toStdString() << " over "
+                        << otro->objectName().toStdString();
+            }
+        }
+        // The caption with the regulation's citation is read whole, on two lines.
+        EXPECT_GE(f.chkFormacionOrden->height(), 2 * f.fontMetrics().height());
+        EXPECT_GE(f.jgrCursos->height(), 3 * f.fontMetrics().height() * 2)
+            << "room for a few courses";
+
+        // By keyboard: from the type, each Tab goes to the next field to the right or below.
+        f.cboTipo->setFocus();
+        QApplication::processEvents();
+        QStringList orden;
+        QPoint antes = sitio(f.cboTipo).topLeft();
+        for (int i = 0; i < 13; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_TRUE(foco);
+            while (foco->parentWidget() && !controles.contains(foco)) foco = foco->parentWidget();
+            orden << foco->objectName();
+            const QPoint aqui = sitio(foco).topLeft();
+            EXPECT_TRUE(aqui.y() > antes.y() + 4 ||
+                        (std::abs(aqui.y() - antes.y()) <= 4 && aqui.x() > antes.x()))
+                << orden.join(QLatin1Char(' ')).toStdString();
+            antes = aqui;
+        }
+        EXPECT_EQ(orden.first(), u("cboTitulacion"));
+        EXPECT_EQ(orden.last(), u("fpNombreEmp"));
+        f.cmdSalir->click();
+    });
 }
 
 }  // namespace

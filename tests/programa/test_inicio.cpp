@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -232,4 +233,73 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
           {"fpEntCert_NC", "EC-01"}, {"fpTfno_Not", "955000000"}})
         EXPECT_EQ(editor->texto(u(nombre)), u(texto)) << nombre;
     EXPECT_EQ(editor->texto(u("fpMunicipio")), u("Almenar del Río"));
+}
+
+// A request stored by an earlier version with its CIF/NIF and its representative's NIF in
+// small letters: only viewed, every header field tabbed through, it asks nothing on closing.
+// The capitals are shown all the same, and stored with the user's next change.
+TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
+    {
+        auto bd = carpeta.abrir();
+        QFile script(QStringLiteral(PI_TEST_DATA "/export/solicitudes.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        bd->exec(QString::fromUtf8(script.readAll()));
+        // Codes of the reference data, so that leaving a field refuses nothing.
+        bd->exec(
+            u("UPDATE SOLICITUDES SET T_CIFNIF_TIT = lower(T_CIFNIF_TIT), "
+              "T_CIFNIF_REP = lower(coalesce(T_CIFNIF_REP, '12345678z')), C_PROVINCIA = 41, "
+              "C_MUNICIPIO = 4, T_CODPOS_TIT = '41001', C_PROVINCIA_PRE = 41, "
+              "C_ENTIDAD_CERT = 'EC-01', C_PRODUCTO = '1401';"
+              "UPDATE SOL_NOTIFICACIONES_API SET C_PROVINCIA = 41, C_MUNICIPIO = 38, "
+              "T_CODPOS_NOT = '41012'"));
+    }
+    for (const char* entrada :
+         {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
+          "Solicitud de Reconocimiento de Uniones de APIs"}) {
+        SCOPED_TRACE(entrada);
+        QMainWindow* editor = aceptar(u(entrada));
+        ASSERT_TRUE(editor);
+        auto* pestanas = editor->findChild<Pestanas*>(u("vsSolicitudes"));
+        ASSERT_TRUE(pestanas);
+        const auto cambiada = [&] {
+            auto* api = qobject_cast<frmSolicitudes*>(editor);
+            return api ? api->estado().bCambioSolicitud()
+                       : qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud();
+        };
+        ASSERT_FALSE(cambiada());
+        for (const char* cif : {"fpCifNif", "fpCifRep"})
+            ASSERT_EQ(editor->findChild<QLineEdit*>(u(cif))->text(),
+                      editor->findChild<QLineEdit*>(u(cif))->text().toLower());
+
+        // Every field of every tab, in the order Tab takes them, left with Tab.
+        int dejados = 0;
+        for (int p = 0; p < pestanas->count(); ++p) {
+            pestanas->setCurrentIndex(p);
+            QApplication::processEvents();
+            for (auto* campo : pestanas->widget(p)->findChildren<QLineEdit*>()) {
+                if (!campo->isVisible() || !campo->isEnabled() || campo->isReadOnly() ||
+                    campo->focusPolicy() == Qt::NoFocus)
+                    continue;
+                campo->setFocus();
+                QApplication::processEvents();
+                if (QApplication::focusWidget() != campo) continue;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ++dejados;
+            }
+        }
+        EXPECT_GT(dejados, 10);
+        for (const char* cif : {"fpCifNif", "fpCifRep"}) {
+            const QString texto = editor->findChild<QLineEdit*>(u(cif))->text();
+            EXPECT_EQ(texto, texto.toUpper()) << cif;
+        }
+        EXPECT_FALSE(cambiada());
+
+        // No question: the scripted service fails the test on one it was not told of.
+        QPointer<QMainWindow> cerrado(editor);
+        EXPECT_TRUE(editor->close());
+        guion->verificar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(cerrado.isNull());
+        ASSERT_TRUE(inicio_.isVisible());
+    }
 }

@@ -124,6 +124,9 @@ void frmPrincipalSolicitud::Form_Load() {
     try {
         ActivatePrevInstance();
         guardia_->escuchar();
+        // Without the key neither the migration nor the opening can read a database: saying
+        // so here keeps either from reporting a sound one as damaged.
+        sExigirClaveBaseDatos();
 
         const bool bMigrada = !pasoMigracion_ || pasoMigracion_();
         // Whatever the migration decided: an old lock file goes, and with no other copy

@@ -126,7 +126,9 @@ void FormularioDetalle::Form_Load() {
         AsignarContextoAyuda(*this);
         cargarControles();
         adjustSize();
-        setFixedSize(sizeHint().expandedTo(size()));
+        setFixedSize(tamanoDiseno_.isValid() ? QSize(estilo::twips(tamanoDiseno_.width()),
+                                                     estilo::twips(tamanoDiseno_.height()))
+                                             : sizeHint().expandedTo(size()));
         estilo::centrarEnPantalla(this);
     } catch (const std::exception& e) {
         MostrarError(e, objectName(), QStringLiteral("Form_Load"));

@@ -45,6 +45,8 @@ class FormularioDetalle : public QDialog, public virtual EditorDetalle {
 
     // The fields' container and their rows.
     QFormLayout* campos() const { return campos_; }
+    // A window laid out at a size of its own (twips) rather than at what its rows ask.
+    void ponTamanoDiseno(int anchoTwips, int altoTwips) { tamanoDiseno_ = {anchoTwips, altoTwips}; }
     void anadirCampo(const QString& etiqueta, QWidget* campo);
     // A text field of `longitud` characters whose changes mark the editor changed; typed
     // letters become capitals with `mayusculas`.
@@ -93,6 +95,7 @@ class FormularioDetalle : public QDialog, public virtual EditorDetalle {
 
   private:
     QString tituloDiseno_;
+    QSize tamanoDiseno_;
     QFormLayout* campos_ = nullptr;
     ProtocoloDetalle protocolo_;
 };

@@ -10,12 +10,16 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/CasillaVariasLineas.h"
+#include "platform/widgets/Estilo.h"
 #include "platform/widgets/RejillaTabla.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -26,37 +30,88 @@ using namespace servicio_tecnico;
 frmMostrarServiciosT::frmMostrarServiciosT(QWidget* padre)
     : FormularioDetalle("frmMostrarServiciosT", QStringLiteral("Detalle del Servicio Técnico"),
                         VarianteEstado::Modificada, padre) {
-    const auto lista = [this](const char* nombre, const QString& etiqueta) {
-        auto* c = new QComboBox(campos()->parentWidget());
-        c->setObjectName(QString::fromLatin1(nombre));
-        c->setMinimumWidth(460);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        anadirCampo(etiqueta, c);
-        return c;
-    };
-    cboTipo = lista("cboTipo", QStringLiteral("Tipo"));
-    cboTitulacion = lista("cboTitulacion", QStringLiteral("Titulación"));
+    // Created in the order Tab takes them, which is the order they are read in.
+    cboTipo = lista("cboTipo");
+    cboTitulacion = lista("cboTitulacion");
     ponMayusculas(cboTitulacion);
-    fpTitulacion = texto("fpTitulacion", QStringLiteral("Otra titulación"), 100);
+    fpTitulacion = texto("fpTitulacion", 100);
     fpFecha = campoFecha("fpFecha", lblFecha, QStringLiteral("Fecha titulación"));
     chkFormacion = casilla("chkFormacion");
     fpFechaPG = campoFecha("fpFechaPG", lblFechaPG, QStringLiteral("Fecha del curso de postgrado"));
     chkFormacionOrden = casilla("chkFormacionOrden");
     chkDirector = casilla("chkDirector");
-    fpCifNif = texto("fpCifNif", QStringLiteral("CIF/NIF"), 9);
-    fpNombre = texto("fpNombre", QStringLiteral("Nombre"), 40);
-    fpApell1 = texto("fpApell1", QStringLiteral("Primer Apellido"), 40);
-    fpApell2 = texto("fpApell2", QStringLiteral("Segundo Apellido"), 40);
-    fpCifEmp = texto("fpCifEmp", QStringLiteral("CIF Empresa"), 9);
-    fpNombreEmp = texto("fpNombreEmp", QStringLiteral("Nombre Empresa"), 50);
+    fpCifNif = texto("fpCifNif", 9);
+    fpNombre = texto("fpNombre", 40);
+    fpApell1 = texto("fpApell1", 40);
+    fpApell2 = texto("fpApell2", 40);
+    fpCifEmp = texto("fpCifEmp", 9);
+    fpNombreEmp = texto("fpNombreEmp", 50);
     crearCursos();
+    disponer();
     conectar();
+    ponTamanoDiseno(11490, 7065);
 }
 
 frmMostrarServiciosT::~frmMostrarServiciosT() = default;
 
-CampoTexto* frmMostrarServiciosT::texto(const char* nombre, const QString& etiqueta, int longitud) {
-    CampoTexto* c = campoTexto(nombre, etiqueta, longitud, true);
+// The window's own size fits a laptop's screen: the qualification above, the person below in
+// two columns, the courses taking the rest.
+void frmMostrarServiciosT::disponer() {
+    QWidget* contenedor = campos()->parentWidget();
+    auto* g = new QGridLayout;
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(3);
+    const auto rotulo = [&](const QString& texto, QWidget* campo) {
+        auto* l = new QLabel(texto, contenedor);
+        l->setBuddy(campo);
+        estilo::pintarTitulo(l);
+        return l;
+    };
+    const auto fila = [&](int f, int c, const QString& texto, QWidget* campo, int columnas = 1) {
+        g->addWidget(rotulo(texto, campo), f, c);
+        g->addWidget(campo, f, c + 1, 1, columnas);
+    };
+    fila(0, 0, QStringLiteral("Tipo"), cboTipo);
+    fila(1, 0, QStringLiteral("Titulación"), cboTitulacion, 3);
+    fila(2, 0, QStringLiteral("Otra titulación"), fpTitulacion, 3);
+    estilo::pintarTitulo(lblFecha);
+    estilo::pintarTitulo(lblFechaPG);
+    g->addWidget(lblFecha, 3, 0);
+    auto* fechas = new QHBoxLayout;
+    fechas->addWidget(fpFecha);
+    fechas->addSpacing(12);
+    fechas->addWidget(chkFormacion, 1);
+    fechas->addSpacing(6);
+    fechas->addWidget(lblFechaPG);
+    fechas->addWidget(fpFechaPG);
+    g->addLayout(fechas, 3, 1, 1, 3);
+    g->addWidget(chkFormacionOrden, 4, 0, 1, 4);
+    g->addWidget(chkDirector, 5, 0, 1, 4);
+    fila(6, 0, QStringLiteral("CIF/NIF"), fpCifNif);
+    fila(6, 2, QStringLiteral("Nombre"), fpNombre);
+    fila(7, 0, QStringLiteral("Primer Apellido"), fpApell1);
+    fila(7, 2, QStringLiteral("Segundo Apellido"), fpApell2);
+    fila(8, 0, QStringLiteral("CIF Empresa"), fpCifEmp);
+    fila(8, 2, QStringLiteral("Nombre Empresa"), fpNombreEmp);
+    g->addWidget(fraCursos, 9, 0, 1, 4);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(9, 1);
+    campos()->addRow(g);
+    for (CampoFecha* f : {fpFecha, fpFechaPG}) f->setFixedWidth(estilo::twips(1500));
+}
+
+QComboBox* frmMostrarServiciosT::lista(const char* nombre) {
+    auto* c = new QComboBox(campos()->parentWidget());
+    c->setObjectName(QString::fromLatin1(nombre));
+    // The list opens as wide as its longest entry, whatever the box's width.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(20);
+    return c;
+}
+
+CampoTexto* frmMostrarServiciosT::texto(const char* nombre, int longitud) {
+    CampoTexto* c = campoTexto(nombre, QString(), longitud, true);
     connect(c, &QLineEdit::textChanged, this, [this, nombre](const QString& t) {
         if (servicio_ && !mostrando_) servicio_->Teclear(nombre, t);
     });
@@ -64,12 +119,12 @@ CampoTexto* frmMostrarServiciosT::texto(const char* nombre, const QString& etiqu
 }
 
 CampoFecha* frmMostrarServiciosT::campoFecha(const char* nombre, QLabel*& etiqueta,
-                                            const QString& titulo) {
+                                             const QString& titulo) {
     auto* c = new CampoFecha(campos()->parentWidget(), QString::fromLatin1(nombre));
     etiqueta = new QLabel(titulo, campos()->parentWidget());
     etiqueta->setObjectName(nombre == QByteArray("fpFecha") ? QStringLiteral("lblFecha")
-                                                          : QStringLiteral("lblFechaPG"));
-    campos()->addRow(etiqueta, c);
+                                                            : QStringLiteral("lblFechaPG"));
+    etiqueta->setBuddy(c);
     connect(c, &QLineEdit::textChanged, this, [this, c, nombre] {
         if (servicio_ && !mostrando_) servicio_->Teclear(nombre, c->texto());
     });
@@ -85,9 +140,8 @@ CampoFecha* frmMostrarServiciosT::campoFecha(const char* nombre, QLabel*& etique
 }
 
 QCheckBox* frmMostrarServiciosT::casilla(const char* nombre) {
-    auto* c = new QCheckBox(campos()->parentWidget());
+    auto* c = new CasillaVariasLineas(campos()->parentWidget());
     c->setObjectName(QString::fromLatin1(nombre));
-    campos()->addRow(c);
     connect(c, &QCheckBox::toggled, this, [this, nombre](bool marcado) {
         if (!servicio_ || mostrando_) return;
         servicio_->Marcar(nombre, marcado);
@@ -151,7 +205,8 @@ void frmMostrarServiciosT::mostrar() {
         cboTipo->addItems(s.tipos);
     }
     cboTipo->setCurrentIndex(s.tipo);
-    if (cboTitulacion->count() != int(s.titulaciones.size())) llenarLista(cboTitulacion, s.titulaciones);
+    if (cboTitulacion->count() != int(s.titulaciones.size()))
+        llenarLista(cboTitulacion, s.titulaciones);
     cboTitulacion->setCurrentIndex(s.titulacion);
     aplicar(fpTitulacion, "fpTitulacion");
     aplicar(fpFecha, "fpFecha");
@@ -172,8 +227,8 @@ void frmMostrarServiciosT::mostrar() {
 }
 
 void frmMostrarServiciosT::cargarControles() {
-    servicio_ = std::make_unique<ServicioTecnico>(baseDatosAbierta(), modo(), tipoActividad_,
-                                                  titular_);
+    servicio_ =
+        std::make_unique<ServicioTecnico>(baseDatosAbierta(), modo(), tipoActividad_, titular_);
     ServicioTecnico& s = *servicio_;
     try {
         s.Abrir();

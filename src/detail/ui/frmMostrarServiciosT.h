@@ -100,7 +100,9 @@ class frmMostrarServiciosT : public FormularioDetalle, public EditorServiciosTec
     // The controls as the rules hold them.
     void mostrar();
     void conectar();
-    CampoTexto* texto(const char* nombre, const QString& etiqueta, int longitud);
+    void disponer();
+    QComboBox* lista(const char* nombre);
+    CampoTexto* texto(const char* nombre, int longitud);
     CampoFecha* campoFecha(const char* nombre, QLabel*& etiqueta, const QString& titulo);
     QCheckBox* casilla(const char* nombre);
     // The write-back, then the store with the new courses; false leaves the editor open.

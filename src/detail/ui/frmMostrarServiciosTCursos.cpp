@@ -30,14 +30,15 @@ void frmMostrarServiciosT::crearCursos() {
     fraCursos->setObjectName(QStringLiteral("fraCursos"));
     auto* capa = new QVBoxLayout(fraCursos);
     tlbCursos = new BarraHerramientas(fraCursos, QStringLiteral("tlbCursos"));
-    tlbCursos->anadirHerramienta(QStringLiteral("ID_Insertarnuevo"), QStringLiteral("Insertar nue&vo"));
+    tlbCursos->anadirHerramienta(QStringLiteral("ID_Insertarnuevo"),
+                                 QStringLiteral("Insertar nue&vo"));
     tlbCursos->anadirHerramienta(QStringLiteral("ID_Borrar"), QStringLiteral("&Borrar"));
     tlbCursos->anadirSeparador();
     tlbCursos->anadirHerramienta(QStringLiteral("ID_Actualizar"), QStringLiteral("Actuali&zar"));
     tlbCursos->anadirHerramienta(QStringLiteral("ID_Deshacer"), QStringLiteral("&Deshacer"));
     jgrCursos = new RejillaTabla(fraCursos, QStringLiteral("jgrCursos"));
     const int anchos[] = {1995, 885, 1245, 5805, 0, 0, 3300, 0, 9000, 2505, 1995, 2205};
-    const char* titulos[] = {"", "", "Código", "Curso", "Fecha", "Modificada",
+    const char* titulos[] = {"",       "", "Código",        "Curso",  "Fecha",     "Modificada",
                              "Centro", "", "Observaciones", "Centro", "Provincia", "Municipio"};
     const QStringList& claves = clavesCursos();
     for (int i = 0; i < claves.size(); ++i) {
@@ -50,10 +51,10 @@ void frmMostrarServiciosT::crearCursos() {
     jgrCursos->ponColoresCabecera(Qt::white, colorBgr(0x498F85));
     jgrCursos->ponDatos(&cursos_);
     jgrCursos->ponPermitirEditar(true);
-    jgrCursos->setMinimumHeight(140);
+    capa->setContentsMargins(4, 2, 4, 4);
+    capa->setSpacing(2);
     capa->addWidget(tlbCursos);
     capa->addWidget(jgrCursos);
-    campos()->addRow(fraCursos);
 
     EventosRejilla& ev = jgrCursos->eventos();
     ev.antesActualizarColumna = [this](int, const QVariant&, bool& cancelar) {
@@ -104,11 +105,12 @@ void frmMostrarServiciosT::ConfigurarRejillaCursos() {
             jgrCursos->ponVisible(QString::fromLatin1(c), false);
         return;
     }
-    for (const char* c : {"CI_SOLICITUD", "CI_SERTEC", "Modificada", "CI_KEVO", "D_PROVINCIA",
-                          "D_MUNICIPIO"})
+    for (const char* c :
+         {"CI_SOLICITUD", "CI_SERTEC", "Modificada", "CI_KEVO", "D_PROVINCIA", "D_MUNICIPIO"})
         jgrCursos->ponVisible(QString::fromLatin1(c), false);
     jgrCursos->ponVisible(QStringLiteral("C_CURSO"), o);
-    for (const char* c : {"F_CURSO", "KEVO", "D_OBS"}) jgrCursos->ponVisible(QString::fromLatin1(c), m);
+    for (const char* c : {"F_CURSO", "KEVO", "D_OBS"})
+        jgrCursos->ponVisible(QString::fromLatin1(c), m);
     jgrCursos->ponVisible(QStringLiteral("D_CENTRO"), o);
 }
 
@@ -119,8 +121,8 @@ void frmMostrarServiciosT::CargajgrRejilla() {
         jgrCursos->ponNumFilas(cursos_.lNumFilas);
         jgrCursos->refrescar();
     } catch (const std::exception& e) {
-        MostrarError(e, objectName(), QStringLiteral("CargajgrRejilla"), QString::fromUtf8(e.what()),
-                     Aviso::SinBloquear);
+        MostrarError(e, objectName(), QStringLiteral("CargajgrRejilla"),
+                     QString::fromUtf8(e.what()), Aviso::SinBloquear);
     }
 }
 
@@ -169,7 +171,8 @@ void frmMostrarServiciosT::BuscarCurso() {
     picker->sTabla = o ? QStringLiteral("lookTodosCursosObtentores")
                        : QStringLiteral("lookTodosCursosManipuladores");
     // The saved query's own order: the request, then the service the rows were loaded for.
-    picker->sWhere = QString::number(codigo()) + QLatin1Char('|') + QString::number(servicioCursos_);
+    picker->sWhere =
+        QString::number(codigo()) + QLatin1Char('|') + QString::number(servicioCursos_);
     picker->Mostrar();
     MeteValorR(*jgrCursos, QStringLiteral("C_CURSO"), picker->GetTexto1());
     MeteValorR(*jgrCursos, QStringLiteral("D_CURSO"), picker->GetTexto2());

@@ -43,8 +43,30 @@ QString claveBaseDatos() {
 }
 
 QString claveBaseDatosEn(const QString& carpeta) {
-    QSettings ini(rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")), QSettings::IniFormat);
-    return ini.value(QStringLiteral("BaseDatos/Clave")).toString();
+    return leerClaveBaseDatos(carpeta).clave;
+}
+
+LecturaClave leerClaveBaseDatos(const QString& carpeta) {
+    LecturaClave l;
+    l.ruta = rutaSinMayusculas(carpeta, QStringLiteral("pi.ini"));
+    if (!QFileInfo::exists(l.ruta)) return l;
+    // QSettings reads an unreadable file as an empty one: the file is tried first.
+    const QFileInfo info(l.ruta);
+    QFile f(l.ruta);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+        l.estado = LecturaClave::Estado::Ilegible;
+        l.motivo = info.isDir()         ? QStringLiteral("es una carpeta")
+                   : !info.isReadable() ? QStringLiteral("no hay permiso para leerlo")
+                                        : QStringLiteral("el sistema no deja abrirlo");
+        return l;
+    }
+    f.close();
+    QSettings ini(l.ruta, QSettings::IniFormat);
+    l.clave = ini.value(QStringLiteral("BaseDatos/Clave")).toString();
+    l.estado =
+        l.clave.trimmed().isEmpty() ? LecturaClave::Estado::SinClave : LecturaClave::Estado::Leida;
+    if (l.estado != LecturaClave::Estado::Leida) l.clave.clear();
+    return l;
 }
 
 void escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {

@@ -19,6 +19,17 @@ QString rutaSinMayusculas(const QString& carpeta, const QString& nombre);
 QString claveBaseDatos();
 // The same, from pi.ini in any folder.
 QString claveBaseDatosEn(const QString& carpeta);
+
+// What reading the key found, so that a missing or unreadable pi.ini is told apart from a
+// key the database refuses.
+struct LecturaClave {
+    enum class Estado { Leida, SinFichero, Ilegible, SinClave };
+    Estado estado = Estado::SinFichero;
+    QString clave;   // only when Leida
+    QString ruta;    // the pi.ini looked at
+    QString motivo;  // why it cannot be read, in words for the user, when Ilegible
+};
+LecturaClave leerClaveBaseDatos(const QString& carpeta);
 // Writes the key into the folder's pi.ini, readable by its owner alone.
 void escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
 

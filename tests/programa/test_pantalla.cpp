@@ -1,0 +1,418 @@
+// Every window and dialog of the program, opened as the program opens it, fits a laptop's
+// 1366 × 768 screen with all its buttons inside it.
+#include "api/SeccionesApi.h"
+#include "api/ui/SeccionSolicitudes.h"
+#include "api/ui/frmSolicitudes.h"
+#include "app/BaseDatos.h"
+#include "app/Globales.h"
+#include "app/Trabajando.h"
+#include "app/ui/frmAcerca.h"
+#include "app/ui/frmError.h"
+#include "app/ui/frmMsg.h"
+#include "app/ui/frmPrincipalSolicitud.h"
+#include "app/ui/frmTrabajando.h"
+#include "common/Detalle.h"
+#include "common/ui/MarcoRejilla.h"
+#include "common/ui/frmLookUp.h"
+#include "detail/ui/EditoresDetalle.h"
+#include "detail/ui/frmExplotaciones.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
+#include "detail/ui/frmSeleccionar.h"
+#include "operator/ui/AbrirEditorOperador.h"
+#include "operator/ui/SeccionRejilla.h"
+#include "operator/ui/frmRegistroOperador.h"
+#include "platform/report/Informe.h"
+#include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/RejillaTabla.h"
+#include "platform/shell/InteraccionQt.h"
+#include "programa/ui/AbridoresEditores.h"
+#include "reports/ui/frmVistaPrevia.h"
+#include "support/FinPrograma.h"
+#include "support/Soporte.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace pi;
+
+namespace {
+
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+// The laptop screen, and what the window manager adds around a window's client area: its
+// borders and its title bar.
+constexpr QSize kPantalla(1366, 768);
+constexpr int kBordes = 2 * 4;
+constexpr int kTitulo = 30;
+
+// Whether `w` is drawn whole: inside every widget above it, up to the window.
+bool aLaVista(const QWidget* w) {
+    const QWidget* ventana = w->window();
+    QRect r = w->rect();
+    for (const QWidget* p = w; p != ventana; p = p->parentWidget()) {
+        r.translate(p->pos());
+        if (!p->parentWidget()->rect().contains(r)) return false;
+    }
+    return true;
+}
+
+// Inside a scrolled area: reached by scrolling, not by the window's size.
+bool desplazable(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* a = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
+            if (a->viewport() == p) return true;
+    return false;
+}
+
+// The window as it is now: it fits the screen with its frame, it can be made to fit when it
+// can be resized, and every button and field it shows lies whole inside it.
+void cabe(QWidget* w, const QString& nombre, std::map<QString, QSize>* tamanos = nullptr) {
+    SCOPED_TRACE(nombre.toStdString());
+    QApplication::processEvents();
+    ASSERT_TRUE(w->isVisible());
+    if (tamanos) (*tamanos)[nombre] = w->size();
+    const QSize maximo(kPantalla.width() - kBordes, kPantalla.height() - kTitulo - kBordes);
+    const bool maximizada = w->isMaximized();
+    EXPECT_TRUE(maximizada || (w->width() <= maximo.width() && w->height() <= maximo.height()))
+        << "opens at " << w->width() << "×" << w->height();
+    EXPECT_LE(w->minimumWidth(), maximo.width());
+    EXPECT_LE(w->minimumHeight(), maximo.height());
+    const QSize visto = maximizada ? maximo : w->size();
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
+                             qobject_cast<QComboBox*>(c);
+        if (!control || !c->isVisible() || c->window() != w || desplazable(c)) continue;
+        // The text of a combo box or a spin box is part of it.
+        if (qobject_cast<QLineEdit*>(c) && (qobject_cast<QComboBox*>(c->parentWidget()) ||
+                                            c->parentWidget()->inherits("QAbstractSpinBox")))
+            continue;
+        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(aLaVista(c) && QRect(QPoint(0, 0), visto).contains(r))
+            << c->metaObject()->className() << " " << c->objectName().toStdString() << " \""
+            << (qobject_cast<QAbstractButton*>(c)
+                    ? qobject_cast<QAbstractButton*>(c)->text().toStdString()
+                    : std::string())
+            << "\" at " << r.x() << "," << r.y() << " " << r.width() << "×" << r.height()
+            << " outside " << visto.width() << "×" << visto.height();
+    }
+}
+
+// Runs `abrir`, which may show a modal window; `actuar` gets it, once, and must close it.
+void alMostrarse(const std::function<void()>& abrir, const std::function<void(QWidget*)>& actuar) {
+    bool visto = false;
+    QTimer sondeo;
+    sondeo.setInterval(10);
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && !visto) {
+            visto = true;
+            actuar(w);
+            if (w->isVisible()) {
+                ADD_FAILURE() << "left open: " << w->objectName().toStdString();
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+                w->close();
+            }
+        }
+    });
+    sondeo.start();
+    abrir();
+    sondeo.stop();
+}
+
+// For the scope: every question answered "No" or "Cancelar", every message taken; an error
+// report fails the test.
+class RespuestasNo {
+  public:
+    RespuestasNo() : anterior_(fijarInteraccion(std::make_unique<Respuestas>())) {}
+    ~RespuestasNo() { fijarInteraccion(std::move(anterior_)); }
+
+  private:
+    struct Respuestas : Interaccion {
+        Respuesta mensajeSistema(const QString&, const QString&, Botones b, Icono) override {
+            return b == Botones::SiNo || b == Botones::SiNoSinEscape ? Respuesta::No
+                                                                     : Respuesta::Cancelar;
+        }
+        QString mensaje(const QString&, const QString& tipo) override {
+            return tipo == QLatin1String("P") ? u("N") : QString();
+        }
+        void informeError(const InformeError& e) override {
+            ADD_FAILURE() << "error report: " << e.procedimiento.toStdString() << " "
+                          << e.descripcion.toStdString();
+        }
+        QString elegirFicheroAbrir(const DialogoFichero&) override { return {}; }
+        QString elegirFicheroGuardar(const DialogoFichero&) override { return {}; }
+        QString elegirCarpeta(const QString&, const QString&) override { return {}; }
+        bool abrirDocumento(const QString&) override { return false; }
+        bool abrirAyuda(const QString&, int) override { return false; }
+        void pitido() override {}
+    };
+    std::unique_ptr<Interaccion> anterior_;
+};
+
+// One page, for the preview.
+class InformeVacio : public report::Informe {
+  public:
+    int paginas() const override { return 1; }
+    void render(QPainter&, int) const override {}
+};
+
+class Pantalla : public ::testing::Test {
+  protected:
+    Pantalla() {
+        // Stored requests of every type, with rows in their sections.
+        auto bd = carpeta.abrir();
+        QFile script(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
+        EXPECT_TRUE(script.open(QIODevice::ReadOnly));
+        bd->exec(QString::fromUtf8(script.readAll()));
+        bd.reset();
+        inicio_.Form_Load();
+        ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
+        inicio_.show();
+    }
+    ~Pantalla() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* api = qobject_cast<frmSolicitudes*>(w);
+            auto* operador = qobject_cast<frmRegistroOperador*>(w);
+            if (!w->isVisible() || (!api && !operador)) continue;
+            if (api ? api->estado().bCambioSolicitud() : operador->estado().bCambioSolicitud())
+                guion->esperaMensaje(u("perder los cambios"), u("S"));
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmLookUp::Descargar();
+        frmLookupRejilla::Descargar();
+        frmLookupRejillaWidth::Descargar();
+        guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
+        inicio_.close();
+        CerrarBaseDatos();
+        gTipoSolicitud = 0;
+    }
+
+    QMainWindow* visible() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
+        return nullptr;
+    }
+    // "&Aceptar" on the entry with that text; the editor window it opened.
+    QMainWindow* aceptar(const char* entrada) {
+        inicio_.cboTipoSolicitud->setCurrentIndex(inicio_.cboTipoSolicitud->findText(u(entrada)));
+        inicio_.cmdOK->click();
+        return visible();
+    }
+    // Every detail editor the sections' toolbars open, a new row and the first row shown, as
+    // the user clicks the tools. A refusal of a tool (a section that needs another first) is
+    // only answered; a failure fails the test.
+    template <class Editor>
+    void detalles(Editor& editor, std::map<QString, QSize>& tamanos) {
+        using namespace numero_rejilla;
+        RespuestasNo respuestas;
+        // The activities first: showing one selects it for the sections that hang from it.
+        for (int n : {RejillaActividades, RejillaActividadesM, RejillaProductores, RejillaMarcas,
+                      RejillaServTecnicos, RejillaUHC, RejillaExplotaciones, RejillaManipuladores,
+                      RejillaObtentores, RejillaAPIs, RejillaGarantias, RejillaParcelas}) {
+            MarcoRejilla* marco = editor.seccion(n);
+            // A section the request's kind hides or whose toolbar is off cannot be used.
+            if (!marco || marco->isHidden() || !marco->barra()->isEnabledTo(&editor)) continue;
+            for (const char* clave : {"ID_Insertarnuevo", "ID_Verdetalle"}) {
+                if (QLatin1String(clave) == QLatin1String("ID_Verdetalle")) {
+                    if (marco->rejilla()->numFilas() == 0) continue;
+                    marco->rejilla()->ponFilaActual(1);
+                }
+                QAction* a = marco->barra()->herramienta(u(clave));
+                if (!a || !a->isEnabled()) continue;
+                alMostrarse([&] { a->trigger(); },
+                            [&](QWidget* w) {
+                                cabe(w, w->objectName(), &tamanos);
+                                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+                            });
+            }
+        }
+    }
+
+    test::CarpetaTemporal carpeta;
+    test::FinInterceptado fin;
+    test::GuionInstalado guion;
+    frmPrincipalSolicitud inicio_{u("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128)};
+};
+
+}  // namespace
+
+TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
+    std::map<QString, QSize> tamanos;
+    cabe(&inicio_, u("frmPrincipalSolicitud"), &tamanos);
+
+    // Both request editors, for each request type, with every detail editor they open.
+    for (const char* entrada :
+         {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
+          "Solicitud de Reconocimiento de Uniones de APIs"}) {
+        QMainWindow* editor = aceptar(entrada);
+        ASSERT_TRUE(editor) << entrada;
+        cabe(editor, u(entrada), &tamanos);
+        if (auto* o = qobject_cast<frmRegistroOperador*>(editor))
+            detalles(*o, tamanos);
+        else
+            detalles(*qobject_cast<frmSolicitudes*>(editor), tamanos);
+        if (qobject_cast<frmRegistroOperador*>(editor)
+                ? qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud()
+                : qobject_cast<frmSolicitudes*>(editor)->estado().bCambioSolicitud())
+            guion->esperaMensaje(u("perder los cambios"), u("S"));
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The operator editor of kind "O" has its own activity editor.
+    gTipoSolicitud = 1;
+    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                  CrearEditorDetalle);
+    auto* operador = qobject_cast<frmRegistroOperador*>(visible());
+    ASSERT_TRUE(operador);
+    cabe(operador, u("Solicitud de Inscripción de Operador (O)"), &tamanos);
+    detalles(*operador, tamanos);
+
+    // The lists and pickers the editors open.
+    alMostrarse([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
+                [&](QWidget* w) {
+                    cabe(w, u("frmExplotaciones"), &tamanos);
+                    w->close();
+                });
+    alMostrarse(
+        [&] {
+            frmSeleccionar f(operador);
+            f.ListaId(QString());
+            f.Filas(0);
+            f.exec();
+        },
+        [&](QWidget* w) {
+            cabe(w, u("frmSeleccionar"), &tamanos);
+            qobject_cast<QDialog*>(w)->reject();
+        });
+    alMostrarse(
+        [&] {
+            MostrarProductoresSinAsignar(
+                operador, gAccesoDatos->LeerLista(
+                              u("SELECT * FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 1")));
+        },
+        [&](QWidget* w) {
+            cabe(w, u("Productores no asignados"), &tamanos);
+            w->close();
+        });
+    for (int variante = 0; variante < 3; ++variante) {
+        alMostrarse(
+            [&] {
+                if (variante == 0) {
+                    QLineEdit codigo, nombre;
+                    BuscarCodigo(&codigo, &nombre, u("lookProvincias"));
+                } else if (variante == 1) {
+                    auto f = frmLookupRejilla::instancia();
+                    f->sTabla = u("lookProvincias");
+                    f->Mostrar();
+                } else {
+                    auto f = frmLookupRejillaWidth::instancia();
+                    f->LetTipoActividad(u("O"));
+                    f->sTabla = u("lookTodosCursosObtentores");
+                    f->sWhere = u("1|10");
+                    f->Mostrar();
+                }
+            },
+            [&](QWidget* w) {
+                cabe(w, w->objectName(), &tamanos);
+                w->close();
+            });
+    }
+
+    // The preview, the progress window, the messages, the error report, the about box.
+    InformeVacio informe;
+    frmVistaPrevia vista([](QPrinter&, QWidget*) { return false; }, operador);
+    vista.oInforme(&informe);
+    vista.Orientacion(1);
+    vista.RunReport();
+    vista.showMaximized();
+    cabe(&vista, u("frmVistaPrevia"), &tamanos);
+    vista.close();
+
+    auto progreso = CargarTrabajando(CargarFrmTrabajando);
+    progreso->mostrar();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u("frmTrabajando") && w->isVisible())
+            cabe(w, u("frmTrabajando"), &tamanos);
+    progreso.reset();
+
+    for (const char* tipo : {"M", "P", "OM", "IM"})
+        alMostrarse([&] { MostrarFrmMsg(u("¿Desea continuar?"), u(tipo)); },
+                    [&](QWidget* w) {
+                        cabe(w, u("frmMsg ") + u(tipo), &tamanos);
+                        w->close();
+                    });
+    alMostrarse(
+        [&] {
+            MostrarFrmError(InformeError{u("frmRegistroOperador"), u("Form_Load"), 3343,
+                                         u("No se puede abrir la base de datos."), true});
+        },
+        [&](QWidget* w) {
+            cabe(w, u("frmError"), &tamanos);
+            w->close();
+        });
+    alMostrarse(MostrarFrmAcerca, [&](QWidget* w) {
+        cabe(w, u("frmAcerca"), &tamanos);
+        w->close();
+    });
+    InteraccionQt sistema;
+    alMostrarse(
+        [&] {
+            sistema.mensajeSistema(u("ZERVA_REDIR"),
+                                   u("No se encontró la base de datos PI.mdb. Presione el botón "
+                                     "Aceptar para intentar localizarla usted mismo"),
+                                   Botones::AceptarCancelar, Icono::Informacion);
+        },
+        [&](QWidget* w) {
+            cabe(w, u("mensaje del sistema"), &tamanos);
+            w->close();
+        });
+
+    // Every window was opened, every detail editor of the program among them.
+    for (const char* nombre : {"frmPrincipalSolicitud",
+                               "Solicitud de Inscripción de Operador",
+                               "Solicitud de Reconocimiento de API",
+                               "Solicitud de Reconocimiento de Uniones de APIs",
+                               "Solicitud de Inscripción de Operador (O)",
+                               "frmMostrarUHC",
+                               "frmMostrarActividades",
+                               "frmMostrarActividades_M",
+                               "frmMostrarProductores",
+                               "frmMostrarExplotaciones",
+                               "frmMostrarManipuladores",
+                               "frmMostrarProveedores",
+                               "frmMostrarMarcas",
+                               "frmMostrarGarantias",
+                               "frmMostrarParcelas",
+                               "frmMostrarServiciosT",
+                               "frmMostrarAPIs",
+                               "frmExplotaciones",
+                               "frmSeleccionar",
+                               "Productores no asignados",
+                               "frmLookUp",
+                               "frmLookupRejilla",
+                               "frmLookupRejillaWidth",
+                               "frmVistaPrevia",
+                               "frmTrabajando",
+                               "frmMsg M",
+                               "frmMsg P",
+                               "frmMsg OM",
+                               "frmMsg IM",
+                               "frmError",
+                               "frmAcerca",
+                               "mensaje del sistema"})
+        EXPECT_TRUE(tamanos.count(u(nombre))) << nombre << " was not opened";
+}
