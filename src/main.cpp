@@ -11,6 +11,7 @@
 #include "programa/ui/AbridoresEditores.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
+#include "platform/widgets/TeclasAlt.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     pi::fijarInteraccion(
         std::make_unique<pi::InteraccionQt>(pi::MostrarFrmMsg, pi::MostrarFrmError));
     pi::InstalarTeclaAyuda();
+    pi::InstalarTeclasAlt();
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;

@@ -503,3 +503,49 @@ TEST_F(SeccionesApi_, TemplatesAtAnyTimeDownloadsOnlyOfASavedRequestWithRows) {
     QDir dir(carpeta);
     EXPECT_FALSE(dir.entryList({u("*G33333333*")}).isEmpty());
 }
+
+// Alt with a tool's letter, as the keyboard sends it to the window: the section that holds the
+// focus answers, before the tab "&Documentación" that shares "&Deshacer"'s letter; outside the
+// sections the tabs answer.
+TEST_F(SeccionesApi_, TheAltKeysOfTheSectionToolsGoToTheFocusedSection) {
+    auto f = abrir(2);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    const auto alt = [&](Qt::Key tecla) {
+        QTest::keyClick(f->windowHandle(), tecla, Qt::AltModifier);
+    };
+    const auto enfocar = [&](QWidget* w) {
+        QApplication::setActiveWindow(f.get());
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    };
+    enfocar(f->control<QWidget>("fpNombre"));
+    alt(Qt::Key_D);
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 3);
+    alt(Qt::Key_P);
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 2);
+    // The UHCs and the parcels share the tab.
+    for (const auto& [n, editor] : {std::pair{RejillaUHC, "frmMostrarUHC"},
+                                    std::pair{RejillaParcelas, "frmMostrarParcelas"}}) {
+        enfocar(&rejilla(*f, n));
+        test::EditorGuionado& nuevo = abridor.prepara(u(editor), {});
+        alt(Qt::Key_V);
+        EXPECT_EQ(nuevo.modoMostrado, ModoDetalle::Nuevo) << editor;
+        rejilla(*f, n).ponFilaActual(1);
+        test::EditorGuionado& cambio = abridor.prepara(u(editor), {});
+        alt(Qt::Key_M);
+        EXPECT_EQ(cambio.modoMostrado, ModoDetalle::Cambiar) << editor;
+    }
+    EXPECT_EQ(abridor.abiertos, (QStringList{u("frmMostrarUHC"), u("frmMostrarUHC"),
+                                             u("frmMostrarParcelas"), u("frmMostrarParcelas")}));
+    RejillaTabla& uhc = rejilla(*f, RejillaUHC);
+    uhc.ponFilaActual(1);
+    MeteValorR(uhc, u("T_OBSERVACIONES"), u("Cambiada"));
+    enfocar(&uhc);
+    EXPECT_EQ(guion->pitidos(), 0);
+    guion->esperaMensaje(u("descartar estos cambios"), u("S"));
+    alt(Qt::Key_D);
+    guion->verificar();
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 2);
+    EXPECT_EQ(fila(*f, RejillaUHC, "T_OBSERVACIONES", u("Cambiada")), 0);
+}

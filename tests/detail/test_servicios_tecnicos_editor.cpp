@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -397,3 +398,46 @@ TEST_F(ServiciosT, TheEditorFitsALaptopScreenAndTabReadsItsFieldsInOrder) {
 }
 
 }  // namespace
+
+// The courses' tools answer Alt with their letters, as the keyboard sends them to the window,
+// from the courses' grid and from any field of the window; the caption shows the letter.
+TEST_F(ServiciosT, TheCoursesToolsAnswerTheirAltKeys) {
+    servicioGuardado();
+    sql(
+        u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO) VALUES "
+          "(32766, 900, 7, '101', '1899-12-30'), (32767, 900, 7, '102', '1899-12-30')"));
+    const QString cursos = u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900");
+    test::conModal(
+        [&] { sec->Herramienta(RejillaServTecnicos, u("ID_Modificar")); },
+        [&](QWidget* w) {
+            auto& f = *qobject_cast<frmMostrarServiciosT*>(w);
+            QApplication::setActiveWindow(&f);
+            const auto alt = [&](Qt::Key tecla) {
+                QTest::keyClick(f.windowHandle(), tecla, Qt::AltModifier);
+            };
+            QAction* insertar = f.tlbCursos->herramienta(u("ID_Insertarnuevo"));
+            EXPECT_EQ(qobject_cast<QToolButton*>(f.tlbCursos->widgetForAction(insertar))->text(),
+                      u("Insertar nue&vo"));
+            ASSERT_EQ(f.jgrCursos->numFilas(), 2);
+            f.jgrCursos->setFocus();
+            f.jgrCursos->ponFilaActual(1);
+            guion->esperaMensaje(u("¿Desea eliminar los datos del curso seleccionado?"), u("S"));
+            alt(Qt::Key_B);
+            guion->verificar();
+            EXPECT_EQ(f.jgrCursos->numFilas(), 1);
+            EXPECT_EQ(cuenta(cursos), 1);
+            alt(Qt::Key_Z);  // reloads without a question
+            EXPECT_EQ(f.jgrCursos->numFilas(), 1);
+            alt(Qt::Key_D);  // nothing to undo
+            EXPECT_EQ(guion->pitidos(), 1);
+            // From a field of the window: the courses' tool, and nothing typed.
+            f.fpNombre->setFocus();
+            const QString nombre = f.fpNombre->text();
+            guion->esperaMensaje(u("¿Desea eliminar los datos del curso seleccionado?"), u("N"));
+            alt(Qt::Key_B);
+            guion->verificar();
+            EXPECT_EQ(f.fpNombre->text(), nombre);
+            EXPECT_EQ(f.jgrCursos->numFilas(), 1);
+            f.cmdSalir->click();
+        });
+}

@@ -1,6 +1,7 @@
 #include "app/ui/TeclaAyuda.h"
 
 #include "app/Shell.h"
+#include "platform/widgets/Controles.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,11 +31,7 @@ class TeclaAyuda : public QObject {
 }  // namespace
 
 void InstalarTeclaAyuda() {
-    const QString nombre = QStringLiteral("TeclaAyuda");
-    if (qApp->findChild<QObject*>(nombre, Qt::FindDirectChildrenOnly)) return;
-    auto* filtro = new TeclaAyuda(qApp);
-    filtro->setObjectName(nombre);
-    qApp->installEventFilter(filtro);
+    instalarFiltroAplicacion(QStringLiteral("TeclaAyuda"), [] { return new TeclaAyuda; });
 }
 
 }  // namespace pi

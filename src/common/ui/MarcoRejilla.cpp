@@ -25,6 +25,8 @@ bool esEstadoFila(const QString& clave) {
 MarcoRejilla::MarcoRejilla(const Definicion& d, QWidget* padre) : QGroupBox(d.titulo, padre) {
     setObjectName(QString::fromLatin1(d.marco));
     tlb_ = new BarraHerramientas(this, d.barra);
+    // Alt with a tool's letter acts on the section that holds the focus, or was used last.
+    tlb_->ponTeclasAcceso(this);
     const auto herramienta = [&](const char* clave, const char* titulo, bool visible = true) {
         tlb_->anadirHerramienta(QString::fromLatin1(clave), QString::fromUtf8(titulo), {}, visible);
     };

@@ -68,6 +68,7 @@ QAction* BarraHerramientas::anadirHerramienta(const QString& clave, const QStrin
     if (!ayuda.isEmpty()) accion->setToolTip(ayuda);
     if (tituloEsClave(clave, titulo)) ponIcono(clave, iconoDeClave(clave));
     accion->setVisible(visible);
+    if (ambito_) prepararTecla(accion);
     return accion;
 }
 

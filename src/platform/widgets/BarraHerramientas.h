@@ -2,6 +2,7 @@
 
 #include "platform/rejilla/Rejilla.h"
 
+#include <QPointer>
 #include <QToolBar>
 
 class QAction;
@@ -33,6 +34,28 @@ class BarraHerramientas : public QToolBar, public Barra {
     bool herramientaHabilitada(const QString& clave) const override;
     void ponVisibleHerramienta(const QString& clave, bool visible) override;
     void ponRedibujar(bool redibujar) override;
+
+    // Alt with the letter a caption marks with "&" runs the tool (see TeclasAlt): the caption
+    // shown underlines it, and a tool shown as an icon alone or kept in the band's overflow
+    // menu answers it all the same. The focus anywhere in `ambito` makes these tools the
+    // first to answer their letters.
+    void ponTeclasAcceso(QWidget* ambito);
+    QWidget* ambito() const { return ambito_; }
+    // The tool with that access key (a Qt::Key) that the toolbar shows: the first enabled one,
+    // else the first; nullptr when it has none, has no access keys or is hidden. A disabled
+    // toolbar still names it: the key is its, and does nothing.
+    QAction* herramientaDeTecla(int tecla) const;
+    // When it was last used (the focus came into its part or a tool ran): later is higher;
+    // 0 never.
+    quint64 uso() const { return uso_; }
+
+  private:
+    // The access keys (BarraHerramientasTeclas.cpp).
+    void prepararTecla(QAction* accion);
+    void ajustarTecla(QAction* accion);
+    void marcarUso();
+    QPointer<QWidget> ambito_;
+    quint64 uso_ = 0;
 
   signals:
     // A tool was clicked; its key as the toolbar defines it.

@@ -44,6 +44,14 @@ int codigoCaracter(const QKeyEvent* evento) {
     return texto.size() == 1 ? texto.at(0).unicode() : 0;
 }
 
+void instalarFiltroAplicacion(const QString& nombre, const std::function<QObject*()>& crear) {
+    if (qApp->findChild<QObject*>(nombre, Qt::FindDirectChildrenOnly)) return;
+    QObject* filtro = crear();
+    filtro->setParent(qApp);
+    filtro->setObjectName(nombre);
+    qApp->installEventFilter(filtro);
+}
+
 int pixelesDeTwips(const QWidget* widget, int twips) {
     double dpi = 96;
     if (widget)

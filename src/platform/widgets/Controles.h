@@ -8,6 +8,7 @@
 
 class QFocusEvent;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 namespace pi {
@@ -49,6 +50,10 @@ void sinFallos(const QWidget* control, const QString& evento, F&& accion) {
         informarFalloControl(control, evento, e);
     }
 }
+
+// Installs an event filter over the whole application once: `crear` (whose object the
+// application then owns) runs only while no filter of that name is installed.
+void instalarFiltroAplicacion(const QString& nombre, const std::function<QObject*()>& crear);
 
 // After a check refused to let the focus go to `destino` by a mouse click, the click's press
 // still on its way there is dropped (the focus moves before the press is delivered).

@@ -1,0 +1,127 @@
+#include "platform/widgets/TeclasAlt.h"
+
+#include "platform/core/Interaccion.h"
+#include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/Controles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+
+namespace pi {
+
+namespace {
+
+// The widgets of that window with that type, not those of windows it owns.
+template <class T>
+QList<T*> deVentana(QWidget* ventana) {
+    QList<T*> lista;
+    for (T* w : ventana->findChildren<T*>())
+        if (w->window() == ventana) lista << w;
+    return lista;
+}
+
+// 1: the toolbar of the nearest part around the focus that answers the key.
+BarraHerramientas* barraDelFoco(QWidget* ventana, QWidget* foco, int tecla) {
+    const QList<BarraHerramientas*> barras = deVentana<BarraHerramientas>(ventana);
+    for (QWidget* w = foco; w; w = w->parentWidget())
+        for (BarraHerramientas* b : barras)
+            if (b->ambito() == w && b->herramientaDeTecla(tecla)) return b;
+    return nullptr;
+}
+
+// 2: the first tab shown and enabled with the key.
+bool pulsarPestana(QWidget* ventana, int tecla, bool pulsar) {
+    for (QTabBar* t : deVentana<QTabBar>(ventana)) {
+        if (!t->isVisible() || !t->isEnabled()) continue;
+        for (int i = 0; i < t->count(); ++i)
+            if (t->isTabVisible(i) && t->isTabEnabled(i) && teclaDeTitulo(t->tabText(i)) == tecla) {
+                if (pulsar) t->setCurrentIndex(i);
+                return true;
+            }
+    }
+    return false;
+}
+
+// 5: of the toolbars shown that answer the key, the one used last, else the first.
+BarraHerramientas* barraReciente(QWidget* ventana, int tecla) {
+    BarraHerramientas* elegida = nullptr;
+    for (BarraHerramientas* b : deVentana<BarraHerramientas>(ventana))
+        if (b->herramientaDeTecla(tecla) && (!elegida || b->uso() > elegida->uso())) elegida = b;
+    return elegida;
+}
+
+// Whether the tool would run: it and its toolbar enabled.
+bool activa(const BarraHerramientas* barra, const QAction* herramienta) {
+    return herramienta && herramienta->isEnabled() && barra->isEnabled();
+}
+
+class FiltroTeclasAlt : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) return false;
+        auto* w = qobject_cast<QWidget*>(objeto);
+        auto* k = static_cast<QKeyEvent*>(evento);
+        // An open menu takes its letters with or without Alt.
+        if (!w || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w) || !esAltConCaracter(k))
+            return false;
+        QWidget* ventana = w->window();
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && foco->window() != ventana) foco = nullptr;
+        const int tecla = k->key();
+        BarraHerramientas* barra = barraDelFoco(ventana, foco, tecla);
+        QAction* herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
+        // A disabled tool gives way to the tabs and the window's other keys, never to another
+        // section.
+        const bool util = activa(barra, herramienta);
+        if (tipo == QEvent::ShortcutOverride) {
+            // Claimed here, the key passes by the window's shortcuts (3) and comes back as a
+            // key press.
+            if (!util && !pulsarPestana(ventana, tecla, false)) return false;
+            k->accept();
+            return true;
+        }
+        // No shortcut took it: it is this filter's, and no widget types it.
+        k->accept();
+        if (!util && pulsarPestana(ventana, tecla, true)) return true;
+        if (!barra) {
+            barra = barraReciente(ventana, tecla);
+            herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
+        }
+        if (k->isAutoRepeat()) return true;  // held down, the key acts once
+        if (activa(barra, herramienta))
+            herramienta->trigger();
+        else
+            interaccion().pitido();
+        return true;
+    }
+};
+
+}  // namespace
+
+bool esAltConCaracter(const QKeyEvent* evento) {
+    const Qt::KeyboardModifiers m = evento->modifiers();
+    if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::GroupSwitchModifier)))
+        return false;
+    const QString texto = evento->text();
+    return !texto.isEmpty() && texto.at(0).isPrint();
+}
+
+int teclaDeTitulo(const QString& titulo) {
+    const QKeySequence tecla = QKeySequence::mnemonic(titulo);
+    return tecla.isEmpty() ? 0 : int(tecla[0].key());
+}
+
+void InstalarTeclasAlt() {
+    instalarFiltroAplicacion(QStringLiteral("TeclasAlt"), [] { return new FiltroTeclasAlt; });
+}
+
+}  // namespace pi

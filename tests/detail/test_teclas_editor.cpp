@@ -1,0 +1,145 @@
+// Alt with a letter in the operator request editor, as the keyboard sends it to the window: no
+// field takes it as text, and the section tools, tabs and menus answer their letters.
+#include "EditorSolicitud.h"
+
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Pestanas.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class TeclasEditor : public EditorSolicitud {
+  protected:
+    void mostrar() {
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    }
+    void alt(Qt::Key tecla) { QTest::keyClick(f->windowHandle(), tecla, Qt::AltModifier); }
+    // The detail editor that Alt with the letter opens and how: "alta" with its fields open
+    // and empty, "modificar" open and filled, "ver" closed; closed at once.
+    QString abre(Qt::Key tecla) {
+        QString abierto;
+        test::conModal([&] { alt(tecla); },
+                       [&](QWidget* w) {
+                           bool abiertos = false;
+                           bool llenos = false;
+                           for (auto* c : w->findChildren<QLineEdit*>()) {
+                               if (!c->isEnabled() || c->isReadOnly() || !c->isVisible()) continue;
+                               abiertos = true;
+                               llenos = llenos || !c->text().isEmpty();
+                           }
+                           abierto = w->objectName() + QStringLiteral(" ") +
+                                     (!abiertos ? QStringLiteral("ver")
+                                      : llenos  ? QStringLiteral("modificar")
+                                                : QStringLiteral("alta"));
+                           w->close();
+                       });
+        // The window is active again, with the focus where it was.
+        QApplication::setActiveWindow(f.get());
+        return abierto;
+    }
+    void enfocar(QWidget* w) {
+        QApplication::setActiveWindow(f.get());
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    }
+    void enfocar(int seccion) {
+        QApplication::setActiveWindow(f.get());
+        rejilla(seccion).setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &rejilla(seccion));
+    }
+};
+
+}  // namespace
+
+TEST_F(TeclasEditor, AnAltLetterTypedIntoTheHoldersNameIsNeitherShownNorSaved) {
+    solicitudValida();
+    abrir();
+    mostrar();
+    auto* nombre = f->control<CampoTexto>("fpNombre");
+    f->ponTexto(QStringLiteral("fpNombre"), QString());
+    nombre->setFocus();
+    for (const char c : {'C', 'o', 'o', 'p'})
+        QTest::keyClick(f->windowHandle(), c, c == 'C' ? Qt::ShiftModifier : Qt::NoModifier);
+    for (Qt::Key k : {Qt::Key_Q, Qt::Key_X, Qt::Key_K, Qt::Key_J, Qt::Key_W}) alt(k);
+    EXPECT_EQ(nombre->text(), QStringLiteral("Coop"));
+    EXPECT_EQ(guion->pitidos(), 5);
+    guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+    principal("ID_Guardar");
+    EXPECT_EQ(base.bd().scalar(
+                  QStringLiteral("SELECT T_NOMBRE_TIT FROM SOLICITUDES WHERE CI_SOLICITUD = 5")),
+              QVariant(QStringLiteral("Coop")));
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(TeclasEditor, TheSectionToolsAnswerInTheSectionThatHoldsTheFocus) {
+    abrir();
+    mostrar();
+    // The captions underline their letters.
+    QAction* insertar = herramienta(RejillaManipuladores, "ID_Insertarnuevo");
+    EXPECT_EQ(qobject_cast<QToolButton*>(
+                  f->seccion(RejillaManipuladores)->barra()->widgetForAction(insertar))
+                  ->text(),
+              QStringLiteral("Insertar nue&vo"));
+    // "&Actividades" is a tab and "&Archivo" a menu: the tab, every time.
+    for (int i = 0; i < 2; ++i) {
+        f->vsSolicitudes->setCurrentIndex(0);
+        alt(Qt::Key_A);
+        EXPECT_EQ(f->vsSolicitudes->currentIndex(), 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    // On this tab the activities' section, and below it the handlers' and the suppliers'.
+    f->vstPestActiv->setCurrentIndex(2);
+    enfocar(RejillaManipuladores);
+    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarManipuladores alta"));
+    enfocar(RejillaActividades);
+    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarActividades alta"));
+    // "&Modificar" of the focused section before the tab "&Modificaciones y Documentación".
+    EXPECT_EQ(abre(Qt::Key_M), QStringLiteral("frmMostrarActividades modificar"));
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 1);
+    // The suppliers' tools are off in a production request: a beep, and no other section acts.
+    enfocar(RejillaObtentores);
+    alt(Qt::Key_V);
+    alt(Qt::Key_B);
+    EXPECT_EQ(guion->pitidos(), 2);
+    // Deleting asks for the focused section's row.
+    enfocar(RejillaManipuladores);
+    guion->esperaMensaje(QStringLiteral("operador manipulador seleccionado"), QStringLiteral("N"));
+    alt(Qt::Key_B);
+    guion->verificar();
+    EXPECT_EQ(rejilla(RejillaManipuladores).numFilas(), 2);
+    // With the focus on no section, the section used last.
+    enfocar(f->vstPestActiv->tabBar());
+    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarManipuladores alta"));
+    enfocar(RejillaActividades);
+    enfocar(f->vstPestActiv->tabBar());
+    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarActividades alta"));
+    EXPECT_EQ(guion->pitidos(), 2);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+TEST_F(TeclasEditor, OnTheHoldersTabTheTabsKeepTheirLettersAndTheServicesTheirOwn) {
+    abrir();
+    mostrar();
+    enfocar(f->control<CampoTexto>("fpNombre"));
+    // "&Modificar" of the services is no match for the tab outside the section.
+    alt(Qt::Key_M);
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 2);
+    alt(Qt::Key_T);
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 0);
+    // The tab's only section answers the other letters.
+    enfocar(f->control<CampoTexto>("fpNombre"));
+    guion->esperaMensaje(QStringLiteral("¿Desea actualizar?"), QStringLiteral("N"));
+    alt(Qt::Key_Z);
+    guion->verificar();
+    enfocar(RejillaServTecnicos);
+    EXPECT_EQ(abre(Qt::Key_M), QStringLiteral("frmMostrarServiciosT modificar"));
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 0);
+    EXPECT_EQ(guion->pitidos(), 0);
+    EXPECT_TRUE(guion->errores().empty());
+}
