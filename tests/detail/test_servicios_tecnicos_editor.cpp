@@ -4,15 +4,24 @@
 
 #include "app/Errores.h"
 #include "app/Globales.h"
+#include "common/Validadores.h"
 #include "detail/CursosServicio.h"
+#include "detail/ServicioTecnico.h"
 #include "detail/ui/frmMostrarServiciosT.h"
+#include "operator/CeldasGuardado.h"
+#include "platform/core/Fallo.h"
 #include "platform/db/Database.h"
+#include "platform/text/FormatoEs.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/RejillaTabla.h"
 
+#include "support/Soporte.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,10 +126,21 @@ class ServiciosTM : public ServiciosT {
         MeteValorR(g, u("CI_KEVO"), 3);
         g.ponFilaActual(1);
     }
+    // A key sent to whatever has the focus, as the window system sends it.
+    static void pulsar(Qt::Key tecla) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) {
+            ADD_FAILURE() << "nothing has the focus";
+            return;
+        }
+        QTest::keyClick(w, tecla);
+    }
     // Types into the date cell of a row as the user does: the keys go one by one to whatever
     // has the focus (the first opens the cell's editor). Returns that editor.
     static QWidget* teclearFecha(frmMostrarServiciosT& f, int fila, const QString& texto) {
         QApplication::setActiveWindow(&f);
+        // What a key pressed before has left to do (closing a cell's editor) is done first.
+        QApplication::processEvents();
         RejillaTabla& g = *f.jgrCursos;
         g.ponFilaActual(fila);
         g.ponColumnaActual(g.posicionColumna(u("F_CURSO")));
@@ -129,8 +149,6 @@ class ServiciosTM : public ServiciosT {
         return QApplication::focusWidget();
     }
 };
-
-const QString kFechaIncorrecta = QStringLiteral("La fecha introducida es incorrecta.");
 
 TEST_F(ServiciosT, AnAcceptedNewServiceIsStoredWithItsCoursesUnderTheStoredKey) {
     sql(u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO) "
@@ -330,6 +348,96 @@ TEST_F(ServiciosT, CheckBoxesShowTheirColourAndACancelledNewServiceLeavesNothing
     });
     EXPECT_EQ(r(RejillaServTecnicos).numFilas(), 0);
     EXPECT_FALSE(b(RejillaServTecnicos).on("ID_Deshacer"));
+}
+
+// Every reader of a date text takes or refuses a text alike: the title date's field as the keys
+// fill it and as leaving it checks it, the service's check of its dates, a course's date cell as
+// typed, the reading of a course date by the service's checks and the course saver, the course
+// saver itself, the form check of date fields, the sections' saver and the export. A refused
+// text is one the masked date field does not take either.
+TEST_F(ServiciosTM, EveryReaderOfADateTextTakesOrRefusesItAlike) {
+    const struct {
+        const char* texto;
+        QDate fecha;  // invalid: refused
+    } casos[] = {{"15/03/2010", {2010, 3, 15}},
+                 {"15032010", {2010, 3, 15}},
+                 {"01062000", {2000, 6, 1}},
+                 {"29/02/2024 ", {2024, 2, 29}},
+                 {"01/01/1753", {1753, 1, 1}},
+                 {"1/3/2015", {}},
+                 {"1/3/15", {}},
+                 {"31/02/2011", {}},
+                 {"15/13/2011", {}},
+                 {"31/12/1752", {}},
+                 {"1503201", {}}};
+    alta([&](frmMostrarServiciosT& f) {
+        QApplication::setActiveWindow(&f);
+        rellenarExterno(f, "1234567L");
+        anadirCursoM(f, "101");
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.texto);
+            const QString t = u(c.texto);
+            const bool fecha = c.fecha.isValid();
+            gValidacionCorrecta = true;
+            // The title date's field: typed, then left with Tab.
+            f.fpFecha->clear();
+            f.fpFecha->setFocus();
+            QTest::keyClicks(f.fpFecha, t);
+            EXPECT_EQ(f.fpFecha->valor().toDate(), c.fecha);
+            if (!fecha) guion->esperaMensaje(kFechaIncorrecta);
+            pulsar(Qt::Key_Tab);
+            guion->verificar();
+            if (fecha) {
+                EXPECT_EQ(f.servicio()->fecha.toDate(), c.fecha);
+            }
+            // The service's check of a date, given the text itself.
+            ServicioTecnico servicio(base.bd(), ModoDetalle::Nuevo, u("M"), {});
+            servicio.Teclear("fpFecha", t);
+            EXPECT_EQ(!servicio.ValidarFecha("fpFecha").has_value(), fecha);
+            EXPECT_EQ(servicio.fecha.toDate(), c.fecha);
+            // A course's date cell, typed and ended with Enter (Esc drops a refused text).
+            QWidget* editor = teclearFecha(f, 1, t);
+            if (!fecha) guion->esperaMensaje(kFechaIncorrecta);
+            QTest::keyClick(editor, Qt::Key_Return);
+            guion->verificar();
+            if (!fecha) pulsar(Qt::Key_Escape);
+            QApplication::processEvents();
+            if (fecha) {
+                EXPECT_EQ(vDameValorR(*f.jgrCursos, u("F_CURSO")), text::formatoFecha(c.fecha));
+            }
+            // What the course checks and the course saver read a cell with, and that saver.
+            EXPECT_EQ(fechaCurso(t).toDate(), c.fecha);
+            DatosRejilla curso;
+            curso.claves = clavesCursos();
+            curso.lNumColumnas = int(curso.claves.size());
+            AgregarFilaMatriz({QVariant(), -1, u("101"), u("Manipulación"), t, 1, u("Escuela"), 3},
+                              curso);
+            sql(u("DELETE FROM SOL_TITULOS_SSTT"));
+            try {
+                GuardarCursosNuevos(base.bd(), 900, 7, u("M"), curso);
+                EXPECT_TRUE(fecha);
+            } catch (const Fallo&) {
+                EXPECT_FALSE(fecha);
+            }
+            EXPECT_EQ(text::fechaDesdeAlmacen(
+                          base.bd().scalar(u("SELECT F_CURSO FROM SOL_TITULOS_SSTT"))),
+                      c.fecha);
+            // The form check of date fields, the sections' saver and the export.
+            bool cancelar = false;
+            if (!fecha) guion->esperaMensaje(u("Fecha incorrecta."));
+            ValidarFecha(t, cancelar);
+            guion->verificar();
+            EXPECT_EQ(cancelar, !fecha);
+            try {
+                EXPECT_EQ(fechaGuardada(t, "F_CURSO", 1).toDate(), c.fecha);
+            } catch (const Fallo&) {
+                EXPECT_FALSE(fecha);
+            }
+            EXPECT_EQ(esFechaDeCampo(t), fecha);
+        }
+        f.cmdSalir->click();
+    });
+    gValidacionCorrecta = true;
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     class Delegado;
     void aplicarColumna(int columna);
     void seleccionCambiada();
-    // Whether the value in a cell's editor may be written (validarEdicion does not refuse).
-    bool edicionAdmitida(QWidget* editor);
+    // Whether the value in a cell's editor may be written (validarEdicion does not refuse);
+    // `valor`, when given, receives the value to write.
+    bool edicionAdmitida(QWidget* editor, QVariant* valor = nullptr);
 
     Modelo* modelo_;
     Delegado* delegado_;
