@@ -440,4 +440,59 @@ TEST_F(ServiciosTM, EveryReaderOfADateTextTakesOrRefusesItAlike) {
     gValidacionCorrecta = true;
 }
 
+// A refused course date is told once for each way of accepting, with the message box taking the
+// focus and giving it back; Esc in the cell puts back the date it had; "Cancelar" and the close
+// box leave at once with the refused text still in the cell, and nothing is stored.
+TEST_F(ServiciosTM, ARefusedCourseDateIsToldOnceEscPutsTheCellBackAndTheWindowStillCloses) {
+    for (const bool cajaCierre : {false, true}) {
+        SCOPED_TRACE(cajaCierre ? "close box" : "Cancelar");
+        alta([&](frmMostrarServiciosT& f) {
+            rellenarExterno(f, "1234567L");
+            anadirCursoM(f, "101");
+            QTest::keyClick(teclearFecha(f, 1, u("01/03/2011")), Qt::Key_Return);
+            guion->ponVentanaEnMensajes(true);
+            QWidget* editor = teclearFecha(f, 1, u("ayer"));
+            const size_t antes = guion->llamadas().size();
+            const auto mensajes = [&] {
+                return std::count_if(
+                    guion->llamadas().begin() + antes, guion->llamadas().end(),
+                    [](const test::Llamada& l) { return l.texto == kFechaIncorrecta; });
+            };
+            const auto quedaEnLaCelda = [&] {
+                EXPECT_TRUE(f.isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), editor);
+                EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), u("ayer"));
+            };
+            guion->esperaMensaje(kFechaIncorrecta);
+            QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+            QTest::qWait(50);
+            EXPECT_EQ(mensajes(), 1);
+            quedaEnLaCelda();
+            guion->esperaMensaje(kFechaIncorrecta);
+            QTest::keyClick(f.windowHandle(), Qt::Key_A, Qt::AltModifier);
+            // The button shows itself pressed for a moment before it clicks.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return mensajes() == 2; }));
+            QTest::qWait(50);
+            EXPECT_EQ(mensajes(), 2);
+            quedaEnLaCelda();
+            guion->verificar();
+            pulsar(Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), f.jgrCursos);
+            EXPECT_EQ(vDameValorR(*f.jgrCursos, u("F_CURSO")), u("01/03/2011"));
+            teclearFecha(f, 1, u("ayer"));
+            if (cajaCierre)
+                f.close();
+            else
+                QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
+            QTest::qWait(50);
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(mensajes(), 2);
+        });
+        EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT")), 0);
+        EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS")), 0);
+    }
+}
+
 }  // namespace

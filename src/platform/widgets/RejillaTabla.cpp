@@ -195,8 +195,10 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
         // The check's own message takes the focus for a while: that ends nothing.
         if (r_.comprobandoEdicion_) return false;
         const auto* foco = static_cast<QFocusEvent*>(evento);
+        // Another window (a message, a picker) or the window closing leaves the typing as it
+        // is: nothing is written or checked then, so no message comes of it later.
         if (foco->reason() == Qt::ActiveWindowFocusReason || foco->reason() == Qt::PopupFocusReason)
-            return true;
+            return false;
         QPointer<QWidget> destino = QApplication::focusWidget();
         if (destino && (destino == w || w->isAncestorOf(destino))) return true;
         if (r_.edicionAdmitida(w)) return true;
@@ -387,6 +389,19 @@ bool RejillaTabla::edicionAdmitida(QWidget* editor, QVariant* valor) {
     }
     if (valor) *valor = escrito;
     return !cancelar;
+}
+
+bool RejillaTabla::edicionEnCursoAdmitida() {
+    QWidget* editor = delegado_->editor;
+    if (!editor || state() != EditingState) return true;
+    if (edicionAdmitida(editor)) return true;
+    editor->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void RejillaTabla::descartarEdicion() {
+    if (QWidget* editor = delegado_->editor; editor && state() == EditingState)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 // ---------------------------------------------------------------- user actions
