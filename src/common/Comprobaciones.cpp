@@ -57,12 +57,6 @@ SentenciaSql productoresSin(const QString& parcelas, bool sinRotacion,
     return s;
 }
 
-QDate leerFecha(const QString& texto) {
-    const QDate es = text::leerFecha(texto.trimmed());
-    if (es.isValid()) return es;
-    return QDate::fromString(texto.trimmed(), Qt::ISODate);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- rules on values
@@ -194,7 +188,7 @@ SentenciaSql sSqlProductoresSinParcela(const QVariant& codigoSolicitud) {
 
 std::optional<qint32> lTraerMinProductores(const QString& fecha) {
     try {
-        const QDate dia = leerFecha(fecha);
+        const QDate dia = text::fechaDeValor(fecha.trimmed());
         if (!dia.isValid())
             fallar(errores::TiposNoCoinciden,
                    QStringLiteral("No coinciden los tipos: «%1» no es una fecha.").arg(fecha));

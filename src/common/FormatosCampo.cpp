@@ -169,24 +169,16 @@ QString sCampoNumericoOpcional(const QVariant& valor, int ancho) {
     return sCampoNumerico(valor, ancho);
 }
 
-namespace {
-// The date a date field writes: stored as ISO text or a date, or typed dd/mm/yyyy.
-QDate fechaCampo(const QVariant& valor, const QString& recortado) {
-    const QDate fecha = text::fechaDesdeAlmacen(valor);
-    return fecha.isValid() ? fecha : text::leerFecha(recortado);
-}
-}  // namespace
-
 QString sCampoFecha(const QVariant& valor) {
     const QString t = textoRecortado(valor);
     if (t.isEmpty()) return QString(8, QLatin1Char(' '));
-    const QDate fecha = fechaCampo(valor, t);
+    const QDate fecha = text::fechaDeValor(valor);
     return fecha.isValid() ? fecha.toString(QStringLiteral("ddMMyyyy")) : t;
 }
 
 bool esFechaDeCampo(const QVariant& valor) {
     const QString t = textoRecortado(valor);
-    return t.isEmpty() || fechaCampo(valor, t).isValid();
+    return t.isEmpty() || text::fechaDeValor(valor).isValid();
 }
 
 QString sReglaDecimal(const QVariant& valor, int decimales) {

@@ -71,7 +71,7 @@ bool bCodigoPostalIncorrecto(const QString& codigoPostal, const QString& codProv
 bool bComprobarProvincia(db::Connection& bd, const QString& codProvincia,
                          const QString& formulario = QStringLiteral("Funciones"));
 
-// Refuses a non-empty date text that is not a date (or that the field itself marks as
+// Refuses a non-empty date text that is no date (text::leerFecha; or that the field marks as
 // invalid): sets `cancelar` and shows "Fecha incorrecta.". An empty text passes.
 void ValidarFecha(const QString& texto, bool& cancelar, bool indicadorValido = true);
 

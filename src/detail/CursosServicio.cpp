@@ -41,16 +41,15 @@ db::Statement filasServicio(db::Connection& bd, qint64 solicitud, qint64 servici
 }  // namespace
 
 QVariant fechaCurso(const QVariant& v) {
-    if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty()) return QVariant();
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return v.toDate();
-    QDate f = text::leerFecha(v.toString());
-    if (!f.isValid()) f = text::fechaDesdeAlmacen(v);
+    const QDate f = text::fechaDeValor(v);
     return f.isValid() ? QVariant(f) : QVariant();
 }
 
-std::optional<QString> ComprobarFechaTecleada(const QString& texto) {
-    if (texto.trimmed().isEmpty() || text::leerFechaTecleada(texto).isValid()) return std::nullopt;
-    return QStringLiteral("La fecha introducida es incorrecta.");
+std::optional<QString> fechaTecleadaCurso(const QString& texto) {
+    if (texto.trimmed().isEmpty()) return QString();
+    const QDate fecha = text::leerFecha(texto);
+    if (!fecha.isValid()) return std::nullopt;
+    return text::formatoFecha(fecha);
 }
 
 bool cursoConFecha(const QString& tipoActividad, const QString& curso) {

@@ -37,12 +37,15 @@ class IdsCursos {
     std::optional<qint64> siguiente_;
 };
 
-// The date of a course cell: a date, a date text as shown ("dd/mm/yyyy") or as stored (ISO);
+// The date of a course cell (text::fechaDeValor): a date, a date text or the stored ISO text;
 // null for an empty cell or a text that is no date.
 QVariant fechaCurso(const QVariant& celda);
-// A date typed into a course's date cell, read as the typed date fields read it: empty, or a
-// whole "dd/mm/yyyy" that is a real day. Anything else gives the refusal's message.
-std::optional<QString> ComprobarFechaTecleada(const QString& texto);
+// What the technical-service editor says of a date text that is no date.
+inline const QString kFechaIncorrecta = QStringLiteral("La fecha introducida es incorrecta.");
+// A text typed into a course's date cell, read as every date text is (text::leerFecha): what
+// the cell then holds, the date as "dd/mm/yyyy" ("" for an empty text); nothing when the text
+// is no date.
+std::optional<QString> fechaTecleadaCurso(const QString& texto);
 // Whether a course of that kind and code is stored with its date ("M", other than "9").
 bool cursoConFecha(const QString& tipoActividad, const QString& curso);
 

@@ -20,19 +20,8 @@ using namespace servicio_tecnico;
 
 namespace {
 
-const QString kFechaIncorrecta = QStringLiteral("La fecha introducida es incorrecta.");
-
-QDate fechaDe(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return {};
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return v.toDate();
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty()) return {};
-    const QDate f = text::leerFecha(t);
-    return f.isValid() ? f : text::fechaDesdeAlmacen(v);
-}
-
 QString textoFecha(const QVariant& v) {
-    const QDate f = fechaDe(v);
+    const QDate f = text::fechaDeValor(v);
     return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
@@ -127,12 +116,12 @@ void ServicioTecnico::CargaDatos(Rejilla& r) {
     s["fpApell2"].texto = texto(r, "T_APELLIDO2_ST");
     s["fpCifNif"].texto = texto(r, "T_DNINIF_ST");
     s["fpCifEmp"].texto = texto(r, "T_CIFNIF");
-    const QDate f = fechaDe(vDameValorR(r, QStringLiteral("F_TITULACION")));
+    const QDate f = text::fechaDeValor(vDameValorR(r, QStringLiteral("F_TITULACION")));
     fecha = f.isValid() ? QVariant(f) : QVariant();
     s["fpFecha"].texto = textoFecha(fecha);
     MarcarFormacion(marcadoCelda(vDameValorR(r, QStringLiteral("T_POSTGRADO"))));
     s["chkFormacionOrden"].marcado = marcadoCelda(vDameValorR(r, QStringLiteral("T_PLANESTUDIOS")));
-    const QDate pg = fechaDe(vDameValorR(r, QStringLiteral("F_POSTGRADO")));
+    const QDate pg = text::fechaDeValor(vDameValorR(r, QStringLiteral("F_POSTGRADO")));
     if (pg.isValid()) {
         fechaPG = pg;
         s["fpFechaPG"].texto = textoFecha(pg);

@@ -58,10 +58,7 @@ QVariant fechaGuardada(const QVariant& celda, const char* columna, int fila) {
     if (celdaVacia(celda)) return {};
     if (celda.typeId() == QMetaType::QDate || celda.typeId() == QMetaType::QDateTime)
         return text::fechaDesdeAlmacen(celda);
-    const QString t = celda.toString().trimmed();
-    QDate fecha = text::leerFecha(t);
-    if (!fecha.isValid()) fecha = QDate::fromString(t, Qt::ISODate);
-    if (!fecha.isValid()) fecha = QDateTime::fromString(t, Qt::ISODate).date();
+    const QDate fecha = text::fechaDeValor(celda.toString().trimmed());
     if (!fecha.isValid()) noEs("una fecha válida", celda, columna, fila);
     return fecha;
 }

@@ -45,13 +45,6 @@ int columnaMatriz(const Rejilla& rejilla, const char* c) {
     return posicionColumnaObligada(rejilla, clave(c)) - 1;
 }
 
-// A presentation date held in the matrix: a date, the stored text or the shown text.
-QDate fechaPresentacion(const QVariant& valor) {
-    if (valor.isNull() || !valor.isValid()) return {};
-    const QDate almacen = text::fechaDesdeAlmacen(valor);
-    return almacen.isValid() ? almacen : text::leerFecha(valor.toString().trimmed());
-}
-
 // An insert the saver refused, at a row counted from 1.
 struct InsercionRechazada {
     int fila;
@@ -255,7 +248,7 @@ ResultadoGuardado bGuardarDocumentos(EstadoEditor& estado, const VistaEditor& vi
             acceso.Ejecutar(QStringLiteral("DELETE FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = ?"),
                             false, {codigo});
             for (int f = 0; f < datos.lNumFilas; ++f) {
-                const QDate fecha = fechaPresentacion(datos.matriz(cFecha, f));
+                const QDate fecha = text::fechaDeValor(datos.matriz(cFecha, f));
                 acceso.campo(kTabla, clave("CI_SOLICITUD"), codigo);
                 acceso.campo(kTabla, clave("C_DOCUMENTO"), datos.matriz(cCodigo, f));
                 acceso.campo(kTabla, clave("F_PRESENTACION"),

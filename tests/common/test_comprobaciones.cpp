@@ -412,7 +412,7 @@ TEST_F(ProductoresSolicitud, ElMinimoDeProductoresEnVigor) {
         std::optional<qint32> minimo;
     } casos[] = {
         {"01/01/2020", 5}, {"31/12/2022", 5}, {"01/01/2023", 7},
-        {"2024-06-30", 7}, {"01/07/2024", 0}, {"1/7/2019", 0},
+        {"2024-06-30", 7}, {"01/07/2024", 0}, {"01/07/2019", 0},
     };
     for (const auto& c : casos) EXPECT_EQ(lTraerMinProductores(c.fecha), c.minimo) << c.fecha;
     EXPECT_TRUE(guion->llamadas().empty());

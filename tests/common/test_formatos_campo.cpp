@@ -63,7 +63,7 @@ TEST(FormatosCampo, CadaFormateadorComoElFicheroLoPide) {
         {"fecha", [&] { return sCampoFecha(QDate(2010, 3, 5)); }, QStringLiteral("05032010")},
         {"fecha guardada", [&] { return sCampoFecha(t("2010-03-05")); },
          QStringLiteral("05032010")},
-        {"fecha escrita", [&] { return sCampoFecha(t("5/3/2010")); }, QStringLiteral("05032010")},
+        {"fecha escrita", [&] { return sCampoFecha(t("05/03/2010")); }, QStringLiteral("05032010")},
         {"decimal 12,5", [&] { return sCampoDecimal(12.5, 18, 2); },
          ceros(14) + QStringLiteral("1250")},
         {"decimal 0", [&] { return sCampoDecimal(0, 18, 2); }, ceros(18)},

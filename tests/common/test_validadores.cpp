@@ -296,7 +296,7 @@ TEST(ValidarFecha, RechazaLoQueNoEsFecha) {
         bool rechazada;
     };
     const Caso casos[] = {
-        {"", false, false},          {"29/02/2024", true, false}, {"1/3/2024", true, false},
+        {"", false, false},          {"29/02/2024", true, false}, {"1/3/2024", true, true},
         {"29/02/2023", true, true},  {"31/12", true, true},       {"abc", true, true},
         {"01/01/2024", false, true},  // the field itself says it is no date
     };

@@ -1,4 +1,5 @@
 // The member grouping editor over the union's grid of member groupings.
+#include "CaminosAceptar.h"
 #include "RejillasApi.h"
 
 #include "app/Shell.h"
@@ -131,6 +132,18 @@ TEST_F(ApisUnion, AWrongOrMissingPartStopsAccept) {
     QApplication::processEvents();
     guion->verificar();
     EXPECT_TRUE(f->fpCodProv->hasFocus());
+}
+
+// Every way of accepting checks the province still being typed, as leaving it would.
+TEST_F(ApisUnion, EveryWayOfAcceptingChecksTheProvinceStillBeingTyped) {
+    using namespace caminos_aceptar;
+    for (const Camino camino : kCaminos) {
+        auto f = api(ModoDetalle::Nuevo);
+        f->fpResto->setText(u("0001"));
+        rechazaLoTecleado(*f, f->fpCodProv, u("29"), u(kFueraDeLaRegion), camino, *guion);
+        EXPECT_EQ(rejilla.numFilas(), 2);
+        f->cmdSalir_Click();
+    }
 }
 
 TEST_F(ApisUnion, ANumberAnotherMemberHoldsIsRefusedByTheGrid) {

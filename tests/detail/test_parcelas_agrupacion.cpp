@@ -1,4 +1,5 @@
 // The grouping parcel editor over the grouping's parcels grid.
+#include "CaminosAceptar.h"
 #include "RejillasApi.h"
 
 #include "common/Detalle.h"
@@ -103,7 +104,7 @@ TEST_F(ParcelasAgrupacion, AcceptingANewParcelAppendsItWithItsKeys) {
         rellenar(*f);
         f->cboUHC->setCurrentIndex(c.entrada);
         f->cboUHC->setEditText(u(c.uhc));
-        f->Aceptar();
+        f->cmdAceptar_Click();
         EXPECT_EQ(f->result(), QDialog::Accepted);
         EXPECT_TRUE(f->GetCambio());
         ASSERT_EQ(rejilla.numFilas(), antes + 1);
@@ -153,7 +154,7 @@ TEST_F(ParcelasAgrupacion, TheChecksOfAcceptStopAtTheFirstMissingOrWrongValue) {
         rellenar(*f);
         c.cambio(*f);
         guion->esperaMensaje(u(c.mensaje));
-        f->Aceptar();
+        f->cmdAceptar_Click();
         guion->verificar();
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(QApplication::focusWidget()->objectName(), u(c.campo));
@@ -177,7 +178,7 @@ TEST_F(ParcelasAgrupacion, AGroupingWithoutStoredProducersOffersNone) {
     EXPECT_EQ(f->cboProductor->count(), 0);
     rellenar(*f);
     guion->esperaMensaje(u("El campo Productor es obligatorio."));
-    f->Aceptar();
+    f->cmdAceptar_Click();
     guion->verificar();
     EXPECT_TRUE(f->isVisible());
 }
@@ -301,7 +302,7 @@ TEST_F(SuperficieGrande, AStoredSurfaceShowsWholeAndIsRewrittenOnlyWhenChanged) 
         EXPECT_EQ(f->fpSuperficie->text(), u("1.234.567,8900"));
         salir(f->fpSuperficie);
         EXPECT_EQ(f->fpSuperficie->text(), u("1.234.567,8900"));
-        f->Aceptar();
+        f->cmdAceptar_Click();
         EXPECT_EQ(f->result(), QDialog::Accepted);
         EXPECT_EQ(superficie(), u("1.234.567,8900"));
     }
@@ -323,7 +324,7 @@ TEST_F(SuperficieGrande, AStoredSurfaceShowsWholeAndIsRewrittenOnlyWhenChanged) 
     QTest::keyClicks(QApplication::focusWidget(), u("12345,6789"));
     salir(g->fpSuperficie);
     EXPECT_EQ(g->fpSuperficie->text(), u("12.345,6789"));
-    g->Aceptar();
+    g->cmdAceptar_Click();
     EXPECT_EQ(g->result(), QDialog::Accepted);
     EXPECT_EQ(celda(fila35, "Superficie").toString(), g->fpSuperficie->text());
 }
@@ -344,7 +345,7 @@ TEST_F(ParcelasAgrupacion, ARefusedLocationPutsBackWhatItChanged) {
     f->fpPoligono->setText(u("5"));
     f->fpRecinto->setText(u("99"));
     f->fpSuperficie->setText(u("9,0000"));
-    f->Aceptar();
+    f->cmdAceptar_Click();
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f->fpRecinto);
     EXPECT_EQ(rejilla.filaActual(), fila31);
@@ -358,7 +359,7 @@ TEST_F(ParcelasAgrupacion, ARefusedLocationPutsBackWhatItChanged) {
     EXPECT_EQ(celda(fila31, "Modificada").toInt(), 2);
     // Corrected, it is accepted.
     f->fpRecinto->setText(u("7"));
-    f->Aceptar();
+    f->cmdAceptar_Click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(celda(fila31, "recinto").toString(), u("7"));
     EXPECT_EQ(celda(fila31, "codmuni").toString(), u("905"));
@@ -370,7 +371,7 @@ TEST_F(ParcelasAgrupacion, ARefusedLocationPutsBackWhatItChanged) {
     auto g = parcela(ModoDetalle::Nuevo);
     rellenar(*g);
     g->fpRecinto->setText(u("99"));
-    g->Aceptar();
+    g->cmdAceptar_Click();
     EXPECT_TRUE(g->isVisible());
     EXPECT_EQ(rejilla.numFilas(), filas);
     EXPECT_EQ(datos.lNumFilas, filas);
@@ -384,7 +385,7 @@ TEST_F(ParcelasAgrupacion, ViewingWritesTheRowBackWithoutMarkingIt) {
     const int fila34 = fila("codparc", 34);
     rejilla.ponFilaActual(fila34);
     auto f = parcela(ModoDetalle::Ver);
-    f->Aceptar();
+    f->cmdAceptar_Click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_FALSE(f->GetCambio());
     EXPECT_EQ(celda(fila34, "Modificada").toInt(), 0);
@@ -396,10 +397,30 @@ TEST_F(ParcelasAgrupacion, ViewingWritesTheRowBackWithoutMarkingIt) {
     conRechazo([](const QString& clave, const QVariant&) { return clave == u("codprov"); });
     rejilla.ponFilaActual(fila34);
     auto g = parcela(ModoDetalle::Ver);
-    g->Aceptar();
+    g->cmdAceptar_Click();
     EXPECT_TRUE(g->isVisible());
     EXPECT_EQ(rejilla.filaActual(), fila34);
     EXPECT_EQ(celda(fila34, "Modificada").toInt(), 0);
+}
+
+// Every way of accepting checks the surface still being typed, five whole digits at most and
+// one decimal comma, before the parcel's own rules (whose "mayor que cero" would mislead).
+TEST_F(ParcelasAgrupacion, EveryWayOfAcceptingChecksTheSurfaceStillBeingTyped) {
+    using namespace caminos_aceptar;
+    for (const char* texto : {"123456789,5", "1,2500,5"}) {
+        SCOPED_TRACE(texto);
+        for (const Camino camino : kCaminos) {
+            const int filas = rejilla.numFilas();
+            auto f = parcela(ModoDetalle::Nuevo);
+            rellenar(*f);
+            rechazaLoTecleado(*f, f->fpSuperficie, u(texto),
+                              u("Superficie de Dudozazera Varovodaz no es válido. El valor "
+                                "máximo es 99.999,9999"),
+                              camino, *guion);
+            EXPECT_EQ(rejilla.numFilas(), filas);
+            f->cmdSalir_Click();
+        }
+    }
 }
 
 }  // namespace

@@ -4,19 +4,28 @@
 
 #include "app/Errores.h"
 #include "app/Globales.h"
+#include "common/Validadores.h"
 #include "detail/CursosServicio.h"
+#include "detail/ServicioTecnico.h"
 #include "detail/ui/frmMostrarServiciosT.h"
+#include "operator/CeldasGuardado.h"
+#include "platform/core/Fallo.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/text/FormatoEs.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Estilo.h"
 #include "platform/widgets/RejillaTabla.h"
 
+#include "support/Soporte.h"
+
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,10 +130,21 @@ class ServiciosTM : public ServiciosT {
         MeteValorR(g, u("CI_KEVO"), 3);
         g.ponFilaActual(1);
     }
+    // A key sent to whatever has the focus, as the window system sends it.
+    static void pulsar(Qt::Key tecla) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) {
+            ADD_FAILURE() << "nothing has the focus";
+            return;
+        }
+        QTest::keyClick(w, tecla);
+    }
     // Types into the date cell of a row as the user does: the keys go one by one to whatever
     // has the focus (the first opens the cell's editor). Returns that editor.
     static QWidget* teclearFecha(frmMostrarServiciosT& f, int fila, const QString& texto) {
         QApplication::setActiveWindow(&f);
+        // What a key pressed before has left to do (closing a cell's editor) is done first.
+        QApplication::processEvents();
         RejillaTabla& g = *f.jgrCursos;
         g.ponFilaActual(fila);
         g.ponColumnaActual(g.posicionColumna(u("F_CURSO")));
@@ -133,8 +153,6 @@ class ServiciosTM : public ServiciosT {
         return QApplication::focusWidget();
     }
 };
-
-const QString kFechaIncorrecta = QStringLiteral("La fecha introducida es incorrecta.");
 
 TEST_F(ServiciosT, AnAcceptedNewServiceIsStoredWithItsCoursesUnderTheStoredKey) {
     sql(u("INSERT INTO SOL_TITULOS_SSTT (Id, CI_SOLICITUD, CI_SERTEC, C_CURSO) "
@@ -395,6 +413,151 @@ TEST_F(ServiciosT, TheEditorFitsALaptopScreenAndTabReadsItsFieldsInOrder) {
         EXPECT_EQ(orden.last(), u("fpNombreEmp"));
         f.cmdSalir->click();
     });
+}
+
+// Every reader of a date text takes or refuses a text alike: the title date's field as the keys
+// fill it and as leaving it checks it, the service's check of its dates, a course's date cell as
+// typed, the reading of a course date by the service's checks and the course saver, the course
+// saver itself, the form check of date fields, the sections' saver and the export. A refused
+// text is one the masked date field does not take either.
+TEST_F(ServiciosTM, EveryReaderOfADateTextTakesOrRefusesItAlike) {
+    const struct {
+        const char* texto;
+        QDate fecha;  // invalid: refused
+    } casos[] = {{"15/03/2010", {2010, 3, 15}},
+                 {"15032010", {2010, 3, 15}},
+                 {"01062000", {2000, 6, 1}},
+                 {"29/02/2024 ", {2024, 2, 29}},
+                 {"01/01/1753", {1753, 1, 1}},
+                 {"1/3/2015", {}},
+                 {"1/3/15", {}},
+                 {"31/02/2011", {}},
+                 {"15/13/2011", {}},
+                 {"31/12/1752", {}},
+                 {"1503201", {}}};
+    alta([&](frmMostrarServiciosT& f) {
+        QApplication::setActiveWindow(&f);
+        rellenarExterno(f, "1234567L");
+        anadirCursoM(f, "101");
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.texto);
+            const QString t = u(c.texto);
+            const bool fecha = c.fecha.isValid();
+            gValidacionCorrecta = true;
+            // The title date's field: typed, then left with Tab.
+            f.fpFecha->clear();
+            f.fpFecha->setFocus();
+            QTest::keyClicks(f.fpFecha, t);
+            EXPECT_EQ(f.fpFecha->valor().toDate(), c.fecha);
+            if (!fecha) guion->esperaMensaje(kFechaIncorrecta);
+            pulsar(Qt::Key_Tab);
+            guion->verificar();
+            if (fecha) {
+                EXPECT_EQ(f.servicio()->fecha.toDate(), c.fecha);
+            }
+            // The service's check of a date, given the text itself.
+            ServicioTecnico servicio(base.bd(), ModoDetalle::Nuevo, u("M"), {});
+            servicio.Teclear("fpFecha", t);
+            EXPECT_EQ(!servicio.ValidarFecha("fpFecha").has_value(), fecha);
+            EXPECT_EQ(servicio.fecha.toDate(), c.fecha);
+            // A course's date cell, typed and ended with Enter (Esc drops a refused text).
+            QWidget* editor = teclearFecha(f, 1, t);
+            if (!fecha) guion->esperaMensaje(kFechaIncorrecta);
+            QTest::keyClick(editor, Qt::Key_Return);
+            guion->verificar();
+            if (!fecha) pulsar(Qt::Key_Escape);
+            QApplication::processEvents();
+            if (fecha) {
+                EXPECT_EQ(vDameValorR(*f.jgrCursos, u("F_CURSO")), text::formatoFecha(c.fecha));
+            }
+            // What the course checks and the course saver read a cell with, and that saver.
+            EXPECT_EQ(fechaCurso(t).toDate(), c.fecha);
+            DatosRejilla curso;
+            curso.claves = clavesCursos();
+            curso.lNumColumnas = int(curso.claves.size());
+            AgregarFilaMatriz({QVariant(), -1, u("101"), u("Manipulación"), t, 1, u("Escuela"), 3},
+                              curso);
+            sql(u("DELETE FROM SOL_TITULOS_SSTT"));
+            try {
+                GuardarCursosNuevos(base.bd(), 900, 7, u("M"), curso);
+                EXPECT_TRUE(fecha);
+            } catch (const Fallo&) {
+                EXPECT_FALSE(fecha);
+            }
+            EXPECT_EQ(text::fechaDesdeAlmacen(
+                          base.bd().scalar(u("SELECT F_CURSO FROM SOL_TITULOS_SSTT"))),
+                      c.fecha);
+            // The form check of date fields, the sections' saver and the export.
+            bool cancelar = false;
+            if (!fecha) guion->esperaMensaje(u("Fecha incorrecta."));
+            ValidarFecha(t, cancelar);
+            guion->verificar();
+            EXPECT_EQ(cancelar, !fecha);
+            try {
+                EXPECT_EQ(fechaGuardada(t, "F_CURSO", 1).toDate(), c.fecha);
+            } catch (const Fallo&) {
+                EXPECT_FALSE(fecha);
+            }
+            EXPECT_EQ(esFechaDeCampo(t), fecha);
+        }
+        f.cmdSalir->click();
+    });
+    gValidacionCorrecta = true;
+}
+
+// A refused course date is told once for each way of accepting, with the message box taking the
+// focus and giving it back; Esc in the cell puts back the date it had; "Cancelar" and the close
+// box leave at once with the refused text still in the cell, and nothing is stored.
+TEST_F(ServiciosTM, ARefusedCourseDateIsToldOnceEscPutsTheCellBackAndTheWindowStillCloses) {
+    for (const bool cajaCierre : {false, true}) {
+        SCOPED_TRACE(cajaCierre ? "close box" : "Cancelar");
+        alta([&](frmMostrarServiciosT& f) {
+            rellenarExterno(f, "1234567L");
+            anadirCursoM(f, "101");
+            QTest::keyClick(teclearFecha(f, 1, u("01/03/2011")), Qt::Key_Return);
+            guion->ponVentanaEnMensajes(true);
+            QWidget* editor = teclearFecha(f, 1, u("ayer"));
+            const size_t antes = guion->llamadas().size();
+            const auto mensajes = [&] {
+                return std::count_if(
+                    guion->llamadas().begin() + antes, guion->llamadas().end(),
+                    [](const test::Llamada& l) { return l.texto == kFechaIncorrecta; });
+            };
+            const auto quedaEnLaCelda = [&] {
+                EXPECT_TRUE(f.isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), editor);
+                EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), u("ayer"));
+            };
+            guion->esperaMensaje(kFechaIncorrecta);
+            QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+            QTest::qWait(50);
+            EXPECT_EQ(mensajes(), 1);
+            quedaEnLaCelda();
+            guion->esperaMensaje(kFechaIncorrecta);
+            QTest::keyClick(f.windowHandle(), Qt::Key_A, Qt::AltModifier);
+            // The button shows itself pressed for a moment before it clicks.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return mensajes() == 2; }));
+            QTest::qWait(50);
+            EXPECT_EQ(mensajes(), 2);
+            quedaEnLaCelda();
+            guion->verificar();
+            pulsar(Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), f.jgrCursos);
+            EXPECT_EQ(vDameValorR(*f.jgrCursos, u("F_CURSO")), u("01/03/2011"));
+            teclearFecha(f, 1, u("ayer"));
+            if (cajaCierre)
+                f.close();
+            else
+                QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
+            QTest::qWait(50);
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(mensajes(), 2);
+        });
+        EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT")), 0);
+        EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS")), 0);
+    }
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(GuardadoServicios, DatesAreStoredInTheColumnsOwnForm) {
         const char* guardadaCurso;
     };
     const Caso casos[] = {
-        {QStringLiteral("10/05/2001"), QStringLiteral("2003-01-20"), QStringLiteral("1/2/2024"),
+        {QStringLiteral("10/05/2001"), QStringLiteral("2003-01-20"), QStringLiteral("01022024"),
          "2001-05-10", "2003-01-20", "2024-02-01"},
         {QDate(2001, 5, 10), QString(), QStringLiteral(" 01/02/2024 "), "2001-05-10", "",
          "2024-02-01"},

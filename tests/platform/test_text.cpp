@@ -44,7 +44,7 @@ TEST(FormatoEs, IndependentOfMachineLocale) {
         EXPECT_EQ(text::formatoNumero(1234.5, 1, false), QStringLiteral("1234,5")) << loc;
         EXPECT_EQ(text::formatoNumero(-1234567.0, 0), QStringLiteral("-1.234.567")) << loc;
         EXPECT_EQ(text::formatoFecha(QDate(2024, 3, 5)), QStringLiteral("05/03/2024")) << loc;
-        EXPECT_EQ(text::leerFecha(QStringLiteral("5/3/2024")), QDate(2024, 3, 5)) << loc;
+        EXPECT_EQ(text::leerFecha(QStringLiteral("05/03/2024")), QDate(2024, 3, 5)) << loc;
         EXPECT_EQ(text::leerNumero(QStringLiteral("1.234,5")), 1234.5) << loc;
     }
     std::setlocale(LC_ALL, "C");

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,22 @@ Respuesta InteraccionGuion::mensajeSistema(const QString& titulo, const QString&
 
 QString InteraccionGuion::mensaje(const QString& texto, const QString& tipo) {
     llamadas_.push_back({Llamada::Tipo::Mensaje, texto, tipo});
+    if (ventana_) {
+        QPointer<QWidget> anterior = QApplication::activeWindow();
+        QDialog caja(anterior);
+        caja.setObjectName(QStringLiteral("frmMsg"));
+        caja.setModal(true);
+        QTimer sondeo;
+        sondeo.setInterval(5);
+        int vueltas = 0;
+        QObject::connect(&sondeo, &QTimer::timeout, &caja, [&] {
+            if (caja.isActiveWindow() || ++vueltas > 100) caja.accept();
+        });
+        sondeo.start();
+        caja.exec();
+        // What the window manager does when a dialog closes: the window under it is active again.
+        if (anterior) QApplication::setActiveWindow(anterior);
+    }
     const Paso* p = siguiente(Llamada::Tipo::Mensaje, texto);
     return p ? p->texto : QString();
 }

@@ -88,6 +88,9 @@ class InteraccionGuion : public Interaccion {
     const std::vector<Llamada>& llamadas() const { return llamadas_; }
     const std::vector<InformeError>& errores() const { return errores_; }
     int pitidos() const { return pitidos_; }
+    // Each message also shows a modal window of its own until it is active, then closes it:
+    // the focus leaves the window that asked and comes back, as with the program's message box.
+    void ponVentanaEnMensajes(bool ventana) { ventana_ = ventana; }
 
     Respuesta mensajeSistema(const QString& titulo, const QString& texto, Botones botones,
                              Icono icono) override;
@@ -107,6 +110,7 @@ class InteraccionGuion : public Interaccion {
     std::vector<Llamada> llamadas_;
     std::vector<InformeError> errores_;
     int pitidos_ = 0;
+    bool ventana_ = false;
 };
 
 // Installs a scripted service for the scope and verifies it at the end.

@@ -12,6 +12,7 @@
 #include "platform/widgets/CampoEntero.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/RejillaTabla.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,10 +79,17 @@ bool Validar(QWidget* contenedor) {
     }
 }
 
-bool bValidarControles() {
-    gValidacionCorrecta = true;
-    // The focus may sit in a part of the field (the text of a date field).
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+namespace {
+
+// Runs the Validate handler of the field that holds the focus (the focus may sit in a part of
+// the field, the text of a date picker), or the check of the grid cell being typed in; true
+// when it refuses. Only within `ventana`, when given.
+bool campoEnFocoRechaza(QWidget* ventana) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || (ventana && foco->window() != ventana)) return false;
+    for (QWidget* w = foco; w; w = w->parentWidget()) {
+        if (auto* rejilla = qobject_cast<RejillaTabla*>(w))
+            return !rejilla->edicionEnCursoAdmitida();
         std::function<void(bool&)>* validar = nullptr;
         if (auto* campo = qobject_cast<CampoTexto*>(w))
             validar = &campo->alValidar();
@@ -90,9 +98,21 @@ bool bValidarControles() {
         if (!validar) continue;
         bool cancelar = false;
         if (*validar) (*validar)(cancelar);
-        break;
+        return cancelar;
     }
+    return false;
+}
+
+}  // namespace
+
+bool bValidarControles() {
+    gValidacionCorrecta = true;
+    campoEnFocoRechaza(nullptr);
     return true;
+}
+
+bool bCampoEnFocoAdmitido(QWidget* ventana) {
+    return !campoEnFocoRechaza(ventana);
 }
 
 bool bValidarControl(QWidget* control, const QString& titulo) {
@@ -136,16 +156,11 @@ bool bValidarAntesDeGuardar(QWidget* formulario) {
     return true;
 }
 
-namespace {
-const char* const kCampoDecimal = "campoDecimal";
-}  // namespace
-
 void ponCampoDecimal(CampoTexto* campo, const QString& titulo, int enteros, int decimales) {
     campo->alPulsarTecla = [campo](int& codigo) {
         codigo = iValidarDecimal(campo->cursorPosition(), codigo, false);
     };
     campo->alPegar = [](const QString& pegado) { return sDecimalPegado(pegado); };
-    campo->setProperty(kCampoDecimal, true);
     campo->alValidar() = [campo, titulo, enteros, decimales](bool& cancelar) {
         QString texto = campo->text();
         if (!bValidarDecimal(texto, enteros, decimales, titulo)) {
@@ -154,14 +169,6 @@ void ponCampoDecimal(CampoTexto* campo, const QString& titulo, int enteros, int 
         }
         if (texto != campo->text()) campo->setText(texto);
     };
-}
-
-bool bDecimalEnFocoAdmitido() {
-    auto* campo = qobject_cast<CampoTexto*>(QApplication::focusWidget());
-    if (!campo || !campo->property(kCampoDecimal).toBool() || !campo->alValidar()) return true;
-    bool cancelar = false;
-    campo->alValidar()(cancelar);
-    return !cancelar;
 }
 
 }  // namespace pi

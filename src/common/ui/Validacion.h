@@ -13,9 +13,11 @@ class CampoTexto;
 // text is read as the program reads numbers, and leaving it shows the value formatted, or
 // refuses a value that does not fit (bValidarDecimal), keeping the focus and what was typed.
 void ponCampoDecimal(CampoTexto* campo, const QString& titulo, int enteros, int decimales);
-// False when the focus is in such a decimal field and its check refuses the value (it says
-// why): a button pressed by its Alt key leaves the field unchecked otherwise.
-bool bDecimalEnFocoAdmitido();
+// The check that leaving it would run, of the field of `ventana` that holds the focus (its
+// Validate handler, or the check of a grid cell being typed in): false when it refuses (it
+// says why, once, and the field keeps the focus). A command that does not take the focus (a
+// button pressed by its Alt key, a direct call) leaves the field unchecked otherwise.
+bool bCampoEnFocoAdmitido(QWidget* ventana);
 
 // The code lookup of a field of `formulario` by its own description (Busqueda.h).
 bool CompruebaCodigo(QWidget* formulario, QWidget* control, bool omitir, bool comillas,

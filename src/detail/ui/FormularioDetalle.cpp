@@ -49,11 +49,7 @@ FormularioDetalle::FormularioDetalle(const char* nombre, const QString& tituloDi
     botones->addWidget(cmdSalir);
     capa->addLayout(botones);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] {
-        sinFallos(cmdAceptar, QStringLiteral("_Click"), [&] {
-            // Alt+A leaves the focus where it is: a number that does not fit is refused as
-            // leaving its field would.
-            if (bDecimalEnFocoAdmitido()) cmdAceptar_Click();
-        });
+        sinFallos(cmdAceptar, QStringLiteral("_Click"), [&] { cmdAceptar_Click(); });
     });
     connect(cmdSalir, &QPushButton::clicked, this,
             [this] { sinFallos(cmdSalir, QStringLiteral("_Click"), [&] { cmdSalir_Click(); }); });
@@ -138,6 +134,13 @@ void FormularioDetalle::Form_Load() {
 }
 
 void FormularioDetalle::cmdAceptar_Click() {
+    // Alt+A and a direct call leave the focus where it is: what is still being typed is
+    // refused as leaving its field would refuse it (a click has left the field already).
+    if (!bCampoEnFocoAdmitido(this)) return;
+    aceptar();
+}
+
+void FormularioDetalle::aceptar() {
     bool rechazado = false;
     const bool aceptado =
         protocolo_.Aceptar([this] { return bValidarDatos(); }, [this] { return clavesFila(); },

@@ -25,7 +25,9 @@ class FormularioDetalle : public QDialog, public virtual EditorDetalle {
 
     // The loading, once the members are set (Mostrar runs it first).
     void Form_Load();
-    virtual void cmdAceptar_Click();
+    // Every way of accepting goes through here (the button, its Alt key, a direct call): first
+    // the check of the field that holds the focus, as leaving it would run it, then aceptar.
+    void cmdAceptar_Click();
     void cmdSalir_Click();
 
     bool editado() const { return bEditado; }
@@ -62,6 +64,9 @@ class FormularioDetalle : public QDialog, public virtual EditorDetalle {
     // `etiqueta` in its message: the shared decimal field (ponCampoDecimal).
     CampoTexto* campoCantidad(const QString& etiqueta, int enteros);
 
+    // The accept once the focused field has passed: the shared protocol, unless the editor
+    // writes its row its own way (aceptarPorEtapas).
+    virtual void aceptar();
     // An accept that writes the row its own way: the editor's checks, then `escribir`, true
     // when the grid kept the row; refused, the focus goes to the field named for it.
     void aceptarPorEtapas(const std::function<bool()>& escribir);

@@ -121,10 +121,6 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
     for (CampoTexto* c : {fpProvincia, fpMunicipio, fpVariedad, fpReglamento, fpProducto})
         c->setReadOnly(true);
 
-    // Replaces the shared accept: this editor checks and writes its row its own way.
-    disconnect(cmdAceptar, &QPushButton::clicked, this, nullptr);
-    connect(cmdAceptar, &QPushButton::clicked, this,
-            [this] { sinFallos(cmdAceptar, s("_Click"), [&] { Aceptar(); }); });
     connect(bLeyenda, &QPushButton::clicked, this, [this] { bLeyenda_Click(); });
 
     ubicacion_ = new CamposUbicacion(this, fpCodPrv, fpProvincia, fpCodMun, fpMunicipio);
@@ -399,7 +395,7 @@ bool frmMostrarExplotaciones::bValidarDatos() {
     return !rechazar(r);
 }
 
-void frmMostrarExplotaciones::Aceptar() {
+void frmMostrarExplotaciones::aceptar() {
     aceptarPorEtapas(
         [this] { return GuardarEnRejilla(*rejilla(), baseDatosAbierta(), valores()); });
 }

@@ -31,7 +31,6 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     // copied: the grid's data outlives the modal show, and nothing changes it before the test.
     void LetExplo(const DatosRejilla& datos) override { explo_ = &datos; }
 
-    void Aceptar();
     void fpCodPrv_Validate(bool& cancelar);
     void fpCodVar_Validate(bool& cancelar);
     void fpCodPrv_ButtonHit();
@@ -76,6 +75,8 @@ class frmMostrarExplotaciones : public FormularioDetalle {
     QLabel* lblIdParcela = nullptr;
 
   protected:
+    // Checks and writes its row its own way (aceptarPorEtapas).
+    void aceptar() override;
     void PintarObligatorios() override;
     void HabilitarControles(bool habilitado) override;
     void CargarDatosFila() override;

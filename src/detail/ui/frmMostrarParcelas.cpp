@@ -67,11 +67,6 @@ frmMostrarParcelas::frmMostrarParcelas(QWidget* padre)
         if (fpSuperficie->text() == superficieCargada_) return;
         decimal(cancelar);
     };
-
-    // Replaces the shared accept: the location is written first and rolled back on its own.
-    disconnect(cmdAceptar, &QPushButton::clicked, this, nullptr);
-    connect(cmdAceptar, &QPushButton::clicked, this,
-            [this] { sinFallos(cmdAceptar, s("_Click"), [&] { Aceptar(); }); });
 }
 
 QComboBox* frmMostrarParcelas::lista(const char* nombre, const QString& etiqueta, bool editable) {
@@ -167,7 +162,7 @@ bool frmMostrarParcelas::bValidarDatos() {
     return !ubicacion_->rechazar(r);
 }
 
-void frmMostrarParcelas::Aceptar() {
+void frmMostrarParcelas::aceptar() {
     aceptarPorEtapas(
         [this] { return GuardarParcelaAgrupacion(*rejilla(), baseDatosAbierta(), valores()); });
 }

@@ -20,7 +20,6 @@ class frmMostrarParcelas : public FormularioDetalle {
 
     void LetCodSolicitud(const QVariant& valor) override { codSolicitud_ = valor.toString(); }
 
-    void Aceptar();
     void fpCodPrv_Validate(bool& cancelar);
     void fpCodPrv_ButtonHit();
     void fpCodMun_ButtonHit();
@@ -43,6 +42,8 @@ class frmMostrarParcelas : public FormularioDetalle {
     QLabel* lblSuperficie = nullptr;
 
   protected:
+    // The location is written first and rolled back on its own (aceptarPorEtapas).
+    void aceptar() override;
     void PintarObligatorios() override;
     void HabilitarControles(bool habilitado) override;
     void CargarDatosFila() override;

@@ -294,7 +294,7 @@ QWidget* frmMostrarServiciosT::campoTrasRechazo() {
     return cboTipo;
 }
 
-void frmMostrarServiciosT::cmdAceptar_Click() {
+void frmMostrarServiciosT::aceptar() {
     aceptarPorEtapas([this] { return escribirYGuardar(); });
 }
 
@@ -330,6 +330,8 @@ bool frmMostrarServiciosT::escribirYGuardar() {
 }
 
 void frmMostrarServiciosT::alCancelar() {
+    // A course date still being typed goes with the rest, unchecked.
+    jgrCursos->descartarEdicion();
     if (modo() != ModoDetalle::Cambiar || !servicio_) return;
     try {
         RestaurarCursos(baseDatosAbierta(), codigo(), servicioCursos_);

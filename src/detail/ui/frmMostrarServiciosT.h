@@ -51,8 +51,6 @@ class frmMostrarServiciosT : public FormularioDetalle, public EditorServiciosTec
     void LetApe2(const QString& v) override { titular_.apellido2 = v; }
     void LetGuardado(GuardadoServicios guardado) override { guardado_ = std::move(guardado); }
 
-    void cmdAceptar_Click() override;
-
     const ServicioTecnico* servicio() const { return servicio_.get(); }
     const DatosRejilla& cursos() const { return cursos_; }
     bool bCambioCursos = false;
@@ -94,6 +92,8 @@ class frmMostrarServiciosT : public FormularioDetalle, public EditorServiciosTec
     QWidget* campoTrasRechazo() override;
     void cargarControles() override;
     bool tituloPorModo() const override { return false; }
+    // The write-back, the store and the new courses (escribirYGuardar), after the checks.
+    void aceptar() override;
     void alCancelar() override;
 
   private:

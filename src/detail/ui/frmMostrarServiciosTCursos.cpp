@@ -63,15 +63,17 @@ void frmMostrarServiciosT::crearCursos() {
         if (esCursoGuardado(vDameValorR(*jgrCursos, QStringLiteral("CI_SOLICITUD"))))
             cancelar = true;
     };
-    // The date typed into its cell is read as the typed date fields read it; a text that is
-    // no date stays in the cell, with the focus, until it is mended or the edit is dropped.
-    ev.validarEdicion = [this](int columna, const QVariant& valor, bool& cancelar) {
+    // The date typed into its cell is read as the date fields read theirs; a text that is no
+    // date stays in the cell, with the focus, until it is mended or dropped with Esc.
+    ev.validarEdicion = [this](int columna, QVariant& valor, bool& cancelar) {
         if (jgrCursos->claveColumna(columna) != QLatin1String("F_CURSO")) return;
-        if (const auto mensaje = ComprobarFechaTecleada(valor.toString())) {
-            gValidacionCorrecta = false;
-            sMostrarMensaje(*mensaje, QStringLiteral("M"));
-            cancelar = true;
+        if (const auto fecha = fechaTecleadaCurso(valor.toString())) {
+            valor = *fecha;
+            return;
         }
+        gValidacionCorrecta = false;
+        sMostrarMensaje(kFechaIncorrecta, QStringLiteral("M"));
+        cancelar = true;
     };
     ev.cambio = [this] { CambioCurso(); };
     ev.filaAnadida = [this](int fila) { vFilaCursos_ = fila; };

@@ -31,8 +31,9 @@ struct EventosRejilla {
     std::function<void()> dobleClic;
     // The user leaves the editor of a cell holding `valor` (Enter, Tab, a click elsewhere, or
     // the grid ending the edit); setting `cancelar` keeps the editor open with what was typed
-    // and the focus in it, and nothing is written. Only a grid on screen raises it.
-    std::function<void(int columna, const QVariant& valor, bool& cancelar)> validarEdicion;
+    // and the focus in it, and nothing is written. The handler may put in `valor` the value to
+    // write instead (a date as the grid holds dates). Only a grid on screen raises it.
+    std::function<void(int columna, QVariant& valor, bool& cancelar)> validarEdicion;
     // A typed character (13 Enter, 8 Backspace, 27 Escape); setting it to 0 swallows it.
     std::function<void(int& codigo)> teclaPulsada;
     // The grid reads a matrix cell to show it (row, column position); the result is the

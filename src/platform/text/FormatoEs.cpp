@@ -105,17 +105,11 @@ QString formatoFecha(const QDate& fecha) {
 }
 
 QDate leerFecha(const QString& texto) {
-    static const QRegularExpression patron(
-        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$)"));
-    const auto m = patron.match(texto);
-    if (!m.hasMatch()) return {};
-    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-}
-
-QDate leerFechaTecleada(const QString& texto) {
-    static const QRegularExpression patron(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4})$)"));
-    const auto m = patron.match(texto.trimmed());
-    if (!m.hasMatch()) return {};
+    static const QRegularExpression patron(QStringLiteral(R"(^(\d{2})/?(\d{2})/?(\d{4})$)"));
+    const QString t = texto.trimmed();
+    const auto m = patron.match(t);
+    // Both separators or neither: "0106/2000" is half of each.
+    if (!m.hasMatch() || (t.size() != 10 && t.size() != 8)) return {};
     const QDate fecha(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     return fecha.isValid() && fecha >= primeraFechaTecleada() ? fecha : QDate();
 }
@@ -130,6 +124,11 @@ QDate fechaDesdeAlmacen(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().date();
     const QString s = valor.toString();
     return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QDate fechaDeValor(const QVariant& valor) {
+    const QDate almacen = fechaDesdeAlmacen(valor);
+    return almacen.isValid() || valor.isNull() ? almacen : leerFecha(valor.toString());
 }
 
 QString nombreMes(int mes) {

@@ -26,13 +26,17 @@ std::optional<double> leerNumero(const QString& texto);
 bool numeroEnFormaC(QStringView texto, std::string& c);
 
 QString formatoFecha(const QDate& fecha);  // "05/03/2024"; "" for an invalid date
-QDate leerFecha(const QString& texto);     // "5/3/2024" or "05/03/2024"; invalid if not a date
-// A date as the typed date fields read it: a whole "dd/mm/yyyy" (blanks around it aside) that
-// is a real day not before 1753, the first year the program's dates take; otherwise invalid.
-QDate leerFechaTecleada(const QString& texto);
-// That first date a typed date takes: 1 January 1753.
+// The one reading of a date text, typed into a date field or cell or shown by the program:
+// "dd/mm/yyyy" as the masked date fields hold it, or the eight digits "ddmmyyyy" they are
+// filled in with, blanks around it aside; a real day not before 1753, the first year the
+// program's dates take. Anything else ("1/3/2015", "1/3/15", "2024-03-05") is no date: invalid.
+QDate leerFecha(const QString& texto);
+// That first date a date text takes: 1 January 1753.
 QDate primeraFechaTecleada();
 QDate fechaDesdeAlmacen(const QVariant& valor);  // ISO text as stored, or a QDate
+// A date held in a grid cell or a field's value: a date, the stored ISO text or a date text
+// (leerFecha, the only reading of what is typed); invalid for anything else.
+QDate fechaDeValor(const QVariant& valor);
 // The month's name in Spanish, in lower case: 2 -> "febrero"; "" out of 1 to 12.
 QString nombreMes(int mes);
 // The long date in Spanish: "lunes, 15 de febrero de 2016"; "" for an invalid date.

@@ -65,7 +65,7 @@ QCalendarWidget* CampoFecha::calendario() {
 }
 
 QDate CampoFecha::leer(const QString& texto) {
-    return text::leerFechaTecleada(texto);
+    return text::leerFecha(texto);
 }
 
 QString CampoFecha::texto() const {

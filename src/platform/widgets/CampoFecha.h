@@ -20,8 +20,8 @@ class CampoFecha : public CampoTexto {
   public:
     explicit CampoFecha(QWidget* padre = nullptr, const QString& nombre = {});
 
-    // The date a text holds when it is a whole "dd/mm/yyyy", a real day and not before 1753
-    // (the first year the dates of the program take); otherwise an invalid date.
+    // The date a text holds, read as every date text of the program is (text::leerFecha): a
+    // whole "dd/mm/yyyy", a real day not before 1753; otherwise an invalid date.
     static QDate leer(const QString& texto);
 
     // The field's Text: what was typed, "" when no digit is.

@@ -159,8 +159,12 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
     }
     void setModelData(QWidget* e, QAbstractItemModel* modelo,
                       const QModelIndex& indice) const override {
-        if (!r_.edicionAdmitida(e)) return;
-        QStyledItemDelegate::setModelData(e, modelo, indice);
+        QVariant valor;
+        if (!r_.edicionAdmitida(e, &valor)) return;
+        // An editor without a value property of its own is read as the delegate reads it.
+        if (!e->metaObject()->userProperty().isValid())
+            return QStyledItemDelegate::setModelData(e, modelo, indice);
+        modelo->setData(indice, valor, Qt::EditRole);
     }
     mutable QPointer<QWidget> editor;
     mutable QPersistentModelIndex celda;  // the cell it edits
@@ -191,8 +195,10 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
         // The check's own message takes the focus for a while: that ends nothing.
         if (r_.comprobandoEdicion_) return false;
         const auto* foco = static_cast<QFocusEvent*>(evento);
+        // Another window (a message, a picker) or the window closing leaves the typing as it
+        // is: nothing is written or checked then, so no message comes of it later.
         if (foco->reason() == Qt::ActiveWindowFocusReason || foco->reason() == Qt::PopupFocusReason)
-            return true;
+            return false;
         QPointer<QWidget> destino = QApplication::focusWidget();
         if (destino && (destino == w || w->isAncestorOf(destino))) return true;
         if (r_.edicionAdmitida(w)) return true;
@@ -367,20 +373,35 @@ void RejillaTabla::editarCelda(bool empezar) {
     }
 }
 
-bool RejillaTabla::edicionAdmitida(QWidget* editor) {
+bool RejillaTabla::edicionAdmitida(QWidget* editor, QVariant* valor) {
     if (!editor) return true;
     if (comprobandoEdicion_) return false;
-    if (!eventos().validarEdicion) return true;
-    const QModelIndex indice = delegado_->celda;
-    const int columna = indice.isValid() ? indice.column() + 1 : columnaActual();
     const QByteArray propiedad = editor->metaObject()->userProperty().name();
-    const QVariant valor = editor->property(propiedad.constData());
+    QVariant escrito = editor->property(propiedad.constData());
     bool cancelar = false;
-    comprobandoEdicion_ = true;
-    sinFallos(this, QStringLiteral("_BeforeColUpdate"),
-              [&] { eventos().validarEdicion(columna, valor, cancelar); });
-    comprobandoEdicion_ = false;
+    if (eventos().validarEdicion) {
+        const QModelIndex indice = delegado_->celda;
+        const int columna = indice.isValid() ? indice.column() + 1 : columnaActual();
+        comprobandoEdicion_ = true;
+        sinFallos(this, QStringLiteral("_BeforeColUpdate"),
+                  [&] { eventos().validarEdicion(columna, escrito, cancelar); });
+        comprobandoEdicion_ = false;
+    }
+    if (valor) *valor = escrito;
     return !cancelar;
+}
+
+bool RejillaTabla::edicionEnCursoAdmitida() {
+    QWidget* editor = delegado_->editor;
+    if (!editor || state() != EditingState) return true;
+    if (edicionAdmitida(editor)) return true;
+    editor->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void RejillaTabla::descartarEdicion() {
+    if (QWidget* editor = delegado_->editor; editor && state() == EditingState)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 // ---------------------------------------------------------------- user actions

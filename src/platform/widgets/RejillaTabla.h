@@ -34,6 +34,13 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
 
     QString nombreFormularioActivo() const override;
 
+    // The check of the cell being typed in, as leaving it runs it (validarEdicion): false when
+    // it refuses, and the cell's editor keeps the focus. True when no cell is being typed in.
+    bool edicionEnCursoAdmitida();
+    // Ends the typing in a cell without writing it or checking it: the cell shows again the
+    // value it had before (as Esc in the cell does).
+    void descartarEdicion();
+
   protected:
     void antesDeCambiar(Cambio cambio, int filaVista) override;
     void despuesDeCambiar(Cambio cambio) override;
@@ -53,8 +60,9 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     class Delegado;
     void aplicarColumna(int columna);
     void seleccionCambiada();
-    // Whether the value in a cell's editor may be written (validarEdicion does not refuse).
-    bool edicionAdmitida(QWidget* editor);
+    // Whether the value in a cell's editor may be written (validarEdicion does not refuse);
+    // `valor`, when given, receives the value to write.
+    bool edicionAdmitida(QWidget* editor, QVariant* valor = nullptr);
 
     Modelo* modelo_;
     Delegado* delegado_;
