@@ -110,28 +110,6 @@ void cabe(QWidget* w, const QString& nombre, std::map<QString, QSize>* tamanos =
     }
 }
 
-// Runs `abrir`, which may show a modal window; `actuar` gets it, once, and must close it.
-void alMostrarse(const std::function<void()>& abrir, const std::function<void(QWidget*)>& actuar) {
-    bool visto = false;
-    QTimer sondeo;
-    sondeo.setInterval(10);
-    QObject::connect(&sondeo, &QTimer::timeout, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && !visto) {
-            visto = true;
-            actuar(w);
-            if (w->isVisible()) {
-                ADD_FAILURE() << "left open: " << w->objectName().toStdString();
-                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-                w->close();
-            }
-        }
-    });
-    sondeo.start();
-    abrir();
-    sondeo.stop();
-}
-
 // For the scope: every question answered "No" or "Cancelar", every message taken; an error
 // report fails the test.
 class RespuestasNo {
@@ -233,7 +211,7 @@ class Pantalla : public ::testing::Test {
                 }
                 QAction* a = marco->barra()->herramienta(u(clave));
                 if (!a || !a->isEnabled()) continue;
-                alMostrarse([&] { a->trigger(); },
+                test::conModal([&] { a->trigger(); },
                             [&](QWidget* w) {
                                 cabe(w, w->objectName(), &tamanos);
                                 if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
@@ -282,12 +260,12 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
     detalles(*operador, tamanos);
 
     // The lists and pickers the editors open.
-    alMostrarse([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
+    test::conModal([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
                 [&](QWidget* w) {
                     cabe(w, u("frmExplotaciones"), &tamanos);
                     w->close();
                 });
-    alMostrarse(
+    test::conModal(
         [&] {
             frmSeleccionar f(operador);
             f.ListaId(QString());
@@ -298,7 +276,7 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
             cabe(w, u("frmSeleccionar"), &tamanos);
             qobject_cast<QDialog*>(w)->reject();
         });
-    alMostrarse(
+    test::conModal(
         [&] {
             MostrarProductoresSinAsignar(
                 operador, gAccesoDatos->LeerLista(
@@ -309,7 +287,7 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
             w->close();
         });
     for (int variante = 0; variante < 3; ++variante) {
-        alMostrarse(
+        test::conModal(
             [&] {
                 if (variante == 0) {
                     QLineEdit codigo, nombre;
@@ -350,12 +328,12 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
     progreso.reset();
 
     for (const char* tipo : {"M", "P", "OM", "IM"})
-        alMostrarse([&] { MostrarFrmMsg(u("¿Desea continuar?"), u(tipo)); },
+        test::conModal([&] { MostrarFrmMsg(u("¿Desea continuar?"), u(tipo)); },
                     [&](QWidget* w) {
                         cabe(w, u("frmMsg ") + u(tipo), &tamanos);
                         w->close();
                     });
-    alMostrarse(
+    test::conModal(
         [&] {
             MostrarFrmError(InformeError{u("frmRegistroOperador"), u("Form_Load"), 3343,
                                          u("No se puede abrir la base de datos."), true});
@@ -364,12 +342,12 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
             cabe(w, u("frmError"), &tamanos);
             w->close();
         });
-    alMostrarse(MostrarFrmAcerca, [&](QWidget* w) {
+    test::conModal(MostrarFrmAcerca, [&](QWidget* w) {
         cabe(w, u("frmAcerca"), &tamanos);
         w->close();
     });
     InteraccionQt sistema;
-    alMostrarse(
+    test::conModal(
         [&] {
             sistema.mensajeSistema(u("ZERVA_REDIR"),
                                    u("No se encontró la base de datos PI.mdb. Presione el botón "
