@@ -28,6 +28,9 @@ Diseno disenoDeFilas(std::span<const Fila> filas,
         e.puntos = f.puntos;
         e.negrita = f.tipo == TipoElemento::Marca;
         e.multilinea = f.tipo == TipoElemento::Texto && f.height > 400;  // the free-text boxes
+        // The boxes are the paper form's: a long value is made smaller and then marked where it
+        // is cut, never cut unseen at the box's edge.
+        if (f.tipo == TipoElemento::Texto) e.puntosMinimos = report::kPuntosLegibles;
         e.alineacion = f.centrado ? Alineacion::Centro : Alineacion::Izquierda;
         e.texto = f.tipo == TipoElemento::Marca          ? QStringLiteral("x")
                   : f.tipo == TipoElemento::CodigoBarras ? QStringLiteral("000000")

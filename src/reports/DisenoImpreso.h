@@ -31,7 +31,8 @@ struct Fila {
 const Fila& filaDe(std::span<const Fila> filas, const char* nombre);
 
 // The layout of the rows, in their drawing order. Texts carry their own name, ticks "x",
-// barcodes a dummy code; the page images take the blank pages, in the order they come.
+// barcodes a dummy code; the page images take the blank pages, in the order they come. A text
+// too long for its box prints smaller down to `report::kPuntosLegibles`, then marked.
 report::Diseno disenoDeFilas(std::span<const Fila> filas,
                              std::span<const std::shared_ptr<const report::Diseno>> blancas);
 
