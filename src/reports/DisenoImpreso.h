@@ -46,8 +46,8 @@ inline QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// The rule the signatory's name stands on: just under the field's box and as long, on the blank
-// page whose image is `pagina`, so that a long name made smaller and marked stays on it.
+// The rule the signatory's name stands on: in the foot of the field's box and as long, on the
+// blank page whose image is `pagina`.
 report::Elemento reglaFirma(const Fila& campo, const Fila& pagina);
 
 // The frame of the holder, the representative and the notification address, with the label
