@@ -9,21 +9,9 @@
 
 namespace pi {
 
-namespace {
-
-// A value longer than its box is made smaller and then cut with a mark, never cut unseen: the
-// boxes are the paper form's.
-report::Diseno ajustados(report::Diseno d) {
-    for (report::Elemento& e : d)
-        if (e.tipo == report::TipoElemento::Texto) e.puntosMinimos = report::kPuntosLegibles;
-    return d;
-}
-
-}  // namespace
-
 ImpresoOperador::ImpresoOperador(Forma forma)
-    : ImpresoFormulario(std::move(forma.nombre), ajustados(std::move(forma.diseno)),
-                        forma.altoPagina, forma.paginas),
+    : ImpresoFormulario(std::move(forma.nombre), std::move(forma.diseno), forma.altoPagina,
+                        forma.paginas),
       formulario_(forma.formulario),
       limpiar_(std::move(forma.limpiar)) {}
 
@@ -119,8 +107,7 @@ void ImpresoOperador::LeerSolicitud() {
             fallar(errores::UsoNoValidoDeNulo, QStringLiteral("Uso no válido de Null"));
         fijar("txtFecha1", texto(QStringLiteral("txtFecha1")) +
                                FechaImpreso(text::fechaDesdeAlmacen(fSolicitud)));
-        if (formulario_ == FormularioOperador::I)
-        {
+        if (formulario_ == FormularioOperador::I) {
             // The zero date stands for "no audit date".
             const QDate f = text::fechaDesdeAlmacen(auditoria);
             fijar("txtFechaAuditoria",
