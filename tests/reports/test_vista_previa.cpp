@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace pi;
@@ -307,22 +310,29 @@ class ImpresionBarra : public ::testing::Test {
         f.reloj1->stop();
         EXPECT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
     }
+    // The toolbar's tool `clave`, its preview printed to the file `nombre` and closed; the
+    // preview's caption.
+    QString imprimir(frmRegistroOperador& f, const char* clave, const QString& nombre) {
+        dialogo.fichero = dir.filePath(nombre);
+        QFile::remove(dialogo.fichero);
+        QString titulo;
+        test::conModal([&] { f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(clave)); },
+                       [&](QWidget* w) {
+                           titulo = w->windowTitle();
+                           auto* v = qobject_cast<frmVistaPrevia*>(w);
+                           EXPECT_TRUE(v) << clave;
+                           if (!v) return w->close(), void();
+                           clic(*v, 2);
+                           clic(*v, 15);
+                       });
+        return titulo;
+    }
     // The barcodes of the "ANEXO IX" printed from the toolbar for the request shown.
     QStringList barrasImpresas() {
         frmRegistroOperador f;
         abrir(f);
-        dialogo.fichero = dir.filePath(QStringLiteral("anexo9.pdf"));
-        QFile::remove(dialogo.fichero);
         guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
-        test::conModal(
-            [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_AnexoIX")); },
-            [&](QWidget* w) {
-                auto* v = qobject_cast<frmVistaPrevia*>(w);
-                EXPECT_TRUE(v);
-                if (!v) return w->close(), void();
-                clic(*v, 2);
-                clic(*v, 15);
-            });
+        imprimir(f, "ID_AnexoIX", QStringLiteral("anexo9.pdf"));
         EXPECT_TRUE(QFile::exists(dialogo.fichero));
         // Each half of the page at 300 dpi: the top barcode, then the one by the signature.
         QStringList leidos;
@@ -377,18 +387,8 @@ TEST_F(ImpresionBarra, AnexoIAfterTheWholeCheckCarriesTheRequestAndItsCode) {
     base.dejarComprobable();
     frmRegistroOperador f;
     abrir(f);
-    dialogo.fichero = dir.filePath(QStringLiteral("anexo1.pdf"));
     guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
-    QString titulo;
-    test::conModal([&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_Anexo")); },
-                   [&](QWidget* w) {
-                       titulo = w->windowTitle();
-                       auto* v = qobject_cast<frmVistaPrevia*>(w);
-                       EXPECT_TRUE(v);
-                       if (!v) return w->close(), void();
-                       clic(*v, 2);
-                       clic(*v, 15);
-                   });
+    const QString titulo = imprimir(f, "ID_Anexo", QStringLiteral("anexo1.pdf"));
     guion->verificar();
     EXPECT_TRUE(titulo.startsWith(QStringLiteral("ANEXO I ")));
     ASSERT_TRUE(QFile::exists(dialogo.fichero));
@@ -429,15 +429,7 @@ TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
         QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_PRODUCTOR = 7 "
                        "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
     for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD"}) {
-        dialogo.fichero = dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(t)));
-        test::conModal([&] { f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(t)); },
-                       [&](QWidget* w) {
-                           auto* v = qobject_cast<frmVistaPrevia*>(w);
-                           EXPECT_TRUE(v) << t;
-                           if (!v) return w->close(), void();
-                           clic(*v, 2);
-                           clic(*v, 15);
-                       });
+        imprimir(f, t, QStringLiteral("%1.pdf").arg(QLatin1String(t)));
         const QString texto =
             test::salidaDe(QStringLiteral("pdftotext"), {dialogo.fichero, QStringLiteral("-")});
         EXPECT_TRUE(texto.contains(QStringLiteral("11111111H"))) << t << texto.toStdString();
@@ -454,6 +446,39 @@ TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
             w->close();
         });
     EXPECT_GE(paginas, 1);
+}
+
+// The enclosure listing printed from the toolbar: a long municipality name beside the request's
+// parcel codes prints whole on every plot's row.
+TEST_F(ImpresionBarra, TheEnclosureListingPrintsLongMunicipalityNamesWhole) {
+    base.bd().exec(
+        QStringLiteral("INSERT INTO MUNICIPIOS (C_PROVINCIA, C_MUNICIPIO, "
+                       "C_CATASTRAL, D_MUNICIPIO) VALUES (41, 961, 12, "
+                       "'Castilblanco de los Arroyos')"));
+    frmRegistroOperador f;
+    abrir(f);
+    f.vsSolicitudes->setCurrentIndex(1);
+    imprimir(f, "ID_Informe_recintos", QStringLiteral("recintos.pdf"));
+    ASSERT_TRUE(QFile::exists(dialogo.fichero));
+    const auto palabras = test::palabrasPdf(dialogo.fichero, 1);
+    int enteros = 0;
+    for (const auto& w : palabras) {
+        EXPECT_FALSE(w.texto.contains(QChar(0x2026))) << w.texto.toStdString();
+        if (w.texto != QLatin1String("Castilblanco")) continue;
+        // Its row, left to right.
+        std::vector<test::Palabra> fila;
+        for (const auto& o : palabras)
+            if (std::abs(o.caja.center().y() - w.caja.center().y()) < 2) fila.push_back(o);
+        std::sort(fila.begin(), fila.end(),
+                  [](const auto& a, const auto& b) { return a.caja.left() < b.caja.left(); });
+        QStringList textos;
+        for (const auto& o : fila) textos << o.texto;
+        const QString linea = textos.join(QLatin1Char(' '));
+        EXPECT_TRUE(linea.startsWith(QStringLiteral("NORVIA Castilblanco de los Arroyos ")))
+            << linea.toStdString();
+        ++enteros;
+    }
+    EXPECT_EQ(enteros, 4);
 }
 
 // What a box of the toolbar shows: the zoom box and the page box.
