@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QUuid>
 
@@ -108,6 +109,21 @@ void cabe(QWidget* w, const QString& nombre, std::map<QString, QSize>* tamanos =
             << "\" at " << r.x() << "," << r.y() << " " << r.width() << "×" << r.height()
             << " outside " << visto.width() << "×" << visto.height();
     }
+}
+
+// Whether a cell's text shows whole: the room the style leaves the text of that cell, as the
+// grid's delegate elides it.
+bool textoEntero(const RejillaTabla& g, const QModelIndex& celda) {
+    QStyleOptionViewItem o;
+    o.initFrom(&g);
+    o.rect = g.visualRect(celda);
+    o.features = QStyleOptionViewItem::HasDisplay;
+    o.text = celda.data(Qt::DisplayRole).toString();
+    o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QStyle* estilo = g.style();
+    const QRect texto = estilo->subElementRect(QStyle::SE_ItemViewItemText, &o, &g);
+    const int margen = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, &o, &g) + 1;
+    return QFontMetricsF(g.font()).horizontalAdvance(o.text) <= texto.width() - 2 * margen;
 }
 
 // For the scope: every question answered "No" or "Cancelar", every message taken; an error
@@ -212,10 +228,10 @@ class Pantalla : public ::testing::Test {
                 QAction* a = marco->barra()->herramienta(u(clave));
                 if (!a || !a->isEnabled()) continue;
                 test::conModal([&] { a->trigger(); },
-                            [&](QWidget* w) {
-                                cabe(w, w->objectName(), &tamanos);
-                                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-                            });
+                               [&](QWidget* w) {
+                                   cabe(w, w->objectName(), &tamanos);
+                                   if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+                               });
             }
         }
     }
@@ -227,6 +243,83 @@ class Pantalla : public ::testing::Test {
 };
 
 }  // namespace
+
+// At opening every section grid shows whole the CIF/NIF, dates, codes and register numbers of
+// its rows, in the font the program draws them with.
+TEST_F(Pantalla, SectionGridsShowCodesDatesAndRegisterNumbersWhole) {
+    using namespace numero_rejilla;
+    // Each kind of value at its longest, with the widest letters a CIF/NIF can have.
+    gBaseDatos->exec(
+        u("UPDATE SOL_SERVICIOS_TECNICOS SET T_DNINIF_ST = '12345678W', T_CIFNIF = 'W1234567J', "
+          "F_TITULACION = '2008-08-28', F_POSTGRADO = '2008-08-28';"
+          "UPDATE SOL_PRODUCTORES_API SET T_CIFNIF = 'W1234567J', T_CODPOS = '41008', "
+          "T_TELEFONO = '954000000', T_FAX = '954000000';"
+          "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_POLIGONO = 999, C_PARCELA = 99999, "
+          "RECINTO = '99999', C_DIGOPC = '99', C_PARCELAAG = '41905999999999999999';"
+          "UPDATE SOL_PARCELAS_API SET C_POLIGONO = 999, C_PARCELA = 99999, RECINTO = '99999';"));
+    struct Rejilla {
+        int seccion;
+        std::vector<const char*> claves;
+    };
+    const std::vector<Rejilla> servicios = {
+        {RejillaServTecnicos, {"T_DNINIF_ST", "T_CIFNIF", "F_TITULACION", "F_POSTGRADO"}}};
+    const auto comprobar = [&](auto& editor, const std::vector<Rejilla>& rejillas) {
+        QApplication::processEvents();
+        for (const Rejilla& r : rejillas) {
+            const RejillaTabla& g = *editor.seccion(r.seccion)->rejilla();
+            ASSERT_GT(g.numFilas(), 0) << g.objectName().toStdString();
+            for (const char* clave : r.claves) {
+                SCOPED_TRACE(g.objectName().toStdString() + " " + clave);
+                const int columna = g.posicionColumna(u(clave)) - 1;
+                ASSERT_GE(columna, 0);
+                EXPECT_FALSE(g.isColumnHidden(columna));
+                for (int fila = 0; fila < g.numFilas(); ++fila) {
+                    const QModelIndex celda = g.model()->index(fila, columna);
+                    EXPECT_TRUE(textoEntero(g, celda))
+                        << celda.data().toString().toStdString() << " in " << g.columnWidth(columna)
+                        << " pixels";
+                }
+            }
+        }
+    };
+    const auto cerrar = [&](QWidget* editor) {
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    auto* manipulacion =
+        qobject_cast<frmRegistroOperador*>(aceptar("Solicitud de Inscripción de Operador"));
+    ASSERT_TRUE(manipulacion);
+    std::vector<Rejilla> m = servicios;
+    m.push_back({RejillaManipuladores, {"C_REGISTRO"}});
+    m.push_back({RejillaObtentores, {"C_REGISTRO"}});
+    comprobar(*manipulacion, m);
+    cerrar(manipulacion);
+
+    gTipoSolicitud = 1;
+    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                  CrearEditorDetalle);
+    auto* produccion = qobject_cast<frmRegistroOperador*>(visible());
+    ASSERT_TRUE(produccion);
+    std::vector<Rejilla> o = servicios;
+    o.push_back({RejillaManipuladores, {"C_REGISTRO"}});
+    o.push_back({RejillaProductores, {"T_CIFNIF", "T_CODPOS", "T_TELEFONO", "T_FAX"}});
+    o.push_back(
+        {RejillaExplotaciones, {"C_PARCELAAG", "C_POLIGONO", "C_PARCELA", "RECINTO", "C_DIGOPC"}});
+    comprobar(*produccion, o);
+    cerrar(produccion);
+
+    auto* api = qobject_cast<frmSolicitudes*>(aceptar("Solicitud de Reconocimiento de API"));
+    ASSERT_TRUE(api);
+    comprobar(*api, {{RejillaProductores, {"T_CIFNIF", "T_CODPOS", "T_TELEFONO", "T_FAX"}},
+                     {RejillaParcelas, {"Polígono", "Parcela", "recinto"}}});
+    cerrar(api);
+    auto* union_ =
+        qobject_cast<frmSolicitudes*>(aceptar("Solicitud de Reconocimiento de Uniones de APIs"));
+    ASSERT_TRUE(union_);
+    comprobar(*union_, {{RejillaAPIs, {"C_REGISTRO_API"}}});
+    cerrar(union_);
+}
 
 TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
     std::map<QString, QSize> tamanos;
@@ -261,10 +354,10 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
 
     // The lists and pickers the editors open.
     test::conModal([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
-                [&](QWidget* w) {
-                    cabe(w, u("frmExplotaciones"), &tamanos);
-                    w->close();
-                });
+                   [&](QWidget* w) {
+                       cabe(w, u("frmExplotaciones"), &tamanos);
+                       w->close();
+                   });
     test::conModal(
         [&] {
             frmSeleccionar f(operador);
@@ -329,10 +422,10 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
 
     for (const char* tipo : {"M", "P", "OM", "IM"})
         test::conModal([&] { MostrarFrmMsg(u("¿Desea continuar?"), u(tipo)); },
-                    [&](QWidget* w) {
-                        cabe(w, u("frmMsg ") + u(tipo), &tamanos);
-                        w->close();
-                    });
+                       [&](QWidget* w) {
+                           cabe(w, u("frmMsg ") + u(tipo), &tamanos);
+                           w->close();
+                       });
     test::conModal(
         [&] {
             MostrarFrmError(InformeError{u("frmRegistroOperador"), u("Form_Load"), 3343,
