@@ -77,7 +77,9 @@ void ImpresoOperador::LeerSolicitud() {
         const QVariant fSolicitud = valor(sol, "F_SOLICITUD");
         const QVariant entidad = valor(sol, "C_ENTIDAD_CERT");
         const QVariant auditoria = valor(sol, "F_AUDITORIA");
-        const QString campanya = s("N_CAMPANYA");
+        // An empty campaign is stored as 0, which states no campaign.
+        QString campanya = s("N_CAMPANYA");
+        if (campanya.trimmed() == QLatin1String("0")) campanya.clear();
         const QString nombreTit =
             NombreTitular(s("T_APE1_TIT"), s("T_APE2_TIT"), s("T_NOMBRE_TIT"));
         const QString nombreRep =
@@ -119,8 +121,7 @@ void ImpresoOperador::LeerSolicitud() {
             fallar(errores::UsoNoValidoDeNulo, QStringLiteral("Uso no válido de Null"));
         fijar("txtFecha1", texto(QStringLiteral("txtFecha1")) +
                                FechaImpreso(text::fechaDesdeAlmacen(fSolicitud)));
-        if (formulario_ == FormularioOperador::I)
-        {
+        if (formulario_ == FormularioOperador::I) {
             // The zero date stands for "no audit date".
             const QDate f = text::fechaDesdeAlmacen(auditoria);
             fijar("txtFechaAuditoria",

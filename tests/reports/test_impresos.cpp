@@ -155,8 +155,8 @@ TEST_F(Cese, TypeTicksFollowTheGroupingAndThePersonType) {
         {"", "F", {"", "x", "x", ""}},  {"N", QVariant(), {"", "x", "", ""}},
     };
     QTemporaryDir dir;
-    for (const char* disenador : {"rptCeseOperador", "rptRegistroOperador",
-                                  "rptModificacionOperador"}) {
+    for (const char* disenador :
+         {"rptCeseOperador", "rptRegistroOperador", "rptModificacionOperador"}) {
         for (const Caso& k : casos) {
             base.bd().execute(QStringLiteral("UPDATE SOLICITUDES SET T_API = ?, C_TIPO_PERSONA = ? "
                                              "WHERE CI_SOLICITUD = 20"),
@@ -164,8 +164,9 @@ TEST_F(Cese, TypeTicksFollowTheGroupingAndThePersonType) {
             const auto r = forma(disenador);
             const QStringList ticks = {t(*r, "mFija1"), t(*r, "mFija3"), t(*r, "mPF"),
                                        t(*r, "mPJ")};
-            const QString caso = QStringLiteral("%1 %2 %3").arg(
-                QString::fromLatin1(disenador), k.api.toString(), k.persona.toString());
+            const QString caso =
+                QStringLiteral("%1 %2 %3")
+                    .arg(QString::fromLatin1(disenador), k.api.toString(), k.persona.toString());
             EXPECT_EQ(ticks, k.ticks) << caso.toStdString();
             // On paper: an "x" in each ticked box of page 1 and none in the others.
             const QString pdf = dir.filePath(QStringLiteral("tipo.pdf"));
@@ -238,8 +239,8 @@ TEST_F(Cese, ANullRequestDateIsAReportedFailedRead) {
                                       "CI_SOLICITUD = 20")
                            .arg(QString::fromLatin1(fecha)));
         const bool fechada = QByteArray(fecha).startsWith("'2");
-        for (const char* disenador : {"rptCeseOperador", "rptRegistroOperador",
-                                      "rptModificacionOperador"}) {
+        for (const char* disenador :
+             {"rptCeseOperador", "rptRegistroOperador", "rptModificacionOperador"}) {
             if (!fechada)
                 guion->esperaError(QStringLiteral("%1 LeerSolicitud 94 Uso no válido de Null")
                                        .arg(QString::fromLatin1(disenador)));
@@ -289,6 +290,19 @@ TEST_F(Cese, TheOtherOperatorFormsShareTheFill) {
             EXPECT_EQ(r->texto(campo), valor) << k.disenador << " " << campo.toStdString();
     }
     EXPECT_FALSE(crearImpresoOperador(QStringLiteral("rptOtro")));
+}
+
+// The campaign left empty is stored as 0, which states no campaign on either form.
+TEST_F(Cese, AnEmptyCampaignPrintsNothing) {
+    const std::pair<const char*, const char*> casos[] = {{"2016", "2016"}, {"0", ""}, {"NULL", ""}};
+    for (const auto& [guardada, impresa] : casos) {
+        base.bd().exec(
+            QStringLiteral("UPDATE SOLICITUDES SET N_CAMPANYA = %1 WHERE CI_SOLICITUD = 20")
+                .arg(QString::fromLatin1(guardada)));
+        for (const char* disenador : {"rptRegistroOperador", "rptModificacionOperador"})
+            EXPECT_EQ(t(*forma(disenador), "txtCampanya"), QString::fromLatin1(impresa))
+                << disenador << " " << guardada;
+    }
 }
 
 TEST_F(Cese, PrintsOneA4PageWithEachFieldInItsBox) {
@@ -343,9 +357,17 @@ TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
                        "T_APE1_REP = ?, T_APE2_REP = ?, T_NOMBRE_REP = ?, T_CARGO_REP = ?, "
                        "C_REGISTRO_API = '12345678901', F_SOLICITUD = '2016-09-30', "
                        "T_TIPO_ACTIVIDAD = 'M' WHERE CI_SOLICITUD = 20"),
-        {largo(40, "FERNANDEZ "), largo(40, "VILLANUEVA "), largo(40, "MARIA DEL CARMEN "),
-         largo(70, "CAMINO DE LA FUENTE "), email, largo(40, "MONTESINOS "),
-         largo(40, "BALLESTEROS "), largo(40, "JOSE MANUEL "), largo(40, "PRESIDENTE DEL "),});
+        {
+            largo(40, "FERNANDEZ "),
+            largo(40, "VILLANUEVA "),
+            largo(40, "MARIA DEL CARMEN "),
+            largo(70, "CAMINO DE LA FUENTE "),
+            email,
+            largo(40, "MONTESINOS "),
+            largo(40, "BALLESTEROS "),
+            largo(40, "JOSE MANUEL "),
+            largo(40, "PRESIDENTE DEL "),
+        });
     base.bd().execute(QStringLiteral("UPDATE SOL_NOTIFICACIONES_API SET T_DOMICILIO_NOT = ?, "
                                      "T_EMAIL_NOT = ?"),
                       {largo(70, "AVENIDA DE ANDALUCIA "), email});
@@ -364,8 +386,10 @@ TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
         "(20, 901, 'P1'), (20, 902, 'P2'), (20, 903, 'P3')");
     QString modificaciones;
     for (int i = 1; i <= 40; ++i)
-        modificaciones += QStringLiteral("Línea %1 de las modificaciones declaradas y de sus "
-                                         "motivos.\r\n").arg(i);
+        modificaciones += QStringLiteral(
+                              "Línea %1 de las modificaciones declaradas y de sus "
+                              "motivos.\r\n")
+                              .arg(i);
     base.bd().execute(QStringLiteral("INSERT INTO SOL_PARAMETROS_DOC_MODIFICACION (CI_SOLICITUD, "
                                      "T_OTRAS, T_MODIFICACIONES, T_OTRAS2) VALUES (20, ?, ?, ?)"),
                       {largo(1000, "Otras modificaciones del operador "), modificaciones,
@@ -373,8 +397,8 @@ TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
 
     QTemporaryDir dir;
     int cortados = 0, lineas = 0;
-    for (const char* disenador : {"rptCeseOperador", "rptRegistroOperador",
-                                  "rptModificacionOperador"}) {
+    for (const char* disenador :
+         {"rptCeseOperador", "rptRegistroOperador", "rptModificacionOperador"}) {
         const auto r = forma(disenador, "M");
         ASSERT_TRUE(r->completo());
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(disenador));
@@ -403,7 +427,8 @@ TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
             if (e.multilinea) {
                 // The last line that fits ends with the mark, in the smaller letter.
                 ++lineas;
-                EXPECT_TRUE(impreso.endsWith(QChar(0x2026))) << campo << " " << impreso.toStdString();
+                EXPECT_TRUE(impreso.endsWith(QChar(0x2026)))
+                    << campo << " " << impreso.toStdString();
                 EXPECT_LT(alto, e.puntos) << campo;
                 continue;
             }
