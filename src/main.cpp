@@ -11,6 +11,7 @@
 #include "programa/ui/AbridoresEditores.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
+#include "platform/shell/Traduccion.h"
 #include "platform/widgets/TeclasAlt.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(pi::kTituloAplicacion));
+    pi::InstalarTraduccionToolkit();
     pi::fijarInteraccion(
         std::make_unique<pi::InteraccionQt>(pi::MostrarFrmMsg, pi::MostrarFrmError));
     pi::InstalarTeclaAyuda();

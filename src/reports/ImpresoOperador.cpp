@@ -65,7 +65,9 @@ void ImpresoOperador::LeerSolicitud() {
         const QVariant fSolicitud = valor(sol, "F_SOLICITUD");
         const QVariant entidad = valor(sol, "C_ENTIDAD_CERT");
         const QVariant auditoria = valor(sol, "F_AUDITORIA");
-        const QString campanya = s("N_CAMPANYA");
+        // An empty campaign is stored as 0, which states no campaign.
+        QString campanya = s("N_CAMPANYA");
+        if (campanya.trimmed() == QLatin1String("0")) campanya.clear();
         const QString nombreTit =
             NombreTitular(s("T_APE1_TIT"), s("T_APE2_TIT"), s("T_NOMBRE_TIT"));
         const QString nombreRep =

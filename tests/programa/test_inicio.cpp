@@ -4,33 +4,44 @@
 #include "app/BaseDatos.h"
 #include "app/Globales.h"
 #include "app/ui/frmPrincipalSolicitud.h"
+#include "export/Exportacion.h"
 #include "operator/ui/frmRegistroOperador.h"
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/Pestanas.h"
 #include "programa/ui/AbridoresEditores.h"
+#include "reports/ImpresoOperador.h"
+#include "reports/Pdf.h"
 #include "support/FinPrograma.h"
 #include "support/Soporte.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace pi;
 
 namespace {
 
-QString u(const char* t) { return QString::fromUtf8(t); }
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 class Inicio : public ::testing::Test {
   protected:
@@ -81,6 +92,29 @@ class Inicio : public ::testing::Test {
         }
     }
 
+    // Types each field's text, its tab brought to the front first (the date from the
+    // field's start), then saves with the toolbar's button.
+    template <size_t N>
+    void teclearYGuardar(QMainWindow& editor,
+                         const std::pair<const char*, const char*> (&campos)[N]) {
+        auto* pestanas = editor.findChild<Pestanas*>(u("vsSolicitudes"));
+        ASSERT_TRUE(pestanas);
+        pestanas->setCurrentIndex(0);
+        for (const auto& [nombre, texto] : campos) {
+            auto* campo = editor.findChild<QWidget*>(u(nombre));
+            ASSERT_TRUE(campo) << nombre;
+            for (int p = 0; p < pestanas->count() && !campo->isVisible(); ++p)
+                pestanas->setCurrentIndex(p);
+            teclear(campo, u(texto), QLatin1String(nombre) == QLatin1String("fpFecha"));
+        }
+        guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+        auto* barra = editor.findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        ASSERT_TRUE(barra);
+        qobject_cast<QToolButton*>(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))))
+            ->click();
+        guion->verificar();
+    }
+
     test::CarpetaTemporal carpeta;
     test::FinInterceptado fin;
     test::GuionInstalado guion;
@@ -96,8 +130,8 @@ void todasLasHerramientasALaVista(QMainWindow& editor, BarraHerramientas& barra)
         QWidget* boton = barra.widgetForAction(a);
         ASSERT_TRUE(boton) << a->objectName().toStdString();
         EXPECT_TRUE(boton->isVisible() && barra.rect().contains(boton->geometry()))
-            << a->objectName().toStdString() << " is behind the overflow at "
-            << editor.width() << " pixels";
+            << a->objectName().toStdString() << " is behind the overflow at " << editor.width()
+            << " pixels";
         EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
     }
 }
@@ -153,7 +187,8 @@ TEST_F(Inicio, EachEntryOpensItsEditorAndClosingItShowsTheStartUpAgain) {
         auto* cif = editor->findChild<QLineEdit*>(u("fpCifNif"));
         ASSERT_TRUE(cif);
         if (!c.api) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() >= preguntas + 2; }, 20000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return guion->llamadas().size() >= preguntas + 2; }, 20000));
         }
         guion->verificar();
         teclear(cif, u("g7654321d"));
@@ -181,33 +216,26 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
     auto* editor = qobject_cast<frmSolicitudes*>(aceptar(u("Solicitud de Reconocimiento de API")));
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->estado().bAltaSolicitud());
-    const std::pair<const char*, const char*> campos[] = {
-        {"fpFecha", "10032026"},       {"fpCodPrv_Pre", "41"},
-        {"fpCifNif", "g7654321d"},     {"fpNombre", "Agrupación del Valle"},
-        {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
-        {"fpCodMun", "004"},           {"fpCP", "41001"},
-        {"fpDomicilio_Not", "C/ Mayor 1"}, {"fpCodPrv_Not", "41"},
-        {"fpCodMun_Not", "038"},       {"fpCP_Not", "41012"},
-        {"fpTfno_Not", "955000000"},   {"fpCultivo_NC", "1401"},
-        {"fpEntCert_NC", "EC-01"},     {"fpCifRep", "12345678z"},
-        {"fpNombreRep", "José"},       {"fpAp1Rep", "Ruiz"},
-        {"fpAp2Rep", "Soto"}};
-    editor->vsSolicitudes->setCurrentIndex(0);
-    for (const auto& [nombre, texto] : campos) {
-        QWidget* campo = editor->control(nombre);
-        ASSERT_TRUE(campo) << nombre;
-        if (campo->isHidden() || !campo->isVisibleTo(editor))
-            for (int p = 0; p < editor->vsSolicitudes->count(); ++p) {
-                editor->vsSolicitudes->setCurrentIndex(p);
-                if (campo->isVisible()) break;
-            }
-        teclear(campo, u(texto), QLatin1String(nombre) == QLatin1String("fpFecha"));
-    }
-    guion->esperaMensaje(u("Los datos se han guardado correctamente."));
-    auto* barra = editor->tlbSolicitantes;
-    qobject_cast<QToolButton*>(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))))
-        ->click();
-    guion->verificar();
+    const std::pair<const char*, const char*> campos[] = {{"fpFecha", "10032026"},
+                                                          {"fpCodPrv_Pre", "41"},
+                                                          {"fpCifNif", "g7654321d"},
+                                                          {"fpNombre", "Agrupación del Valle"},
+                                                          {"fpDomicilio", "C/ Mayor 1"},
+                                                          {"fpCodPrv", "41"},
+                                                          {"fpCodMun", "004"},
+                                                          {"fpCP", "41001"},
+                                                          {"fpDomicilio_Not", "C/ Mayor 1"},
+                                                          {"fpCodPrv_Not", "41"},
+                                                          {"fpCodMun_Not", "038"},
+                                                          {"fpCP_Not", "41012"},
+                                                          {"fpTfno_Not", "955000000"},
+                                                          {"fpCultivo_NC", "1401"},
+                                                          {"fpEntCert_NC", "EC-01"},
+                                                          {"fpCifRep", "12345678z"},
+                                                          {"fpNombreRep", "José"},
+                                                          {"fpAp1Rep", "Ruiz"},
+                                                          {"fpAp2Rep", "Soto"}};
+    teclearYGuardar(*editor, campos);
     ASSERT_FALSE(editor->estado().bCambioSolicitud());
 
     auto bd = carpeta.abrir();
@@ -227,10 +255,13 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->estado().bAltaSolicitud());
     EXPECT_FALSE(editor->estado().bCambioSolicitud());
-    for (const auto& [nombre, texto] :
-         {std::pair{"fpCifNif", "G7654321D"}, {"fpNombre", "Agrupación del Valle"},
-          {"fpFecha", "10/03/2026"}, {"fpCodMun", "004"}, {"fpCultivo_NC", "1401"},
-          {"fpEntCert_NC", "EC-01"}, {"fpTfno_Not", "955000000"}})
+    for (const auto& [nombre, texto] : {std::pair{"fpCifNif", "G7654321D"},
+                                        {"fpNombre", "Agrupación del Valle"},
+                                        {"fpFecha", "10/03/2026"},
+                                        {"fpCodMun", "004"},
+                                        {"fpCultivo_NC", "1401"},
+                                        {"fpEntCert_NC", "EC-01"},
+                                        {"fpTfno_Not", "955000000"}})
         EXPECT_EQ(editor->texto(u(nombre)), u(texto)) << nombre;
     EXPECT_EQ(editor->texto(u("fpMunicipio")), u("Almenar del Río"));
 }
@@ -302,4 +333,70 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
         EXPECT_TRUE(cerrado.isNull());
         ASSERT_TRUE(inicio_.isVisible());
     }
+}
+
+// A handling request typed from the start as a user does. Its kind never shows the audit date,
+// whose picker holds the day of entry: no audit date is stored, its "ANEXO I" states none and
+// no campaign (stored 0), and its export leaves the audit date blank.
+TEST_F(Inicio, AHandlingRequestStoresPrintsAndExportsNoAuditDate) {
+    guion->esperaMensaje(u("¿es una API?"), u("N")).esperaMensaje(u("La Solicitud es de"), u("I"));
+    auto* editor =
+        qobject_cast<frmRegistroOperador*>(aceptar(u("Solicitud de Inscripción de Operador")));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() >= 2; }, 20000));
+    guion->verificar();
+    const QString hoy = QDate::currentDate().toString(u("dd/MM/yyyy"));
+    ASSERT_FALSE(editor->control("fpAuditoria")->isVisibleTo(editor));
+    ASSERT_EQ(editor->texto(u("dtpAuditoria")), hoy);
+
+    const std::pair<const char*, const char*> campos[] = {
+        {"fpFecha", "10032026"},       {"fpCodPrv_Pre", "41"},
+        {"fpCifNif", "g7654321d"},     {"fpNombre", "Almazara del Valle"},
+        {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
+        {"fpCodMun", "004"},           {"fpCP", "41001"},
+        {"fpTfno", "955000000"},       {"fpEMail", "almazara@valle.es"},
+        {"fpEntCert_NC", "EC-01"},     {"fpDomicilio_Not", "C/ Mayor 1"},
+        {"fpCodPrv_Not", "41"},        {"fpCodMun_Not", "038"},
+        {"fpCP_Not", "41012"},         {"fpTfno_Not", "955000000"}};
+    teclearYGuardar(*editor, campos);
+    ASSERT_FALSE(editor->estado().bCambioSolicitud());
+
+    const qint64 codigo =
+        gBaseDatos->scalar(u("SELECT CI_SOLICITUD FROM SOLICITUDES")).toLongLong();
+    EXPECT_TRUE(gBaseDatos
+                    ->scalar(u("SELECT F_AUDITORIA IS NULL AND N_CAMPANYA = 0 AND "
+                               "T_TIPO_ACTIVIDAD = 'M' FROM SOLICITUDES"))
+                    .toBool());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u("anexo1.pdf"));
+    rptRegistroOperador anexo;
+    anexo.LetCodSoli(QString::number(codigo));
+    anexo.LetTipoSoli(u("1"));
+    anexo.LetTipoActividad(u("M"));
+    anexo.ejecutar();
+    ASSERT_TRUE(report::escribirPdf(anexo, pdf));
+    const auto palabras = test::palabrasPdf(pdf, 1);
+    ASSERT_FALSE(palabras.empty());
+    for (const char* nombre : {"txtFechaAuditoria", "txtCampanya"}) {
+        const auto e =
+            std::find_if(anexo.diseno().begin(), anexo.diseno().end(),
+                         [&](const report::Elemento& x) { return x.nombre == u(nombre); });
+        ASSERT_NE(e, anexo.diseno().end()) << nombre;
+        // No word written on the box's line, from its left edge to its right.
+        const QRectF caja = test::cajaEnPuntos(*e, anexo);
+        for (const test::Palabra& p : palabras)
+            EXPECT_FALSE(std::abs(p.caja.top() - caja.top()) <= 1.5 &&
+                         p.caja.left() > caja.left() - 1 && p.caja.left() < caja.right())
+                << nombre << ": " << p.texto.toStdString();
+    }
+    for (const test::Palabra& p : palabras) EXPECT_NE(p.texto, hoy);
+
+    ASSERT_TRUE(GeneraFichero(codigo, dir.path(), false, false, u("M"), {}));
+    const QStringList escritos = QDir(dir.path()).entryList({u("*.TXT")}, QDir::Files);
+    ASSERT_EQ(escritos.size(), 1);
+    const QList<QByteArray> lineas = test::leerFichero(dir.filePath(escritos[0])).split('\n');
+    ASSERT_GT(lineas.size(), 2);
+    ASSERT_TRUE(lineas[1].startsWith("SOO"));
+    EXPECT_EQ(lineas[1].mid(18, 8), QByteArray(8, ' ')) << lineas[1].toStdString();
 }

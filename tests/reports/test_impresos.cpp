@@ -293,6 +293,19 @@ TEST_F(Cese, TheOtherOperatorFormsShareTheFill) {
     EXPECT_FALSE(crearImpresoOperador(QStringLiteral("rptOtro")));
 }
 
+// The campaign left empty is stored as 0, which states no campaign on either form.
+TEST_F(Cese, AnEmptyCampaignPrintsNothing) {
+    const std::pair<const char*, const char*> casos[] = {{"2016", "2016"}, {"0", ""}, {"NULL", ""}};
+    for (const auto& [guardada, impresa] : casos) {
+        base.bd().exec(
+            QStringLiteral("UPDATE SOLICITUDES SET N_CAMPANYA = %1 WHERE CI_SOLICITUD = 20")
+                .arg(QString::fromLatin1(guardada)));
+        for (const char* disenador : {"rptRegistroOperador", "rptModificacionOperador"})
+            EXPECT_EQ(t(*forma(disenador), "txtCampanya"), QString::fromLatin1(impresa))
+                << disenador << " " << guardada;
+    }
+}
+
 TEST_F(Cese, PrintsOneA4PageWithEachFieldInItsBox) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("anexo9.pdf"));

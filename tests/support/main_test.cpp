@@ -1,4 +1,5 @@
 #include "platform/core/Interaccion.h"
+#include "platform/shell/Traduccion.h"
 #include "platform/widgets/TeclasAlt.h"
 #include "support/FinPrograma.h"
 #include "support/Limpieza.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // As the program: the toolkit's own dialogs in Spanish.
+    pi::InstalarTraduccionToolkit();
     // As the program: Alt with a character is an access key, never text.
     pi::InstalarTeclasAlt();
     ::testing::InitGoogleTest(&argc, argv);
