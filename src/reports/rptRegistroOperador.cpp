@@ -1,8 +1,8 @@
 #include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Instantanea.h"
-#include "common/Cantidad.h"
 #include "common/OrdenReguladora.h"
+#include "common/Superficie.h"
 #include "platform/db/Nulos.h"
 #include "reports/DisenoImpreso.h"
 #include "reports/ImpresoOperador.h"
@@ -200,22 +200,21 @@ void rptRegistroOperador::LeerActividades() {
         ponTexto(QStringLiteral("txtProducto1"), cultivos.join(QStringLiteral(", ")));
         if (!produccion) return;
 
-        // Summed in fixed point, as the quantities are: in binary floating point the sum
-        // of many surfaces shows noise in its last digits.
+        // Summed exactly, every stored decimal of either unit kept: printed without rounding.
         const Instantanea superficies = dao.LeerLista(
-            QStringLiteral("SELECT N_SUPERFICIE, CASE WHEN C_UNIDAD <> 'HAS.' THEN 1 ELSE 0 END "
-                           "AS M2 FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ?"),
+            QStringLiteral("SELECT N_SUPERFICIE, C_UNIDAD FROM SOL_EXPLOTACIONES_AGRARIAS "
+                           "WHERE CI_SOLICITUD = ?"),
             {codigo});
-        Cantidad hectareas, metros;
+        Superficie total;
         bool alguna = false;  // SQL's sum of no surface is none, and the total stays "-"
         for (const QVariantList& fila : superficies.filas()) {
-            const std::optional<Cantidad> c = leerCantidad(fila.value(0));
-            if (!c) continue;
-            (fila.value(1).toInt() ? metros : hectareas) += *c;
+            const std::optional<Superficie> s = Superficie::de(fila.value(0), fila.value(1));
+            if (!s) continue;
+            total += *s;
             alguna = true;
         }
         if (!alguna) return;
-        ponTexto(QStringLiteral("txtTotalSuperficie"), HectareasImpreso(hectareas, metros));
+        ponTexto(QStringLiteral("txtTotalSuperficie"), total.texto());
         const Instantanea productores = dao.LeerLista(
             QStringLiteral("SELECT DISTINCT CI_PRODUCTOR FROM SOL_EXPLOTACIONES_AGRARIAS "
                            "WHERE CI_SOLICITUD = ?"),
