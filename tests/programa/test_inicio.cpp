@@ -1,16 +1,10 @@
 // The start-up form as the program builds it: each entry of its list opens the editor of that
 // request type, with the program's own detail editors, printed forms and listings.
-#include "api/ui/frmSolicitudes.h"
-#include "app/BaseDatos.h"
-#include "app/Globales.h"
-#include "app/ui/frmPrincipalSolicitud.h"
-#include "operator/ui/frmRegistroOperador.h"
+#include "Programa.h"
+
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/Pestanas.h"
-#include "programa/ui/AbridoresEditores.h"
-#include "support/FinPrograma.h"
-#include "support/Soporte.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +16,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -30,42 +23,14 @@ using namespace pi;
 
 namespace {
 
-QString u(const char* t) { return QString::fromUtf8(t); }
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
 
-class Inicio : public ::testing::Test {
+class Inicio : public Programa {
   protected:
-    Inicio() {
-        inicio_.Form_Load();
-        ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
-        inicio_.show();
-    }
-    ~Inicio() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible()) continue;
-            auto* api = qobject_cast<frmSolicitudes*>(w);
-            auto* operador = qobject_cast<frmRegistroOperador*>(w);
-            if (!api && !operador) continue;
-            if (api ? api->estado().bCambioSolicitud() : operador->estado().bCambioSolicitud())
-                guion->esperaMensaje(u("perder los cambios"), u("S"));
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
-        inicio_.close();
-        CerrarBaseDatos();
-        gTipoSolicitud = 0;
-    }
+    Inicio() : Programa(false) {}
 
-    // "&Aceptar" on the entry with that text; the editor window it opened.
-    QMainWindow* aceptar(const QString& entrada) {
-        const int i = inicio_.cboTipoSolicitud->findText(entrada);
-        EXPECT_GE(i, 0) << entrada.toStdString();
-        inicio_.cboTipoSolicitud->setCurrentIndex(i);
-        QTest::mouseClick(inicio_.cmdOK, Qt::LeftButton);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
-        return nullptr;
-    }
     // Types into the field as the user does: focus on it, then keys to the focused widget.
     static void teclear(QWidget* campo, const QString& texto, bool desdeElPrincipio = false) {
         campo->setFocus();
@@ -80,11 +45,6 @@ class Inicio : public ::testing::Test {
                 QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(c), {});
         }
     }
-
-    test::CarpetaTemporal carpeta;
-    test::FinInterceptado fin;
-    test::GuionInstalado guion;
-    frmPrincipalSolicitud inicio_{u("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128)};
 };
 
 // Every tool the band shows lies whole inside it: none hides behind the overflow button.
@@ -96,8 +56,8 @@ void todasLasHerramientasALaVista(QMainWindow& editor, BarraHerramientas& barra)
         QWidget* boton = barra.widgetForAction(a);
         ASSERT_TRUE(boton) << a->objectName().toStdString();
         EXPECT_TRUE(boton->isVisible() && barra.rect().contains(boton->geometry()))
-            << a->objectName().toStdString() << " is behind the overflow at "
-            << editor.width() << " pixels";
+            << a->objectName().toStdString() << " is behind the overflow at " << editor.width()
+            << " pixels";
         EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
     }
 }
@@ -153,7 +113,8 @@ TEST_F(Inicio, EachEntryOpensItsEditorAndClosingItShowsTheStartUpAgain) {
         auto* cif = editor->findChild<QLineEdit*>(u("fpCifNif"));
         ASSERT_TRUE(cif);
         if (!c.api) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() >= preguntas + 2; }, 20000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return guion->llamadas().size() >= preguntas + 2; }, 20000));
         }
         guion->verificar();
         teclear(cif, u("g7654321d"));
@@ -181,17 +142,25 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
     auto* editor = qobject_cast<frmSolicitudes*>(aceptar(u("Solicitud de Reconocimiento de API")));
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->estado().bAltaSolicitud());
-    const std::pair<const char*, const char*> campos[] = {
-        {"fpFecha", "10032026"},       {"fpCodPrv_Pre", "41"},
-        {"fpCifNif", "g7654321d"},     {"fpNombre", "Agrupación del Valle"},
-        {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
-        {"fpCodMun", "004"},           {"fpCP", "41001"},
-        {"fpDomicilio_Not", "C/ Mayor 1"}, {"fpCodPrv_Not", "41"},
-        {"fpCodMun_Not", "038"},       {"fpCP_Not", "41012"},
-        {"fpTfno_Not", "955000000"},   {"fpCultivo_NC", "1401"},
-        {"fpEntCert_NC", "EC-01"},     {"fpCifRep", "12345678z"},
-        {"fpNombreRep", "José"},       {"fpAp1Rep", "Ruiz"},
-        {"fpAp2Rep", "Soto"}};
+    const std::pair<const char*, const char*> campos[] = {{"fpFecha", "10032026"},
+                                                          {"fpCodPrv_Pre", "41"},
+                                                          {"fpCifNif", "g7654321d"},
+                                                          {"fpNombre", "Agrupación del Valle"},
+                                                          {"fpDomicilio", "C/ Mayor 1"},
+                                                          {"fpCodPrv", "41"},
+                                                          {"fpCodMun", "004"},
+                                                          {"fpCP", "41001"},
+                                                          {"fpDomicilio_Not", "C/ Mayor 1"},
+                                                          {"fpCodPrv_Not", "41"},
+                                                          {"fpCodMun_Not", "038"},
+                                                          {"fpCP_Not", "41012"},
+                                                          {"fpTfno_Not", "955000000"},
+                                                          {"fpCultivo_NC", "1401"},
+                                                          {"fpEntCert_NC", "EC-01"},
+                                                          {"fpCifRep", "12345678z"},
+                                                          {"fpNombreRep", "José"},
+                                                          {"fpAp1Rep", "Ruiz"},
+                                                          {"fpAp2Rep", "Soto"}};
     editor->vsSolicitudes->setCurrentIndex(0);
     for (const auto& [nombre, texto] : campos) {
         QWidget* campo = editor->control(nombre);
@@ -227,10 +196,13 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->estado().bAltaSolicitud());
     EXPECT_FALSE(editor->estado().bCambioSolicitud());
-    for (const auto& [nombre, texto] :
-         {std::pair{"fpCifNif", "G7654321D"}, {"fpNombre", "Agrupación del Valle"},
-          {"fpFecha", "10/03/2026"}, {"fpCodMun", "004"}, {"fpCultivo_NC", "1401"},
-          {"fpEntCert_NC", "EC-01"}, {"fpTfno_Not", "955000000"}})
+    for (const auto& [nombre, texto] : {std::pair{"fpCifNif", "G7654321D"},
+                                        {"fpNombre", "Agrupación del Valle"},
+                                        {"fpFecha", "10/03/2026"},
+                                        {"fpCodMun", "004"},
+                                        {"fpCultivo_NC", "1401"},
+                                        {"fpEntCert_NC", "EC-01"},
+                                        {"fpTfno_Not", "955000000"}})
         EXPECT_EQ(editor->texto(u(nombre)), u(texto)) << nombre;
     EXPECT_EQ(editor->texto(u("fpMunicipio")), u("Almenar del Río"));
 }
