@@ -275,3 +275,41 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
         ASSERT_TRUE(inicio_.isVisible());
     }
 }
+
+// By keyboard, as the window system hands each key to the focused control: the list takes the
+// focus, a type chosen with the arrows opens its editor with Enter, as "&Aceptar" does, and
+// Enter on each focused button presses that button.
+TEST_F(Inicio, EnterOpensTheChosenEditorAndPressesTheFocusedButton) {
+    QApplication::setActiveWindow(&inicio_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&inicio_));
+    const auto tecla = [&](Qt::Key k) { QTest::keyClick(inicio_.windowHandle(), k); };
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cboTipoSolicitud);
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(inicio_.cboTipoSolicitud->currentText(), u("Solicitud de Reconocimiento de API"));
+    tecla(Qt::Key_Return);
+    auto* editor = qobject_cast<frmSolicitudes*>(QApplication::activeWindow());
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(gTipoSolicitud, 2);
+    EXPECT_FALSE(inicio_.isVisible());
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(inicio_.isVisible());
+
+    QApplication::setActiveWindow(&inicio_);
+    inicio_.cboTipoSolicitud->setFocus();
+    // Tab goes on to the tutorial, "&Aceptar" and "&Salir".
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cmdTutorial);
+    // The test's program folder has no tutorial page: the button says so.
+    guion->esperaMensaje(u("No es posible abrir el Tutorial"));
+    tecla(Qt::Key_Enter);  // the keypad's
+    guion->verificar();
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cmdSalir);
+    guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
+    tecla(Qt::Key_Return);
+    guion->verificar();
+    EXPECT_TRUE(inicio_.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &inicio_);
+}
