@@ -1,19 +1,13 @@
 // The start-up form as the program builds it: each entry of its list opens the editor of that
 // request type, with the program's own detail editors, printed forms and listings.
-#include "api/ui/frmSolicitudes.h"
-#include "app/BaseDatos.h"
-#include "app/Globales.h"
-#include "app/ui/frmPrincipalSolicitud.h"
+#include "Programa.h"
+
 #include "export/Exportacion.h"
-#include "operator/ui/frmRegistroOperador.h"
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/Pestanas.h"
-#include "programa/ui/AbridoresEditores.h"
 #include "reports/ImpresoOperador.h"
 #include "reports/Pdf.h"
-#include "support/FinPrograma.h"
-#include "support/Soporte.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -43,40 +36,10 @@ QString u(const char* t) {
     return QString::fromUtf8(t);
 }
 
-class Inicio : public ::testing::Test {
+class Inicio : public Programa {
   protected:
-    Inicio() {
-        inicio_.Form_Load();
-        ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
-        inicio_.show();
-    }
-    ~Inicio() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible()) continue;
-            auto* api = qobject_cast<frmSolicitudes*>(w);
-            auto* operador = qobject_cast<frmRegistroOperador*>(w);
-            if (!api && !operador) continue;
-            if (api ? api->estado().bCambioSolicitud() : operador->estado().bCambioSolicitud())
-                guion->esperaMensaje(u("perder los cambios"), u("S"));
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
-        inicio_.close();
-        CerrarBaseDatos();
-        gTipoSolicitud = 0;
-    }
+    Inicio() : Programa(false) {}
 
-    // "&Aceptar" on the entry with that text; the editor window it opened.
-    QMainWindow* aceptar(const QString& entrada) {
-        const int i = inicio_.cboTipoSolicitud->findText(entrada);
-        EXPECT_GE(i, 0) << entrada.toStdString();
-        inicio_.cboTipoSolicitud->setCurrentIndex(i);
-        QTest::mouseClick(inicio_.cmdOK, Qt::LeftButton);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
-        return nullptr;
-    }
     // Types into the field as the user does: focus on it, then keys to the focused widget.
     static void teclear(QWidget* campo, const QString& texto, bool desdeElPrincipio = false) {
         campo->setFocus();
@@ -114,11 +77,6 @@ class Inicio : public ::testing::Test {
             ->click();
         guion->verificar();
     }
-
-    test::CarpetaTemporal carpeta;
-    test::FinInterceptado fin;
-    test::GuionInstalado guion;
-    frmPrincipalSolicitud inicio_{u("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128)};
 };
 
 // Every tool the band shows lies whole inside it: none hides behind the overflow button.
@@ -399,4 +357,42 @@ TEST_F(Inicio, AHandlingRequestStoresPrintsAndExportsNoAuditDate) {
     ASSERT_GT(lineas.size(), 2);
     ASSERT_TRUE(lineas[1].startsWith("SOO"));
     EXPECT_EQ(lineas[1].mid(18, 8), QByteArray(8, ' ')) << lineas[1].toStdString();
+}
+
+// By keyboard, as the window system hands each key to the focused control: the list takes the
+// focus, a type chosen with the arrows opens its editor with Enter, as "&Aceptar" does, and
+// Enter on each focused button presses that button.
+TEST_F(Inicio, EnterOpensTheChosenEditorAndPressesTheFocusedButton) {
+    QApplication::setActiveWindow(&inicio_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&inicio_));
+    const auto tecla = [&](Qt::Key k) { QTest::keyClick(inicio_.windowHandle(), k); };
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cboTipoSolicitud);
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(inicio_.cboTipoSolicitud->currentText(), u("Solicitud de Reconocimiento de API"));
+    tecla(Qt::Key_Return);
+    auto* editor = qobject_cast<frmSolicitudes*>(QApplication::activeWindow());
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(gTipoSolicitud, 2);
+    EXPECT_FALSE(inicio_.isVisible());
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(inicio_.isVisible());
+
+    QApplication::setActiveWindow(&inicio_);
+    inicio_.cboTipoSolicitud->setFocus();
+    // Tab goes on to the tutorial, "&Aceptar" and "&Salir".
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cmdTutorial);
+    // The test's program folder has no tutorial page: the button says so.
+    guion->esperaMensaje(u("No es posible abrir el Tutorial"));
+    tecla(Qt::Key_Enter);  // the keypad's
+    guion->verificar();
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cmdSalir);
+    guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
+    tecla(Qt::Key_Return);
+    guion->verificar();
+    EXPECT_TRUE(inicio_.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &inicio_);
 }

@@ -1,5 +1,7 @@
 // Every window and dialog of the program, opened as the program opens it, fits a laptop's
 // 1366 × 768 screen with all its buttons inside it.
+#include "Programa.h"
+
 #include "api/SeccionesApi.h"
 #include "api/ui/SeccionSolicitudes.h"
 #include "api/ui/frmSolicitudes.h"
@@ -9,7 +11,6 @@
 #include "app/ui/frmAcerca.h"
 #include "app/ui/frmError.h"
 #include "app/ui/frmMsg.h"
-#include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
 #include "common/Detalle.h"
 #include "common/ui/MarcoRejilla.h"
@@ -25,9 +26,7 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "platform/shell/InteraccionQt.h"
-#include "programa/ui/AbridoresEditores.h"
 #include "reports/ui/frmVistaPrevia.h"
-#include "support/FinPrograma.h"
 #include "support/Soporte.h"
 
 #include <QAbstractButton>
@@ -39,7 +38,6 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTimer>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -163,83 +161,19 @@ class InformeVacio : public report::Informe {
     void render(QPainter&, int) const override {}
 };
 
-class Pantalla : public ::testing::Test {
+class Pantalla : public Programa {
   protected:
-    Pantalla() {
-        // Stored requests of every type, with rows in their sections.
-        auto bd = carpeta.abrir();
-        QFile script(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
-        EXPECT_TRUE(script.open(QIODevice::ReadOnly));
-        bd->exec(QString::fromUtf8(script.readAll()));
-        bd.reset();
-        inicio_.Form_Load();
-        ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
-        inicio_.show();
-    }
-    ~Pantalla() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* api = qobject_cast<frmSolicitudes*>(w);
-            auto* operador = qobject_cast<frmRegistroOperador*>(w);
-            if (!w->isVisible() || (!api && !operador)) continue;
-            if (api ? api->estado().bCambioSolicitud() : operador->estado().bCambioSolicitud())
-                guion->esperaMensaje(u("perder los cambios"), u("S"));
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmLookUp::Descargar();
-        frmLookupRejilla::Descargar();
-        frmLookupRejillaWidth::Descargar();
-        guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
-        inicio_.close();
-        CerrarBaseDatos();
-        gTipoSolicitud = 0;
-    }
+    Pantalla() : Programa(true) {}
 
-    QMainWindow* visible() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
-        return nullptr;
-    }
-    // "&Aceptar" on the entry with that text; the editor window it opened.
-    QMainWindow* aceptar(const char* entrada) {
-        inicio_.cboTipoSolicitud->setCurrentIndex(inicio_.cboTipoSolicitud->findText(u(entrada)));
-        inicio_.cmdOK->click();
-        return visible();
-    }
-    // Every detail editor the sections' toolbars open, a new row and the first row shown, as
-    // the user clicks the tools. A refusal of a tool (a section that needs another first) is
-    // only answered; a failure fails the test.
-    template <class Editor>
-    void detalles(Editor& editor, std::map<QString, QSize>& tamanos) {
-        using namespace numero_rejilla;
+    // Every detail editor the sections' toolbars open. A refusal of a tool (a section that
+    // needs another first) is only answered; a failure fails the test.
+    void detalles(QMainWindow& editor, std::map<QString, QSize>& tamanos) {
         RespuestasNo respuestas;
-        // The activities first: showing one selects it for the sections that hang from it.
-        for (int n : {RejillaActividades, RejillaActividadesM, RejillaProductores, RejillaMarcas,
-                      RejillaServTecnicos, RejillaUHC, RejillaExplotaciones, RejillaManipuladores,
-                      RejillaObtentores, RejillaAPIs, RejillaGarantias, RejillaParcelas}) {
-            MarcoRejilla* marco = editor.seccion(n);
-            // A section the request's kind hides or whose toolbar is off cannot be used.
-            if (!marco || marco->isHidden() || !marco->barra()->isEnabledTo(&editor)) continue;
-            for (const char* clave : {"ID_Insertarnuevo", "ID_Verdetalle"}) {
-                if (QLatin1String(clave) == QLatin1String("ID_Verdetalle")) {
-                    if (marco->rejilla()->numFilas() == 0) continue;
-                    marco->rejilla()->ponFilaActual(1);
-                }
-                QAction* a = marco->barra()->herramienta(u(clave));
-                if (!a || !a->isEnabled()) continue;
-                test::conModal([&] { a->trigger(); },
-                               [&](QWidget* w) {
-                                   cabe(w, w->objectName(), &tamanos);
-                                   if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-                               });
-            }
-        }
+        cadaDetalle(editor, [&](QWidget* w, bool, MarcoRejilla&) {
+            cabe(w, w->objectName(), &tamanos);
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        });
     }
-
-    test::CarpetaTemporal carpeta;
-    test::FinInterceptado fin;
-    test::GuionInstalado guion;
-    frmPrincipalSolicitud inicio_{u("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128)};
 };
 
 }  // namespace
@@ -326,31 +260,12 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
     cabe(&inicio_, u("frmPrincipalSolicitud"), &tamanos);
 
     // Both request editors, for each request type, with every detail editor they open.
-    for (const char* entrada :
-         {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
-          "Solicitud de Reconocimiento de Uniones de APIs"}) {
-        QMainWindow* editor = aceptar(entrada);
-        ASSERT_TRUE(editor) << entrada;
-        cabe(editor, u(entrada), &tamanos);
-        if (auto* o = qobject_cast<frmRegistroOperador*>(editor))
-            detalles(*o, tamanos);
-        else
-            detalles(*qobject_cast<frmSolicitudes*>(editor), tamanos);
-        if (qobject_cast<frmRegistroOperador*>(editor)
-                ? qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud()
-                : qobject_cast<frmSolicitudes*>(editor)->estado().bCambioSolicitud())
-            guion->esperaMensaje(u("perder los cambios"), u("S"));
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The operator editor of kind "O" has its own activity editor.
-    gTipoSolicitud = 1;
-    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
-                                  CrearEditorDetalle);
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
+        cabe(&editor, nombre, &tamanos);
+        detalles(editor, tamanos);
+    });
     auto* operador = qobject_cast<frmRegistroOperador*>(visible());
     ASSERT_TRUE(operador);
-    cabe(operador, u("Solicitud de Inscripción de Operador (O)"), &tamanos);
-    detalles(*operador, tamanos);
 
     // The lists and pickers the editors open.
     test::conModal([&] { MostrarExplotacionesSolicitud(operador, 1, true); },

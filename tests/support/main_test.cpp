@@ -1,5 +1,6 @@
 #include "platform/core/Interaccion.h"
 #include "platform/shell/Traduccion.h"
+#include "platform/widgets/TeclaIntro.h"
 #include "platform/widgets/TeclasAlt.h"
 #include "support/FinPrograma.h"
 #include "support/Limpieza.h"
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // As the program: the toolkit's own dialogs in Spanish.
     pi::InstalarTraduccionToolkit();
-    // As the program: Alt with a character is an access key, never text.
+    // As the program: Alt with a character is an access key, never text, and Enter presses a
+    // focused button.
     pi::InstalarTeclasAlt();
+    pi::InstalarTeclaIntro();
     ::testing::InitGoogleTest(&argc, argv);
     // A test that ends the program without expecting it fails instead of exiting quietly.
     pi::fijarFinPrograma([] {
