@@ -262,7 +262,12 @@ TEST(FrmError, ThroughTheRealServiceADuplicateKeyShowsOnlyFrmMsg) {
             EXPECT_EQ(w->objectName(), QStringLiteral("frmMsg"));
             EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblMsg"))->text(),
                       QStringLiteral("Ese registro ya existe"));
-            w->findChild<QWidget*>(QStringLiteral("cmdIzqda"))->setFocus();
+            // Active as the window system leaves it, then the button focused.
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            QWidget* boton = w->findChild<QWidget*>(QStringLiteral("cmdIzqda"));
+            boton->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), boton);
             // To the window, which hands it to the focused button.
             QTest::keyClick(w->windowHandle(), Qt::Key_Return);
         });

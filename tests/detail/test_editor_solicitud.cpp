@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -356,6 +357,29 @@ TEST_F(EditorSolicitud, TheCourseCellsOpenTheirPickersByKeyboardAndByTheirButton
         EXPECT_EQ(valorCurso(g, "KEVO"), QStringLiteral("Escuela Agraria"));
         EXPECT_EQ(valorCurso(g, "CI_KEVO"), QStringLiteral("3"));
     });
+}
+
+// At opening, with the program's font, every course cell with a button shows it whole beside
+// the columns before it: the window is as wide as they need, unless the screen is narrower.
+TEST_F(EditorSolicitud, TheCourseButtonsAreSeenWholeAtOpening) {
+    for (const char* tipo : {"M", "O"}) {
+        SCOPED_TRACE(tipo);
+        abrir(tipo);
+        editarServicio("ID_Modificar", [&](frmMostrarServiciosT& e, RejillaTabla& g) {
+            ASSERT_GT(g.numFilas(), 0);
+            const int pantalla = e.screen()->availableGeometry().width();
+            ASSERT_LE(e.width(), pantalla);
+            int botones = 0;
+            for (int c = 0; c < g.model()->columnCount(); ++c) {
+                const QRect boton = g.botonDeCelda(g.model()->index(0, c));
+                if (boton.isEmpty()) continue;
+                ++botones;
+                EXPECT_TRUE(g.viewport()->rect().contains(boton) || e.width() == pantalla)
+                    << g.claveColumna(c + 1).toStdString() << " " << e.width();
+            }
+            EXPECT_EQ(botones, QLatin1String(tipo) == QLatin1String("M") ? 2 : 1);
+        });
+    }
 }
 
 // In a production request the course's button is on its code: F4 there opens the course picker,

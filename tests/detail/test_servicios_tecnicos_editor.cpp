@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
 
 #include <algorithm>
@@ -359,7 +360,11 @@ TEST_F(ServiciosT, CheckBoxesShowTheirColourAndACancelledNewServiceLeavesNothing
 // Tab taking the fields in the order they are read.
 TEST_F(ServiciosT, TheEditorFitsALaptopScreenAndTabReadsItsFieldsInOrder) {
     alta([&](frmMostrarServiciosT& f) {
-        EXPECT_EQ(f.size(), QSize(estilo::twips(11490), estilo::twips(7065)));
+        // Its design width grows with the program's font, within the screen.
+        const int pantalla = f.screen()->availableGeometry().width();
+        EXPECT_EQ(f.height(), estilo::twips(7065));
+        EXPECT_GE(f.width(), std::min(estilo::twips(11490), pantalla));
+        EXPECT_LE(f.width(), pantalla);
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_LE(f.layout()->totalMinimumSize().width(), f.width());
 

@@ -228,14 +228,20 @@ GuionInstalado::~GuionInstalado() {
 void conModal(const std::function<void()>& abrir, const std::function<void(QWidget*)>& actuar,
               int plazoMs) {
     bool actuado = false;
+    int esperas = 0;
     QTimer sondeo;
     sondeo.setInterval(10);
     QObject::connect(&sondeo, &QTimer::timeout, [&] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w && !actuado) {
-            actuado = true;
-            actuar(w);
+        if (!w || actuado) return;
+        // Used once it is active, as the window system leaves a window it shows; on a loaded
+        // machine that may come late, and after a while it is made so.
+        if (QApplication::activeWindow() != w) {
+            if (++esperas < 100) return;
+            QApplication::setActiveWindow(w);
         }
+        actuado = true;
+        actuar(w);
     });
     QTimer guardian;
     guardian.setSingleShot(true);

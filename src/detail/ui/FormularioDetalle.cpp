@@ -13,7 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pi {
 
@@ -123,9 +126,12 @@ void FormularioDetalle::Form_Load() {
         AsignarContextoAyuda(*this);
         cargarControles();
         adjustSize();
-        setFixedSize(tamanoDiseno_.isValid() ? QSize(estilo::twips(tamanoDiseno_.width()),
-                                                     estilo::twips(tamanoDiseno_.height()))
-                                             : sizeHint().expandedTo(size()));
+        // A design width scaled to the font as the grids' columns are, so that they keep their
+        // room.
+        setFixedSize(tamanoDiseno_.isValid()
+                         ? QSize(anchoEnPantalla(estilo::anchoTexto(this, tamanoDiseno_.width())),
+                                 estilo::twips(tamanoDiseno_.height()))
+                         : sizeHint().expandedTo(size()));
         estilo::centrarEnPantalla(this);
     } catch (const std::exception& e) {
         MostrarError(e, objectName(), QStringLiteral("Form_Load"));
@@ -138,6 +144,20 @@ void FormularioDetalle::Form_Load() {
     else
         DarFocoPrimerCampo(this);
     PunteroNormal();
+}
+
+void FormularioDetalle::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // Laid out now: wider where what must be seen whole needs it, within the screen.
+    const int falta = tamanoDiseno_.isValid() ? anchoQueFalta() : 0;
+    if (falta <= 0 || anchoEnPantalla(width() + falta) == width()) return;
+    setFixedWidth(anchoEnPantalla(width() + falta));
+    estilo::centrarEnPantalla(this);
+}
+
+int FormularioDetalle::anchoEnPantalla(int ancho) const {
+    const QScreen* pantalla = screen();
+    return pantalla ? std::min(ancho, pantalla->availableGeometry().width()) : ancho;
 }
 
 void FormularioDetalle::cmdAceptar_Click() {

@@ -86,6 +86,12 @@ class FormularioDetalle : public QDialog, public virtual EditorDetalle {
     virtual void cargarControles();
     // Whether the caption begins with "Mantenimiento " or "Detalle " by mode.
     virtual bool tituloPorModo() const { return true; }
+    // With a design size: how much wider than it the window must be for what it must show
+    // whole (0 or less: nothing), measured once it is laid out at that size.
+    virtual int anchoQueFalta() { return 0; }
+    void showEvent(QShowEvent* evento) override;
+    // That width, or the screen's free width when it is narrower.
+    int anchoEnPantalla(int ancho) const;
 
     void reject() override;
     // What an editor does when the user leaves without accepting, before the row is left.

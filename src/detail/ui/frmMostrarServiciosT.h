@@ -92,6 +92,7 @@ class frmMostrarServiciosT : public FormularioDetalle, public EditorServiciosTec
     QWidget* campoTrasRechazo() override;
     void cargarControles() override;
     bool tituloPorModo() const override { return false; }
+    int anchoQueFalta() override;
     // The write-back, the store and the new courses (escribirYGuardar), after the checks.
     void aceptar() override;
     void alCancelar() override;

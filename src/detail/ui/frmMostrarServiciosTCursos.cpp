@@ -115,6 +115,12 @@ void frmMostrarServiciosT::ConfigurarRejillaCursos() {
     jgrCursos->ponVisible(QStringLiteral("D_CENTRO"), o);
 }
 
+// The courses' cells with a button are seen whole with it at opening: up to the last of
+// them the columns fit in the grid.
+int frmMostrarServiciosT::anchoQueFalta() {
+    return jgrCursos->anchoQueFaltaParaBotones();
+}
+
 void frmMostrarServiciosT::BotonCurso(const QString& clave) {
     if (!tlbCursos->isEnabled()) return;
     // A stored course is not changed in place: a picker there could change nothing.

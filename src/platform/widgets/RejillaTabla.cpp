@@ -340,6 +340,22 @@ bool RejillaTabla::tieneBoton(int columna) const {
            RejillaMatriz::columna(columna).boton;
 }
 
+int RejillaTabla::anchoQueFaltaParaBotones() const {
+    int fin = 0, hasta = 0;
+    for (int c = 0; c < numColumnas(); ++c) {
+        if (isColumnHidden(c)) continue;
+        fin += columnWidth(c);
+        if (tieneBoton(c + 1)) hasta = fin;
+    }
+    if (hasta == 0) return 0;
+    const QHeaderView* filas = verticalHeader();
+    const int cabecera = filas->isVisible()
+                             ? filas->fontMetrics().horizontalAdvance(QStringLiteral("99")) +
+                                   2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, filas)
+                             : 0;
+    return hasta + std::max(0, cabecera - filas->width()) - viewport()->width();
+}
+
 QRect RejillaTabla::botonEn(const QRect& celda) {
     const int ancho = std::min(celda.height(), 20);
     return QRect(celda.right() - ancho + 1, celda.top(), ancho, celda.height())

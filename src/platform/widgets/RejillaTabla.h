@@ -37,6 +37,10 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     // Where the button of a cell is drawn, in the viewport; empty when the cell shows none
     // (its column has no button, or the grid does not let its cells be changed).
     QRect botonDeCelda(const QModelIndex& indice) const;
+    // How much wider the grid must be to show whole the shown columns up to the last one
+    // whose cells show a button, once its row header has a few rows to number (it widens
+    // then); 0 or less when it is wide enough or no cell shows one.
+    int anchoQueFaltaParaBotones() const;
 
     // The check of the cell being typed in, as leaving it runs it (validarEdicion): false when
     // it refuses, and the cell's editor keeps the focus. True when no cell is being typed in.
