@@ -37,11 +37,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace pi;
@@ -110,6 +112,63 @@ void cabe(QWidget* w, const QString& nombre, std::map<QString, QSize>* tamanos =
     }
 }
 
+// Where Tab stops in the window as it is now, in the order it takes them from the first: the
+// controls shown and enabled that take the focus by Tab (a combo box's text stands for it).
+QList<QWidget*> paradasTab(QWidget* ventana) {
+    QList<QWidget*> paradas;
+    for (QWidget* w = ventana->nextInFocusChain(); w != ventana; w = w->nextInFocusChain())
+        if (w->window() == ventana && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            paradas << w;
+    return paradas;
+}
+
+// Read before: on a line above, or on the same line (the two overlap in height) to the left.
+bool leidoAntes(QWidget* a, QWidget* b, QWidget* ventana) {
+    const QRect ra(a->mapTo(ventana, QPoint(0, 0)), a->size());
+    const QRect rb(b->mapTo(ventana, QPoint(0, 0)), b->size());
+    if (ra.top() <= rb.bottom() && rb.top() <= ra.bottom()) return ra.left() < rb.left();
+    return ra.top() < rb.top();
+}
+
+// Each tab page of the window shown in turn (every page of a tab control inside a page too).
+void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar) {
+    const QList<QTabWidget*> pestanas = ventana->findChildren<QTabWidget*>();
+    std::function<void(qsizetype)> nivel = [&](qsizetype k) {
+        if (k == pestanas.size()) return comprobar();
+        QTabWidget* t = pestanas[k];
+        if (!t->isVisible() || t->window() != ventana) return nivel(k + 1);
+        const int antes = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            t->setCurrentIndex(i);
+            QApplication::processEvents();
+            nivel(k + 1);
+        }
+        t->setCurrentIndex(antes);
+    };
+    nivel(0);
+}
+
+// On every page, Tab goes round the fields in the order they are read: once round the
+// window it has gone back up (or left) only once; and it never stops at a box only the
+// program fills.
+void tabulacion(QWidget* ventana, const QString& nombre) {
+    SCOPED_TRACE(nombre.toStdString());
+    cadaPagina(ventana, [&] {
+        const QList<QWidget*> paradas = paradasTab(ventana);
+        QStringList orden;
+        int atras = 0;
+        for (qsizetype i = 0; i < paradas.size(); ++i) {
+            QWidget* w = paradas[i];
+            orden << w->objectName();
+            if (auto* campo = qobject_cast<QLineEdit*>(w))
+                EXPECT_FALSE(campo->isReadOnly()) << w->objectName().toStdString();
+            if (leidoAntes(paradas[(i + 1) % paradas.size()], w, ventana)) ++atras;
+        }
+        EXPECT_LE(atras, 1) << orden.join(QLatin1Char(' ')).toStdString();
+    });
+}
+
 // For the scope: every question answered "No" or "Cancelar", every message taken; an error
 // report fails the test.
 class RespuestasNo {
@@ -149,6 +208,8 @@ class InformeVacio : public report::Informe {
 
 class Pantalla : public ::testing::Test {
   protected:
+    using Visita = std::function<void(QWidget* ventana, const QString& nombre)>;
+
     Pantalla() {
         // Stored requests of every type, with rows in their sections.
         auto bd = carpeta.abrir();
@@ -194,7 +255,7 @@ class Pantalla : public ::testing::Test {
     // the user clicks the tools. A refusal of a tool (a section that needs another first) is
     // only answered; a failure fails the test.
     template <class Editor>
-    void detalles(Editor& editor, std::map<QString, QSize>& tamanos) {
+    void detalles(Editor& editor, const Visita& visitar) {
         using namespace numero_rejilla;
         RespuestasNo respuestas;
         // The activities first: showing one selects it for the sections that hang from it.
@@ -212,12 +273,146 @@ class Pantalla : public ::testing::Test {
                 QAction* a = marco->barra()->herramienta(u(clave));
                 if (!a || !a->isEnabled()) continue;
                 test::conModal([&] { a->trigger(); },
-                            [&](QWidget* w) {
-                                cabe(w, w->objectName(), &tamanos);
-                                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-                            });
+                               [&](QWidget* w) {
+                                   visitar(w, w->objectName());
+                                   if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+                               });
             }
         }
+    }
+
+    // Every window and dialog of the program, opened as the user opens it, handed to
+    // `visitar` while it is shown.
+    void cadaVentana(const Visita& visitar) {
+        visitar(&inicio_, u("frmPrincipalSolicitud"));
+
+        // Both request editors, for each request type, with every detail editor they open.
+        for (const char* entrada :
+             {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
+              "Solicitud de Reconocimiento de Uniones de APIs"}) {
+            QMainWindow* editor = aceptar(entrada);
+            ASSERT_TRUE(editor) << entrada;
+            visitar(editor, u(entrada));
+            if (auto* o = qobject_cast<frmRegistroOperador*>(editor))
+                detalles(*o, visitar);
+            else
+                detalles(*qobject_cast<frmSolicitudes*>(editor), visitar);
+            if (qobject_cast<frmRegistroOperador*>(editor)
+                    ? qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud()
+                    : qobject_cast<frmSolicitudes*>(editor)->estado().bCambioSolicitud())
+                guion->esperaMensaje(u("perder los cambios"), u("S"));
+            editor->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // The operator editor of kind "O" has its own activity editor.
+        gTipoSolicitud = 1;
+        AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                      CrearEditorDetalle);
+        auto* operador = qobject_cast<frmRegistroOperador*>(visible());
+        ASSERT_TRUE(operador);
+        visitar(operador, u("Solicitud de Inscripción de Operador (O)"));
+        detalles(*operador, visitar);
+
+        // The lists and pickers the editors open.
+        test::conModal([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
+                       [&](QWidget* w) {
+                           visitar(w, u("frmExplotaciones"));
+                           w->close();
+                       });
+        test::conModal(
+            [&] {
+                frmSeleccionar f(operador);
+                f.ListaId(QString());
+                f.Filas(0);
+                f.exec();
+            },
+            [&](QWidget* w) {
+                visitar(w, u("frmSeleccionar"));
+                qobject_cast<QDialog*>(w)->reject();
+            });
+        test::conModal(
+            [&] {
+                MostrarProductoresSinAsignar(
+                    operador, gAccesoDatos->LeerLista(
+                                  u("SELECT * FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 1")));
+            },
+            [&](QWidget* w) {
+                visitar(w, u("Productores no asignados"));
+                w->close();
+            });
+        for (int variante = 0; variante < 3; ++variante) {
+            test::conModal(
+                [&] {
+                    if (variante == 0) {
+                        QLineEdit codigo, nombre;
+                        BuscarCodigo(&codigo, &nombre, u("lookProvincias"));
+                    } else if (variante == 1) {
+                        auto f = frmLookupRejilla::instancia();
+                        f->sTabla = u("lookProvincias");
+                        f->Mostrar();
+                    } else {
+                        auto f = frmLookupRejillaWidth::instancia();
+                        f->LetTipoActividad(u("O"));
+                        f->sTabla = u("lookTodosCursosObtentores");
+                        f->sWhere = u("1|10");
+                        f->Mostrar();
+                    }
+                },
+                [&](QWidget* w) {
+                    visitar(w, w->objectName());
+                    w->close();
+                });
+        }
+
+        // The preview, the progress window, the messages, the error report, the about box.
+        InformeVacio informe;
+        frmVistaPrevia vista([](QPrinter&, QWidget*) { return false; }, operador);
+        vista.oInforme(&informe);
+        vista.Orientacion(1);
+        vista.RunReport();
+        vista.showMaximized();
+        visitar(&vista, u("frmVistaPrevia"));
+        vista.close();
+
+        auto progreso = CargarTrabajando(CargarFrmTrabajando);
+        progreso->mostrar();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u("frmTrabajando") && w->isVisible())
+                visitar(w, u("frmTrabajando"));
+        progreso.reset();
+
+        for (const char* tipo : {"M", "P", "OM", "IM"})
+            test::conModal([&] { MostrarFrmMsg(u("¿Desea continuar?"), u(tipo)); },
+                           [&](QWidget* w) {
+                               visitar(w, u("frmMsg ") + u(tipo));
+                               w->close();
+                           });
+        test::conModal(
+            [&] {
+                MostrarFrmError(InformeError{u("frmRegistroOperador"), u("Form_Load"), 3343,
+                                             u("No se puede abrir la base de datos."), true});
+            },
+            [&](QWidget* w) {
+                visitar(w, u("frmError"));
+                w->close();
+            });
+        test::conModal(MostrarFrmAcerca, [&](QWidget* w) {
+            visitar(w, u("frmAcerca"));
+            w->close();
+        });
+        InteraccionQt sistema;
+        test::conModal(
+            [&] {
+                sistema.mensajeSistema(
+                    u("ZERVA_REDIR"),
+                    u("No se encontró la base de datos PI.mdb. Presione el botón "
+                      "Aceptar para intentar localizarla usted mismo"),
+                    Botones::AceptarCancelar, Icono::Informacion);
+            },
+            [&](QWidget* w) {
+                visitar(w, u("mensaje del sistema"));
+                w->close();
+            });
     }
 
     test::CarpetaTemporal carpeta;
@@ -228,169 +423,53 @@ class Pantalla : public ::testing::Test {
 
 }  // namespace
 
+// Every window of the program, and every detail editor among them.
+const char* const kVentanas[] = {"frmPrincipalSolicitud",
+                                 "Solicitud de Inscripción de Operador",
+                                 "Solicitud de Reconocimiento de API",
+                                 "Solicitud de Reconocimiento de Uniones de APIs",
+                                 "Solicitud de Inscripción de Operador (O)",
+                                 "frmMostrarUHC",
+                                 "frmMostrarActividades",
+                                 "frmMostrarActividades_M",
+                                 "frmMostrarProductores",
+                                 "frmMostrarExplotaciones",
+                                 "frmMostrarManipuladores",
+                                 "frmMostrarProveedores",
+                                 "frmMostrarMarcas",
+                                 "frmMostrarGarantias",
+                                 "frmMostrarParcelas",
+                                 "frmMostrarServiciosT",
+                                 "frmMostrarAPIs",
+                                 "frmExplotaciones",
+                                 "frmSeleccionar",
+                                 "Productores no asignados",
+                                 "frmLookUp",
+                                 "frmLookupRejilla",
+                                 "frmLookupRejillaWidth",
+                                 "frmVistaPrevia",
+                                 "frmTrabajando",
+                                 "frmMsg M",
+                                 "frmMsg P",
+                                 "frmMsg OM",
+                                 "frmMsg IM",
+                                 "frmError",
+                                 "frmAcerca",
+                                 "mensaje del sistema"};
+
 TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
     std::map<QString, QSize> tamanos;
-    cabe(&inicio_, u("frmPrincipalSolicitud"), &tamanos);
-
-    // Both request editors, for each request type, with every detail editor they open.
-    for (const char* entrada :
-         {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
-          "Solicitud de Reconocimiento de Uniones de APIs"}) {
-        QMainWindow* editor = aceptar(entrada);
-        ASSERT_TRUE(editor) << entrada;
-        cabe(editor, u(entrada), &tamanos);
-        if (auto* o = qobject_cast<frmRegistroOperador*>(editor))
-            detalles(*o, tamanos);
-        else
-            detalles(*qobject_cast<frmSolicitudes*>(editor), tamanos);
-        if (qobject_cast<frmRegistroOperador*>(editor)
-                ? qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud()
-                : qobject_cast<frmSolicitudes*>(editor)->estado().bCambioSolicitud())
-            guion->esperaMensaje(u("perder los cambios"), u("S"));
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The operator editor of kind "O" has its own activity editor.
-    gTipoSolicitud = 1;
-    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
-                                  CrearEditorDetalle);
-    auto* operador = qobject_cast<frmRegistroOperador*>(visible());
-    ASSERT_TRUE(operador);
-    cabe(operador, u("Solicitud de Inscripción de Operador (O)"), &tamanos);
-    detalles(*operador, tamanos);
-
-    // The lists and pickers the editors open.
-    test::conModal([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
-                [&](QWidget* w) {
-                    cabe(w, u("frmExplotaciones"), &tamanos);
-                    w->close();
-                });
-    test::conModal(
-        [&] {
-            frmSeleccionar f(operador);
-            f.ListaId(QString());
-            f.Filas(0);
-            f.exec();
-        },
-        [&](QWidget* w) {
-            cabe(w, u("frmSeleccionar"), &tamanos);
-            qobject_cast<QDialog*>(w)->reject();
-        });
-    test::conModal(
-        [&] {
-            MostrarProductoresSinAsignar(
-                operador, gAccesoDatos->LeerLista(
-                              u("SELECT * FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 1")));
-        },
-        [&](QWidget* w) {
-            cabe(w, u("Productores no asignados"), &tamanos);
-            w->close();
-        });
-    for (int variante = 0; variante < 3; ++variante) {
-        test::conModal(
-            [&] {
-                if (variante == 0) {
-                    QLineEdit codigo, nombre;
-                    BuscarCodigo(&codigo, &nombre, u("lookProvincias"));
-                } else if (variante == 1) {
-                    auto f = frmLookupRejilla::instancia();
-                    f->sTabla = u("lookProvincias");
-                    f->Mostrar();
-                } else {
-                    auto f = frmLookupRejillaWidth::instancia();
-                    f->LetTipoActividad(u("O"));
-                    f->sTabla = u("lookTodosCursosObtentores");
-                    f->sWhere = u("1|10");
-                    f->Mostrar();
-                }
-            },
-            [&](QWidget* w) {
-                cabe(w, w->objectName(), &tamanos);
-                w->close();
-            });
-    }
-
-    // The preview, the progress window, the messages, the error report, the about box.
-    InformeVacio informe;
-    frmVistaPrevia vista([](QPrinter&, QWidget*) { return false; }, operador);
-    vista.oInforme(&informe);
-    vista.Orientacion(1);
-    vista.RunReport();
-    vista.showMaximized();
-    cabe(&vista, u("frmVistaPrevia"), &tamanos);
-    vista.close();
-
-    auto progreso = CargarTrabajando(CargarFrmTrabajando);
-    progreso->mostrar();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == u("frmTrabajando") && w->isVisible())
-            cabe(w, u("frmTrabajando"), &tamanos);
-    progreso.reset();
-
-    for (const char* tipo : {"M", "P", "OM", "IM"})
-        test::conModal([&] { MostrarFrmMsg(u("¿Desea continuar?"), u(tipo)); },
-                    [&](QWidget* w) {
-                        cabe(w, u("frmMsg ") + u(tipo), &tamanos);
-                        w->close();
-                    });
-    test::conModal(
-        [&] {
-            MostrarFrmError(InformeError{u("frmRegistroOperador"), u("Form_Load"), 3343,
-                                         u("No se puede abrir la base de datos."), true});
-        },
-        [&](QWidget* w) {
-            cabe(w, u("frmError"), &tamanos);
-            w->close();
-        });
-    test::conModal(MostrarFrmAcerca, [&](QWidget* w) {
-        cabe(w, u("frmAcerca"), &tamanos);
-        w->close();
-    });
-    InteraccionQt sistema;
-    test::conModal(
-        [&] {
-            sistema.mensajeSistema(u("ZERVA_REDIR"),
-                                   u("No se encontró la base de datos PI.mdb. Presione el botón "
-                                     "Aceptar para intentar localizarla usted mismo"),
-                                   Botones::AceptarCancelar, Icono::Informacion);
-        },
-        [&](QWidget* w) {
-            cabe(w, u("mensaje del sistema"), &tamanos);
-            w->close();
-        });
-
-    // Every window was opened, every detail editor of the program among them.
-    for (const char* nombre : {"frmPrincipalSolicitud",
-                               "Solicitud de Inscripción de Operador",
-                               "Solicitud de Reconocimiento de API",
-                               "Solicitud de Reconocimiento de Uniones de APIs",
-                               "Solicitud de Inscripción de Operador (O)",
-                               "frmMostrarUHC",
-                               "frmMostrarActividades",
-                               "frmMostrarActividades_M",
-                               "frmMostrarProductores",
-                               "frmMostrarExplotaciones",
-                               "frmMostrarManipuladores",
-                               "frmMostrarProveedores",
-                               "frmMostrarMarcas",
-                               "frmMostrarGarantias",
-                               "frmMostrarParcelas",
-                               "frmMostrarServiciosT",
-                               "frmMostrarAPIs",
-                               "frmExplotaciones",
-                               "frmSeleccionar",
-                               "Productores no asignados",
-                               "frmLookUp",
-                               "frmLookupRejilla",
-                               "frmLookupRejillaWidth",
-                               "frmVistaPrevia",
-                               "frmTrabajando",
-                               "frmMsg M",
-                               "frmMsg P",
-                               "frmMsg OM",
-                               "frmMsg IM",
-                               "frmError",
-                               "frmAcerca",
-                               "mensaje del sistema"})
+    cadaVentana([&](QWidget* w, const QString& nombre) { cabe(w, nombre, &tamanos); });
+    for (const char* nombre : kVentanas)
         EXPECT_TRUE(tamanos.count(u(nombre))) << nombre << " was not opened";
+}
+
+// frmMsg keeps its own order: its buttons first, then its options.
+TEST_F(Pantalla, TabTakesTheFieldsOfEveryWindowInReadingOrderPassingReadOnlyBoxesBy) {
+    QStringList vistas;
+    cadaVentana([&](QWidget* w, const QString& nombre) {
+        vistas << nombre;
+        if (!nombre.startsWith(u("frmMsg"))) tabulacion(w, nombre);
+    });
+    for (const char* nombre : kVentanas) EXPECT_TRUE(vistas.contains(u(nombre))) << nombre;
 }

@@ -86,6 +86,12 @@ void CampoTexto::pintar() {
     ponColorFondoControl(this, color, QPalette::Base);
 }
 
+void CampoTexto::changeEvent(QEvent* evento) {
+    QLineEdit::changeEvent(evento);
+    if (evento->type() == QEvent::ReadOnlyChange)
+        setFocusPolicy(isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
 void CampoTexto::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F4 && !(evento->modifiers() & Qt::AltModifier)) {
         if (tieneBoton()) {
@@ -100,8 +106,8 @@ void CampoTexto::keyPressEvent(QKeyEvent* evento) {
         return;
     }
     // Ctrl with a key is a shortcut of the field (Ctrl+Alt may type a character).
-    const bool atajo = (evento->modifiers() & Qt::ControlModifier) &&
-                       !(evento->modifiers() & Qt::AltModifier);
+    const bool atajo =
+        (evento->modifiers() & Qt::ControlModifier) && !(evento->modifiers() & Qt::AltModifier);
     const int tecleado = atajo ? 0 : codigoCaracter(evento);
     if (tecleado != 0 && alPulsarTecla) {
         int codigo = tecleado;
@@ -159,8 +165,8 @@ void CampoTexto::dropEvent(QDropEvent* evento) {
     }
     QMimeData filtrado;
     filtrado.setText(alPegar(evento->mimeData()->text()));
-    QDropEvent copia(evento->position(), evento->possibleActions(), &filtrado,
-                     evento->buttons(), evento->modifiers(), evento->type());
+    QDropEvent copia(evento->position(), evento->possibleActions(), &filtrado, evento->buttons(),
+                     evento->modifiers(), evento->type());
     copia.setDropAction(evento->dropAction());
     QLineEdit::dropEvent(&copia);
     evento->setDropAction(copia.dropAction());
