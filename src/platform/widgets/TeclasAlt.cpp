@@ -97,10 +97,7 @@ class FiltroTeclasAlt : public QObject {
             herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
         }
         if (k->isAutoRepeat()) return true;  // held down, the key acts once
-        if (activa(barra, herramienta))
-            herramienta->trigger();
-        else
-            interaccion().pitido();
+        if (!activa(barra, herramienta) || !barra->pulsarTecla(tecla)) interaccion().pitido();
         return true;
     }
 };
