@@ -7,6 +7,7 @@
 #include "operator/ui/frmRegistroOperador.h"
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/Pestanas.h"
 #include "programa/ui/AbridoresEditores.h"
 #include "support/FinPrograma.h"
@@ -30,7 +31,9 @@ using namespace pi;
 
 namespace {
 
-QString u(const char* t) { return QString::fromUtf8(t); }
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 class Inicio : public ::testing::Test {
   protected:
@@ -66,6 +69,33 @@ class Inicio : public ::testing::Test {
             if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
         return nullptr;
     }
+    // Stored requests of each type (the editors show operator request 11, of kind "M", grouping
+    // 12 and union 13) whose codes are in the reference data, so that leaving a field refuses
+    // nothing.
+    void solicitudesGuardadas() {
+        auto bd = carpeta.abrir();
+        QFile script(QStringLiteral(PI_TEST_DATA "/export/solicitudes.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        bd->exec(QString::fromUtf8(script.readAll()));
+        bd->exec(
+            u("UPDATE SOLICITUDES SET T_CIFNIF_TIT = lower(T_CIFNIF_TIT), "
+              "T_CIFNIF_REP = lower(coalesce(T_CIFNIF_REP, '12345678z')), C_PROVINCIA = 41, "
+              "C_MUNICIPIO = 4, T_CODPOS_TIT = '41001', C_PROVINCIA_PRE = 41, "
+              "C_ENTIDAD_CERT = 'EC-01', C_PRODUCTO = '1401';"
+              "UPDATE SOL_NOTIFICACIONES_API SET C_PROVINCIA = 41, C_MUNICIPIO = 38, "
+              "T_CODPOS_NOT = '41012'"));
+    }
+    static bool cambiada(QMainWindow* editor) {
+        auto* api = qobject_cast<frmSolicitudes*>(editor);
+        return api ? api->estado().bCambioSolicitud()
+                   : qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud();
+    }
+    static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    // The editor the user works in: its window active.
+    static void activar(QMainWindow* editor) {
+        QApplication::setActiveWindow(editor);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    }
     // Types into the field as the user does: focus on it, then keys to the focused widget.
     static void teclear(QWidget* campo, const QString& texto, bool desdeElPrincipio = false) {
         campo->setFocus();
@@ -96,8 +126,8 @@ void todasLasHerramientasALaVista(QMainWindow& editor, BarraHerramientas& barra)
         QWidget* boton = barra.widgetForAction(a);
         ASSERT_TRUE(boton) << a->objectName().toStdString();
         EXPECT_TRUE(boton->isVisible() && barra.rect().contains(boton->geometry()))
-            << a->objectName().toStdString() << " is behind the overflow at "
-            << editor.width() << " pixels";
+            << a->objectName().toStdString() << " is behind the overflow at " << editor.width()
+            << " pixels";
         EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
     }
 }
@@ -153,7 +183,8 @@ TEST_F(Inicio, EachEntryOpensItsEditorAndClosingItShowsTheStartUpAgain) {
         auto* cif = editor->findChild<QLineEdit*>(u("fpCifNif"));
         ASSERT_TRUE(cif);
         if (!c.api) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() >= preguntas + 2; }, 20000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return guion->llamadas().size() >= preguntas + 2; }, 20000));
         }
         guion->verificar();
         teclear(cif, u("g7654321d"));
@@ -181,17 +212,25 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
     auto* editor = qobject_cast<frmSolicitudes*>(aceptar(u("Solicitud de Reconocimiento de API")));
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->estado().bAltaSolicitud());
-    const std::pair<const char*, const char*> campos[] = {
-        {"fpFecha", "10032026"},       {"fpCodPrv_Pre", "41"},
-        {"fpCifNif", "g7654321d"},     {"fpNombre", "Agrupación del Valle"},
-        {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
-        {"fpCodMun", "004"},           {"fpCP", "41001"},
-        {"fpDomicilio_Not", "C/ Mayor 1"}, {"fpCodPrv_Not", "41"},
-        {"fpCodMun_Not", "038"},       {"fpCP_Not", "41012"},
-        {"fpTfno_Not", "955000000"},   {"fpCultivo_NC", "1401"},
-        {"fpEntCert_NC", "EC-01"},     {"fpCifRep", "12345678z"},
-        {"fpNombreRep", "José"},       {"fpAp1Rep", "Ruiz"},
-        {"fpAp2Rep", "Soto"}};
+    const std::pair<const char*, const char*> campos[] = {{"fpFecha", "10032026"},
+                                                          {"fpCodPrv_Pre", "41"},
+                                                          {"fpCifNif", "g7654321d"},
+                                                          {"fpNombre", "Agrupación del Valle"},
+                                                          {"fpDomicilio", "C/ Mayor 1"},
+                                                          {"fpCodPrv", "41"},
+                                                          {"fpCodMun", "004"},
+                                                          {"fpCP", "41001"},
+                                                          {"fpDomicilio_Not", "C/ Mayor 1"},
+                                                          {"fpCodPrv_Not", "41"},
+                                                          {"fpCodMun_Not", "038"},
+                                                          {"fpCP_Not", "41012"},
+                                                          {"fpTfno_Not", "955000000"},
+                                                          {"fpCultivo_NC", "1401"},
+                                                          {"fpEntCert_NC", "EC-01"},
+                                                          {"fpCifRep", "12345678z"},
+                                                          {"fpNombreRep", "José"},
+                                                          {"fpAp1Rep", "Ruiz"},
+                                                          {"fpAp2Rep", "Soto"}};
     editor->vsSolicitudes->setCurrentIndex(0);
     for (const auto& [nombre, texto] : campos) {
         QWidget* campo = editor->control(nombre);
@@ -227,10 +266,13 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->estado().bAltaSolicitud());
     EXPECT_FALSE(editor->estado().bCambioSolicitud());
-    for (const auto& [nombre, texto] :
-         {std::pair{"fpCifNif", "G7654321D"}, {"fpNombre", "Agrupación del Valle"},
-          {"fpFecha", "10/03/2026"}, {"fpCodMun", "004"}, {"fpCultivo_NC", "1401"},
-          {"fpEntCert_NC", "EC-01"}, {"fpTfno_Not", "955000000"}})
+    for (const auto& [nombre, texto] : {std::pair{"fpCifNif", "G7654321D"},
+                                        {"fpNombre", "Agrupación del Valle"},
+                                        {"fpFecha", "10/03/2026"},
+                                        {"fpCodMun", "004"},
+                                        {"fpCultivo_NC", "1401"},
+                                        {"fpEntCert_NC", "EC-01"},
+                                        {"fpTfno_Not", "955000000"}})
         EXPECT_EQ(editor->texto(u(nombre)), u(texto)) << nombre;
     EXPECT_EQ(editor->texto(u("fpMunicipio")), u("Almenar del Río"));
 }
@@ -239,20 +281,7 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
 // small letters: only viewed, every header field tabbed through, it asks nothing on closing.
 // The capitals are shown all the same, and stored with the user's next change.
 TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
-    {
-        auto bd = carpeta.abrir();
-        QFile script(QStringLiteral(PI_TEST_DATA "/export/solicitudes.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        bd->exec(QString::fromUtf8(script.readAll()));
-        // Codes of the reference data, so that leaving a field refuses nothing.
-        bd->exec(
-            u("UPDATE SOLICITUDES SET T_CIFNIF_TIT = lower(T_CIFNIF_TIT), "
-              "T_CIFNIF_REP = lower(coalesce(T_CIFNIF_REP, '12345678z')), C_PROVINCIA = 41, "
-              "C_MUNICIPIO = 4, T_CODPOS_TIT = '41001', C_PROVINCIA_PRE = 41, "
-              "C_ENTIDAD_CERT = 'EC-01', C_PRODUCTO = '1401';"
-              "UPDATE SOL_NOTIFICACIONES_API SET C_PROVINCIA = 41, C_MUNICIPIO = 38, "
-              "T_CODPOS_NOT = '41012'"));
-    }
+    solicitudesGuardadas();
     for (const char* entrada :
          {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
           "Solicitud de Reconocimiento de Uniones de APIs"}) {
@@ -301,5 +330,125 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(cerrado.isNull());
         ASSERT_TRUE(inicio_.isVisible());
+    }
+}
+
+// Tab, pressed in the header's first field, takes its fields in the order they are read,
+// passing the boxes the program fills by; "=" comes after the notification address it copies
+// into.
+TEST_F(Inicio, TabTakesTheHeaderFieldsInTheOrderTheyAreRead) {
+    solicitudesGuardadas();
+    struct Caso {
+        const char* entrada;
+        int pestana;
+        const char* primero;
+        const char* ultimo;
+        QStringList orden;
+    };
+    const QStringList notificacion = {u("fpDomicilio_Not"), u("cmdDomicilio"), u("fpCodPrv_Not"),
+                                      u("fpCodMun_Not"),    u("fpCP_Not"),     u("fpTfno_Not"),
+                                      u("fpFAX_Not"),       u("fpEMail_Not")};
+    const Caso casos[] = {
+        {"Solicitud de Inscripción de Operador", 0, "fpFecha", "jgrServTecnicos",
+         QStringList{u("fpFecha"), u("fpCodPrv_Pre"), u("Option1"), u("optPerJuridica"),
+                     u("fpCifNif"), u("fpNombre"), u("fpNRegistro"), u("chkSRAPI"),
+                     u("fpDomicilio"), u("fpCP"), u("fpCodPrv"), u("fpCodMun"), u("fpTfno"),
+                     u("fpFAX"), u("fpEMail"), u("fpEntCert_NC"), u("jgrServTecnicos")}},
+        {"Solicitud de Inscripción de Operador", 3, "fpCifRep", "fpEMail_Not",
+         QStringList{u("fpCifRep"), u("fpNombreRep"), u("fpAp1Rep"), u("fpAp2Rep"),
+                     u("fpCargoRep")} +
+             notificacion},
+        {"Solicitud de Reconocimiento de API", 0, "fpCodPrv_Pre", "fpEMail_Not",
+         QStringList{u("fpCodPrv_Pre"), u("fpFecha"), u("optPerJuridica"), u("fpCifNif"),
+                     u("fpNombre"), u("fpDomicilio"), u("fpCodPrv"), u("fpCodMun"), u("fpCP"),
+                     u("fpTfno"), u("fpFAX"), u("fpEMail"), u("fpCifRep"), u("fpNombreRep"),
+                     u("fpAp1Rep"), u("fpAp2Rep")} +
+             notificacion},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + " " + c.primero);
+        QMainWindow* editor = aceptar(u(c.entrada));
+        ASSERT_TRUE(editor);
+        activar(editor);
+        auto* pestanas = editor->findChild<Pestanas*>(u("vsSolicitudes"));
+        pestanas->setCurrentIndex(c.pestana);
+        auto* primero = editor->findChild<QWidget*>(u(c.primero));
+        ASSERT_TRUE(primero);
+        primero->setFocus();
+        QApplication::processEvents();
+        QStringList orden{QApplication::focusWidget()->objectName()};
+        while (orden.size() < 40 && orden.last() != u(c.ultimo)) {
+            tecla(Qt::Key_Tab);
+            orden << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(orden, c.orden);
+        EXPECT_FALSE(cambiada(editor));
+        guion->verificar();
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A date that is refused on leaving and put back over the one the field held leaves the request
+// as it was: unchanged, it asks nothing on closing. Changed before (another field, or a whole
+// date typed first into this one), it stays changed.
+TEST_F(Inicio, ARefusedDatePutBackLeavesTheRequestAsItWas) {
+    solicitudesGuardadas();
+    enum class Antes { Nada, OtroCampo, FechaEntera };
+    struct Caso {
+        const char* entrada;
+        const char* campo;
+        Antes antes;
+        const char* queda;  // the field's text after the refusal
+    };
+    const char* const kOperador = "Solicitud de Inscripción de Operador";
+    const Caso casos[] = {
+        {kOperador, "fpFecha", Antes::Nada, "15/01/2024"},
+        {"Solicitud de Reconocimiento de API", "fpFecha", Antes::Nada, "29/02/2024"},
+        {"Solicitud de Reconocimiento de Uniones de APIs", "fpFecha", Antes::Nada, ""},
+        {kOperador, "fpFecha", Antes::OtroCampo, "15/01/2024"},
+        {"Solicitud de Reconocimiento de API", "fpFecha", Antes::OtroCampo, "29/02/2024"},
+        {kOperador, "fpFecha", Antes::FechaEntera, "15/03/2024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + " " + c.campo + " " + std::to_string(int(c.antes)));
+        QMainWindow* editor = aceptar(u(c.entrada));
+        ASSERT_TRUE(editor);
+        activar(editor);
+        ASSERT_FALSE(cambiada(editor));
+        auto* guardar = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"))
+                            ->herramienta(u("ID_Guardar"));
+        ASSERT_FALSE(guardar->isEnabled());
+        if (c.antes == Antes::OtroCampo) {
+            teclear(editor->findChild<QLineEdit*>(u("fpNombre")), u("x"));
+            tecla(Qt::Key_Tab);
+        }
+        auto* fecha = editor->findChild<CampoFecha*>(u(c.campo));
+        ASSERT_TRUE(fecha && fecha->isVisible());
+        fecha->setFocus();
+        QApplication::processEvents();
+        if (c.antes == Antes::FechaEntera) {
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+            QTest::keyClicks(QApplication::focusWidget(), u("15032024"));
+            ASSERT_EQ(fecha->texto(), u("15/03/2024"));
+        }
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+        QTest::keyClicks(QApplication::focusWidget(), u("1/3/2015"));
+        guion->esperaMensaje(u("La fecha introducida es incorrecta."));
+        tecla(Qt::Key_Tab);
+        guion->verificar();
+        EXPECT_EQ(QApplication::focusWidget(), fecha);
+        EXPECT_EQ(fecha->texto(), u(c.queda));
+        const bool queda = c.antes != Antes::Nada;
+        EXPECT_EQ(cambiada(editor), queda);
+        EXPECT_EQ(guardar->isEnabled(), queda);
+
+        // Closing asks only about a change that is still there.
+        if (queda) guion->esperaMensaje(u("perder los cambios"), u("S"));
+        QPointer<QMainWindow> cerrado(editor);
+        EXPECT_TRUE(editor->close());
+        guion->verificar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(cerrado.isNull());
     }
 }
