@@ -8,6 +8,7 @@
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/Estilo.h"
 #include "platform/widgets/Pestanas.h"
 #include "programa/ui/AbridoresEditores.h"
 #include "support/FinPrograma.h"
@@ -117,9 +118,10 @@ class Inicio : public ::testing::Test {
     frmPrincipalSolicitud inicio_{u("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128)};
 };
 
-// Every tool the band shows lies whole inside it: none hides behind the overflow button.
+// Every tool the band shows lies whole inside it: none hides behind the overflow button, at the
+// width the editors open at on a 1366-pixel screen (the test's screen may be smaller).
 void todasLasHerramientasALaVista(QMainWindow& editor, BarraHerramientas& barra) {
-    editor.resize(editor.size().boundedTo(QSize(1366, 768)));
+    editor.resize(estilo::twips(16500), editor.height());
     QApplication::processEvents();
     for (QAction* a : barra.actions()) {
         if (a->isSeparator() || !a->isVisible()) continue;

@@ -31,12 +31,17 @@
 #include "support/Soporte.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUuid>
@@ -167,6 +172,41 @@ void tabulacion(QWidget* ventana, const QString& nombre) {
         }
         EXPECT_LE(atras, 1) << orden.join(QLatin1Char(' ')).toStdString();
     });
+}
+
+// Part of a grid's rows (a cell being typed into).
+bool enRejilla(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* v = qobject_cast<const QAbstractItemView*>(p->parentWidget()))
+            if (v->viewport() == p) return true;
+    return false;
+}
+
+// Every control shown on the page as it is now lies whole inside the window, once its page is
+// scrolled to it; every grid keeps two rows in sight.
+void alcanzables(QWidget* ventana) {
+    for (QWidget* c : ventana->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
+                             qobject_cast<QComboBox*>(c) || qobject_cast<QLabel*>(c) ||
+                             qobject_cast<RejillaTabla*>(c);
+        if (!control || !c->isVisible() || c->window() != ventana || enRejilla(c)) continue;
+        QWidget* vista = ventana;
+        for (QWidget* p = c->parentWidget(); p != ventana; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->ensureWidgetVisible(c, 0, 0);
+                vista = area->viewport();
+                break;
+            }
+        const QRect r(c->mapTo(ventana, QPoint(0, 0)), c->size());
+        const QRect dentro(vista->mapTo(ventana, QPoint(0, 0)), vista->size());
+        EXPECT_TRUE(dentro.contains(r) && ventana->rect().contains(r))
+            << c->metaObject()->className() << " " << c->objectName().toStdString() << " at "
+            << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
+        if (auto* rejilla = qobject_cast<RejillaTabla*>(c))
+            EXPECT_GE(rejilla->viewport()->height(),
+                      2 * rejilla->verticalHeader()->defaultSectionSize())
+                << c->objectName().toStdString();
+    }
 }
 
 // For the scope: every question answered "No" or "Cancelar", every message taken; an error
@@ -472,4 +512,38 @@ TEST_F(Pantalla, TabTakesTheFieldsOfEveryWindowInReadingOrderPassingReadOnlyBoxe
         if (!nombre.startsWith(u("frmMsg"))) tabulacion(w, nombre);
     });
     for (const char* nombre : kVentanas) EXPECT_TRUE(vistas.contains(u(nombre))) << nombre;
+}
+
+// On a laptop whose desktop keeps a title bar and a panel, the operator editor opens inside the
+// screen's free area; made as small as 1024 × 640 it keeps every control of every page, shown
+// or reached by scrolling the page, for both activity kinds (kind "O" with its declaration of
+// modifications).
+TEST_F(Pantalla, TheOperatorEditorOpensInsideTheFreeAreaAndKeepsEveryControlAt1024By640) {
+    for (const char* tipo : {"M", "O"}) {
+        SCOPED_TRACE(tipo);
+        QMainWindow* editor = nullptr;
+        if (QLatin1String(tipo) == QLatin1String("M")) {
+            editor = aceptar("Solicitud de Inscripción de Operador");
+        } else {
+            gTipoSolicitud = 1;
+            AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"),
+                                          inicio_, CrearEditorDetalle);
+            editor = visible();
+        }
+        ASSERT_TRUE(editor);
+        QApplication::processEvents();
+        const QRect libre = editor->screen()->availableGeometry();
+        EXPECT_TRUE(libre.contains(editor->frameGeometry()))
+            << editor->frameGeometry().width() << "×" << editor->frameGeometry().height() << " in "
+            << libre.width() << "×" << libre.height();
+        EXPECT_LE(editor->minimumSizeHint().width(), 1024);
+        EXPECT_LE(editor->minimumSizeHint().height(), 640);
+        editor->resize(1024, 640);
+        QApplication::processEvents();
+        cadaPagina(editor, [&] { alcanzables(editor); });
+        if (qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud())
+            guion->esperaMensaje(u("perder los cambios"), u("S"));
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

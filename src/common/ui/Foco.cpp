@@ -78,7 +78,7 @@ void MostrarFormularioInicio(QWidget* inicio) {
 }
 
 void PrepararVentanaEditor(QWidget& editor, const QString& nombreTipoSolicitud) {
-    estilo::centrarEnPantalla(&editor);
+    estilo::ajustarAPantalla(&editor);
     AsignarContextoAyuda(editor);
     editor.setWindowTitle(nombreTipoSolicitud + QStringLiteral(" Versión ") + versionPrograma());
 }
