@@ -504,7 +504,8 @@ TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
         EXPECT_TRUE(tamanos.count(u(nombre))) << nombre << " was not opened";
 }
 
-// frmMsg keeps its own order: its buttons first, then its options.
+// Every window, on each of its pages; frmMsg keeps an order of its own (its buttons first,
+// then its options).
 TEST_F(Pantalla, TabTakesTheFieldsOfEveryWindowInReadingOrderPassingReadOnlyBoxesBy) {
     QStringList vistas;
     cadaVentana([&](QWidget* w, const QString& nombre) {
