@@ -34,9 +34,9 @@ namespace {
 constexpr int kProductores = 5000;
 
 const QStringList kClavesProductores = {
-    "CI_PRODUCTOR", "T_NOMBRE",    "T_APE1",      "T_APE2",     "T_CIFNIF",   "C_TIPO_PERSONA",
+    "CI_PRODUCTOR", "T_NOMBRE",    "T_APE1",      "T_APE2",      "T_CIFNIF",    "C_TIPO_PERSONA",
     "T_DOMICILIO",  "C_PROVINCIA", "D_PROVINCIA", "C_MUNICIPIO", "D_MUNICIPIO", "T_CODPOS",
-    "T_TELEFONO",   "T_FAX",       "Existe",      "Modificado", "L_ROTACION"};
+    "T_TELEFONO",   "T_FAX",       "Existe",      "Modificado",  "L_ROTACION"};
 
 QString nif(int n) {
     static const char letras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
@@ -71,26 +71,27 @@ struct Entorno {
 
     QString filaProductor(int i) const {
         const auto [provincia, municipio] = lugar(i);
-        return QStringList{i % 7 ? QStringLiteral("F") : QStringLiteral("J"),
-                           nif(20000000 + i),
-                           QStringLiteral("NOMBRE %1").arg(i),
-                           i % 7 ? QStringLiteral("PEREZ") : QString(),
-                           i % 7 ? QStringLiteral("GARCIA") : QString(),
-                           QStringLiteral("CALLE MAYOR %1").arg(i % 200 + 1),
-                           provincia + QStringLiteral("%1").arg(i % 999 + 1, 3, 10, QLatin1Char('0')),
-                           provincia,
-                           municipio,
-                           i % 3 ? QStringLiteral("961234567") : QString(),
-                           QString(),
-                           i % 2 ? QStringLiteral("S") : QStringLiteral("n")}
+        return QStringList{
+            i % 7 ? QStringLiteral("F") : QStringLiteral("J"),
+            nif(20000000 + i),
+            QStringLiteral("NOMBRE %1").arg(i),
+            i % 7 ? QStringLiteral("PEREZ") : QString(),
+            i % 7 ? QStringLiteral("GARCIA") : QString(),
+            QStringLiteral("CALLE MAYOR %1").arg(i % 200 + 1),
+            provincia + QStringLiteral("%1").arg(i % 999 + 1, 3, 10, QLatin1Char('0')),
+            provincia,
+            municipio,
+            i % 3 ? QStringLiteral("961234567") : QString(),
+            QString(),
+            i % 2 ? QStringLiteral("S") : QStringLiteral("n")}
             .join(QLatin1Char('\t'));
     }
 
-    // The surfaces in the typed and in the download's forms, both units.
+    // The surfaces in the typed and in the download's forms, both units, each one the export
+    // file holds (the import refuses any other).
     QString filaParcela(int i) const {
-        static const QStringList superficies = {QStringLiteral("12,5"),
-                                                QStringLiteral("150000.0000"),
-                                                QStringLiteral("5.000"), QStringLiteral("3")};
+        static const QStringList superficies = {QStringLiteral("12,5"), QStringLiteral("999.5000"),
+                                                QStringLiteral("0.500"), QStringLiteral("3")};
         const auto [provincia, municipio] = lugar(i);
         return QStringList{provincia,
                            municipio,
@@ -113,7 +114,8 @@ struct Entorno {
             texto += tipo == 1 ? filaProductor(i) : filaParcela(i);
         }
         texto += QStringLiteral("\r\n");
-        const QString ruta = dir.filePath(QStringLiteral("plantilla%1_%2.txt").arg(tipo).arg(filas));
+        const QString ruta =
+            dir.filePath(QStringLiteral("plantilla%1_%2.txt").arg(tipo).arg(filas));
         QFile out(ruta);
         out.open(QIODevice::WriteOnly);
         out.write(texto.toLatin1());

@@ -409,7 +409,7 @@ CREATE TABLE TITULACIONES (
     D_TITULACION TEXT COLLATE ES
 );
 
--- 'HAS.' is hectares; any other unit square metres.
+-- 'HAS.' is hectares, in any case and with spaces around it; any other unit square metres.
 CREATE TABLE UNIDADES_MEDIDA (
     Id       INTEGER PRIMARY KEY,
     C_UNIDAD TEXT COLLATE ES UNIQUE,

@@ -45,12 +45,14 @@ SELECT P.CI_PRODUCTOR, P.T_NOMBRE, P.T_APE1, P.T_APE2, P.T_CIFNIF, P.C_TIPO_PERS
  WHERE P.CI_SOLICITUD = :CodigoSol
  ORDER BY P.CI_PRODUCTOR');
 
--- The surface column adds the service's parcels in hectares (other units are square metres).
+-- The surface column adds the service's parcels in hectares: a unit that reads 'HAS.' in any
+-- case and without the spaces around it is hectares, any other square metres, as the program
+-- reads it everywhere (sqlEsHectareas).
 INSERT INTO CONSULTAS_GUARDADAS (NOMBRE, SQL) VALUES ('Servicios tecnicos por solicitud', '
 SELECT S.CI_SERTEC, S.CI_SOLICITUD, S.T_TIPO, S.C_TITULACION, S.T_TITULACION, S.F_TITULACION,
        S.T_POSTGRADO, S.F_POSTGRADO, S.T_DNINIF_ST, S.T_APELLIDO1_ST, S.T_APELLIDO2_ST,
        S.T_NOMBRE_ST, S.T_CIFNIF, S.T_RAZONSOCIAL, 0 AS Modificada, S.DIRECTOR, S.T_PLANESTUDIOS,
-       (SELECT TOTAL(CASE WHEN E.C_UNIDAD = ''HAS.'' THEN E.N_SUPERFICIE
+       (SELECT TOTAL(CASE WHEN TRIM(E.C_UNIDAD) = ''HAS.'' COLLATE NOCASE THEN E.N_SUPERFICIE
                           ELSE E.N_SUPERFICIE / 10000.0 END)
           FROM SOL_EXPLOTACIONES_AGRARIAS E
          WHERE E.CI_SOLICITUD = S.CI_SOLICITUD AND E.CI_SERTEC = S.CI_SERTEC) AS "Superficie (HAS.)"

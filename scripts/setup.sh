@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev
+  qt6-translations-l10n
   libsqlcipher-dev sqlcipher
   libzint-dev
   zlib1g-dev

@@ -11,6 +11,8 @@
 #include "programa/ui/AbridoresEditores.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
+#include "platform/shell/Traduccion.h"
+#include "platform/widgets/TeclaIntro.h"
 #include "platform/widgets/TeclasAlt.h"
 
 #include <QApplication>
@@ -18,10 +20,12 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(pi::kTituloAplicacion));
+    pi::InstalarTraduccionToolkit();
     pi::fijarInteraccion(
         std::make_unique<pi::InteraccionQt>(pi::MostrarFrmMsg, pi::MostrarFrmError));
     pi::InstalarTeclaAyuda();
     pi::InstalarTeclasAlt();
+    pi::InstalarTeclaIntro();
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;

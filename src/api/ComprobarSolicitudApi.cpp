@@ -11,13 +11,12 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comprobaciones.h"
 #include "common/DigitoControl.h"
+#include "common/Superficie.h"
 #include "common/Validadores.h"
 #include "export/Disposiciones.h"
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
 #include "reports/DatosListados.h"
-
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -34,54 +33,62 @@ int filas(EstadoSolicitudes& estado, int numero) {
 }
 
 // The first parcel of the request, in the order it was saved, whose surface does not fit the
-// export's PAR line (six decimals in nine places: 1000 or more in its unit); its key and what
-// the user is told after "Para exportar/imprimir los datos de la solicitud".
+// export's PAR line; its key and what the user is told after "Para exportar/imprimir los datos
+// de la solicitud".
 struct SuperficieQueNoCabe {
     qint64 parcela;
     QString texto;
 };
 
 std::optional<SuperficieQueNoCabe> superficieQueNoCabe(qint64 codigo) {
-    const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
     db::Connection& bd = baseDatosAbierta();
-    db::Statement q = bd.prepare(QStringLiteral(
-        "SELECT Id, CI_PARCELA, N_SUPERFICIE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = ? "
-        "ORDER BY Id"));
+    db::Statement q = bd.prepare(
+        QStringLiteral("SELECT Id, CI_PARCELA, N_SUPERFICIE, C_UNIDAD FROM SOL_PARCELAS_API "
+                       "WHERE CI_SOLICITUD = ? ORDER BY Id"));
     q.bind(1, codigo);
     while (q.step()) {
-        // A surface that is no number is the export's to refuse.
-        const QVariant superficie = q.value(2);
-        if (!db::esNumerico(superficie) || cabeEnCampo(campo, superficie)) continue;
+        const std::optional<QString> noCabe = superficieNoCabe(q.value(2), q.value(3));
+        if (!noCabe) continue;
         db::Statement p = bd.prepare(QStringLiteral(
-            "SELECT R.C_POLIGONO, R.C_PARCELA, R.RECINTO, R.C_UNIDAD, R.C_MUNICIPIO, "
-            "M.D_MUNICIPIO FROM SOL_PARCELAS_API R LEFT JOIN MUNICIPIOS M "
+            "SELECT R.C_POLIGONO, R.C_PARCELA, R.RECINTO, R.C_MUNICIPIO, M.D_MUNICIPIO "
+            "FROM SOL_PARCELAS_API R LEFT JOIN MUNICIPIOS M "
             "ON M.C_CATASTRAL = R.C_MUNICIPIO AND M.C_PROVINCIA = R.C_PROVINCIA "
             "WHERE R.Id = ?"));
         p.bind(1, q.value(0));
         p.step();
         const auto t = [&](int columna) { return sTextoValor(p.value(columna)).trimmed(); };
-        QString parcela = (t(5).isEmpty() ? QStringLiteral("del municipio ") + t(4)
-                                          : QStringLiteral("de ") + t(5)) +
+        QString parcela = (t(4).isEmpty() ? QStringLiteral("del municipio ") + t(3)
+                                          : QStringLiteral("de ") + t(4)) +
                           QStringLiteral(" (polígono %1, parcela %2").arg(t(0), t(1));
         if (!t(2).isEmpty()) parcela += QStringLiteral(", recinto ") + t(2);
-        const QString mide = (sTextoValor(superficie) + QLatin1Char(' ') + t(3)).trimmed();
-        QString texto = QStringLiteral(
-                            ", la superficie de la parcela %1) no cabe en el fichero "
-                            "de exportación: mide %2 y el fichero admite como "
-                            "máximo %3 en su unidad.")
-                            .arg(parcela, mide, maximoCampo(campo));
-        // Square metres: a thousand of them are only a tenth of a hectare.
-        const double enHectareas = superficie.toDouble() / 10000.0;
-        if (t(3) != QLatin1String("HAS.") && cabeEnCampo(campo, enHectareas))
-            texto += QStringLiteral(" Indíquela en hectáreas: %1 HAS.")
-                         .arg(text::formatoNumero(enHectareas, 4, false)
-                                  .remove(QRegularExpression(QStringLiteral(",?0+$"))));
-        return SuperficieQueNoCabe{q.value(1).toLongLong(), texto};
+        return SuperficieQueNoCabe{
+            q.value(1).toLongLong(),
+            QStringLiteral(", la superficie de la parcela %1) ").arg(parcela) + *noCabe};
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad) {
+    const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
+    // A surface that is no number is the export's to refuse.
+    if (!db::esNumerico(superficie) || cabeEnCampo(campo, superficie)) return std::nullopt;
+    const QString mide =
+        (sTextoValor(superficie) + QLatin1Char(' ') + sTextoValor(unidad).trimmed()).trimmed();
+    QString texto = QStringLiteral(
+                        "no cabe en el fichero de exportación: mide %1 y el fichero "
+                        "admite como máximo %2 en su unidad.")
+                        .arg(mide, maximoCampo(campo));
+    // Square metres: a thousand of them are only a tenth of a hectare. To the ten-thousandth,
+    // as the parcel editor takes it.
+    if (!esHectareas(unidad)) {
+        const QString hectareas = Superficie::de(superficie, unidad)->texto(4);
+        if (cabeEnCampo(campo, *text::leerNumero(hectareas)))
+            texto += QStringLiteral(" Indíquela en hectáreas: %1 HAS.").arg(hectareas);
+    }
+    return texto;
+}
 
 bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitudes& vista,
                         SalidaSolicitudApi& salida) {
@@ -100,7 +107,8 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         const qint32 minimo = *estado.lMinProductores;
         if (filas(estado, RejillaProductores) < minimo) {
             const bool uno = minimo == 1;
-            return rechazo(1, (uno ? QStringLiteral(" debe especificar") : QStringLiteral(" deben especificarse")) +
+            return rechazo(1, (uno ? QStringLiteral(" debe especificar")
+                                   : QStringLiteral(" deben especificarse")) +
                                   QStringLiteral(" al menos ") + QString::number(minimo) +
                                   (uno ? QStringLiteral(" productor que integre la API.")
                                        : QStringLiteral(" productores que integren la API.")));
@@ -123,7 +131,8 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
     const Instantanea productores =
         accesoDatosAbierto().LeerLista(sinParcela.texto, sinParcela.valores);
     if (productores.numFilas() > 0) {
-        rechazo(-1, QStringLiteral(", cada productor debe estar, al menos, asignado a una parcela"));
+        rechazo(-1,
+                QStringLiteral(", cada productor debe estar, al menos, asignado a una parcela"));
         salida.MostrarProductoresSinAsignar(productores);
         return false;
     }

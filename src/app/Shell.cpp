@@ -83,6 +83,19 @@ QString noSePuedeAbrir(const QString& fichero) {
     return QStringLiteral("No es posible abrir el archivo ") + fichero + compruebe;
 }
 
+void avisarNoAbierto(const QString& rutaOUrl) {
+    const QString texto =
+        esDireccion(rutaOUrl)
+            ? QStringLiteral("El escritorio no ha podido abrir la página:\r\n") + rutaOUrl +
+                  QStringLiteral("\r\nEscriba esa dirección en su navegador.")
+            : QStringLiteral("El escritorio no ha podido abrir el archivo:\r\n") +
+                  QDir::toNativeSeparators(QFileInfo(rutaOUrl).absoluteFilePath()) +
+                  QStringLiteral(
+                      "\r\nÁbralo usted desde su carpeta con el programa que "
+                      "corresponda.");
+    sMostrarMensaje(texto, QStringLiteral("M"));
+}
+
 struct ContextoFormulario {
     int tipo;  // 0: any request type
     const char* formulario;
@@ -125,19 +138,36 @@ bool GShell(const QString& fichero) {
     return true;
 }
 
+bool bAbrirConPrograma(const QString& rutaOUrl) {
+    try {
+        return GShell(rutaOUrl);
+    } catch (const Fallo&) {
+        // The shell's own words are not the user's: the message says what to open by hand.
+        avisarNoAbierto(rutaOUrl);
+        return false;
+    }
+}
+
 void AbrirDocumentoAplicacion(const QString& fichero) {
     const QString ruta = rutaEnPrograma(fichero);
-    if (QFileInfo(ruta).isFile() && interaccion().abrirDocumento(ruta)) return;
-    sMostrarMensaje(noSePuedeAbrir(fichero), QStringLiteral("M"));
+    if (QFileInfo(ruta).isFile())
+        bAbrirConPrograma(ruta);
+    else
+        sMostrarMensaje(noSePuedeAbrir(fichero), QStringLiteral("M"));
 }
 
 bool AbrirAyuda(int contexto) {
     const QString ruta = rutaEnPrograma(QString::fromLatin1(kFicheroAyuda));
-    if (QFileInfo(ruta).isFile() && interaccion().abrirAyuda(ruta, contexto)) return true;
-    sMostrarMensaje(QStringLiteral("No es posible abrir la ayuda. Compruebe que el archivo ") +
-                        QString::fromLatin1(kFicheroAyuda) +
-                        QStringLiteral(" no haya sido eliminado de la carpeta de la aplicación."),
-                    QStringLiteral("M"));
+    if (!QFileInfo(ruta).isFile()) {
+        sMostrarMensaje(
+            QStringLiteral("No es posible abrir la ayuda. Compruebe que el archivo ") +
+                QString::fromLatin1(kFicheroAyuda) +
+                QStringLiteral(" no haya sido eliminado de la carpeta de la aplicación."),
+            QStringLiteral("M"));
+        return false;
+    }
+    if (interaccion().abrirAyuda(ruta, contexto)) return true;
+    avisarNoAbierto(ruta);
     return false;
 }
 

@@ -19,12 +19,18 @@ inline constexpr const char* kMunicipios = "Municipios_INE_Catastral.xls";
 // source "<executable>.GShell"; the caller reports it.
 bool GShell(const QString& fichero);
 
+// Opens a file or web address with the desktop's program for it. When the desktop cannot, a
+// message of kind "M" names the file with its full path, or the address, so that the user
+// can open it by hand; false then.
+bool bAbrirConPrograma(const QString& rutaOUrl);
+
 // Opens one of the documents installed in the program folder (name matched without regard
-// to case). A file that is missing or cannot be opened is reported as a message of kind "M".
+// to case). A missing file is reported as a message of kind "M"; one the desktop cannot open
+// as bAbrirConPrograma reports it.
 void AbrirDocumentoAplicacion(const QString& fichero);
 
-// Opens the help file at a topic (0: its contents); a missing help file is reported as a
-// message of kind "M" and gives false.
+// Opens the help file at a topic (0: its contents); a missing help file, or one the desktop
+// cannot open, is reported as a message of kind "M" and gives false.
 bool AbrirAyuda(int contexto = 0);
 
 // Lets the user choose a folder; its full path, or "" when cancelled or not a folder.

@@ -15,4 +15,17 @@ namespace pi {
 // raises.
 qint64 iEnteroEnIntervalo(const QVariant& valor, qint64 minimo, qint64 maximo);
 
+// num / den to the nearest whole, a half to the even one (den > 0).
+template <class T>
+constexpr T cocientePar(T num, T den) {
+    T q = num / den;
+    T r = num % den;
+    if (r < 0) {
+        --q;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && q % 2 != 0)) ++q;
+    return q;
+}
+
 }  // namespace pi

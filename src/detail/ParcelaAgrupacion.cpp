@@ -1,5 +1,6 @@
 #include "detail/ParcelaAgrupacion.h"
 
+#include "api/ComprobarSolicitudApi.h"
 #include "common/Busqueda.h"
 #include "common/DatosRejilla.h"
 #include "common/Detalle.h"
@@ -107,7 +108,16 @@ std::optional<Rechazo> ComprobarParcelaAgrupacion(db::Connection& bd, ValoresExp
     if (text::leerNumero(v.superficie.trimmed()).value_or(0.0) <= 0.0)
         return Rechazo{s("Debe introducir una Superficie de Dudozazera Varovodaz mayor que cero."),
                        s("fpSuperficie")};
-    return requerido(v.unidad.texto(), "Unidad medida", "cboUnidad");
+    if (auto r = requerido(v.unidad.texto(), "Unidad medida", "cboUnidad")) return r;
+    // Told now rather than when the request is printed or exported, every parcel entered; a
+    // view changes nothing and is not refused.
+    if (v.modo == 3) return std::nullopt;
+    const QVariant unidad =
+        bd.scalar(QStringLiteral("SELECT C_UNIDAD FROM UNIDADES_MEDIDA WHERE Id = ?1"),
+                  {v.unidad.entrada.clave});
+    if (const auto noCabe = superficieNoCabe(*text::leerNumero(v.superficie.trimmed()), unidad))
+        return Rechazo{s("La superficie ") + *noCabe, s("fpSuperficie")};
+    return std::nullopt;
 }
 
 bool GuardarParcelaAgrupacion(Rejilla& r, db::Connection& bd, const ValoresExplotacion& v) {

@@ -26,7 +26,8 @@ void CargaDatosParcela(Rejilla& rejilla, const ListasParcelaAgrupacion& listas,
                        ValoresExplotacion& v);
 
 // The checks of "&Aceptar", in their order; the first refusal, or nothing. The province
-// check fills in the province's name and clears a municipality that the province lacks.
+// check fills in the province's name and clears a municipality that the province lacks. Last,
+// outside a view, a surface that the export file cannot hold (superficieNoCabe) is refused.
 std::optional<Rechazo> ComprobarParcelaAgrupacion(db::Connection& bd, ValoresExplotacion& v);
 
 // Writes the row into the caller's grid: the location first (the grid may refuse it), then,

@@ -133,7 +133,7 @@ const std::vector<DisposicionRegistro> kDisposiciones = {
          {"C_PARCELA", "parcela", 5, F::Numerico},
          {"RESERVADO", "reservado", 4, F::Blancos, 0, false},
          {"N_SUPERFICIE", "superficie", 9, F::Decimal, 6},
-         {"C_UNIDAD", "unidad de medida", 10, F::Alfanumerico},
+         {"C_UNIDAD", "unidad de medida", 10, F::Alfanumerico, 0, false},
          {"CI_PRODUCTOR", "número del productor", 4, F::Numerico},
          {"CI_UHC", "número de la UHC", 4, F::Numerico},
          {"CI_UNIAGRO", "unidad agrológica", 4, F::Numerico},
@@ -172,7 +172,7 @@ const std::vector<DisposicionRegistro> kDisposiciones = {
          {"C_PARCELA", "parcela", 5, F::Numerico},
          {"RESERVADO", "reservado", 4, F::Blancos, 0, false},
          {"N_SUPERFICIE", "superficie", 18, F::Decimal, 6},
-         {"C_UNIDAD", "unidad de medida", 10, F::Alfanumerico},
+         {"C_UNIDAD", "unidad de medida", 10, F::Alfanumerico, 0, false},
          {"CI_UHC", "UHC", 4, F::Numerico},
          {"CI_SERTEC", "servicio técnico", 4, F::Numerico},
          {"CI_PRODUCTOR", "productor", 4, F::Numerico},
@@ -491,7 +491,6 @@ bool comoAlmacenado(const QVariant& valor, ValorAlmacenado& v, char (&buffer)[12
             return false;
     }
 }
-
 
 }  // namespace
 

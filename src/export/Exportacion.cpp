@@ -413,14 +413,13 @@ QString sNombreConFecha(const QString& nombre, const QDate& fecha) {
 }
 
 bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const QString& errores) {
-    const QString titulos =
-        QStringLiteral("TIPO DE ERROR\tNº ORDEN P.A.\tIDENTIFICACIÓN P.A.\tPROVINCIA\t"
-                       "MUNICIPIO\tPOLIGONO\tPARCELA\tRECINTO\tSUBRECINTO\tSUPERFICIE PI\t"
-                       "U. MEDIDA\tVARIEDAD\tTIPO SUPERFICIE");
-    const QString ruta =
-        QDir(carpeta).filePath(cifNif + QStringLiteral("(ERRORES-PAVEZA).xls"));
+    const QString titulos = QStringLiteral(
+        "TIPO DE ERROR\tNº ORDEN P.A.\tIDENTIFICACIÓN P.A.\tPROVINCIA\t"
+        "MUNICIPIO\tPOLIGONO\tPARCELA\tRECINTO\tSUBRECINTO\tSUPERFICIE PI\t"
+        "U. MEDIDA\tVARIEDAD\tTIPO SUPERFICIE");
+    const QString ruta = QDir(carpeta).filePath(cifNif + QStringLiteral("(ERRORES-PAVEZA).xls"));
     if (!text::escribirLineasAnsi(ruta, {titulos, errores})) return false;
-    return interaccion().abrirDocumento(ruta);
+    return bAbrirConPrograma(ruta);
 }
 
 bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
@@ -437,8 +436,7 @@ void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fec
             "Se procederá a generar el fichero con los datos de la solicitud con "
             "fecha ") +
         fecha + (campanya ? QStringLiteral(" para la campaña ") + *campanya : QString()) +
-        QStringLiteral(" . ") +
-        QLatin1Char('\n') +
+        QStringLiteral(" . ") + QLatin1Char('\n') +
         QStringLiteral(" Este proceso puede tardar varios minutos. ¿Desea continuar?");
     if (sMostrarMensaje(pregunta, QStringLiteral("P")) != QLatin1String("S")) return;
     try {

@@ -51,8 +51,8 @@ QString sNombreConFecha(const QString& nombre, const QDate& fecha);
 
 // The central-application mode's list of rejected parcels, "<cifNif>(ERRORES-PAVEZA).xls" in
 // `carpeta`: the column titles, then `errores` (lines joined by CR LF), in Windows-1252,
-// replacing an earlier list; then asks for it to be opened. False on any failure, which it
-// does not report.
+// replacing an earlier list; then opens it. False on any failure; only a list the desktop
+// cannot open is reported, with its path.
 bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const QString& errores);
 
 // Writes the request's export file into `carpeta` (an empty folder: false at once), or, when
@@ -67,8 +67,9 @@ bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool 
                    const QString& tipoActividad, const VentanaExportacion& ventana = {});
 
 // Asks to go on (with the request's date and campaign as the editor shows them; a request
-// without a campaign field, none, names only the date), lets the user choose the folder, writes the file with the prefix of `tipoSolicitud` and tells the
-// outcome; in the central-application mode a refused run writes and opens the error list.
+// without a campaign field, none, names only the date), lets the user choose the folder, writes the
+// file with the prefix of `tipoSolicitud` and tells the outcome; in the central-application mode a
+// refused run writes and opens the error list.
 void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
                         const std::optional<QString>& campanya, int tipoSolicitud, bool modoPaveza,
                         const QString& tipoActividad, const VentanaExportacion& ventana = {});

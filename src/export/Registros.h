@@ -40,6 +40,9 @@ QString marcaSiNo(const QVariant& valor);
 QString numeroRegistro(const QVariant& valor);
 // The same of the row's C_REGISTRO; an ASCII one as its bytes, read without conversion.
 QVariant numeroRegistro(const ConsultaExportacion& q);
+// The row's C_UNIDAD as a parcel record writes it: "HAS." for a unit read as hectares
+// (esHectareas), whatever its case; any other as stored.
+QVariant unidadExportada(const ConsultaExportacion& q);
 // Writes one line of layout `d` for each row left in `q` (rows numbered from 1 for the
 // user's messages), with the values from the row's columns and those `completar` gives
 // (the same fields on every row: the list is kept from row to row).
@@ -68,11 +71,11 @@ bool ExportaNotificacionesAPI(ContextoExportacion& c);
 // The sections' records (RegistrosSecciones.cpp).
 bool ExportaServiciosTecnicos(ContextoExportacion& c);  // SER, each followed by its CUR
 bool ExportaCursos(ContextoExportacion& c, const QVariant& servicio);  // CUR
-bool ExportaUHCs(ContextoExportacion& c);               // UHC
-bool ExportaProductores(ContextoExportacion& c);        // PRO
-bool ExportaParcelas(ContextoExportacion& c);           // PAR
-bool ExportaAPIsUnion(ContextoExportacion& c);          // UNI
-bool ExportaDocumentos(ContextoExportacion& c);         // DOC
+bool ExportaUHCs(ContextoExportacion& c);                              // UHC
+bool ExportaProductores(ContextoExportacion& c);                       // PRO
+bool ExportaParcelas(ContextoExportacion& c);                          // PAR
+bool ExportaAPIsUnion(ContextoExportacion& c);                         // UNI
+bool ExportaDocumentos(ContextoExportacion& c);                        // DOC
 
 // The activities and what hangs from each (RegistrosActividades.cpp): kind "O" writes ACT,
 // EXP, OMA, GAR per activity, kind "M" ACT, OPR, OMA, MAR; no kind reads nothing. An empty

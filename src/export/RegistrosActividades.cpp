@@ -92,9 +92,9 @@ void comprobarIdentificadores(ContextoExportacion& c, const ConsultaExportacion&
     if (!sinOrden && !sinId) return;
     c.estado.exportacionCorrecta = false;
     const QString error =
-        sinOrden && sinId
-            ? QStringLiteral("CAMPOS OBLIGATORIOS Nº ORDEN P.A. E IDENTIFICACIÓN DE P.A., "
-                             "AMBOS VACIOS")
+        sinOrden && sinId ? QStringLiteral(
+                                "CAMPOS OBLIGATORIOS Nº ORDEN P.A. E IDENTIFICACIÓN DE P.A., "
+                                "AMBOS VACIOS")
         : sinOrden ? QStringLiteral("CAMPO OBLIGATORIO Nº ORDEN P.A. VACIO")
                    : QStringLiteral("CAMPO OBLIGATORIO IDENTIFICACIÓN DE P.A. VACIO");
     QString& errores = c.estado.erroresExportacion;
@@ -127,8 +127,8 @@ bool ExportaActividades(ContextoExportacion& c) {
                 }
                 // An empty key would find nothing and leave the activity's records out.
                 if (sTextoValor(v).trimmed().isEmpty())
-                    return c.salida.rechazar(textoRechazo(
-                        d, d.campos[size_t(d.indice(nombre))], fila, QStringLiteral("está vacío")));
+                    return c.salida.rechazar(textoRechazo(d, d.campos[size_t(d.indice(nombre))],
+                                                          fila, QStringLiteral("está vacío")));
                 clave << v;
             }
             if (!c.salida.escribir(d, q.campos(d), fila)) return false;
@@ -136,8 +136,8 @@ bool ExportaActividades(ContextoExportacion& c) {
             const bool dependientes =
                 produccion ? ExportaExpAgrarias(c, clave) && ExportaOpeManipuladores(c, clave) &&
                                  ExportaGarantias(c, clave)
-                           : ExportaOpeObtentores(c, clave) &&
-                                 ExportaOpeManipuladoresM(c, clave) && ExportaMarcas(c, clave);
+                           : ExportaOpeObtentores(c, clave) && ExportaOpeManipuladoresM(c, clave) &&
+                                 ExportaMarcas(c, clave);
             if (!dependientes) return false;
         }
         return true;
@@ -150,7 +150,12 @@ bool ExportaExpAgrarias(ContextoExportacion& c, const ClaveActividadExportada& c
             c, "EXP",
             QStringLiteral("SELECT * FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ? AND "
                            "C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id"),
-            clave, [&](ConsultaExportacion& q, ValoresCampos&) { comprobarIdentificadores(c, q); });
+            clave,
+            [&, unidad = disposicion("EXP", c).indice("C_UNIDAD")](ConsultaExportacion& q,
+                                                                   ValoresCampos& v) {
+                v[size_t(unidad)] = unidadExportada(q);
+                comprobarIdentificadores(c, q);
+            });
     });
 }
 

@@ -69,9 +69,13 @@ bool ExportaProductores(ContextoExportacion& c) {
 
 bool ExportaParcelas(ContextoExportacion& c) {
     return EjecutarEscritor("ExportaParcelas", [&] {
+        const int unidad = disposicion("PAR", c).indice("C_UNIDAD");
         return exportaTabla(
             c, "PAR",
-            QStringLiteral("SELECT * FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = ? ORDER BY Id"));
+            QStringLiteral("SELECT * FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = ? ORDER BY Id"),
+            [&](ConsultaExportacion& q, ValoresCampos& v) {
+                v[size_t(unidad)] = unidadExportada(q);
+            });
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/Errores.h"
 #include "app/cClaseDatosDAO.h"
+#include "common/Superficie.h"
 #include "common/Validadores.h"
 #include "export/LecturaExportacion.h"
 #include "platform/core/Contexto.h"
@@ -53,6 +54,12 @@ QVariant numeroRegistro(const ConsultaExportacion& q) {
     if (!t.empty() && t.size() < 9) r.fill('0', qsizetype(9 - t.size()));
     r.append(t.data(), qsizetype(t.size()));
     return r;
+}
+
+QVariant unidadExportada(const ConsultaExportacion& q) {
+    const QVariant unidad = q.campo("C_UNIDAD");
+    // The file's reader takes only "HAS." as hectares.
+    return esHectareas(unidad) ? QVariant(QLatin1String(kCodigoHectareas)) : unidad;
 }
 
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,

@@ -50,7 +50,7 @@ void AbrirPaginaPortal() {
                            "actualizaciones (pi.ini, [Portal] Direccion)."));
         return;
     }
-    GShell(direccion);
+    bAbrirConPrograma(direccion);
 }
 
 ComandosPrincipales::ComandosPrincipales(EstadoEditor& estado, VistaEditor& vista,

@@ -117,15 +117,8 @@ QString sCodParcelaAgricola(const RecintoParcela& r) {
            sCerosIzquierda(r.subrecinto, kAnchoSubrecinto);
 }
 
-std::optional<double> superficieHectareas(const RecintoParcela& r) {
-    if (r.superficie.isNull()) return std::nullopt;
-    bool ok = false;
-    const double s = r.superficie.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    const QString unidad = texto(r.unidad).trimmed();
-    if (unidad.isEmpty() || unidad.compare(QLatin1String("HAS."), Qt::CaseInsensitive) == 0)
-        return s;
-    return s / 10000;
+std::optional<Superficie> superficieHectareas(const RecintoParcela& r) {
+    return Superficie::de(r.superficie, r.unidad);
 }
 
 QString sLineaErrorCodParcela(const RecintoParcela& r) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Trabajando.h"
+#include "common/Superficie.h"
 
 #include <QHash>
 #include <QString>
@@ -39,9 +40,9 @@ struct RecintoParcela {
 // "0" on the left; a missing value gives zeros only and a longer one is kept whole.
 QString sCodParcelaAgricola(const RecintoParcela& r);
 
-// The surface compared between enclosures, in hectares: N_SUPERFICIE itself for "HAS." or no
-// unit, otherwise square metres divided by 10000. None without a surface.
-std::optional<double> superficieHectareas(const RecintoParcela& r);
+// The surface compared between enclosures, in hectares: N_SUPERFICIE in its unit
+// (esHectareas), exact. None without a surface.
+std::optional<Superficie> superficieHectareas(const RecintoParcela& r);
 
 // The error-file row of an enclosure: CR LF, then its twelve values separated by TAB.
 QString sLineaErrorCodParcela(const RecintoParcela& r);

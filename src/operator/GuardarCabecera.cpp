@@ -59,8 +59,11 @@ void escribirSolicitud(cClaseDatosDAO& dao, const VistaEditor& vista, const Esta
     texto("T_APE2_TIT", "fpApell2");
     texto("T_NOMBRE_TIT", "fpNombre");
     pon("F_SOLICITUD", fecha(vista, "dtpFecha"));
-    // An empty audit date stays empty: a stored 0 would read back as a date.
-    pon("F_AUDITORIA", fecha(vista, "dtpAuditoria"));
+    // Only the date the user sees and left in its field: kind "M" never shows it, and an
+    // emptied field keeps its picker's last date. An empty one stays empty, as a stored 0
+    // would read back as a date.
+    pon("F_AUDITORIA",
+        estado.sTipoActividad == QLatin1String("O") ? fecha(vista, "fpAuditoria") : QVariant());
     pon("T_API", api ? QStringLiteral("S") : QStringLiteral("N"));
     texto("T_DOMICILIO_TIT", "fpDomicilio");
     texto("C_PROVINCIA", "fpCodPrv");

@@ -3,6 +3,7 @@
 #include "app/Globales.h"
 #include "app/Instantanea.h"
 #include "app/cClaseDatosDAO.h"
+#include "common/Comun.h"
 #include "platform/text/FormatoEs.h"
 
 #include <cmath>
@@ -13,29 +14,15 @@ namespace pi {
 namespace {
 
 constexpr qint64 kReglamentoInvernadero = 23;
-// Surfaces are summed as whole millionths of a hectare (a hundredth of a square metre), so a
-// service with exactly its limit is never refused by a rounding of decimals.
-constexpr qint64 kMicro = 1000000;
 
-// A parcel's surface in millionths of a hectare: hectares for 'HAS.', square metres otherwise.
-const char* const kSuperficie =
-    "CAST(ROUND(CASE WHEN ex.C_UNIDAD = 'HAS.' THEN ex.N_SUPERFICIE * 1000000.0 "
-    "ELSE ex.N_SUPERFICIE * 100.0 END) AS INTEGER)";
+// The parcels' surfaces, added exactly by the database so that a service with exactly its
+// limit is never refused by a rounding of decimals: two columns for Superficie::deSumas.
+QString sumasSuperficie() {
+    return sqlSumasSuperficie(QStringLiteral("ex.N_SUPERFICIE"), QStringLiteral("ex.C_UNIDAD"));
+}
 // Distinct parcel codes; a missing code counts as one more.
 const char* const kCodigos =
     "COUNT(DISTINCT NULLIF(ex.C_PARCELAAG, '')) + MAX(NULLIF(ex.C_PARCELAAG, '') IS NULL)";
-
-// num / den to the nearest whole, halves to the even number (den > 0).
-qint64 redondeoPar(qint64 num, qint64 den) {
-    qint64 q = num / den;
-    qint64 r = num % den;
-    if (r < 0) {
-        --q;
-        r += den;
-    }
-    if (2 * r > den || (2 * r == den && q % 2 != 0)) ++q;
-    return q;
-}
 
 qint64 limiteEntero(const QVariant& v) {
     return v.isNull() ? 0 : qint64(std::nearbyint(v.toDouble()));
@@ -52,7 +39,7 @@ struct Fila {
     QString cultivo;
     qint64 supMax = 0, uhcsMax = 0, parcelasMax = 0;
     bool director = false;
-    qint64 superficie = 0;  // millionths of a hectare
+    Superficie superficie;
     qint64 uhcs = 0, parcelas = 0;
 };
 
@@ -65,13 +52,13 @@ class Limites {
         const Instantanea filas = accesoDatosAbierto().LeerLista(
             QStringLiteral(
                 "SELECT st.T_DNINIF_ST, ex.C_REGLAMENTO, R.D_REGLAMENTO, R.N_SUP_MAX, "
-                "R.N_UHCS_MAX, R.N_PARCELAS_MAX, st.DIRECTOR, SUM(%1), "
-                "COUNT(DISTINCT ex.CI_UHC), %2 "
+                "R.N_UHCS_MAX, R.N_PARCELAS_MAX, st.DIRECTOR, COUNT(DISTINCT ex.CI_UHC), "
+                "%2, %1 "
                 "FROM SOL_SERVICIOS_TECNICOS st INNER JOIN SOL_EXPLOTACIONES_AGRARIAS ex "
                 "ON st.CI_SOLICITUD = ex.CI_SOLICITUD AND st.CI_SERTEC = ex.CI_SERTEC "
                 "INNER JOIN REGLAMENTOS R ON R.C_REGLAMENTO = ex.C_REGLAMENTO "
                 "WHERE st.CI_SOLICITUD = ? GROUP BY st.CI_SERTEC, ex.C_REGLAMENTO")
-                .arg(QLatin1String(kSuperficie), QLatin1String(kCodigos)),
+                .arg(sumasSuperficie(), QLatin1String(kCodigos)),
             {codigo_});
         for (const QVariantList& v : filas.filas()) {
             Fila f;
@@ -82,9 +69,9 @@ class Limites {
             f.uhcsMax = limiteEntero(v.value(4));
             f.parcelasMax = limiteEntero(v.value(5));
             f.director = v.value(6).toLongLong() != 0;
-            f.superficie = v.value(7).toLongLong();
-            f.uhcs = v.value(8).toLongLong();
-            f.parcelas = v.value(9).toLongLong();
+            f.uhcs = v.value(7).toLongLong();
+            f.parcelas = v.value(8).toLongLong();
+            f.superficie = Superficie::deSumas(v.value(9), v.value(10));
             QStringList rechazo = fila(f);
             if (!rechazo.isEmpty()) return rechazo;
         }
@@ -105,8 +92,8 @@ class Limites {
         return para() + QStringLiteral("la superficie asociada al Servicio Ténico ") + f.persona +
                QStringLiteral(" para el cultivo ") + f.cultivo +
                QStringLiteral(" no debe superar ") + QString::number(limite) +
-               QStringLiteral(" HAS. Actualmente tiene asignadas ") +
-               decimal(f.superficie, kMicro) + QStringLiteral(" HAS.");
+               QStringLiteral(" HAS. Actualmente tiene asignadas ") + f.superficie.texto() +
+               QStringLiteral(" HAS.");
     }
 
     QString excesoRecintos(const Fila& f, qint64 limite, const char* diferentes, qint64 actual,
@@ -127,7 +114,8 @@ class Limites {
         const bool bPar = !fija && !criterio_.superficie && !criterio_.uhc && criterio_.parcela;
 
         if (f.director && personas_ > 1) {
-            const bool supCorta = f.supMax >= 1 && 9 * f.supMax * (kMicro / 10) > f.superficie;
+            const bool supCorta =
+                f.supMax >= 1 && Superficie::deHectareas(9 * f.supMax, 1) > f.superficie;
             const bool uhcCorta = f.uhcsMax >= 1 && f.uhcs < f.uhcsMax;
             const QString msgSup =
                 para() +
@@ -151,7 +139,8 @@ class Limites {
 
         if (bSup) {
             if (f.supMax != 0) {
-                if (f.superficie > f.supMax * kMicro) return {excesoSuperficie(f, f.supMax)};
+                if (f.superficie > Superficie::deHectareas(f.supMax))
+                    return {excesoSuperficie(f, f.supMax)};
             } else if (f.reglamento != kReglamentoInvernadero) {
                 return {sinCriterio(f, "Superficie")};
             } else {
@@ -178,14 +167,14 @@ class Limites {
     QString invernadero(const Fila& f) {
         if (!banda_) {
             const Instantanea t = accesoDatosAbierto().LeerLista(
-                QStringLiteral("SELECT COALESCE(SUM(%1), 0), %2 FROM SOL_EXPLOTACIONES_AGRARIAS ex "
+                QStringLiteral("SELECT %2, %1 FROM SOL_EXPLOTACIONES_AGRARIAS ex "
                                "WHERE ex.CI_SOLICITUD = ? AND ex.C_REGLAMENTO = ?")
-                    .arg(QLatin1String(kSuperficie), QLatin1String(kCodigos)),
+                    .arg(sumasSuperficie(), QLatin1String(kCodigos)),
                 {codigo_, kReglamentoInvernadero});
-            cuantos_ = t.valor(0, 1).toLongLong();
-            banda_ = bandaInvernadero(t.valor(0, 0).toLongLong(), cuantos_);
+            cuantos_ = t.valor(0, 0).toLongLong();
+            banda_ = bandaInvernadero(Superficie::deSumas(t.valor(0, 1), t.valor(0, 2)), cuantos_);
         }
-        if (f.superficie <= banda_->limite * kMicro) return {};
+        if (f.superficie <= Superficie::deHectareas(banda_->limite)) return {};
         return excesoSuperficie(f, banda_->limite) +
                QStringLiteral(" (Superficie Media = Superficie Total / NºInvernaderos [") +
                QString::number(banda_->media) + QStringLiteral(" = ") +
@@ -215,11 +204,11 @@ class Limites {
 
 }  // namespace
 
-BandaInvernadero bandaInvernadero(qint64 superficieMillonesimas, qint64 invernaderos) {
+BandaInvernadero bandaInvernadero(const Superficie& superficie, qint64 invernaderos) {
     BandaInvernadero b;
-    b.total = redondeoPar(superficieMillonesimas, kMicro);
+    b.total = superficie.hectareasEnteras();
     // Parcels of the crop exist, so there is at least one code, perhaps a missing one.
-    b.media = redondeoPar(b.total, std::max<qint64>(1, invernaderos));
+    b.media = cocientePar(b.total, std::max<qint64>(1, invernaderos));
     b.limite = b.media < 1 ? 50 : b.media <= 1 ? 65 : 80;
     return b;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include "common/Superficie.h"
+
 #include <QStringList>
 
 namespace pi {
@@ -13,8 +15,8 @@ struct CriterioConstitucion {
     bool parcela = false;
 };
 
-// The greenhouse band of a request: its greenhouse crops' total surface (in millionths of a
-// hectare) rounded to whole hectares, the mean per greenhouse (distinct parcel code) rounded
+// The greenhouse band of a request: its greenhouse crops' total surface (added exactly)
+// rounded to whole hectares, the mean per greenhouse (distinct parcel code) rounded
 // likewise, both halves to even, and the limit that mean gives a technical service: 50 ha
 // below 0.75, 65 ha up to 1.5, 80 ha above.
 struct BandaInvernadero {
@@ -22,7 +24,7 @@ struct BandaInvernadero {
     qint64 media = 0;
     qint64 limite = 0;
 };
-BandaInvernadero bandaInvernadero(qint64 superficieMillonesimas, qint64 invernaderos);
+BandaInvernadero bandaInvernadero(const Superficie& superficie, qint64 invernaderos);
 
 // The limits per technical service and crop of a production request: each technical service
 // against the surface, UHC and parcel limits of each crop (REGLAMENTOS) it carries parcels of,

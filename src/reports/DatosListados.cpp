@@ -1,5 +1,6 @@
 #include "reports/DatosListados.h"
 
+#include "common/Superficie.h"
 #include "common/Validadores.h"
 #include "detail/ListaExplotaciones.h"
 #include "platform/db/ConsultasGuardadas.h"
@@ -47,7 +48,6 @@ constexpr const char* kProductores =
     "WHERE CI_SOLICITUD = ?1 GROUP BY CI_PRODUCTOR) C ON C.CI_PRODUCTOR = P.CI_PRODUCTOR "
     "WHERE P.CI_SOLICITUD = ?1 ORDER BY P.CI_PRODUCTOR";
 
-
 // A column as a listing prints it: text as stored, numbers with the decimal comma.
 QString texto(const db::Statement& st, int columna) {
     const QVariant v = st.value(columna);
@@ -65,7 +65,8 @@ class Repetidos {
         const QByteArrayView v = st.utf8(columna);
         const std::string_view clave(v.data(), static_cast<std::size_t>(v.size()));
         auto it = vistos_.find(clave);
-        if (it == vistos_.end()) it = vistos_.emplace(std::string(clave), QString::fromUtf8(v)).first;
+        if (it == vistos_.end())
+            it = vistos_.emplace(std::string(clave), QString::fromUtf8(v)).first;
         return it->second;
     }
 
@@ -91,14 +92,20 @@ QString superficieGuardada(const db::Statement& st, int columna) {
     return t;
 }
 
-// A unit other than hectares is square metres; a Null surface counts nothing.
-double enHectareas(const db::Statement& st, int columna, const QString& unidad) {
-    const double n = st.isNull(columna) ? 0.0 : st.real(columna);
-    return unidad == QLatin1String("HAS.") ? n : n / 10000.0;
+// A plot's surface in hectares; a Null one counts nothing.
+Superficie enHectareas(const db::Statement& st, int columna, const QString& unidad) {
+    if (st.isNull(columna)) return {};
+    return Superficie::de(st.value(columna), unidad).value_or(Superficie());
 }
 
-// A row of kFilasRecintos, filled in place; `codigo` its C_PARCELAAG, read once.
-void leerFila(const db::Statement& st, FilaRecinto& f, Repetidos& r, const QString& codigo) {
+// A grand total as the listings keep it: the exact sum, to the hundredth they print.
+double centesimas(const Superficie& suma) {
+    return text::leerNumero(suma.fijo(2)).value_or(0.0);
+}
+
+// A row of kFilasRecintos, filled in place; `codigo` its C_PARCELAAG, read once. Gives its
+// surface.
+Superficie leerFila(const db::Statement& st, FilaRecinto& f, Repetidos& r, const QString& codigo) {
     f.provincia = r(st, 0);
     f.municipio = r(st, 1);
     f.poligono = r(st, 2);
@@ -110,26 +117,32 @@ void leerFila(const db::Statement& st, FilaRecinto& f, Repetidos& r, const QStri
     f.reglamento = r(st, 8);
     const QString unidad = r(st, 10);
     f.superficie = superficieGuardada(st, 9) + QLatin1Char(' ') + unidad;
-    f.hectareas = enHectareas(st, 9, unidad);
+    const Superficie s = enHectareas(st, 9, unidad);
+    f.hectareas = s.hectareas();
+    return s;
 }
 
-// A row of kFilasParcelasApi, in place: the surface with two decimals.
-void leerFilaApi(const db::Statement& st, FilaRecinto& f, Repetidos& r) {
+// A row of kFilasParcelasApi, in place: the surface with two decimals. Gives its surface.
+Superficie leerFilaApi(const db::Statement& st, FilaRecinto& f, Repetidos& r) {
     f.provincia = r(st, 0);
     f.municipio = r(st, 1);
     f.poligono = r(st, 2);
     f.parcela = texto(st, 3);
     f.recinto = r(st, 4);
     const QString unidad = r(st, 6);
-    f.superficie = (st.isNull(5) ? QString() : DosDecimales(st.real(5))) + QLatin1Char(' ') + unidad;
-    f.hectareas = enHectareas(st, 5, unidad);
+    f.superficie =
+        (st.isNull(5) ? QString() : DosDecimales(st.real(5))) + QLatin1Char(' ') + unidad;
+    const Superficie s = enHectareas(st, 5, unidad);
+    f.hectareas = s.hectareas();
+    return s;
 }
 
 // The request's producers that have rows in `tablaParcelas`, by code, and where each stands;
-// each one's rows reserved.
+// each one's rows reserved, and the sum of their surfaces.
 struct ProductoresLeidos {
     std::vector<ProductorListado> lista;
     std::unordered_map<qint64, std::size_t> posicion;
+    std::vector<Superficie> sumas;
 };
 
 ProductoresLeidos leerProductores(db::Connection& conn, qint64 codigoSolicitud,
@@ -150,27 +163,24 @@ ProductoresLeidos leerProductores(db::Connection& conn, qint64 codigoSolicitud,
         leidos.posicion.emplace(codigo, leidos.lista.size());
         leidos.lista.push_back(std::move(p));
     }
+    leidos.sumas.resize(leidos.lista.size());
     return leidos;
 }
 
-// A producer's count and total from his rows; gives his hectares.
-double cerrarProductor(ProductorListado& p) {
-    double hectareas = 0;
-    for (const FilaRecinto& f : p.filas) hectareas += f.hectareas;
+// A producer's count and total from his rows and their sum.
+void cerrarProductor(ProductorListado& p, const Superficie& suma) {
     p.recintos = static_cast<int>(p.filas.size());
-    p.total = TotalHectareas(hectareas);
-    return hectareas;
+    p.total = TotalHectareas(suma);
 }
 
 QString operadorSolicitud(db::Connection& conn, qint64 codigoSolicitud) {
-    auto st = conn.prepare(QStringLiteral(
-        "SELECT T_CIFNIF_TIT, T_NOMBRE_TIT, T_APE1_TIT, T_APE2_TIT FROM SOLICITUDES "
-        "WHERE CI_SOLICITUD = ?"));
+    auto st = conn.prepare(
+        QStringLiteral("SELECT T_CIFNIF_TIT, T_NOMBRE_TIT, T_APE1_TIT, T_APE2_TIT FROM SOLICITUDES "
+                       "WHERE CI_SOLICITUD = ?"));
     st.bind(1, codigoSolicitud);
     if (!st.step()) return {};
     return Operador(st.value(0), st.value(1), st.value(2), st.value(3));
 }
-
 
 }  // namespace
 
@@ -181,9 +191,17 @@ QString Operador(const QVariant& cifNif, const QVariant& nombre, const QVariant&
            t(apellido1) + QLatin1Char(' ') + t(apellido2);
 }
 
-QString DosDecimales(double valor) { return text::formatoNumero(valor, 2, false); }
+QString DosDecimales(double valor) {
+    return text::formatoNumero(valor, 2, false);
+}
 
-QString TotalHectareas(double hectareas) { return DosDecimales(hectareas) + QLatin1String(" HAS."); }
+QString TotalHectareas(double hectareas) {
+    return DosDecimales(hectareas) + QLatin1String(" HAS.");
+}
+
+QString TotalHectareas(const Superficie& hectareas) {
+    return hectareas.fijo(2) + QLatin1String(" HAS.");
+}
 
 DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSolicitud) {
     DatosProductoresExplo datos;
@@ -192,8 +210,8 @@ DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSo
 
     // One read of every plot of the request: the listed producers' rows and counts, and the
     // request's agricultural parcels (distinct non-Null codes, whoever holds them).
-    auto st = conn.prepare(
-        QString::fromLatin1(kFilasRecintos).arg(QStringLiteral("E.CI_PRODUCTOR,")));
+    auto st =
+        conn.prepare(QString::fromLatin1(kFilasRecintos).arg(QStringLiteral("E.CI_PRODUCTOR,")));
     st.bind(1, codigoSolicitud);
     std::vector<QSet<QString>> codigos(leidos.lista.size());
     QSet<QString> codigosSolicitud;
@@ -204,14 +222,18 @@ DatosProductoresExplo LeerProductoresExplo(db::Connection& conn, qint64 codigoSo
         const auto it = leidos.posicion.find(st.int64(11));
         if (it == leidos.posicion.end()) continue;
         if (!codigo.isNull()) codigos[it->second].insert(codigo);
-        leerFila(st, leidos.lista[it->second].filas.emplace_back(), repetidos, codigo);
+        leidos.sumas[it->second] +=
+            leerFila(st, leidos.lista[it->second].filas.emplace_back(), repetidos, codigo);
     }
+    Superficie total;
     for (std::size_t i = 0; i < leidos.lista.size(); ++i) {
         auto& p = leidos.lista[i];
-        datos.hectareas += cerrarProductor(p);
+        cerrarProductor(p, leidos.sumas[i]);
+        total += leidos.sumas[i];
         datos.recintos += p.recintos;
         p.parcelasAgricolas = static_cast<int>(codigos[i].size());
     }
+    datos.hectareas = centesimas(total);
     datos.productores = std::move(leidos.lista);
     datos.parcelasAgricolas = static_cast<int>(codigosSolicitud.size());
     return datos;
@@ -222,14 +244,13 @@ DatosRecintos LeerRecintos(db::Connection& conn, qint64 codigoSolicitud) {
     datos.operador = operadorSolicitud(conn, codigoSolicitud);
     auto st = conn.prepare(QString::fromLatin1(kFilasRecintos).arg(QString()));
     st.bind(1, codigoSolicitud);
-    double hectareas = 0;
+    Superficie hectareas;
     QSet<QString> codigos;  // the agricultural parcels: distinct non-Null codes
     Repetidos repetidos;
     while (st.step()) {
         const QString codigo = st.isNull(7) ? QString() : st.text(7);
         if (!codigo.isNull()) codigos.insert(codigo);
-        leerFila(st, datos.filas.emplace_back(), repetidos, codigo);
-        hectareas += datos.filas.back().hectareas;
+        hectareas += leerFila(st, datos.filas.emplace_back(), repetidos, codigo);
     }
     datos.totalRecintos = static_cast<int>(datos.filas.size());
     datos.totalParcelas = static_cast<int>(codigos.size());
@@ -246,12 +267,16 @@ DatosProductores LeerProductores(db::Connection& conn, qint64 codigoSolicitud) {
     while (st.step()) {
         const auto it = leidos.posicion.find(st.int64(7));
         if (it != leidos.posicion.end())
-            leerFilaApi(st, leidos.lista[it->second].filas.emplace_back(), repetidos);
+            leidos.sumas[it->second] +=
+                leerFilaApi(st, leidos.lista[it->second].filas.emplace_back(), repetidos);
     }
-    for (ProductorListado& p : leidos.lista) {
-        datos.hectareas += cerrarProductor(p);
-        datos.parcelas += p.recintos;
+    Superficie total;
+    for (std::size_t i = 0; i < leidos.lista.size(); ++i) {
+        cerrarProductor(leidos.lista[i], leidos.sumas[i]);
+        total += leidos.sumas[i];
+        datos.parcelas += leidos.lista[i].recintos;
     }
+    datos.hectareas = centesimas(total);
     datos.productores = std::move(leidos.lista);
     return datos;
 }

@@ -1,8 +1,5 @@
 #include "reports/DisenoImpreso.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace pi::impreso {
 
 using report::Alineacion;
@@ -28,6 +25,9 @@ Diseno disenoDeFilas(std::span<const Fila> filas,
         e.puntos = f.puntos;
         e.negrita = f.tipo == TipoElemento::Marca;
         e.multilinea = f.tipo == TipoElemento::Texto && f.height > 400;  // the free-text boxes
+        // The boxes are the paper form's: a long value is made smaller and then marked where it
+        // is cut, never cut unseen at the box's edge.
+        if (f.tipo == TipoElemento::Texto) e.puntosMinimos = report::kPuntosLegibles;
         e.alineacion = f.centrado ? Alineacion::Centro : Alineacion::Izquierda;
         e.texto = f.tipo == TipoElemento::Marca          ? QStringLiteral("x")
                   : f.tipo == TipoElemento::CodigoBarras ? QStringLiteral("000000")
@@ -70,18 +70,16 @@ Elemento marco(const QRect& caja, int radio) {
 }
 
 Elemento reglaFirma(const Fila& campo, const Fila& pagina) {
+    // In the box's foot, below the letters: "ANEXO IX" has its barcode 15 twips under the box.
+    constexpr int kPie = 30;
     const int x = campo.left - pagina.left;
-    return linea(x, campo.top + campo.height + 5 - pagina.top, x + campo.width);
+    return linea(x, campo.top + campo.height - kPie - pagina.top, x + campo.width);
 }
 
 void datosTitular(Diseno& d, int dy) {
     // Its top clear of the ticks and lines above it on "ANEXO I".
     d.push_back(marco(QRect(950, 3875 + dy, 9200, 4825), 120));
     d.push_back(etiqueta(1100, 3900 + dy, 6000, u("DATOS DEL TITULAR"), 7.5, true));
-    // The lines that close the holder's and the representative's parts are also the lines of
-    // their last row's fields.
-    const int cierres[] = {6140 + dy, 7135 + dy};
-    for (int y : cierres) d.push_back(linea(950, y, 10150));
     struct Rotulo {
         int x, top, ancho;
         const char* texto;
@@ -110,12 +108,12 @@ void datosTitular(Diseno& d, int dy) {
         {4695, 8340, 5280, "Correo electrónico", I},
     };
     // A caption as tall as its line of text, just above its field, so that its top stands clear
-    // of the line under the row above.
+    // of the line under the row above; a line under every field. The captions of the
+    // representative and of the notices start their parts: a line across the frame there would
+    // run along the fields' own.
     for (const Rotulo& r : rotulos) {
         d.push_back(etiqueta(r.x, r.top + dy - 160, r.ancho, u(r.texto), 6.5, false, r.a, 150));
-        const int y = r.top + dy + 300;
-        if (std::ranges::none_of(cierres, [y](int c) { return std::abs(c - y) < 40; }))
-            d.push_back(linea(r.x, y, r.x + r.ancho - 60));
+        d.push_back(linea(r.x, r.top + dy + 300, r.x + r.ancho - 60));
     }
 }
 

@@ -31,7 +31,8 @@ struct Fila {
 const Fila& filaDe(std::span<const Fila> filas, const char* nombre);
 
 // The layout of the rows, in their drawing order. Texts carry their own name, ticks "x",
-// barcodes a dummy code; the page images take the blank pages, in the order they come.
+// barcodes a dummy code; the page images take the blank pages, in the order they come. A text
+// too long for its box prints smaller down to `report::kPuntosLegibles`, then marked.
 report::Diseno disenoDeFilas(std::span<const Fila> filas,
                              std::span<const std::shared_ptr<const report::Diseno>> blancas);
 
@@ -45,8 +46,8 @@ inline QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// The rule the signatory's name stands on: just under the field's box and as long, on the blank
-// page whose image is `pagina`, so that a long name made smaller and marked stays on it.
+// The rule the signatory's name stands on: in the foot of the field's box and as long, on the
+// blank page whose image is `pagina`.
 report::Elemento reglaFirma(const Fila& campo, const Fila& pagina);
 
 // The frame of the holder, the representative and the notification address, with the label

@@ -9,21 +9,9 @@
 
 namespace pi {
 
-namespace {
-
-// A value longer than its box is made smaller and then cut with a mark, never cut unseen: the
-// boxes are the paper form's.
-report::Diseno ajustados(report::Diseno d) {
-    for (report::Elemento& e : d)
-        if (e.tipo == report::TipoElemento::Texto) e.puntosMinimos = report::kPuntosLegibles;
-    return d;
-}
-
-}  // namespace
-
 ImpresoOperador::ImpresoOperador(Forma forma)
-    : ImpresoFormulario(std::move(forma.nombre), ajustados(std::move(forma.diseno)),
-                        forma.altoPagina, forma.paginas),
+    : ImpresoFormulario(std::move(forma.nombre), std::move(forma.diseno), forma.altoPagina,
+                        forma.paginas),
       formulario_(forma.formulario),
       limpiar_(std::move(forma.limpiar)) {}
 
@@ -77,7 +65,9 @@ void ImpresoOperador::LeerSolicitud() {
         const QVariant fSolicitud = valor(sol, "F_SOLICITUD");
         const QVariant entidad = valor(sol, "C_ENTIDAD_CERT");
         const QVariant auditoria = valor(sol, "F_AUDITORIA");
-        const QString campanya = s("N_CAMPANYA");
+        // An empty campaign is stored as 0, which states no campaign.
+        QString campanya = s("N_CAMPANYA");
+        if (campanya.trimmed() == QLatin1String("0")) campanya.clear();
         const QString nombreTit =
             NombreTitular(s("T_APE1_TIT"), s("T_APE2_TIT"), s("T_NOMBRE_TIT"));
         const QString nombreRep =
@@ -119,8 +109,7 @@ void ImpresoOperador::LeerSolicitud() {
             fallar(errores::UsoNoValidoDeNulo, QStringLiteral("Uso no válido de Null"));
         fijar("txtFecha1", texto(QStringLiteral("txtFecha1")) +
                                FechaImpreso(text::fechaDesdeAlmacen(fSolicitud)));
-        if (formulario_ == FormularioOperador::I)
-        {
+        if (formulario_ == FormularioOperador::I) {
             // The zero date stands for "no audit date".
             const QDate f = text::fechaDesdeAlmacen(auditoria);
             fijar("txtFechaAuditoria",

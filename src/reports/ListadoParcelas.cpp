@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <numeric>
 #include <span>
 
 namespace pi {
@@ -46,7 +47,7 @@ Elemento texto(QRect caja, const QString& t, double puntos = 8.25, bool negrita 
     return e;
 }
 
-// A number, never cut: its box holds its field's largest value at the legible size.
+// A number, never cut.
 Elemento cifra(QRect caja, const QString& t, double puntos, bool negrita = false,
                Alineacion a = Alineacion::Izquierda) {
     Elemento e = texto(caja, t, puntos, negrita, a);
@@ -72,8 +73,8 @@ Elemento tituloListado(QRect caja, const char* t) {
 void cabeceraOperador(Diseno& d, const QString& operador) {
     // Right-aligned; one longer than its box keeps its start, the holder's CIF/NIF, and
     // loses the end of the name, marked with "…" (at its own size: no smaller letter).
-    Elemento linea = texto({3600, 150, 5250, 240}, operador, 8.25, false, Alineacion::Derecha,
-                           kGris);
+    Elemento linea =
+        texto({3600, 150, 5250, 240}, operador, 8.25, false, Alineacion::Derecha, kGris);
     linea.puntosMinimos = linea.puntos;
     d.push_back(linea);
     d.push_back(texto({75, 150, 1890, 240}, QString::fromLatin1(kVersionListados), 8.25, false,
@@ -81,41 +82,33 @@ void cabeceraOperador(Diseno& d, const QString& operador) {
     d.push_back(regla(0, 380, 8865, kGris));
 }
 
-// A column of the detail rows and its heading, in twips.
+// A column of the detail rows and its heading.
 struct Columna {
     const char* cabecera;
-    int izquierda;
-    int ancho;
     QString reports::FilaRecinto::*campo;
-    bool numero;
+    int anchoNombre;  // a name's width on the paper form, in twips; 0: numbers and codes
 };
 
 using F = reports::FilaRecinto;
 
-// Each number's column holds its field's largest value at the legible size: three, five and
-// two digits, the order's ten, the parcel code in six groups and a surface of 15 significant
-// digits with its unit. The names give way: smaller, then cut with a mark.
 const Columna kColumnas[] = {
-    {"PROV.", 0, 700, &F::provincia, false},
-    {"MUNICIPIO", 740, 1260, &F::municipio, false},
-    {"POL.", 2040, 330, &F::poligono, true},
-    {"PAR.", 2410, 380, &F::parcela, true},
-    {"REC.", 2830, 380, &F::recinto, true},
-    {"SUBR.", 3250, 420, &F::subrecinto, true},
-    {"ORDEN", 3710, 760, &F::orden, true},
-    {"C. PARCELA AG.", 4510, 1740, &F::parcelaAg, true},
-    {"REGLAMENTO", 6290, 1165, &F::reglamento, false},
-    {"SUPERFICIE", 7505, kDerecha - 7505, &F::superficie, true},
+    {"PROV.", &F::provincia, 585},
+    {"MUNICIPIO", &F::municipio, 1605},
+    {"POL.", &F::poligono, 0},
+    {"PAR.", &F::parcela, 0},
+    {"REC.", &F::recinto, 0},
+    {"SUBR.", &F::subrecinto, 0},
+    {"ORDEN", &F::orden, 0},
+    {"C. PARCELA AG.", &F::parcelaAg, 0},
+    {"REGLAMENTO", &F::reglamento, 1715},
+    {"SUPERFICIE", &F::superficie, 0},
 };
 
-// A grouping's parcels have no agricultural-plot columns: the place names take their room.
+// A grouping's parcels have no agricultural-plot columns.
 const Columna kColumnasApi[] = {
-    {"PROV.", 0, 900, &F::provincia, false},
-    {"MUNICIPIO", 950, 2550, &F::municipio, false},
-    {"POL.", 3550, 330, &F::poligono, true},
-    {"PAR.", 3930, 380, &F::parcela, true},
-    {"REC.", 4360, 380, &F::recinto, true},
-    {"SUPERFICIE", 7505, kDerecha - 7505, &F::superficie, true},
+    {"PROV.", &F::provincia, 585}, {"MUNICIPIO", &F::municipio, 1605},
+    {"POL.", &F::poligono, 0},     {"PAR.", &F::parcela, 0},
+    {"REC.", &F::recinto, 0},      {"SUPERFICIE", &F::superficie, 0},
 };
 
 std::span<const Columna> columnas(ListadoParcelas::Formato f) {
@@ -127,27 +120,146 @@ bool esSuperficie(const Columna& c) {
     return c.campo == &F::superficie;
 }
 
-// Column headings at `arriba`; in the layouts "SUBR.", "ORDEN" and "C. PARCELA AG." stand a
-// little lower (or higher) and "SUPERFICIE" higher.
-void cabecerasColumnas(Diseno& d, int arriba, ListadoParcelas::Formato f) {
-    using Fo = ListadoParcelas::Formato;
-    const int desplazado = f == Fo::Recintos ? 6 : f == Fo::PorProductor ? -3 : 0;
-    for (const Columna& c : columnas(f)) {
-        const bool desplazada =
-            c.campo == &F::subrecinto || c.campo == &F::orden || c.campo == &F::parcelaAg;
-        const int y = esSuperficie(c) ? -18 : desplazada ? desplazado : 0;
-        d.push_back(texto({c.izquierda, arriba + y, c.ancho, 240}, QString::fromUtf8(c.cabecera),
-                          6.75, true, Alineacion::Izquierda, kCabecera));
+// Room between one column and the next: more than the blank inside "C. PARCELA AG.".
+constexpr int kEntreColumnas = 60;
+// Room a value keeps to its box's edges, beyond what the page may measure otherwise, in twips.
+constexpr double kHolgura = 20;
+// The size of the column headings and the detail rows.
+constexpr double kPuntosFila = 6.75;
+
+// Widths of the names that add up to `sitio`: each its paper width scaled alike, kept between
+// `desde` and `hasta`.
+std::vector<double> repartir(double sitio, const std::vector<double>& peso,
+                             const std::vector<double>& desde, const std::vector<double>& hasta) {
+    const auto anchos = [&](double t) {
+        std::vector<double> a(peso.size());
+        for (std::size_t j = 0; j < a.size(); ++j)
+            a[j] = std::clamp(t * peso[j], desde[j], std::max(desde[j], hasta[j]));
+        return a;
+    };
+    const auto suma = [](const std::vector<double>& a) {
+        return std::accumulate(a.begin(), a.end(), 0.0);
+    };
+    double bajo = 0, alto = 1;
+    while (suma(anchos(alto)) < sitio && alto < 1e9) alto *= 2;
+    for (int i = 0; i < 60; ++i) {
+        const double t = (bajo + alto) / 2;
+        (suma(anchos(t)) < sitio ? bajo : alto) = t;
+    }
+    return anchos(alto);
+}
+
+}  // namespace
+
+// Once per listing, from its rows: each number's column as wide as the widest value it prints
+// (at least its heading), the names at least their paper width when the numbers leave the
+// room, and the rest of the line to the names. When the line cannot hold everything, numbers
+// print at the legible size before any name is made smaller, and the names share what is left.
+void ListadoParcelas::disponerColumnas() {
+    const auto cs = columnas(formato_);
+    const std::size_t n = cs.size();
+    report::MedidaTexto valor(kPuntosFila, false), titulo(kPuntosFila, true);
+    std::vector<double> natural(n), cabecera(n);
+    for (std::size_t i = 0; i < n; ++i)
+        natural[i] = cabecera[i] = titulo.ancho(QString::fromUtf8(cs[i].cabecera));
+    const auto medir = [&](const std::vector<reports::FilaRecinto>& filas) {
+        for (const auto& f : filas)
+            for (std::size_t i = 0; i < n; ++i)
+                natural[i] = std::max(natural[i], valor.ancho(f.*cs[i].campo));
+    };
+    if (formato_ == Formato::Recintos) medir(recintos_.filas);
+    for (const auto& p : productores_.productores) medir(p.filas);
+
+    const double legible = report::kPuntosLegibles / kPuntosFila;
+    std::vector<std::size_t> nombres, numeros;
+    // Of the names: paper widths, their headings' room at the legible size, their widest value's
+    // at the rows' size and at the legible size.
+    std::vector<double> peso, minimo, necesita, necesitaLegible;
+    double numerosTexto = 0;  // the numbers' widest values, at full size
+    for (std::size_t i = 0; i < n; ++i) {
+        if (cs[i].anchoNombre > 0) {
+            nombres.push_back(i);
+            peso.push_back(cs[i].anchoNombre);
+            minimo.push_back(cabecera[i] * legible + kHolgura);
+            necesita.push_back(natural[i] + kHolgura);
+            necesitaLegible.push_back(natural[i] * legible + kHolgura);
+        } else {
+            numeros.push_back(i);
+            numerosTexto += natural[i];
+        }
+    }
+    const double linea =
+        kDerecha - double(n - 1) * kEntreColumnas - double(numeros.size()) * kHolgura;
+    // What the names have when the numbers print at `escala` of their full size.
+    const auto sitio = [&](double escala) { return linea - numerosTexto * escala; };
+    const auto suma = [](const std::vector<double>& v) {
+        return std::accumulate(v.begin(), v.end(), 0.0);
+    };
+    // The numbers at the largest of the page's sizes that leaves the names whole at theirs:
+    // the names then take the rest. Otherwise the numbers print at the legible size and the
+    // names share what is left: smaller, and cut only when even that does not hold them.
+    double escala = legible;
+    bool caben = false;
+    for (double puntos = kPuntosFila; !caben && puntos >= report::kPuntosLegibles; puntos -= 0.25)
+        if (sitio(puntos / kPuntosFila) >= suma(necesita)) {
+            escala = puntos / kPuntosFila;
+            caben = true;
+        }
+    std::vector<double> anchoNombres;
+    if (caben) {
+        anchoNombres =
+            repartir(sitio(escala), peso, necesita, std::vector<double>(nombres.size(), 1e9));
+    } else if (sitio(legible) >= suma(necesitaLegible)) {
+        anchoNombres = repartir(sitio(legible), peso, necesitaLegible, necesita);
+    } else if (sitio(legible) >= suma(minimo)) {
+        anchoNombres = repartir(sitio(legible), peso, minimo, necesitaLegible);
+    } else {
+        // Values longer than any field holds: smaller still, and whole.
+        escala = (linea - suma(minimo)) / numerosTexto;
+        anchoNombres = minimo;
+    }
+    std::vector<double> ancho(n);
+    for (std::size_t i : numeros) ancho[i] = natural[i] * escala + kHolgura;
+    for (std::size_t j = 0; j < nombres.size(); ++j) ancho[nombres[j]] = anchoNombres[j];
+    // Edges rounded from the running sum: the last column ends on the rules' edge.
+    columnas_.clear();
+    double x = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int izquierda = qRound(x);
+        x += ancho[i];
+        columnas_.emplace_back(izquierda, 0, qRound(x) - izquierda, 240);
+        x += kEntreColumnas;
     }
 }
 
-Diseno filaDetalle(const reports::FilaRecinto& r, ListadoParcelas::Formato f) {
+namespace {
+
+// Column headings at `arriba` over the columns' boxes; in the layouts "SUBR.", "ORDEN" and
+// "C. PARCELA AG." stand a little lower (or higher) and "SUPERFICIE" higher.
+void cabecerasColumnas(Diseno& d, int arriba, ListadoParcelas::Formato f,
+                       const std::vector<QRect>& cajas) {
+    using Fo = ListadoParcelas::Formato;
+    const int desplazado = f == Fo::Recintos ? 6 : f == Fo::PorProductor ? -3 : 0;
+    const auto cs = columnas(f);
+    for (std::size_t i = 0; i < cs.size(); ++i) {
+        const Columna& c = cs[i];
+        const bool desplazada =
+            c.campo == &F::subrecinto || c.campo == &F::orden || c.campo == &F::parcelaAg;
+        const int y = esSuperficie(c) ? -18 : desplazada ? desplazado : 0;
+        d.push_back(texto(cajas[i].translated(0, arriba + y), QString::fromUtf8(c.cabecera),
+                          kPuntosFila, true, Alineacion::Izquierda, kCabecera));
+    }
+}
+
+Diseno filaDetalle(const reports::FilaRecinto& r, ListadoParcelas::Formato f,
+                   const std::vector<QRect>& cajas) {
     Diseno d;
-    for (const Columna& c : columnas(f)) {
-        const QRect caja(c.izquierda, 0, c.ancho, 240);
+    const auto cs = columnas(f);
+    for (std::size_t i = 0; i < cs.size(); ++i) {
+        const Columna& c = cs[i];
         const Alineacion a = esSuperficie(c) ? Alineacion::Centro : Alineacion::Izquierda;
-        d.push_back(c.numero ? cifra(caja, r.*c.campo, 6.75, false, a)
-                             : texto(caja, r.*c.campo, 6.75, false, a));
+        d.push_back(c.anchoNombre == 0 ? cifra(cajas[i], r.*c.campo, kPuntosFila, false, a)
+                                       : texto(cajas[i], r.*c.campo, kPuntosFila, false, a));
     }
     return d;
 }
@@ -215,8 +327,7 @@ ListadoParcelas::ListadoParcelas(reports::DatosRecintos datos, QDate fecha)
     paginar();
 }
 
-ListadoParcelas::ListadoParcelas(Formato formato, reports::DatosProductoresExplo datos,
-                                 QDate fecha)
+ListadoParcelas::ListadoParcelas(Formato formato, reports::DatosProductoresExplo datos, QDate fecha)
     : formato_(formato), productores_(std::move(datos)), fecha_(fecha) {
     titulo = formato == Formato::PorProductor
                  ? QStringLiteral("Informe total de parcelas agrícolas por productor")
@@ -271,10 +382,11 @@ void ListadoParcelas::banda(Diseno diseno, int alto, int conSiguiente) {
 // never stand alone at the top of a page.
 void ListadoParcelas::filas(const std::vector<reports::FilaRecinto>& filas, int alto) {
     for (std::size_t i = 0; i < filas.size(); ++i)
-        banda(filaDetalle(filas[i], formato_), 270, i + 1 == filas.size() ? alto : 0);
+        banda(filaDetalle(filas[i], formato_, columnas_), 270, i + 1 == filas.size() ? alto : 0);
 }
 
 void ListadoParcelas::paginar() {
+    disponerColumnas();
     paginas_.clear();
     saltoPagina();
     const bool seguido = continuo();
@@ -283,12 +395,12 @@ void ListadoParcelas::paginar() {
         Diseno cab;
         cabeceraOperador(cab, recintos_.operador);
         cab.push_back(tituloListado({1290, 567, 6240, 570}, "Parcelas Agrícolas"));
-        cabecerasColumnas(cab, 1734, formato_);
+        cabecerasColumnas(cab, 1734, formato_, columnas_);
         cab.push_back(regla(0, 1921, 8865));
         banda(std::move(cab), 1995);
         filas(recintos_.filas, 885);
-        banda(totales(recintos_.totalRecintos, recintos_.totalParcelas,
-                      recintos_.totalSuperficie, false),
+        banda(totales(recintos_.totalRecintos, recintos_.totalParcelas, recintos_.totalSuperficie,
+                      false),
               885);
     } else {
         if (seguido)
@@ -299,7 +411,7 @@ void ListadoParcelas::paginar() {
             const int cierre = alto + (seguido ? 15 : 0);
             Diseno cab = bloqueProductor(p, seguido);
             if (seguido) {
-                cabecerasColumnas(cab, 600, formato_);
+                cabecerasColumnas(cab, 600, formato_, columnas_);
                 cab.push_back(regla(0, 787, 8865));
                 // With the producer's first row, and his totals when that is his only one.
                 banda(std::move(cab), 840, 270 + (p.filas.size() == 1 ? cierre : 0));
@@ -309,7 +421,7 @@ void ListadoParcelas::paginar() {
                 cab.push_back(
                     tituloListado({1290, 1134, 6240, 570}, "Parcelas Agrícolas por Productor"));
                 cab.push_back(regla(0, 2488, 8865));
-                cabecerasColumnas(cab, 2868, formato_);
+                cabecerasColumnas(cab, 2868, formato_, columnas_);
                 cab.push_back(regla(0, 3055, 8865));
                 banda(std::move(cab), 3120);
             }
@@ -328,8 +440,9 @@ void ListadoParcelas::paginar() {
         marco.caja = QRect(0, y, 8895, (seguido ? 1815 : 1816) - sinLinea);
         marco.radio = 150;
         fin.push_back(marco);
-        Elemento resumen = texto({2700, 1134 + dy, 2895, 345}, QStringLiteral("Resumen de totales:"),
-                                 12, true, Alineacion::Centro);
+        Elemento resumen =
+            texto({2700, 1134 + dy, 2895, 345}, QStringLiteral("Resumen de totales:"), 12, true,
+                  Alineacion::Centro);
         resumen.subrayado = true;
         fin.push_back(resumen);
         const int xe = seguido ? 1731 : 1701;

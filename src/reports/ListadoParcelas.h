@@ -40,6 +40,7 @@ class ListadoParcelas : public report::Informe {
     void render(QPainter& p, int pagina) const override;
 
   private:
+    void disponerColumnas();
     void paginar();
     // A band at the cursor; on a new page when it does not fit, or when the next `conSiguiente`
     // twips, which must stand with it, would not.
@@ -53,6 +54,7 @@ class ListadoParcelas : public report::Informe {
     reports::DatosRecintos recintos_;
     reports::DatosProductoresExplo productores_;
     QDate fecha_;
+    std::vector<QRect> columnas_;  // each column's box in a detail row, in the table's order
     std::vector<report::Diseno> paginas_;
     int cursor_ = 0;
 };

@@ -1,7 +1,5 @@
 #include "reports/ReglasImpreso.h"
 
-#include "common/Cantidad.h"
-#include "common/Comun.h"
 #include "platform/text/FormatoEs.h"
 
 namespace pi {
@@ -46,23 +44,6 @@ QString FechaImpreso(const QDate& fecha) {
     if (larga.isEmpty()) return {};
     const qsizetype coma = larga.indexOf(QLatin1Char(','));
     return (coma < 0 ? larga : larga.mid(coma + 1)) + QLatin1Char('.');
-}
-
-QString HectareasImpreso(Cantidad hectareas, Cantidad metros) {
-    // Ten-thousandths of a square metre are hundred-millionths of a hectare.
-    constexpr qint64 kPorHectarea = 100000000, kEscala = 10000;
-    qint64 total = 0;
-    if (__builtin_mul_overflow(hectareas.diezmilesimas(), kEscala, &total) ||
-        __builtin_add_overflow(total, metros.diezmilesimas(), &total))
-        fallar(errores::Desbordamiento,
-               QStringLiteral("Desbordamiento: la superficie total es demasiado grande."));
-    const quint64 valor = total < 0 ? 0 - quint64(total) : quint64(total);
-    QString s = QString::number(valor / kPorHectarea);
-    QString decimales =
-        QStringLiteral("%1").arg(valor % kPorHectarea, 8, 10, QLatin1Char('0'));
-    while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
-    if (!decimales.isEmpty()) s += QLatin1Char(',') + decimales;
-    return total < 0 ? QLatin1Char('-') + s : s;
 }
 
 }  // namespace pi

@@ -5,8 +5,6 @@
 
 namespace pi {
 
-class Cantidad;
-
 // The holder's name: "GARCIA LOPEZ, JUAN", "GARCIA JUAN" without the second surname, the
 // given name alone (a company) without surnames.
 QString NombreTitular(const QString& ape1, const QString& ape2, const QString& nombre);
@@ -22,9 +20,5 @@ QString LugarImpreso(const QString& provincia);
 // The date part: the Spanish long date after its weekday, then "." (" 15 de febrero de
 // 2016."); "" for no date.
 QString FechaImpreso(const QDate& fecha);
-// A total surface in hectares of surfaces in hectares and in square metres, exact: with the
-// decimal comma, no trailing zeros and never an exponent ("12,5", "3,0275", "0,00005"). A
-// total beyond the range fails with Desbordamiento.
-QString HectareasImpreso(Cantidad hectareas, Cantidad metros);
 
 }  // namespace pi

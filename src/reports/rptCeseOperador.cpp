@@ -12,7 +12,6 @@ using namespace impreso;
 
 namespace {
 
-
 // The band, 11190 x 15735 twips, in drawing order.
 const impreso::Fila kDiseno[] = {
     {"Image1", kImagen, 0, 0, 11055, 15600, 0, false},
@@ -28,7 +27,7 @@ const impreso::Fila kDiseno[] = {
     {"txtCP", kTexto, 8675, 5360, 1000, 284, 8.5, false},
     {"txtNIFRep", kTexto, 7935, 6340, 1700, 284, 8.5, C},
     {"txtNombreRep", kTexto, 1095, 6345, 6705, 285, 8.5, false},
-    {"txtFdo1", kTexto, 4200, 13740, 4050, 255, 8.5, false},
+    {"txtFdo1", kTexto, 4200, 13740, 6150, 255, 8.5, false},
     {"Barcode2", kBarras, 8355, 14010, 2295, 570, 0, false},
     {"Barcode1", kBarras, 8355, 1005, 2295, 570, 0, false},
     {"mFija3", kMarca, 1515, 2985, 285, 285, 10, false},
@@ -87,10 +86,11 @@ Diseno PaginaBlancaCese() {
     d.push_back(
         etiqueta(1100, 11960, 1800, u("Lugar y fecha:"), 8, false, Alineacion::Izquierda, 200));
     d.push_back(linea(3000, 12150, 9640, true));
-    d.push_back(
-        etiqueta(4200, 12500, 4050, u("Firma del declarante"), 8, false, Alineacion::Centro, 200));
-    d.push_back(etiqueta(3450, 13770, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(reglaFirma(filaDe(kDiseno, "txtFdo1"), filaDe(kDiseno, "Image1")));
+    const Fila& fdo = filaDe(kDiseno, "txtFdo1");
+    d.push_back(etiqueta(fdo.left, 12500, fdo.width, u("Firma del declarante"), 8, false,
+                         Alineacion::Centro, 200));
+    d.push_back(etiqueta(3450, fdo.top + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
+    d.push_back(reglaFirma(fdo, filaDe(kDiseno, "Image1")));
     d.push_back(etiqueta(950, 14900, 7200,
                          u("DIRECCIÓN GENERAL COMPETENTE EN MATERIA DE PRODUCCIÓN INTEGRADA"), 7,
                          true));

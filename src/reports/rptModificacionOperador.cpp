@@ -15,7 +15,6 @@ using namespace impreso;
 
 namespace {
 
-
 // The band, 11190 x 32130 twips over both pages, in drawing order.
 const Fila kDiseno[] = {
     {"Image2", kImagen, 0, 16155, 11055, 15555, 0, false},
@@ -41,7 +40,7 @@ const Fila kDiseno[] = {
     {"SSCheckCONSEJO", kMarca, 2150, 17605, 283, 283, 10, false},
     {"SSCheckSOCIALES", kMarca, 2150, 18320, 283, 283, 10, false},
     {"SSCheckCULTIVOS", kMarca, 2150, 20075, 283, 284, 10, false},
-    {"txtFdo1", kTexto, 4185, 30405, 4065, 255, 8.5, false},
+    {"txtFdo1", kTexto, 4185, 30405, 6150, 255, 8.5, false},
     {"Barcode2", kBarras, 8355, 30900, 2295, 570, 0, false},
     {"Barcode1", kBarras, 8355, 1005, 2295, 570, 0, false},
     {"mFija3", kMarca, 1515, 2760, 285, 285, 10, false},
@@ -157,8 +156,8 @@ Diseno PaginaBlancaModificacion2() {
         const Fila& f = fila(k.campo);
         d.push_back(marco(QRect(f.left, f.top - kPagina2, f.width, f.height)));
         const bool otras = QByteArray(k.rotulo).endsWith(':');
-        d.push_back(etiqueta(f.left + 400, f.top - kPagina2 + 50, otras ? 1150 : 7500,
-                             u(k.rotulo), 7.5));
+        d.push_back(
+            etiqueta(f.left + 400, f.top - kPagina2 + 50, otras ? 1150 : 7500, u(k.rotulo), 7.5));
     }
     for (const char* n : {"txtOtras", "txtOtras2", "txtModificaciones"}) {
         const Fila& f = fila(n);
@@ -172,8 +171,8 @@ Diseno PaginaBlancaModificacion2() {
     d.push_back(etiqueta(1100, fecha + 60, 1800, u("Lugar y fecha:"), 8, false,
                          Alineacion::Izquierda, 200));
     d.push_back(linea(3000, fecha + 250, 9640, true));
-    d.push_back(etiqueta(4185, fecha + 700, 4065, u("Firma del declarante"), 8, false,
-                         Alineacion::Centro, 200));
+    d.push_back(etiqueta(fila("txtFdo1").left, fecha + 700, fila("txtFdo1").width,
+                         u("Firma del declarante"), 8, false, Alineacion::Centro, 200));
     const int firma = arriba("txtFdo1");
     d.push_back(etiqueta(3450, firma + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
     d.push_back(reglaFirma(fila("txtFdo1"), fila("Image2")));

@@ -1,8 +1,8 @@
 #include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Instantanea.h"
-#include "common/Cantidad.h"
 #include "common/OrdenReguladora.h"
+#include "common/Superficie.h"
 #include "platform/db/Nulos.h"
 #include "reports/DisenoImpreso.h"
 #include "reports/ImpresoOperador.h"
@@ -18,7 +18,6 @@ using report::TipoElemento;
 using namespace impreso;
 
 namespace {
-
 
 // The band, 11190 x 31755 twips over both pages, in drawing order.
 const Fila kDiseno[] = {
@@ -37,7 +36,7 @@ const Fila kDiseno[] = {
     {"txtNIFRep", kTexto, 7935, 5335, 1700, 284, 8.5, C},
     {"txtNombreRep", kTexto, 1095, 5340, 6705, 285, 8.5, false},
     {"txtCodEntCert", kTexto, 1665, 12810, 1020, 285, 8, C},
-    {"txtFdo1", kTexto, 4200, 25185, 4050, 255, 8.5, false},
+    {"txtFdo1", kTexto, 4200, 25185, 6150, 255, 8.5, false},
     {"Barcode2", kBarras, 8350, 25500, 2300, 567, 0, false},
     {"Barcode1", kBarras, 8355, 1005, 2295, 570, 0, false},
     {"mFija3", kMarca, 1605, 2520, 285, 285, 10, false},
@@ -127,11 +126,12 @@ Diseno PaginaBlancaRegistro2() {
     d.push_back(etiqueta(1100, fecha + 60, 1800, u("Lugar y fecha:"), 8, false,
                          Alineacion::Izquierda, 200));
     d.push_back(linea(3000, fecha + 250, 9640, true));
-    d.push_back(etiqueta(4200, fecha + 600, 4050, u("Firma del declarante"), 8, false,
+    const Fila& fdo = filaDe(kDiseno, "txtFdo1");
+    d.push_back(etiqueta(fdo.left, fecha + 600, fdo.width, u("Firma del declarante"), 8, false,
                          Alineacion::Centro, 200));
-    const int firma = 25185 - kPagina2;
+    const int firma = fdo.top - kPagina2;
     d.push_back(etiqueta(3450, firma + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(reglaFirma(filaDe(kDiseno, "txtFdo1"), filaDe(kDiseno, "Image2")));
+    d.push_back(reglaFirma(fdo, filaDe(kDiseno, "Image2")));
     d.push_back(etiqueta(950, 14700, 7200,
                          u("DIRECCIÓN GENERAL COMPETENTE EN MATERIA DE PRODUCCIÓN INTEGRADA"), 7,
                          true));
@@ -139,28 +139,29 @@ Diseno PaginaBlancaRegistro2() {
 }
 
 rptRegistroOperador::rptRegistroOperador()
-    : ImpresoOperador(
-          {FormularioOperador::I, QStringLiteral("rptRegistroOperador"),
-           [] {
-               const std::shared_ptr<const Diseno> blancas[] = {
-                   std::make_shared<const Diseno>(PaginaBlancaRegistro2()),
-                   std::make_shared<const Diseno>(PaginaBlancaRegistro1())};
-               return disenoDeFilas(kDiseno, blancas);
-           }(),
-           {QStringLiteral("txtCodEntCert"),   QStringLiteral("txtCP"),
-            QStringLiteral("txtDomicilio"),    QStringLiteral("txtEmail"),
-            QStringLiteral("txtEntCert"),      QStringLiteral("txtFax"),
-            QStringLiteral("txtFecha1"),       QStringLiteral("txtCPNot"),
-            QStringLiteral("txtDomicilioNot"), QStringLiteral("txtEmailNot"),
-            QStringLiteral("txtTelefonoNot"),  QStringLiteral("txtFaxNot"),
-            QStringLiteral("txtMunicipioNot"), QStringLiteral("txtProvinciaNot"),
-            QStringLiteral("txtMunicipio"),    QStringLiteral("txtNIF"),
-            QStringLiteral("txtNIFRep"),       QStringLiteral("txtNombreTit1"),
-            QStringLiteral("txtFdo1"),         QStringLiteral("txtNombreRep"),
-            QStringLiteral("txtCargoRep"),     QStringLiteral("txtCampanya"),
-            QStringLiteral("txtProducto1"),    QStringLiteral("txtProvincia"),
-            QStringLiteral("txtTelefono"),     QStringLiteral("txtFechaAuditoria")},
-           15877, 2}) {}
+    : ImpresoOperador({FormularioOperador::I,
+                       QStringLiteral("rptRegistroOperador"),
+                       [] {
+                           const std::shared_ptr<const Diseno> blancas[] = {
+                               std::make_shared<const Diseno>(PaginaBlancaRegistro2()),
+                               std::make_shared<const Diseno>(PaginaBlancaRegistro1())};
+                           return disenoDeFilas(kDiseno, blancas);
+                       }(),
+                       {QStringLiteral("txtCodEntCert"),   QStringLiteral("txtCP"),
+                        QStringLiteral("txtDomicilio"),    QStringLiteral("txtEmail"),
+                        QStringLiteral("txtEntCert"),      QStringLiteral("txtFax"),
+                        QStringLiteral("txtFecha1"),       QStringLiteral("txtCPNot"),
+                        QStringLiteral("txtDomicilioNot"), QStringLiteral("txtEmailNot"),
+                        QStringLiteral("txtTelefonoNot"),  QStringLiteral("txtFaxNot"),
+                        QStringLiteral("txtMunicipioNot"), QStringLiteral("txtProvinciaNot"),
+                        QStringLiteral("txtMunicipio"),    QStringLiteral("txtNIF"),
+                        QStringLiteral("txtNIFRep"),       QStringLiteral("txtNombreTit1"),
+                        QStringLiteral("txtFdo1"),         QStringLiteral("txtNombreRep"),
+                        QStringLiteral("txtCargoRep"),     QStringLiteral("txtCampanya"),
+                        QStringLiteral("txtProducto1"),    QStringLiteral("txtProvincia"),
+                        QStringLiteral("txtTelefono"),     QStringLiteral("txtFechaAuditoria")},
+                       15877,
+                       2}) {}
 
 // The crops of the request's activities, each once by its whole name in the rows' order; for
 // kind "O" also the parcels' surface in hectares and their producers. A request without
@@ -174,15 +175,16 @@ void rptRegistroOperador::LeerActividades() {
         const bool produccion = tipoActividad() == QLatin1String("O");
         const Instantanea actividades = dao.LeerLista(
             produccion ? QStringLiteral("SELECT * FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = ? "
-                                      "ORDER BY Id")
+                                        "ORDER BY Id")
                        : QStringLiteral("SELECT * FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = ? "
-                                      "ORDER BY Id"),
+                                        "ORDER BY Id"),
             {codigo});
         const int colProducto = actividades.indiceColumna(QStringLiteral("C_PRODUCTO"));
         const int colReglamento = actividades.indiceColumna(QStringLiteral("C_REGLAMENTO"));
         QStringList cultivos;
         for (const QVariantList& fila : actividades.filas()) {
-            const QVariant producto = fila.value(colProducto), reglamento = fila.value(colReglamento);
+            const QVariant producto = fila.value(colProducto),
+                           reglamento = fila.value(colReglamento);
             if (producto.isNull() || reglamento.isNull()) continue;
             if (!dao.LeerFila(QStringLiteral("PRODUCTOS"), QStringLiteral("C_PRODUCTO = ?"),
                               {producto}))
@@ -190,30 +192,29 @@ void rptRegistroOperador::LeerActividades() {
             if (!dao.LeerFila(QStringLiteral("REGLAMENTOS"), QStringLiteral("C_REGLAMENTO = ?"),
                               {reglamento}))
                 continue;
-            const QString nombre =
-                vQuitarNulo(dao.campo(QStringLiteral("REGLAMENTOS"), QStringLiteral("D_REGLAMENTO")))
-                    .toString();
+            const QString nombre = vQuitarNulo(dao.campo(QStringLiteral("REGLAMENTOS"),
+                                                         QStringLiteral("D_REGLAMENTO")))
+                                       .toString();
             if (!nombre.isEmpty() && !cultivos.contains(nombre)) cultivos << nombre;
         }
         ponTexto(QStringLiteral("txtProducto1"), cultivos.join(QStringLiteral(", ")));
         if (!produccion) return;
 
-        // Summed in fixed point, as the quantities are: in binary floating point the sum
-        // of many surfaces shows noise in its last digits.
+        // Summed exactly, every stored decimal of either unit kept: printed without rounding.
         const Instantanea superficies = dao.LeerLista(
-            QStringLiteral("SELECT N_SUPERFICIE, CASE WHEN C_UNIDAD <> 'HAS.' THEN 1 ELSE 0 END "
-                           "AS M2 FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ?"),
+            QStringLiteral("SELECT N_SUPERFICIE, C_UNIDAD FROM SOL_EXPLOTACIONES_AGRARIAS "
+                           "WHERE CI_SOLICITUD = ?"),
             {codigo});
-        Cantidad hectareas, metros;
+        Superficie total;
         bool alguna = false;  // SQL's sum of no surface is none, and the total stays "-"
         for (const QVariantList& fila : superficies.filas()) {
-            const std::optional<Cantidad> c = leerCantidad(fila.value(0));
-            if (!c) continue;
-            (fila.value(1).toInt() ? metros : hectareas) += *c;
+            const std::optional<Superficie> s = Superficie::de(fila.value(0), fila.value(1));
+            if (!s) continue;
+            total += *s;
             alguna = true;
         }
         if (!alguna) return;
-        ponTexto(QStringLiteral("txtTotalSuperficie"), HectareasImpreso(hectareas, metros));
+        ponTexto(QStringLiteral("txtTotalSuperficie"), total.texto());
         const Instantanea productores = dao.LeerLista(
             QStringLiteral("SELECT DISTINCT CI_PRODUCTOR FROM SOL_EXPLOTACIONES_AGRARIAS "
                            "WHERE CI_SOLICITUD = ?"),

@@ -1,6 +1,6 @@
 #include "templates/EscrituraFichero.h"
 
-#include "platform/core/Interaccion.h"
+#include "app/Shell.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 
@@ -65,7 +65,7 @@ long EscrituraFichero::cerrar() {
 }
 
 void EscrituraFichero::abrirConPrograma() const {
-    interaccion().abrirDocumento(QDir::toNativeSeparators(ruta_));
+    bAbrirConPrograma(QDir::toNativeSeparators(ruta_));
 }
 
 }  // namespace pi

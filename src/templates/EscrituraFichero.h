@@ -32,7 +32,8 @@ class EscrituraFichero {
     void linea(QStringView texto);
     // 0 when the file is in its place; errores::EntradaSalida when writing or closing failed.
     long cerrar();
-    // Hands the written file to the shell, whose outcome is not looked at.
+    // Opens the written file with the desktop's program; when it cannot, the user is told
+    // where the file is.
     void abrirConPrograma() const;
     const QString& ruta() const { return ruta_; }
 

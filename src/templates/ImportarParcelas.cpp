@@ -1,5 +1,6 @@
 #include "templates/ImportarParcelas.h"
 
+#include "api/ComprobarSolicitudApi.h"
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "common/DatosRejilla.h"
@@ -142,14 +143,19 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         if (!cifrasEntre(v[fPoligono], 1, 3)) fila.error(QStringLiteral("ERROR POLIGONO"));
         if (!cifrasEntre(v[fParcela], 1, 5)) fila.error(QStringLiteral("ERROR PARCELA"));
         const QString& sup = v[fSuperficie];
-        if (!superficie || ((sup.isEmpty() || sup.size() > 10) && !formaDescarga(sup)))
-            fila.error(QStringLiteral("ERROR SUPERFICIE"));
+        const bool superficieLeida =
+            superficie && !((sup.isEmpty() || sup.size() > 10) && !formaDescarga(sup));
+        if (!superficieLeida) fila.error(QStringLiteral("ERROR SUPERFICIE"));
 
         const QString& unidad = v[fUnidad];
         const std::optional<QString>& nomUnidad = unidad == QLatin1String("M2.")    ? nomM2
                                                   : unidad == QLatin1String("HAS.") ? nomHas
                                                                                     : otraUnidad;
         if (!nomUnidad) fila.error(QStringLiteral("ERROR UNIDAD"));
+        // What the export file could not hold is told here, not after the request is saved.
+        if (superficieLeida && nomUnidad)
+            if (const auto noCabe = superficieNoCabe(*superficie, unidad))
+                fila.error(QStringLiteral("ERROR SUPERFICIE: la superficie ") + *noCabe);
 
         const QString& cifNif = v[fCifNif];
         const QString recortado = cifNif.trimmed();

@@ -4,10 +4,10 @@
 #include "app/Errores.h"
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
+#include "app/Shell.h"
 #include "common/DatosRejilla.h"
 #include "platform/core/Fallo.h"
 #include "platform/core/IndicadorProgreso.h"
-#include "platform/core/Interaccion.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 #include "templates/EscrituraFichero.h"
@@ -42,9 +42,9 @@ QString noRealizada(const QString& motivo) {
 }
 
 QString textoPocasLineas(bool productores) {
-    return noRealizada(productores
-                           ? QStringLiteral("fichero está vacío  o no posee la cabecera obligatoria.")
-                           : QStringLiteral("fichero está vacío o no posee la cabecera obligatoria."));
+    return noRealizada(
+        productores ? QStringLiteral("fichero está vacío  o no posee la cabecera obligatoria.")
+                    : QStringLiteral("fichero está vacío o no posee la cabecera obligatoria."));
 }
 
 QString textoCabecera(bool productores) {
@@ -191,7 +191,10 @@ void FilaImportacion::error(const QString& texto) {
 class MarcoLectura {
   public:
     MarcoLectura(const LectorPlantilla& lector, const TipoPlantilla& tipo, DatosRejilla& datos)
-        : lector_(lector), tipo_(tipo), datos_(datos), productores_(tipo.numero == 1),
+        : lector_(lector),
+          tipo_(tipo),
+          datos_(datos),
+          productores_(tipo.numero == 1),
           fila_(errores_) {}
 
     bool leer(const text::TextoEnLineas& texto, const QString& ruta, BarraEnUso& barra);
@@ -242,8 +245,7 @@ bool MarcoLectura::repartir(QStringView linea) {
     return true;
 }
 
-bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
-                        BarraEnUso& barra) {
+bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, BarraEnUso& barra) {
     if (lector_.comprobacionPrevia && !lector_.comprobacionPrevia()) return false;
     const QStringList esperadas = cabeceraComparable(tipo_);
     for (int i = 0; i < esperadas.size(); ++i) {
@@ -284,8 +286,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta,
     if (bGenerarErroresImportacion(errores_, ruta, tipo_.texto)) {
         barra.completar();
         aviso(textoListaEscrita(productores_));
-        interaccion().abrirDocumento(
-            QDir::toNativeSeparators(sNombreFicheroErroresImportacion(ruta)));
+        bAbrirConPrograma(QDir::toNativeSeparators(sNombreFicheroErroresImportacion(ruta)));
     }
     return false;
 }

@@ -126,6 +126,9 @@ TEST_F(ComprobarApi, ASurfaceTheExportFileCannotHoldIsRefusedWithItsParcelAndHec
          "1234,5678 M2 y el fichero admite como máximo 999,999999 en "
          "su unidad. Indíquela en hectáreas: 0,1235 HAS."},
         {1500, "HAS.", true, "1500 HAS. y el fichero admite como máximo 999,999999 en su unidad."},
+        // Hectares in any case and between spaces: nothing to give in hectares.
+        {1500, " has. ", true,
+         "1500 has. y el fichero admite como máximo 999,999999 en su unidad."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.superficie);
@@ -155,6 +158,8 @@ TEST_F(ComprobarApi, ASurfaceTheExportFileCannotHoldIsRefusedWithItsParcelAndHec
                              parcela + QString::fromUtf8(c.mensaje));
         pulsar(c.exportar ? "ID_Exportardatos" : "ID_Imprimir");
         guion->verificar();
+        // Whole: nothing told after it.
+        EXPECT_TRUE(guion->llamadas().back().texto.endsWith(QString::fromUtf8(c.mensaje)));
         EXPECT_EQ(impresos.size(), impresosAntes);
         EXPECT_EQ(f.vsSolicitudes->currentIndex(), 2);
         EXPECT_EQ(vDameValorR(parcelas, QStringLiteral("codparc")).toLongLong(), 32);
@@ -173,7 +178,8 @@ TEST_F(ComprobarApi, ARequiredDocumentNotPresentedStopsWithTheDocumentsInFront) 
     frmSolicitudes& f = abrirConSalidas(2);
     f.estado().lMinProductores = 1;
     ASSERT_GT(f.estado().datos(numero_rejilla::RejillaDocumentos).datos.lNumFilas, 0);
-    guion->esperaMensaje(QStringLiteral("Para imprimir los datos de la solicitud, deben ser presentados"));
+    guion->esperaMensaje(
+        QStringLiteral("Para imprimir los datos de la solicitud, deben ser presentados"));
     pulsar("ID_Imprimir");
     EXPECT_EQ(f.vsSolicitudes->currentIndex(), 3);
     EXPECT_TRUE(impresos.empty());
@@ -203,7 +209,8 @@ TEST_F(ComprobarApi, PrintHandsTheFormWithThisRequestsCodeAndIsRefusedWithoutIt)
     EXPECT_EQ(impresos[1].eDestinoSolic, 1);
 
     // A holder's CIF/NIF the export refuses: no code, no form.
-    base.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET T_CIFNIF_TIT = 'G3/333337' WHERE CI_SOLICITUD = 3"));
+    base.bd().exec(
+        QStringLiteral("UPDATE SOLICITUDES SET T_CIFNIF_TIT = 'G3/333337' WHERE CI_SOLICITUD = 3"));
     guion->esperaMensaje(QString());
     guion->esperaMensaje(QStringLiteral(
         "No es posible imprimir los datos de la solicitud: no se ha podido calcular el código "

@@ -38,7 +38,9 @@ using namespace pi::numero_rejilla;
 
 namespace {
 
-QString u(const char* t) { return QString::fromUtf8(t); }
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 const QString kGuardado = QStringLiteral("Los datos se han guardado correctamente.");
 
@@ -149,7 +151,7 @@ TEST_F(EditorApiCompleto, PrintAndListingOfAGroupingReachThePdfAndNoParcelsListN
     const QString impreso = imprimir("ID_Imprimir");
     for (const char* t : {"G33333337", "Calle Uno", "41005", "01 de marzo de 2020", "Norvia"})
         EXPECT_TRUE(impreso.contains(u(t), Qt::CaseInsensitive)) << t << "\n"
-                                                                  << impreso.toStdString();
+                                                                 << impreso.toStdString();
     EXPECT_TRUE(impreso.contains(u("Agrupación Tres"), Qt::CaseInsensitive) ||
                 impreso.contains(u("AGRUPACION TRES")))
         << impreso.toStdString();
@@ -190,8 +192,9 @@ TEST_F(EditorApiCompleto, APrintWhoseFormFailsToReadShowsAndPrintsNothing) {
 }
 
 TEST_F(EditorApiCompleto, AGroupingSavedWithRowsInEverySectionShowsThemAfterMovingAwayAndBack) {
-    base.bd().exec(u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO) SELECT 3, C_DOCUMENTO "
-                     "FROM ESQUELETOS_DOCS WHERE C_TIPO_SOLICITUD = '2' LIMIT 1"));
+    base.bd().exec(
+        u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO) SELECT 3, C_DOCUMENTO "
+          "FROM ESQUELETOS_DOCS WHERE C_TIPO_SOLICITUD = '2' LIMIT 1"));
     frmSolicitudes& f = abrirDesdeInicio(2);
     ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
     anadir<frmMostrarProductores>(RejillaProductores, [](frmMostrarProductores& p) {
@@ -288,48 +291,43 @@ TEST_F(EditorApiCompleto, ACancelledInsertLeavesNoRowToDelete) {
         });
     EXPECT_EQ(f.seccion(RejillaParcelas)->rejilla()->numFilas(), 0);
     EXPECT_FALSE(f.estado().datos(RejillaParcelas).bAlta);
-    EXPECT_FALSE(
-        f.seccion(RejillaParcelas)->barra()->herramientaHabilitada(u("ID_Borrar")));
+    EXPECT_FALSE(f.seccion(RejillaParcelas)->barra()->herramientaHabilitada(u("ID_Borrar")));
 }
 
 // A parcel of 5000 square metres, an ordinary size, would not fit the nine places of the
-// export file's surface: the export tool refuses it with the parcel in front and says what to
-// do; given in hectares as told, the same tool writes the file with the parcel's line whole.
+// export file's surface: the parcel editor refuses it when it is accepted and says what to do;
+// given in hectares as told, it is taken, saved and exported with the parcel's line whole.
 TEST_F(EditorApiCompleto, AParcelInSquareMetresTooLargeForTheFileIsRefusedUntilGivenInHectares) {
     frmSolicitudes& f = abrirDesdeInicio(2);
     ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
     f.estado().lMinProductores = 1;
-    anadir<frmMostrarParcelas>(RejillaParcelas, [](frmMostrarParcelas& p) {
-        parcelaEnAlcolar(p, "5000", "Metros cuadrados");
-    });
-    guion->esperaMensaje(kGuardado);
-    herramienta("ID_Guardar");
-    guion->verificar();
-    f.vsSolicitudes->setCurrentIndex(0);
-    // The grid on another parcel.
-    RejillaTabla& parcelas = *f.seccion(RejillaParcelas)->rejilla();
-    for (int fila = 1; vDameValorR(parcelas, u("Polígono")).toString() == u("6"); ++fila)
-        parcelas.ponFilaActual(fila);
-
-    guion->esperaMensaje(
-        u("Para exportar los datos de la solicitud, la superficie de la parcela "
-          "de Alcolar (polígono 6, parcela 17, recinto 3) no cabe en el fichero "
-          "de exportación: mide 5000 M2 y el fichero admite como máximo "
-          "999,999999 en su unidad. Indíquela en hectáreas: 0,5 HAS."));
-    herramienta("ID_Exportardatos");
-    guion->verificar();
-    EXPECT_EQ(f.vsSolicitudes->currentIndex(), 2);
-    EXPECT_EQ(vDameValorR(parcelas, u("Polígono")).toString(), u("6"));
-
-    // The refused parcel is the one in front: modified as told, saved and exported.
-    anadir<frmMostrarParcelas>(
-        RejillaParcelas,
-        [](frmMostrarParcelas& p) {
-            ASSERT_EQ(p.fpPoligono->text(), u("6"));
-            p.fpSuperficie->setText(u("0,5"));
-            p.cboUnidad->setCurrentIndex(p.cboUnidad->findText(u("Hectáreas")));
-        },
-        "ID_Modificar");
+    test::conModal(
+        [&] { f.seccion(RejillaParcelas)->barra()->herramienta(u("ID_Insertarnuevo"))->trigger(); },
+        [&](QWidget* w) {
+            auto* p = dynamic_cast<frmMostrarParcelas*>(w);
+            ASSERT_TRUE(p) << w->metaObject()->className();
+            parcelaEnAlcolar(*p, "", "Metros cuadrados");
+            p->fpSuperficie->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), u("5000"));
+            guion->esperaMensaje(
+                u("La superficie no cabe en el fichero de exportación: mide 5000 M2 y el "
+                  "fichero admite como máximo 999,999999 en su unidad. Indíquela en hectáreas: "
+                  "0,5 HAS."));
+            QTest::mouseClick(p->cmdAceptar, Qt::LeftButton);
+            guion->verificar();
+            ASSERT_TRUE(p->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), p->fpSuperficie);
+            // As told: the surface typed over, the unit chosen by its first letter.
+            p->fpSuperficie->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), u("0,5"));
+            p->cboUnidad->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), u("H"));
+            EXPECT_EQ(p->cboUnidad->currentText(), u("Hectáreas"));
+            QTest::mouseClick(p->cmdAceptar, Qt::LeftButton);
+            ASSERT_FALSE(p->isVisible()) << "the editor refused its values";
+        });
+    EXPECT_EQ(columna(RejillaParcelas, "Superficie").last(), u("0,5000"));
+    EXPECT_EQ(columna(RejillaParcelas, "Unidad medida").last(), u("Hectáreas"));
     guion->esperaMensaje(kGuardado);
     herramienta("ID_Guardar");
     guion->verificar();

@@ -263,7 +263,8 @@ TEST(FrmError, ThroughTheRealServiceADuplicateKeyShowsOnlyFrmMsg) {
             EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblMsg"))->text(),
                       QStringLiteral("Ese registro ya existe"));
             w->findChild<QWidget*>(QStringLiteral("cmdIzqda"))->setFocus();
-            QTest::keyClick(w, Qt::Key_Return);
+            // To the window, which hands it to the focused button.
+            QTest::keyClick(w->windowHandle(), Qt::Key_Return);
         });
     fijarInteraccion(std::move(anterior));
     EXPECT_TRUE(QFile::exists(carpeta.fichero(QStringLiteral("Errores.log"))));

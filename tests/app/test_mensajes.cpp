@@ -30,6 +30,12 @@ Accion elegirY(const char* opcion, Accion despues) {
 }
 const Accion cerrar = [](QWidget* w) { w->close(); };
 const Accion espacioEnFoco = [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Space); };
+// Keys to the window, which hands them to its focused control.
+Accion teclas(std::initializer_list<Qt::Key> lista) {
+    return [lista](QWidget* w) {
+        for (Qt::Key k : lista) QTest::keyClick(w->windowHandle(), k);
+    };
+}
 
 struct Caso {
     const char* tipo;
@@ -47,6 +53,10 @@ TEST(FrmMsg, AnswersOfEachKindIncludingTheCloseBox) {
         {"P", "Sí", pulsar("cmdIzqda"), "S"},
         {"P", "No", pulsar("cmdDcha"), "N"},
         {"P", "Space on the focused button", espacioEnFoco, "N"},
+        {"P", "Enter on the focused button", teclas({Qt::Key_Return}), "N"},
+        {"P", "Tab to Sí, Enter", teclas({Qt::Key_Tab, Qt::Key_Enter}), "S"},
+        {"M", "Enter on Aceptar", teclas({Qt::Key_Return}), ""},
+        {"IM", "Enter on Aceptar", teclas({Qt::Key_Return}), "I"},
         {"P", "close box", cerrar, ""},
         {"IM", "Aceptar", pulsar("cmdIzqda"), "I"},
         {"IM", "Modificación, Aceptar", elegirY("oModificación", pulsar("cmdIzqda")), "M"},

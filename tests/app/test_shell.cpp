@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -17,6 +18,9 @@ namespace {
 
 const QString kCompruebe =
     QStringLiteral(". Compruebe que no haya sido eliminado de la carpeta de la aplicación.");
+const QString kNoAbierto = QStringLiteral(
+    "El escritorio no ha podido abrir el archivo:\r\n%1\r\nÁbralo usted desde "
+    "su carpeta con el programa que corresponda.");
 
 class Shell : public ::testing::Test {
   protected:
@@ -58,10 +62,41 @@ TEST_F(Shell, AnInstalledDocumentOpensWhateverTheCaseOfItsName) {
     AbrirDocumentoAplicacion(QString::fromLatin1(kTutorial));
     EXPECT_EQ(ultima().texto, carpeta.fichero(QStringLiteral("TUTORIAL.HTM")));
 
-    // There but refused by the desktop: reported too.
+    // There but refused by the desktop: named with its full path, to be opened by hand.
     guion->esperaDocumento(QStringLiteral("TUTORIAL.HTM"), false)
-        .esperaMensaje(QStringLiteral("No es posible abrir el Tutorial"));
+        .esperaMensaje(kNoAbierto.arg(carpeta.fichero(QStringLiteral("TUTORIAL.HTM"))));
     AbrirDocumentoAplicacion(QString::fromLatin1(kTutorial));
+}
+
+TEST_F(Shell, WhatTheDesktopCannotOpenIsNamedWholeNeverSilenced) {
+    crear(QStringLiteral("lista(ERRORES).xls"));
+    const QString fichero = carpeta.fichero(QStringLiteral("lista(ERRORES).xls"));
+    const QString pagina = QStringLiteral("https://produccion-integrada.example/informacion");
+    struct Caso {
+        QString abierto;
+        QString mensaje;  // "" when it opened
+        bool abre;
+    };
+    const Caso casos[] = {
+        {fichero, QString(), true},
+        {fichero, kNoAbierto.arg(fichero), false},
+        {pagina,
+         QStringLiteral("El escritorio no ha podido abrir la página:\r\n") + pagina +
+             QStringLiteral("\r\nEscriba esa dirección en su navegador."),
+         false},
+        // Gone before it was opened.
+        {carpeta.fichero(QStringLiteral("borrado.xls")),
+         kNoAbierto.arg(carpeta.fichero(QStringLiteral("borrado.xls"))), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.abierto.toStdString());
+        if (QFileInfo::exists(c.abierto) || c.abierto == pagina)
+            guion->esperaDocumento(c.abierto, c.abre);
+        if (!c.mensaje.isEmpty()) guion->esperaMensaje(c.mensaje);
+        EXPECT_EQ(bAbrirConPrograma(c.abierto), c.abre);
+        guion->verificar();
+        if (!c.mensaje.isEmpty()) EXPECT_EQ(ultima().texto, c.mensaje);
+    }
 }
 
 TEST_F(Shell, HelpOpensAtTheTopicOrReportsAMissingFile) {
@@ -74,6 +109,10 @@ TEST_F(Shell, HelpOpensAtTheTopicOrReportsAMissingFile) {
     guion->esperaAyuda(QStringLiteral("ZERVA_REDIR.chm"));
     EXPECT_TRUE(AbrirAyuda(62));
     EXPECT_EQ(ultima().extra, QStringLiteral("62"));
+
+    guion->esperaAyuda(QStringLiteral("ZERVA_REDIR.chm"), false)
+        .esperaMensaje(kNoAbierto.arg(carpeta.fichero(QStringLiteral("ZERVA_REDIR.chm"))));
+    EXPECT_FALSE(AbrirAyuda(62));
 }
 
 TEST_F(Shell, F1OpensTheTopicOfTheFocusedWindow) {

@@ -348,6 +348,20 @@ TEST_F(Consultas, MissingRowsDropAnActivityButNotAParcel) {
                                           "NULL|0|NULL|NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL"));
 }
 
+// The services' surface reads a parcel's unit as the program does everywhere: hectares in any
+// case and between spaces, square metres for any other unit and for none.
+TEST_F(Consultas, TheServicesSurfaceReadsTheUnitAsEverywhere) {
+    conn->exec(QStringLiteral(
+        "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO,"
+        " CI_EXPLOTACION, N_SUPERFICIE, C_UNIDAD, CI_SERTEC)"
+        " VALUES (1, 23, '120', 30, 2, ' has. ', 8), (1, 23, '120', 31, 5000, NULL, 8);"));
+    auto st = db::prepararConsulta(*conn, QStringLiteral("Servicios tecnicos por solicitud"));
+    st.bind(1, 1);
+    QStringList superficies;
+    while (st.step()) superficies << celda(st.value(QStringLiteral("Superficie (HAS.)")));
+    EXPECT_EQ(superficies, (QStringList{QStringLiteral("3.5"), QStringLiteral("3")}));
+}
+
 TEST_F(Consultas, ParametersBindByTheirNames) {
     // Set by name, as the data-access object does, in an order other than the statement's.
     auto st = db::prepararConsulta(*conn, QStringLiteral("Explotaciones por actividad O"));

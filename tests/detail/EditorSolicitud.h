@@ -3,6 +3,7 @@
 // section toolbars, on the sample requests: the fixture of the tests that use it as a user does.
 #include "app/Globales.h"
 #include "detail/ui/EditoresDetalle.h"
+#include "detail/ui/frmMostrarServiciosT.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
 #include "operator/ui/SeccionRejilla.h"
@@ -12,10 +13,13 @@
 #include "support/BaseAbierta.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -55,6 +59,20 @@ class EditorSolicitud : public ::testing::Test {
         return f->seccion(numero)->barra()->herramientaHabilitada(QString::fromLatin1(clave));
     }
     RejillaTabla& rejilla(int numero) { return *f->seccion(numero)->rejilla(); }
+    // The technical-service editor opened by a tool of its section, active as the window system
+    // leaves it; `actuar` gets it with its courses grid, then "&Cancelar" closes it.
+    void editarServicio(const char* clave,
+                        const std::function<void(frmMostrarServiciosT&, RejillaTabla&)>& actuar) {
+        test::conModal([&] { herramienta(RejillaServTecnicos, clave)->trigger(); },
+                       [&](QWidget* w) {
+                           auto* e = qobject_cast<frmMostrarServiciosT*>(w);
+                           ASSERT_TRUE(e);
+                           QApplication::setActiveWindow(e);
+                           actuar(*e, *e->jgrCursos);
+                           e->cmdSalir->click();
+                       });
+        EXPECT_TRUE(guion->errores().empty());
+    }
     // The main toolbar's tools that the modes set, on or off.
     std::map<QString, bool> estadoPrincipal() {
         std::map<QString, bool> m;

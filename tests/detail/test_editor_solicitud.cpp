@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -23,8 +24,8 @@ TEST_F(EditorSolicitud, ModifyAtOnceAfterOpeningShowsTheGridsFirstRow) {
             EXPECT_EQ(rejilla(n).filaActual(), 1) << n;
         }
     ASSERT_EQ(rejilla(RejillaUHC).numFilas(), 2);
-    const QString primera = rejilla(RejillaUHC).valor(rejilla(RejillaUHC).posicionColumna(
-                                                          QStringLiteral("D_UHC")))
+    const QString primera = rejilla(RejillaUHC)
+                                .valor(rejilla(RejillaUHC).posicionColumna(QStringLiteral("D_UHC")))
                                 .toString();
     QString mostrada;
     test::conModal([&] { herramienta(RejillaUHC, "ID_Modificar")->trigger(); },
@@ -149,11 +150,13 @@ TEST_F(EditorSolicitud, RefreshAndUndoLeaveTheToolsOfALoad) {
     principal("ID_Deshacer");
     // As an empty list leaves a new request: nothing to save or undo, no second new request,
     // nothing to delete or export yet.
-    const std::map<QString, bool> nueva{
-        {"ID_Actualizar", true},     {"ID_Borrar", false},
-        {"ID_Deshacer", false},      {"ID_Exportardatos", false},
-        {"ID_ExportardatosPAVEZA", false}, {"ID_Guardar", false},
-        {"ID_Insertarnuevo", false}};
+    const std::map<QString, bool> nueva{{"ID_Actualizar", true},
+                                        {"ID_Borrar", false},
+                                        {"ID_Deshacer", false},
+                                        {"ID_Exportardatos", false},
+                                        {"ID_ExportardatosPAVEZA", false},
+                                        {"ID_Guardar", false},
+                                        {"ID_Insertarnuevo", false}};
     EXPECT_EQ(estadoPrincipal(), nueva);
     EXPECT_FALSE(f->estado().bCambioSolicitud());
     base.bd().exec(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
@@ -163,9 +166,9 @@ TEST_F(EditorSolicitud, RefreshAndUndoLeaveTheToolsOfALoad) {
     guion->esperaMensaje(QStringLiteral("¿Desea actualizar?"), QStringLiteral("S"))
         .esperaMensaje(QStringLiteral("Los datos han sido actualizados."));
     principal("ID_Actualizar");
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_UHCS WHERE CI_SOLICITUD = %1")
-                         .arg(codigo)),
-              0);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_UHCS WHERE CI_SOLICITUD = %1").arg(codigo)),
+        0);
     EXPECT_TRUE(guion->errores().empty());
 }
 
@@ -185,14 +188,14 @@ TEST_F(EditorSolicitud, ANewActivityLeftUnacceptedKeepsTheUnsavedDependentRows) 
 }
 
 TEST_F(EditorSolicitud, AFailedSaveOfTheActivityLeftKeepsItsRowsAndSelection) {
-    base.bd().exec(QStringLiteral(
-        "INSERT INTO PRODUCTOS VALUES (3, '121', 'Pepino', 'Kg', 23, 'A', 0, 0);"
-        "CREATE TRIGGER rechazo BEFORE UPDATE ON SOL_OPER_MANIPULADORES BEGIN "
-        "SELECT RAISE(ABORT, 'rechazado'); END;"
-        "CREATE TRIGGER rechazo2 BEFORE INSERT ON SOL_OPER_MANIPULADORES BEGIN "
-        "SELECT RAISE(ABORT, 'rechazado'); END;"
-        "CREATE TRIGGER rechazo3 BEFORE DELETE ON SOL_OPER_MANIPULADORES BEGIN "
-        "SELECT RAISE(ABORT, 'rechazado'); END;"));
+    base.bd().exec(
+        QStringLiteral("INSERT INTO PRODUCTOS VALUES (3, '121', 'Pepino', 'Kg', 23, 'A', 0, 0);"
+                       "CREATE TRIGGER rechazo BEFORE UPDATE ON SOL_OPER_MANIPULADORES BEGIN "
+                       "SELECT RAISE(ABORT, 'rechazado'); END;"
+                       "CREATE TRIGGER rechazo2 BEFORE INSERT ON SOL_OPER_MANIPULADORES BEGIN "
+                       "SELECT RAISE(ABORT, 'rechazado'); END;"
+                       "CREATE TRIGGER rechazo3 BEFORE DELETE ON SOL_OPER_MANIPULADORES BEGIN "
+                       "SELECT RAISE(ABORT, 'rechazado'); END;"));
     abrir();
     const QString reglamento = f->estado().lblCodReg;
     const QString producto = f->estado().lblCodProd;
@@ -203,19 +206,19 @@ TEST_F(EditorSolicitud, AFailedSaveOfTheActivityLeftKeepsItsRowsAndSelection) {
     ASSERT_TRUE(manipuladores.bCambio);
     guion->esperaMensaje(QStringLiteral("¿Desea guardar los datos inferiores"), QStringLiteral("S"))
         .esperaError();
-    test::conModal([&] { herramienta(RejillaActividades, "ID_Insertarnuevo")->trigger(); },
-                   [&](QWidget* w) {
-                       auto* a = qobject_cast<frmMostrarActividades*>(w);
-                       ASSERT_NE(a, nullptr);
-                       a->cboReglamento->setCurrentIndex(
-                           a->cboReglamento->findText(QStringLiteral("Cultivos de invernadero")));
-                       a->cboReglamento_Click();
-                       a->cboProducto->setCurrentIndex(
-                           a->cboProducto->findText(QStringLiteral("Pepino")));
-                       a->cboProducto_Click();
-                       a->fpCantidad->setText(QStringLiteral("10"));
-                       QTest::mouseClick(a->cmdAceptar, Qt::LeftButton);
-                   });
+    test::conModal(
+        [&] { herramienta(RejillaActividades, "ID_Insertarnuevo")->trigger(); },
+        [&](QWidget* w) {
+            auto* a = qobject_cast<frmMostrarActividades*>(w);
+            ASSERT_NE(a, nullptr);
+            a->cboReglamento->setCurrentIndex(
+                a->cboReglamento->findText(QStringLiteral("Cultivos de invernadero")));
+            a->cboReglamento_Click();
+            a->cboProducto->setCurrentIndex(a->cboProducto->findText(QStringLiteral("Pepino")));
+            a->cboProducto_Click();
+            a->fpCantidad->setText(QStringLiteral("10"));
+            QTest::mouseClick(a->cmdAceptar, Qt::LeftButton);
+        });
     EXPECT_EQ(rejilla(RejillaActividades).numFilas(), 3);
     EXPECT_EQ(f->estado().lblCodReg, reglamento);
     EXPECT_EQ(f->estado().lblCodProd, producto);
@@ -226,8 +229,9 @@ TEST_F(EditorSolicitud, AFailedSaveOfTheActivityLeftKeepsItsRowsAndSelection) {
 TEST_F(EditorSolicitud, AFailedSaveLeavesTheChangedSectionUndoable) {
     solicitudValida();
     // The UHCs are stored, then the documents, saved last, fail: nothing stays written.
-    base.bd().exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON SOL_DOCUMENTOS BEGIN "
-                                  "SELECT RAISE(ABORT, 'rechazado'); END;"));
+    base.bd().exec(
+        QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON SOL_DOCUMENTOS BEGIN "
+                       "SELECT RAISE(ABORT, 'rechazado'); END;"));
     abrir();
     ASSERT_GT(rejilla(RejillaDocumentos).numFilas(), 0);
     test::conModal([&] { herramienta(RejillaUHC, "ID_Insertarnuevo")->trigger(); },
@@ -246,4 +250,131 @@ TEST_F(EditorSolicitud, AFailedSaveLeavesTheChangedSectionUndoable) {
     EXPECT_EQ(rejilla(RejillaUHC).numFilas(), 1);
     EXPECT_TRUE(onSeccion(RejillaUHC, "ID_Deshacer"));
     EXPECT_TRUE(on("ID_Guardar"));
+}
+
+namespace {
+
+// A key sent to whatever has the focus, as the window system sends it.
+void tecla(Qt::Key k, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_TRUE(w) << "nothing has the focus";
+    QTest::keyClick(w, k, modificadores);
+}
+
+// `accion` opens the picker `nombre` over `editor`: the row with the description `fila` is
+// chosen with Enter, or with none Esc leaves it; the window system then gives the editor back
+// its focus.
+void conBuscador(QWidget* editor, const std::function<void()>& accion, const char* nombre,
+                 const char* fila) {
+    test::conModal(accion, [&](QWidget* buscador) {
+        EXPECT_EQ(buscador->objectName(), QString::fromLatin1(nombre));
+        QApplication::setActiveWindow(buscador);
+        if (!fila) {
+            tecla(Qt::Key_Escape);
+            return;
+        }
+        auto* lista = buscador->findChild<QTableView*>(QStringLiteral("grdLook"));
+        ASSERT_TRUE(lista);
+        const QModelIndexList i = lista->model()->match(lista->model()->index(0, 0),
+                                                        Qt::DisplayRole, QString::fromUtf8(fila));
+        ASSERT_EQ(i.size(), 1) << fila;
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualRect(i.front()).center());
+        tecla(Qt::Key_Return);
+    });
+    QApplication::setActiveWindow(editor);
+}
+
+QString valorCurso(RejillaTabla& g, const char* clave) {
+    return vDameValorR(g, QString::fromLatin1(clave)).toString();
+}
+
+}  // namespace
+
+// In a handling request's technical service, the course and its training centre are chosen from
+// their cells by the keyboard (F4, Alt+Down) or by the button at the cell's right end; a double
+// click still works; a stored course only beeps.
+TEST_F(EditorSolicitud, TheCourseCellsOpenTheirPickersByKeyboardAndByTheirButtons) {
+    abrir("M");
+    ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("2"));
+    ASSERT_EQ(rejilla(RejillaServTecnicos).numFilas(), 1);
+    editarServicio("ID_Modificar", [&](frmMostrarServiciosT& e, RejillaTabla& g) {
+        ASSERT_EQ(g.numFilas(), 1);
+        const auto celda = [&](int filaVista, const char* clave) {
+            return g.visualRect(
+                g.model()->index(filaVista, g.posicionColumna(QString::fromLatin1(clave)) - 1));
+        };
+        // A new course from the toolbar, whose centre is still to be chosen.
+        conBuscador(
+            &e, [&] { e.tlbCursos_Click(QStringLiteral("ID_Insertarnuevo")); },
+            "frmLookupRejillaWidth", "Otros cursos");
+        ASSERT_EQ(valorCurso(g, "D_CURSO"), QStringLiteral("Otros cursos"));
+        const int nueva = 1;  // the new row's line, below the stored course
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                          celda(nueva, "KEVO").topLeft() + QPoint(4, 4));
+        ASSERT_EQ(QApplication::focusWidget(), &g);
+        conBuscador(
+            &e, [] { tecla(Qt::Key_F4); }, "frmLookupRejilla", "Aula Móvil");
+        EXPECT_EQ(valorCurso(g, "KEVO"), QStringLiteral("Aula Móvil"));
+        EXPECT_EQ(valorCurso(g, "CI_KEVO"), QStringLiteral("1"));
+        // Back to the course by the arrows; Alt+Down opens its picker, Esc leaves it.
+        tecla(Qt::Key_Left);
+        tecla(Qt::Key_Left);
+        conBuscador(
+            &e, [] { tecla(Qt::Key_Down, Qt::AltModifier); }, "frmLookupRejillaWidth", nullptr);
+        EXPECT_EQ(valorCurso(g, "D_CURSO"), QStringLiteral("Otros cursos"));
+        // Back to the centre, which comes into view; its button at the cell's right end, and the
+        // double click.
+        tecla(Qt::Key_Right);
+        tecla(Qt::Key_Right);
+        const QRect centro = celda(nueva, "KEVO");
+        ASSERT_TRUE(g.viewport()->rect().contains(centro));
+        conBuscador(
+            &e,
+            [&] {
+                QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                                  QPoint(centro.right() - 4, centro.center().y()));
+            },
+            "frmLookupRejilla", "Escuela Agraria");
+        EXPECT_EQ(valorCurso(g, "KEVO"), QStringLiteral("Escuela Agraria"));
+        conBuscador(
+            &e,
+            [&] {
+                QTest::mouseDClick(g.viewport(), Qt::LeftButton, {},
+                                   centro.topLeft() + QPoint(4, 4));
+            },
+            "frmLookupRejilla", nullptr);
+        // The stored course cannot change: no picker, a beep.
+        const int pitidos = guion->pitidos();
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                          celda(0, "KEVO").topLeft() + QPoint(4, 4));
+        ASSERT_EQ(g.filaActual(), 1);
+        tecla(Qt::Key_F4);
+        EXPECT_EQ(guion->pitidos(), pitidos + 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), &e);
+        g.ponFilaActual(2);
+        EXPECT_EQ(valorCurso(g, "KEVO"), QStringLiteral("Escuela Agraria"));
+        EXPECT_EQ(valorCurso(g, "CI_KEVO"), QStringLiteral("3"));
+    });
+}
+
+// In a production request the course's button is on its code: F4 there opens the course picker,
+// and the description, without a button, opens nothing.
+TEST_F(EditorSolicitud, InAProductionRequestTheCourseCodeCellOpensTheCoursePicker) {
+    abrir("O");
+    editarServicio("ID_Insertarnuevo", [&](frmMostrarServiciosT& e, RejillaTabla& g) {
+        conBuscador(
+            &e, [&] { e.tlbCursos_Click(QStringLiteral("ID_Insertarnuevo")); },
+            "frmLookupRejillaWidth", "Curso básico");
+        ASSERT_EQ(valorCurso(g, "C_CURSO"), QStringLiteral("01"));
+        ASSERT_EQ(QApplication::focusWidget(), &g);
+        conBuscador(
+            &e, [] { tecla(Qt::Key_F4); }, "frmLookupRejillaWidth", "Curso avanzado");
+        EXPECT_EQ(valorCurso(g, "C_CURSO"), QStringLiteral("02"));
+        EXPECT_EQ(valorCurso(g, "D_CURSO"), QStringLiteral("Curso avanzado"));
+        tecla(Qt::Key_Right);
+        ASSERT_EQ(g.claveColumna(g.columnaActual()), QStringLiteral("D_CURSO"));
+        tecla(Qt::Key_F4);
+        EXPECT_EQ(QApplication::activeModalWidget(), &e);
+    });
 }

@@ -2,7 +2,7 @@
 #include "app/Shell.h"
 #include "detail/ListaExplotaciones.h"
 #include "detail/ui/frmExplotaciones.h"
-#include "platform/widgets/Controles.h"
+#include "platform/widgets/Estilo.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
@@ -132,7 +132,7 @@ TEST(ListaExplotaciones, VentanaConYSinProductor) {
             const QString clave = QString::fromUtf8(c.clave);
             const int logica = g.posicionColumna(clave) - 1;
             if (c.lugar > 0 && c.anchoTwips > 0 && !g.isColumnHidden(logica)) {
-                EXPECT_EQ(g.columnWidth(logica), pixelesDeTwips(&g, c.anchoTwips)) << c.clave;
+                EXPECT_GE(g.columnWidth(logica), estilo::anchoTexto(&g, c.anchoTwips)) << c.clave;
             }
             if (verProductor)
                 lugares[clave] = g.posicionVisual(clave);

@@ -251,9 +251,9 @@ TEST_F(ParcelasAgrupacion, TheLocationFieldsFollowTheProvince) {
     guion->verificar();
 }
 
-const QString kSuperficieMayor =
-    QStringLiteral("El valor del campo Superficie de Dudozazera Varovodaz no es válido. El valor "
-                   "máximo es 99.999,9999 (con una sola coma decimal).");
+const QString kSuperficieMayor = QStringLiteral(
+    "El valor del campo Superficie de Dudozazera Varovodaz no es válido. El valor "
+    "máximo es 99.999,9999 (con una sola coma decimal).");
 
 TEST_F(ParcelasAgrupacion, TheSurfaceShowsFourDecimalsWithGrouping) {
     auto f = parcela(ModoDetalle::Nuevo);
@@ -290,26 +290,36 @@ class SuperficieGrande : public ParcelasAgrupacion {
     }
 };
 
+// A stored surface longer than the field shows whole; a view keeps it, while a change is
+// accepted only with a surface the export file can hold, typed within the field's limit.
 TEST_F(SuperficieGrande, AStoredSurfaceShowsWholeAndIsRewrittenOnlyWhenChanged) {
     const int fila35 = fila("codparc", 35);
     ASSERT_GT(fila35, 0);
     // The cell as a number, whatever form the grid's own update leaves it in.
     const auto superficie = [&] { return sFormatoSuperficie(celda(fila35, "Superficie"), 4); };
-    for (int modo : {ModoDetalle::Cambiar, ModoDetalle::Ver}) {
-        SCOPED_TRACE(modo);
-        rejilla.ponFilaActual(fila35);
-        auto f = parcela(modo);
-        EXPECT_EQ(f->fpSuperficie->text(), u("1.234.567,8900"));
-        salir(f->fpSuperficie);
-        EXPECT_EQ(f->fpSuperficie->text(), u("1.234.567,8900"));
-        f->cmdAceptar_Click();
-        EXPECT_EQ(f->result(), QDialog::Accepted);
-        EXPECT_EQ(superficie(), u("1.234.567,8900"));
-    }
-    // Typed at its end, nothing more gets in; typed over, the field's limit holds.
+    const auto noCabe = [](const char* mide) {
+        return u("La superficie no cabe en el fichero de exportación: mide %1 y el fichero "
+                 "admite como máximo 999,999999 en su unidad.")
+            .arg(u(mide));
+    };
+    rejilla.ponFilaActual(fila35);
+    auto v = parcela(ModoDetalle::Ver);
+    EXPECT_EQ(v->fpSuperficie->text(), u("1.234.567,8900"));
+    salir(v->fpSuperficie);
+    EXPECT_EQ(v->fpSuperficie->text(), u("1.234.567,8900"));
+    v->cmdAceptar_Click();
+    EXPECT_EQ(v->result(), QDialog::Accepted);
+    EXPECT_EQ(superficie(), u("1.234.567,8900"));
+
     rejilla.ponFilaActual(fila35);
     auto g = parcela(ModoDetalle::Cambiar);
-    g->fpSuperficie->setFocus();
+    EXPECT_EQ(g->fpSuperficie->text(), u("1.234.567,8900"));
+    guion->esperaMensaje(noCabe("1234567,89 HAS."));
+    g->cmdAceptar_Click();
+    guion->verificar();
+    EXPECT_NE(g->result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(), g->fpSuperficie);
+    // Typed at its end, nothing more gets in; typed over, the field's limit holds.
     g->fpSuperficie->end(false);
     QTest::keyClicks(QApplication::focusWidget(), u("5"));
     EXPECT_EQ(g->fpSuperficie->text(), u("1.234.567,8900"));
@@ -324,9 +334,15 @@ TEST_F(SuperficieGrande, AStoredSurfaceShowsWholeAndIsRewrittenOnlyWhenChanged) 
     QTest::keyClicks(QApplication::focusWidget(), u("12345,6789"));
     salir(g->fpSuperficie);
     EXPECT_EQ(g->fpSuperficie->text(), u("12.345,6789"));
+    guion->esperaMensaje(noCabe("12345,6789 HAS."));
+    g->cmdAceptar_Click();
+    guion->verificar();
+    EXPECT_NE(g->result(), QDialog::Accepted);
+    g->fpSuperficie->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), u("999,9999"));
     g->cmdAceptar_Click();
     EXPECT_EQ(g->result(), QDialog::Accepted);
-    EXPECT_EQ(celda(fila35, "Superficie").toString(), g->fpSuperficie->text());
+    EXPECT_EQ(celda(fila35, "Superficie").toString(), u("999,9999"));
 }
 
 TEST_F(ParcelasAgrupacion, ARefusedLocationPutsBackWhatItChanged) {

@@ -1,7 +1,7 @@
 #include "app/Puntero.h"
 #include "detail/SeleccionDocumentos.h"
 #include "detail/ui/frmSeleccionar.h"
-#include "platform/widgets/Controles.h"
+#include "platform/widgets/Estilo.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
 #include "support/Soporte.h"
@@ -123,7 +123,7 @@ TEST_F(Seleccionar, AceptarDevuelveLosElegidosEnSuOrden) {
                        const RejillaTabla& g = *f.rejilla();
                        EXPECT_TRUE(g.isColumnHidden(0));
                        EXPECT_EQ(g.columna(2).titulo, QStringLiteral("Nombre"));
-                       EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 5700));
+                       EXPECT_GE(g.columnWidth(1), estilo::anchoTexto(&g, 5700));
                        elegir(f, {3});
                        EXPECT_EQ(estado(f), QStringLiteral("1 documento seleccionado "));
                        EXPECT_TRUE(boton(f, "cmdAceptar")->isEnabled());

@@ -2,6 +2,7 @@
 // field takes it as text, and the section tools, tabs and menus answer their letters.
 #include "EditorSolicitud.h"
 
+#include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Pestanas.h"
 
@@ -184,9 +185,49 @@ TEST_F(TeclasEditor, VerDetalleIsReachedByItsLetterAndShowsTheCurrentRow) {
         });
     EXPECT_EQ(visto, QStringLiteral("frmMostrarManipuladores ") + nombre);
     EXPECT_EQ(manipuladores.filaActual(), 2);
-    // Back round to "Insertar nuevo".
+    // Back round to "Insertar nuevo", in the editor active again as the viewer left it.
+    QApplication::setActiveWindow(f.get());
     EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarManipuladores alta"));
     EXPECT_EQ(manipuladores.numFilas(), 2);
     EXPECT_EQ(guion->pitidos(), 0);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A production request shows its audit date: the date typed there is stored, and a field the
+// user emptied stores none, whatever date its hidden picker was left with.
+TEST_F(TeclasEditor, TheAuditDateTypedIsStoredAndAnEmptiedOneStoresNone) {
+    solicitudValida();
+    abrir();
+    mostrar();
+    auto* auditoria = f->control<CampoFecha>("fpAuditoria");
+    ASSERT_TRUE(auditoria->isVisible());
+    ASSERT_EQ(auditoria->texto(), QStringLiteral("10/03/2026"));
+    struct Caso {
+        const char* tecleado;  // "" empties the field
+        QVariant guardado;
+    };
+    const Caso casos[] = {{"15042026", QStringLiteral("2026-04-15")}, {"", QVariant()}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        enfocar(auditoria);
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keySequence(foco, QKeySequence::SelectAll);
+        if (*c.tecleado)
+            QTest::keyClicks(foco, QString::fromLatin1(c.tecleado));
+        else
+            QTest::keyClick(foco, Qt::Key_Delete);
+        QTest::keyClick(foco, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), auditoria);
+        // Emptied, the field leaves its picker on the last date it held.
+        if (!*c.tecleado)
+            ASSERT_EQ(f->control<SelectorFecha>("dtpAuditoria")->valor(),
+                      QVariant(QDate(2026, 4, 15)));
+        guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+        principal("ID_Guardar");
+        guion->verificar();
+        EXPECT_EQ(base.bd().scalar(
+                      QStringLiteral("SELECT F_AUDITORIA FROM SOLICITUDES WHERE CI_SOLICITUD = 5")),
+                  c.guardado);
+    }
     EXPECT_TRUE(guion->errores().empty());
 }

@@ -148,6 +148,9 @@ TEST_F(UHC, LaDescripcionBloqueadaSoloEnEsaApertura) {
     cargar(*f);
     EXPECT_FALSE(f->fpDescrip->isEnabled());
     EXPECT_TRUE(f->fpObserv->isEnabled());
+    // The editor opens in the observations with their text selected: typed after it.
+    EXPECT_EQ(QApplication::focusWidget(), f->fpObserv);
+    QTest::keyClick(f->fpObserv, Qt::Key_End);
     teclear(f->fpObserv, QStringLiteral("x"));
     f->cmdAceptar_Click();
     EXPECT_EQ(celdaUHC(0, "D_UHC"), QStringLiteral("NORTE"));

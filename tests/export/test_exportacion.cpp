@@ -284,11 +284,11 @@ TEST_F(Exportacion, FechasGuardadasIlegiblesSeRechazan) {
         SCOPED_TRACE(c.campo);
         const QString donde = QStringLiteral(" WHERE ") + QLatin1String(c.donde);
         const QString tabla = QLatin1String(c.tabla), campo = QLatin1String(c.campo);
-        const QVariant guardado = base_.bd().scalar(
-            QStringLiteral("SELECT %1 FROM %2").arg(campo, tabla) + donde);
-        base_.bd().exec(QStringLiteral("UPDATE %1 SET %2 = '%3'").arg(tabla, campo,
-                                                                     QLatin1String(c.valor)) +
-                        donde);
+        const QVariant guardado =
+            base_.bd().scalar(QStringLiteral("SELECT %1 FROM %2").arg(campo, tabla) + donde);
+        base_.bd().exec(
+            QStringLiteral("UPDATE %1 SET %2 = '%3'").arg(tabla, campo, QLatin1String(c.valor)) +
+            donde);
         rechazada(destino, c.mensaje);
         base_.bd().execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tabla, campo) + donde,
                            {guardado});
@@ -378,6 +378,25 @@ TEST_F(Exportacion, UnFicheroAnteriorSeSustituyeAlTerminar) {
     GuionInstalado guion;
     ASSERT_TRUE(GeneraFichero(13, destino_.path(), false, false, QString(), ventana_));
     EXPECT_EQ(leer(destino), esperado(QStringLiteral("UNIG40404040.TXT")));
+}
+
+// A unit read as hectares, in any case and between spaces, goes to the file as "HAS.", as the
+// program adds and checks it; square metres stay as stored: the files are the expected ones.
+TEST_F(Exportacion, UnaUnidadLeidaComoHectareasSeEscribeHAS) {
+    base_.bd().exec(QStringLiteral(
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_UNIDAD = ' has. ' WHERE C_UNIDAD = 'HAS.' "
+        "AND CI_EXPLOTACION = 1; "
+        "UPDATE SOL_PARCELAS_API SET C_UNIDAD = 'Has.' WHERE C_UNIDAD = 'HAS.'"));
+    GuionInstalado guion;
+    for (const Fichero& f : {kFicheros[0], kFicheros[2]}) {
+        ASSERT_TRUE(GeneraFichero(f.codigo, destino_.path(), false, false,
+                                  QLatin1String(f.tipoActividad), ventana_));
+        EXPECT_EQ(diferenciaExportacion(leer(enDestino(QLatin1String(f.nombre))),
+                                        esperado(QLatin1String(f.nombre)),
+                                        QLatin1String(f.tipoActividad)),
+                  QString())
+            << f.nombre;
+    }
 }
 
 // A value longer than its field is written whole; the code still follows the record and is

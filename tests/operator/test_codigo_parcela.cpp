@@ -206,9 +206,12 @@ TEST_F(CodParcela, EachParcelTakesTheCodeOfItsLargestEnclosure) {
         // 5,000 m² against 0.6 ha.
         {.explotacion = 1, .orden = "1", .parcela = 11, .superficie = 5000, .unidad = "M2"},
         {.explotacion = 2, .orden = "1", .parcela = 12, .superficie = 0.6},
-        // No unit counts as hectares: 0.7 against 6,000 m².
-        {.explotacion = 3, .orden = "2", .parcela = 21, .superficie = 0.7, .unidad = {}},
+        // "has." between spaces is hectares: 0.7 against 6,000 m².
+        {.explotacion = 3, .orden = "2", .parcela = 21, .superficie = 0.7, .unidad = " has. "},
         {.explotacion = 4, .orden = "2", .parcela = 22, .superficie = 6000, .unidad = "M2"},
+        // No unit is square metres: 5,000 of them against 0.6 ha.
+        {.explotacion = 9, .orden = "4", .parcela = 41, .superficie = 5000, .unidad = {}},
+        {.explotacion = 10, .orden = "4", .parcela = 42, .superficie = 0.6},
         // Equal surfaces: the lower key gives the code, whatever the order stored.
         {.explotacion = 6, .orden = "3", .parcela = 31},
         {.explotacion = 5, .orden = "3", .parcela = 32},
@@ -225,12 +228,13 @@ TEST_F(CodParcela, EachParcelTakesTheCodeOfItsLargestEnclosure) {
         qint64 explotacion;
         QString codigo;
     } esperados[] = {{1, deParcela(12)}, {2, deParcela(12)}, {3, deParcela(21)}, {4, deParcela(21)},
-                     {5, deParcela(32)}, {6, deParcela(32)}, {7, QString()},     {8, QString()}};
+                     {5, deParcela(32)}, {6, deParcela(32)}, {7, QString()},     {8, QString()},
+                     {9, deParcela(42)}, {10, deParcela(42)}};
     for (const auto& e : esperados) EXPECT_EQ(codigo(e.explotacion), e.codigo) << e.explotacion;
     EXPECT_EQ(codigo(1, kOtra), kAntiguo);
     EXPECT_FALSE(base.bd().inTransaction());
 
-    // One phase: the editor disabled before the window showed, the animation paced for three
+    // One phase: the editor disabled before the window showed, the animation paced for four
     // parcels, the bar full at the end; no check outside a grouping.
     EXPECT_EQ(progreso.textos, QStringList{QStringLiteral("Calculando Código de Parcela ...")});
     EXPECT_FALSE(progreso.editorActivoAlMostrar);

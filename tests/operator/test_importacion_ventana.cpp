@@ -5,6 +5,7 @@
 #include "operator/ui/frmRegistroOperador.h"
 #include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
+#include "platform/shell/InteraccionQt.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/BarraProgreso.h"
 #include "support/BaseAbierta.h"
@@ -36,9 +37,10 @@ class ImportacionVentana : public ::testing::Test {
         const QString ruta = base.carpeta().fichero(nombre);
         QFile fichero(ruta);
         EXPECT_TRUE(fichero.open(QIODevice::WriteOnly));
-        fichero.write(((cabeceraPlantilla(*tipoPlantilla(tipo)) + filas)
-                           .join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
-                          .toLatin1());
+        fichero.write(
+            ((cabeceraPlantilla(*tipoPlantilla(tipo)) + filas).join(QStringLiteral("\r\n")) +
+             QStringLiteral("\r\n"))
+                .toLatin1());
         return ruta;
     }
 
@@ -50,10 +52,11 @@ class ImportacionVentana : public ::testing::Test {
     }
     // The parcels import's question, answered yes, then the file chosen.
     void elegirParcelas(const QString& ruta) {
-        guion->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
-                                            "Parcelas Agrícolas.\r\nLocalice el archivo con los "
-                                            "datos."),
-                             QStringLiteral("S"))
+        guion
+            ->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
+                                           "Parcelas Agrícolas.\r\nLocalice el archivo con los "
+                                           "datos."),
+                            QStringLiteral("S"))
             .esperaFicheroAbrir(ruta);
     }
 
@@ -100,8 +103,8 @@ TEST_F(ImportacionVentana, TheProducersImportAsksForATextFile) {
         EXPECT_EQ(f.estado().datos(RejillaProductores).datos.lNumFilas, antes);
 
         // A filled template with one faulty row: the list, and the grid as it was.
-        const QString valida = QStringLiteral(
-            "F\t10000001S\tJUAN\tPEREZ\tGARCIA\tCALLE 1\t41001\t41\t905\t\t\tS");
+        const QString valida =
+            QStringLiteral("F\t10000001S\tJUAN\tPEREZ\tGARCIA\tCALLE 1\t41001\t41\t905\t\t\tS");
         guion->esperaMensaje(pregunta, QStringLiteral("S"))
             .esperaFicheroAbrir(plantilla(1, QStringLiteral("mal.txt"),
                                           {valida + QStringLiteral("\nF\t10000001S")}))
@@ -131,6 +134,46 @@ TEST_F(ImportacionVentana, TheProducersImportAsksForATextFile) {
     }
 }
 
+// The list of a faulty row, which the program says it will open, opened by the real service
+// through a launcher that fails as xdg-open does when the desktop has no program for it: the
+// user is told where the list is.
+TEST_F(ImportacionVentana, AListTheDesktopCannotOpenIsNamedWithItsFullPath) {
+    InteraccionQt escritorio(
+        {}, {},
+        {QStringLiteral("sh"),
+         {QStringLiteral("-c"),
+          QStringLiteral("echo 'xdg-open: no method available for opening' >&2; exit 3"),
+          QStringLiteral("xdg-open")}});
+    guion->ponAbridor([&](const QString& r) { return escritorio.abrirDocumento(r); });
+    {
+        frmRegistroOperador f;
+        abrir(f);
+        f.estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+        const QString ruta = plantilla(
+            1, QStringLiteral("mal.txt"),
+            {QStringLiteral("F\t10000001S\tJUAN\tPEREZ\tGARCIA\tCALLE 1\t41001\t41\t905\t\t\tS"),
+             QStringLiteral("F\t10000001S")});
+        const QString lista = ruta + QStringLiteral("(ERRORES).xls");
+        guion
+            ->esperaMensaje(QStringLiteral("Se procederá a importar los datos pertenecientes a "
+                                           "Productores"),
+                            QStringLiteral("S"))
+            .esperaFicheroAbrir(ruta)
+            .esperaMensaje(QStringLiteral("Se abrirá el fichero para su revisión"))
+            .esperaDocumento(lista)
+            .esperaMensaje(QStringLiteral("El escritorio no ha podido abrir el archivo:\r\n") +
+                           lista +
+                           QStringLiteral("\r\nÁbralo usted desde su carpeta con el programa "
+                                          "que corresponda."));
+        f.seccion(RejillaProductores)
+            ->barra()
+            ->herramienta(QStringLiteral("ID_Importar"))
+            ->trigger();
+        guion->verificar();
+        EXPECT_TRUE(QFile::exists(lista));
+    }
+}
+
 // The parcels toolbar's import with the form's own reader and saver: the rows are stored at
 // once, and a UHC named only by another request becomes this request's own.
 TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
@@ -146,9 +189,10 @@ TEST_F(ImportacionVentana, TheParcelsImportStoresItsRowsAtOnce) {
             "7\t\t\t\t\tUHC Sur"};
         const QString ruta = plantilla(3, QStringLiteral("parcelas.txt"), filas);
         elegirParcelas(ruta);
-        guion->esperaMensaje(QStringLiteral("La importación de los datos se ha realizado "
-                                          "correctamente. Se ha importado un total de 2 "
-                                          "Parcelas Agrícolas."));
+        guion->esperaMensaje(
+            QStringLiteral("La importación de los datos se ha realizado "
+                           "correctamente. Se ha importado un total de 2 "
+                           "Parcelas Agrícolas."));
         importar->trigger();
         guion->verificar();
         EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("(ERRORES).xls")))

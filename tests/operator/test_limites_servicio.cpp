@@ -105,6 +105,16 @@ TEST_F(Limites, EachServiceAgainstItsCropsLimitsByTheChosenCriterion) {
          {{7, 10, 3000100, "M2", 1, "A"}},
          porSuperficie,
          {exceso("Olivar", "300", "300,01")}},
+        {"square metres to their millionth",
+         {{10, 300, 12, 80}},
+         {{7, 10, 300, "HAS.", 1, "A"}, {7, 10, 0.004, "M2", 1, "A"}},
+         porSuperficie,
+         {exceso("Olivar", "300", "300,0000004")}},
+        {"hectares between spaces",
+         {{10, 300, 12, 80}},
+         {{7, 10, 300.01, " has. ", 1, "A"}},
+         porSuperficie,
+         {exceso("Olivar", "300", "300,01")}},
         {"a crop without surface limit",
          {{10, n, 12, 80}},
          {{7, 10, 1, "HAS.", 1, "A"}},
@@ -214,7 +224,8 @@ TEST(BandaInvernadero, TheMeanIsRoundedHalfToEvenAndGivesTheLimit) {
     for (const Caso& c : {Caso{2.5, 1, 2, 2, 80}, Caso{1.4, 1, 1, 1, 65}, Caso{1, 2, 1, 0, 50},
                           Caso{3, 2, 3, 2, 80}, Caso{0.2, 0, 0, 0, 50}}) {
         SCOPED_TRACE(c.hectareas);
-        const BandaInvernadero b = bandaInvernadero(qint64(c.hectareas * 1000000), c.invernaderos);
+        const BandaInvernadero b =
+            bandaInvernadero(*Superficie::de(c.hectareas, QStringLiteral("HAS.")), c.invernaderos);
         EXPECT_EQ(b.total, c.total);
         EXPECT_EQ(b.media, c.media);
         EXPECT_EQ(b.limite, c.limite);

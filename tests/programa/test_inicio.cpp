@@ -1,32 +1,34 @@
 // The start-up form as the program builds it: each entry of its list opens the editor of that
 // request type, with the program's own detail editors, printed forms and listings.
-#include "api/ui/frmSolicitudes.h"
-#include "app/BaseDatos.h"
-#include "app/Globales.h"
-#include "app/ui/frmPrincipalSolicitud.h"
-#include "operator/ui/frmRegistroOperador.h"
+#include "Programa.h"
+
+#include "export/Exportacion.h"
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/Estilo.h"
 #include "platform/widgets/Pestanas.h"
-#include "programa/ui/AbridoresEditores.h"
-#include "support/FinPrograma.h"
-#include "support/Soporte.h"
+#include "reports/ImpresoOperador.h"
+#include "reports/Pdf.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace pi;
 
@@ -36,40 +38,10 @@ QString u(const char* t) {
     return QString::fromUtf8(t);
 }
 
-class Inicio : public ::testing::Test {
+class Inicio : public Programa {
   protected:
-    Inicio() {
-        inicio_.Form_Load();
-        ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
-        inicio_.show();
-    }
-    ~Inicio() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible()) continue;
-            auto* api = qobject_cast<frmSolicitudes*>(w);
-            auto* operador = qobject_cast<frmRegistroOperador*>(w);
-            if (!api && !operador) continue;
-            if (api ? api->estado().bCambioSolicitud() : operador->estado().bCambioSolicitud())
-                guion->esperaMensaje(u("perder los cambios"), u("S"));
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
-        inicio_.close();
-        CerrarBaseDatos();
-        gTipoSolicitud = 0;
-    }
+    Inicio() : Programa(false) {}
 
-    // "&Aceptar" on the entry with that text; the editor window it opened.
-    QMainWindow* aceptar(const QString& entrada) {
-        const int i = inicio_.cboTipoSolicitud->findText(entrada);
-        EXPECT_GE(i, 0) << entrada.toStdString();
-        inicio_.cboTipoSolicitud->setCurrentIndex(i);
-        QTest::mouseClick(inicio_.cmdOK, Qt::LeftButton);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
-        return nullptr;
-    }
     // Stored requests of each type (the editors show operator request 11, of kind "M", grouping
     // 12 and union 13) whose codes are in the reference data, so that leaving a field refuses
     // nothing.
@@ -85,11 +57,6 @@ class Inicio : public ::testing::Test {
               "C_ENTIDAD_CERT = 'EC-01', C_PRODUCTO = '1401';"
               "UPDATE SOL_NOTIFICACIONES_API SET C_PROVINCIA = 41, C_MUNICIPIO = 38, "
               "T_CODPOS_NOT = '41012'"));
-    }
-    static bool cambiada(QMainWindow* editor) {
-        auto* api = qobject_cast<frmSolicitudes*>(editor);
-        return api ? api->estado().bCambioSolicitud()
-                   : qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud();
     }
     static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
     // The editor the user works in: its window active.
@@ -112,10 +79,28 @@ class Inicio : public ::testing::Test {
         }
     }
 
-    test::CarpetaTemporal carpeta;
-    test::FinInterceptado fin;
-    test::GuionInstalado guion;
-    frmPrincipalSolicitud inicio_{u("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128)};
+    // Types each field's text, its tab brought to the front first (the date from the
+    // field's start), then saves with the toolbar's button.
+    template <size_t N>
+    void teclearYGuardar(QMainWindow& editor,
+                         const std::pair<const char*, const char*> (&campos)[N]) {
+        auto* pestanas = editor.findChild<Pestanas*>(u("vsSolicitudes"));
+        ASSERT_TRUE(pestanas);
+        pestanas->setCurrentIndex(0);
+        for (const auto& [nombre, texto] : campos) {
+            auto* campo = editor.findChild<QWidget*>(u(nombre));
+            ASSERT_TRUE(campo) << nombre;
+            for (int p = 0; p < pestanas->count() && !campo->isVisible(); ++p)
+                pestanas->setCurrentIndex(p);
+            teclear(campo, u(texto), QLatin1String(nombre) == QLatin1String("fpFecha"));
+        }
+        guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+        auto* barra = editor.findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        ASSERT_TRUE(barra);
+        qobject_cast<QToolButton*>(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))))
+            ->click();
+        guion->verificar();
+    }
 };
 
 // Every tool the band shows lies whole inside it: none hides behind the overflow button, at the
@@ -233,22 +218,7 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
                                                           {"fpNombreRep", "José"},
                                                           {"fpAp1Rep", "Ruiz"},
                                                           {"fpAp2Rep", "Soto"}};
-    editor->vsSolicitudes->setCurrentIndex(0);
-    for (const auto& [nombre, texto] : campos) {
-        QWidget* campo = editor->control(nombre);
-        ASSERT_TRUE(campo) << nombre;
-        if (campo->isHidden() || !campo->isVisibleTo(editor))
-            for (int p = 0; p < editor->vsSolicitudes->count(); ++p) {
-                editor->vsSolicitudes->setCurrentIndex(p);
-                if (campo->isVisible()) break;
-            }
-        teclear(campo, u(texto), QLatin1String(nombre) == QLatin1String("fpFecha"));
-    }
-    guion->esperaMensaje(u("Los datos se han guardado correctamente."));
-    auto* barra = editor->tlbSolicitantes;
-    qobject_cast<QToolButton*>(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))))
-        ->click();
-    guion->verificar();
+    teclearYGuardar(*editor, campos);
     ASSERT_FALSE(editor->estado().bCambioSolicitud());
 
     auto bd = carpeta.abrir();
@@ -292,12 +262,7 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
         ASSERT_TRUE(editor);
         auto* pestanas = editor->findChild<Pestanas*>(u("vsSolicitudes"));
         ASSERT_TRUE(pestanas);
-        const auto cambiada = [&] {
-            auto* api = qobject_cast<frmSolicitudes*>(editor);
-            return api ? api->estado().bCambioSolicitud()
-                       : qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud();
-        };
-        ASSERT_FALSE(cambiada());
+        ASSERT_FALSE(cambiada(editor));
         for (const char* cif : {"fpCifNif", "fpCifRep"})
             ASSERT_EQ(editor->findChild<QLineEdit*>(u(cif))->text(),
                       editor->findChild<QLineEdit*>(u(cif))->text().toLower());
@@ -323,7 +288,7 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
             const QString texto = editor->findChild<QLineEdit*>(u(cif))->text();
             EXPECT_EQ(texto, texto.toUpper()) << cif;
         }
-        EXPECT_FALSE(cambiada());
+        EXPECT_FALSE(cambiada(editor));
 
         // No question: the scripted service fails the test on one it was not told of.
         QPointer<QMainWindow> cerrado(editor);
@@ -453,4 +418,108 @@ TEST_F(Inicio, ARefusedDatePutBackLeavesTheRequestAsItWas) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(cerrado.isNull());
     }
+}
+
+// A handling request typed from the start as a user does. Its kind never shows the audit date,
+// whose picker holds the day of entry: no audit date is stored, its "ANEXO I" states none and
+// no campaign (stored 0), and its export leaves the audit date blank.
+TEST_F(Inicio, AHandlingRequestStoresPrintsAndExportsNoAuditDate) {
+    guion->esperaMensaje(u("¿es una API?"), u("N")).esperaMensaje(u("La Solicitud es de"), u("I"));
+    auto* editor =
+        qobject_cast<frmRegistroOperador*>(aceptar(u("Solicitud de Inscripción de Operador")));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() >= 2; }, 20000));
+    guion->verificar();
+    const QString hoy = QDate::currentDate().toString(u("dd/MM/yyyy"));
+    ASSERT_FALSE(editor->control("fpAuditoria")->isVisibleTo(editor));
+    ASSERT_EQ(editor->texto(u("dtpAuditoria")), hoy);
+
+    const std::pair<const char*, const char*> campos[] = {
+        {"fpFecha", "10032026"},       {"fpCodPrv_Pre", "41"},
+        {"fpCifNif", "g7654321d"},     {"fpNombre", "Almazara del Valle"},
+        {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
+        {"fpCodMun", "004"},           {"fpCP", "41001"},
+        {"fpTfno", "955000000"},       {"fpEMail", "almazara@valle.es"},
+        {"fpEntCert_NC", "EC-01"},     {"fpDomicilio_Not", "C/ Mayor 1"},
+        {"fpCodPrv_Not", "41"},        {"fpCodMun_Not", "038"},
+        {"fpCP_Not", "41012"},         {"fpTfno_Not", "955000000"}};
+    teclearYGuardar(*editor, campos);
+    ASSERT_FALSE(editor->estado().bCambioSolicitud());
+
+    const qint64 codigo =
+        gBaseDatos->scalar(u("SELECT CI_SOLICITUD FROM SOLICITUDES")).toLongLong();
+    EXPECT_TRUE(gBaseDatos
+                    ->scalar(u("SELECT F_AUDITORIA IS NULL AND N_CAMPANYA = 0 AND "
+                               "T_TIPO_ACTIVIDAD = 'M' FROM SOLICITUDES"))
+                    .toBool());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u("anexo1.pdf"));
+    rptRegistroOperador anexo;
+    anexo.LetCodSoli(QString::number(codigo));
+    anexo.LetTipoSoli(u("1"));
+    anexo.LetTipoActividad(u("M"));
+    anexo.ejecutar();
+    ASSERT_TRUE(report::escribirPdf(anexo, pdf));
+    const auto palabras = test::palabrasPdf(pdf, 1);
+    ASSERT_FALSE(palabras.empty());
+    for (const char* nombre : {"txtFechaAuditoria", "txtCampanya"}) {
+        const auto e =
+            std::find_if(anexo.diseno().begin(), anexo.diseno().end(),
+                         [&](const report::Elemento& x) { return x.nombre == u(nombre); });
+        ASSERT_NE(e, anexo.diseno().end()) << nombre;
+        // No word written on the box's line, from its left edge to its right.
+        const QRectF caja = test::cajaEnPuntos(*e, anexo);
+        for (const test::Palabra& p : palabras)
+            EXPECT_FALSE(std::abs(p.caja.top() - caja.top()) <= 1.5 &&
+                         p.caja.left() > caja.left() - 1 && p.caja.left() < caja.right())
+                << nombre << ": " << p.texto.toStdString();
+    }
+    for (const test::Palabra& p : palabras) EXPECT_NE(p.texto, hoy);
+
+    ASSERT_TRUE(GeneraFichero(codigo, dir.path(), false, false, u("M"), {}));
+    const QStringList escritos = QDir(dir.path()).entryList({u("*.TXT")}, QDir::Files);
+    ASSERT_EQ(escritos.size(), 1);
+    const QList<QByteArray> lineas = test::leerFichero(dir.filePath(escritos[0])).split('\n');
+    ASSERT_GT(lineas.size(), 2);
+    ASSERT_TRUE(lineas[1].startsWith("SOO"));
+    EXPECT_EQ(lineas[1].mid(18, 8), QByteArray(8, ' ')) << lineas[1].toStdString();
+}
+
+// By keyboard, as the window system hands each key to the focused control: the list takes the
+// focus, a type chosen with the arrows opens its editor with Enter, as "&Aceptar" does, and
+// Enter on each focused button presses that button.
+TEST_F(Inicio, EnterOpensTheChosenEditorAndPressesTheFocusedButton) {
+    QApplication::setActiveWindow(&inicio_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&inicio_));
+    const auto tecla = [&](Qt::Key k) { QTest::keyClick(inicio_.windowHandle(), k); };
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cboTipoSolicitud);
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(inicio_.cboTipoSolicitud->currentText(), u("Solicitud de Reconocimiento de API"));
+    tecla(Qt::Key_Return);
+    auto* editor = qobject_cast<frmSolicitudes*>(QApplication::activeWindow());
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(gTipoSolicitud, 2);
+    EXPECT_FALSE(inicio_.isVisible());
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(inicio_.isVisible());
+
+    QApplication::setActiveWindow(&inicio_);
+    inicio_.cboTipoSolicitud->setFocus();
+    // Tab goes on to the tutorial, "&Aceptar" and "&Salir".
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cmdTutorial);
+    // The test's program folder has no tutorial page: the button says so.
+    guion->esperaMensaje(u("No es posible abrir el Tutorial"));
+    tecla(Qt::Key_Enter);  // the keypad's
+    guion->verificar();
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cmdSalir);
+    guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
+    tecla(Qt::Key_Return);
+    guion->verificar();
+    EXPECT_TRUE(inicio_.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &inicio_);
 }

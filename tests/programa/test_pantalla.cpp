@@ -1,5 +1,7 @@
 // Every window and dialog of the program, opened as the program opens it, fits a laptop's
 // 1366 × 768 screen with all its buttons inside it.
+#include "Programa.h"
+
 #include "api/SeccionesApi.h"
 #include "api/ui/SeccionSolicitudes.h"
 #include "api/ui/frmSolicitudes.h"
@@ -9,7 +11,6 @@
 #include "app/ui/frmAcerca.h"
 #include "app/ui/frmError.h"
 #include "app/ui/frmMsg.h"
-#include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
 #include "common/Detalle.h"
 #include "common/ui/MarcoRejilla.h"
@@ -25,9 +26,7 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "platform/shell/InteraccionQt.h"
-#include "programa/ui/AbridoresEditores.h"
 #include "reports/ui/frmVistaPrevia.h"
-#include "support/FinPrograma.h"
 #include "support/Soporte.h"
 
 #include <QAbstractButton>
@@ -36,15 +35,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +114,21 @@ void cabe(QWidget* w, const QString& nombre, std::map<QString, QSize>* tamanos =
             << "\" at " << r.x() << "," << r.y() << " " << r.width() << "×" << r.height()
             << " outside " << visto.width() << "×" << visto.height();
     }
+}
+
+// Whether a cell's text shows whole: the room the style leaves the text of that cell, as the
+// grid's delegate elides it.
+bool textoEntero(const RejillaTabla& g, const QModelIndex& celda) {
+    QStyleOptionViewItem o;
+    o.initFrom(&g);
+    o.rect = g.visualRect(celda);
+    o.features = QStyleOptionViewItem::HasDisplay;
+    o.text = celda.data(Qt::DisplayRole).toString();
+    o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QStyle* estilo = g.style();
+    const QRect texto = estilo->subElementRect(QStyle::SE_ItemViewItemText, &o, &g);
+    const int margen = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, &o, &g) + 1;
+    return QFontMetricsF(g.font()).horizontalAdvance(o.text) <= texto.width() - 2 * margen;
 }
 
 // Where Tab stops in the window as it is now, in the order it takes them from the first: the
@@ -246,112 +260,30 @@ class InformeVacio : public report::Informe {
     void render(QPainter&, int) const override {}
 };
 
-class Pantalla : public ::testing::Test {
+class Pantalla : public Programa {
   protected:
     using Visita = std::function<void(QWidget* ventana, const QString& nombre)>;
 
-    Pantalla() {
-        // Stored requests of every type, with rows in their sections.
-        auto bd = carpeta.abrir();
-        QFile script(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
-        EXPECT_TRUE(script.open(QIODevice::ReadOnly));
-        bd->exec(QString::fromUtf8(script.readAll()));
-        bd.reset();
-        inicio_.Form_Load();
-        ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
-        inicio_.show();
-    }
-    ~Pantalla() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* api = qobject_cast<frmSolicitudes*>(w);
-            auto* operador = qobject_cast<frmRegistroOperador*>(w);
-            if (!w->isVisible() || (!api && !operador)) continue;
-            if (api ? api->estado().bCambioSolicitud() : operador->estado().bCambioSolicitud())
-                guion->esperaMensaje(u("perder los cambios"), u("S"));
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmLookUp::Descargar();
-        frmLookupRejilla::Descargar();
-        frmLookupRejillaWidth::Descargar();
-        guion->esperaMensaje(u("¿Desea abandonar la aplicación?"), u("N"));
-        inicio_.close();
-        CerrarBaseDatos();
-        gTipoSolicitud = 0;
-    }
-
-    QMainWindow* visible() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
-        return nullptr;
-    }
-    // "&Aceptar" on the entry with that text; the editor window it opened.
-    QMainWindow* aceptar(const char* entrada) {
-        inicio_.cboTipoSolicitud->setCurrentIndex(inicio_.cboTipoSolicitud->findText(u(entrada)));
-        inicio_.cmdOK->click();
-        return visible();
-    }
-    // Every detail editor the sections' toolbars open, a new row and the first row shown, as
-    // the user clicks the tools. A refusal of a tool (a section that needs another first) is
-    // only answered; a failure fails the test.
-    template <class Editor>
-    void detalles(Editor& editor, const Visita& visitar) {
-        using namespace numero_rejilla;
-        RespuestasNo respuestas;
-        // The activities first: showing one selects it for the sections that hang from it.
-        for (int n : {RejillaActividades, RejillaActividadesM, RejillaProductores, RejillaMarcas,
-                      RejillaServTecnicos, RejillaUHC, RejillaExplotaciones, RejillaManipuladores,
-                      RejillaObtentores, RejillaAPIs, RejillaGarantias, RejillaParcelas}) {
-            MarcoRejilla* marco = editor.seccion(n);
-            // A section the request's kind hides or whose toolbar is off cannot be used.
-            if (!marco || marco->isHidden() || !marco->barra()->isEnabledTo(&editor)) continue;
-            for (const char* clave : {"ID_Insertarnuevo", "ID_Verdetalle"}) {
-                if (QLatin1String(clave) == QLatin1String("ID_Verdetalle")) {
-                    if (marco->rejilla()->numFilas() == 0) continue;
-                    marco->rejilla()->ponFilaActual(1);
-                }
-                QAction* a = marco->barra()->herramienta(u(clave));
-                if (!a || !a->isEnabled()) continue;
-                test::conModal([&] { a->trigger(); },
-                               [&](QWidget* w) {
-                                   visitar(w, w->objectName());
-                                   if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-                               });
-            }
-        }
-    }
+    Pantalla() : Programa(true) {}
 
     // Every window and dialog of the program, opened as the user opens it, handed to
     // `visitar` while it is shown.
     void cadaVentana(const Visita& visitar) {
         visitar(&inicio_, u("frmPrincipalSolicitud"));
 
-        // Both request editors, for each request type, with every detail editor they open.
-        for (const char* entrada :
-             {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
-              "Solicitud de Reconocimiento de Uniones de APIs"}) {
-            QMainWindow* editor = aceptar(entrada);
-            ASSERT_TRUE(editor) << entrada;
-            visitar(editor, u(entrada));
-            if (auto* o = qobject_cast<frmRegistroOperador*>(editor))
-                detalles(*o, visitar);
-            else
-                detalles(*qobject_cast<frmSolicitudes*>(editor), visitar);
-            if (qobject_cast<frmRegistroOperador*>(editor)
-                    ? qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud()
-                    : qobject_cast<frmSolicitudes*>(editor)->estado().bCambioSolicitud())
-                guion->esperaMensaje(u("perder los cambios"), u("S"));
-            editor->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        // The operator editor of kind "O" has its own activity editor.
-        gTipoSolicitud = 1;
-        AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
-                                      CrearEditorDetalle);
+        // Both request editors, for each request type, with every detail editor they open. A
+        // refusal of a tool (a section that needs another first) is only answered; a failure
+        // fails the test.
+        cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
+            visitar(&editor, nombre);
+            RespuestasNo respuestas;
+            cadaDetalle(editor, [&](QWidget* w, bool, MarcoRejilla&) {
+                visitar(w, w->objectName());
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            });
+        });
         auto* operador = qobject_cast<frmRegistroOperador*>(visible());
         ASSERT_TRUE(operador);
-        visitar(operador, u("Solicitud de Inscripción de Operador (O)"));
-        detalles(*operador, visitar);
 
         // The lists and pickers the editors open.
         test::conModal([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
@@ -454,14 +386,86 @@ class Pantalla : public ::testing::Test {
                 w->close();
             });
     }
-
-    test::CarpetaTemporal carpeta;
-    test::FinInterceptado fin;
-    test::GuionInstalado guion;
-    frmPrincipalSolicitud inicio_{u("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128)};
 };
 
 }  // namespace
+
+// At opening every section grid shows whole the CIF/NIF, dates, codes and register numbers of
+// its rows, in the font the program draws them with.
+TEST_F(Pantalla, SectionGridsShowCodesDatesAndRegisterNumbersWhole) {
+    using namespace numero_rejilla;
+    // Each kind of value at its longest, with the widest letters a CIF/NIF can have.
+    gBaseDatos->exec(
+        u("UPDATE SOL_SERVICIOS_TECNICOS SET T_DNINIF_ST = '12345678W', T_CIFNIF = 'W1234567J', "
+          "F_TITULACION = '2008-08-28', F_POSTGRADO = '2008-08-28';"
+          "UPDATE SOL_PRODUCTORES_API SET T_CIFNIF = 'W1234567J', T_CODPOS = '41008', "
+          "T_TELEFONO = '954000000', T_FAX = '954000000';"
+          "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_POLIGONO = 999, C_PARCELA = 99999, "
+          "RECINTO = '99999', C_DIGOPC = '99', C_PARCELAAG = '41905999999999999999';"
+          "UPDATE SOL_PARCELAS_API SET C_POLIGONO = 999, C_PARCELA = 99999, RECINTO = '99999';"));
+    struct Rejilla {
+        int seccion;
+        std::vector<const char*> claves;
+    };
+    const std::vector<Rejilla> servicios = {
+        {RejillaServTecnicos, {"T_DNINIF_ST", "T_CIFNIF", "F_TITULACION", "F_POSTGRADO"}}};
+    const auto comprobar = [&](auto& editor, const std::vector<Rejilla>& rejillas) {
+        QApplication::processEvents();
+        for (const Rejilla& r : rejillas) {
+            const RejillaTabla& g = *editor.seccion(r.seccion)->rejilla();
+            ASSERT_GT(g.numFilas(), 0) << g.objectName().toStdString();
+            for (const char* clave : r.claves) {
+                SCOPED_TRACE(g.objectName().toStdString() + " " + clave);
+                const int columna = g.posicionColumna(u(clave)) - 1;
+                ASSERT_GE(columna, 0);
+                EXPECT_FALSE(g.isColumnHidden(columna));
+                for (int fila = 0; fila < g.numFilas(); ++fila) {
+                    const QModelIndex celda = g.model()->index(fila, columna);
+                    EXPECT_TRUE(textoEntero(g, celda))
+                        << celda.data().toString().toStdString() << " in " << g.columnWidth(columna)
+                        << " pixels";
+                }
+            }
+        }
+    };
+    const auto cerrar = [&](QWidget* editor) {
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    auto* manipulacion =
+        qobject_cast<frmRegistroOperador*>(aceptar("Solicitud de Inscripción de Operador"));
+    ASSERT_TRUE(manipulacion);
+    std::vector<Rejilla> m = servicios;
+    m.push_back({RejillaManipuladores, {"C_REGISTRO"}});
+    m.push_back({RejillaObtentores, {"C_REGISTRO"}});
+    comprobar(*manipulacion, m);
+    cerrar(manipulacion);
+
+    gTipoSolicitud = 1;
+    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                  CrearEditorDetalle);
+    auto* produccion = qobject_cast<frmRegistroOperador*>(visible());
+    ASSERT_TRUE(produccion);
+    std::vector<Rejilla> o = servicios;
+    o.push_back({RejillaManipuladores, {"C_REGISTRO"}});
+    o.push_back({RejillaProductores, {"T_CIFNIF", "T_CODPOS", "T_TELEFONO", "T_FAX"}});
+    o.push_back(
+        {RejillaExplotaciones, {"C_PARCELAAG", "C_POLIGONO", "C_PARCELA", "RECINTO", "C_DIGOPC"}});
+    comprobar(*produccion, o);
+    cerrar(produccion);
+
+    auto* api = qobject_cast<frmSolicitudes*>(aceptar("Solicitud de Reconocimiento de API"));
+    ASSERT_TRUE(api);
+    comprobar(*api, {{RejillaProductores, {"T_CIFNIF", "T_CODPOS", "T_TELEFONO", "T_FAX"}},
+                     {RejillaParcelas, {"Polígono", "Parcela", "recinto"}}});
+    cerrar(api);
+    auto* union_ =
+        qobject_cast<frmSolicitudes*>(aceptar("Solicitud de Reconocimiento de Uniones de APIs"));
+    ASSERT_TRUE(union_);
+    comprobar(*union_, {{RejillaAPIs, {"C_REGISTRO_API"}}});
+    cerrar(union_);
+}
 
 // Every window of the program, and every detail editor among them.
 const char* const kVentanas[] = {"frmPrincipalSolicitud",
@@ -520,31 +524,20 @@ TEST_F(Pantalla, TabTakesTheFieldsOfEveryWindowInReadingOrderPassingReadOnlyBoxe
 // or reached by scrolling the page, for both activity kinds (kind "O" with its declaration of
 // modifications).
 TEST_F(Pantalla, TheOperatorEditorOpensInsideTheFreeAreaAndKeepsEveryControlAt1024By640) {
-    for (const char* tipo : {"M", "O"}) {
-        SCOPED_TRACE(tipo);
-        QMainWindow* editor = nullptr;
-        if (QLatin1String(tipo) == QLatin1String("M")) {
-            editor = aceptar("Solicitud de Inscripción de Operador");
-        } else {
-            gTipoSolicitud = 1;
-            AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"),
-                                          inicio_, CrearEditorDetalle);
-            editor = visible();
-        }
-        ASSERT_TRUE(editor);
+    int vistos = 0;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        if (!qobject_cast<frmRegistroOperador*>(&editor)) return;
+        ++vistos;
         QApplication::processEvents();
-        const QRect libre = editor->screen()->availableGeometry();
-        EXPECT_TRUE(libre.contains(editor->frameGeometry()))
-            << editor->frameGeometry().width() << "×" << editor->frameGeometry().height() << " in "
+        const QRect libre = editor.screen()->availableGeometry();
+        EXPECT_TRUE(libre.contains(editor.frameGeometry()))
+            << editor.frameGeometry().width() << "×" << editor.frameGeometry().height() << " in "
             << libre.width() << "×" << libre.height();
-        EXPECT_LE(editor->minimumSizeHint().width(), 1024);
-        EXPECT_LE(editor->minimumSizeHint().height(), 640);
-        editor->resize(1024, 640);
+        EXPECT_LE(editor.minimumSizeHint().width(), 1024);
+        EXPECT_LE(editor.minimumSizeHint().height(), 640);
+        editor.resize(1024, 640);
         QApplication::processEvents();
-        cadaPagina(editor, [&] { alcanzables(editor); });
-        if (qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud())
-            guion->esperaMensaje(u("perder los cambios"), u("S"));
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+        cadaPagina(&editor, [&] { alcanzables(&editor); });
+    });
+    EXPECT_EQ(vistos, 2);
 }

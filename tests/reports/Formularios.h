@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace pi::test {
 
 // Checks that every filled text field of a printed form is on its page, its first word at its
@@ -43,6 +45,56 @@ inline std::vector<int> camposEnSuSitio(const ImpresoFormulario& r, const QStrin
         ++porPagina[pagina];
     }
     return porPagina;
+}
+
+// `n` characters of repeated `semilla`, ending in no blank.
+inline QString largo(int n, const char* semilla) {
+    QString s;
+    while (s.size() < n) s += QString::fromUtf8(semilla);
+    s.truncate(n);
+    if (s.endsWith(QLatin1Char(' '))) s[n - 1] = QLatin1Char('Z');
+    return s;
+}
+
+// What each filled text field of a printed form shows on paper (its words inside the box, joined
+// by one blank), checking that it is its whole value, or printed smaller than its size and cut
+// with "…" where it is cut; never cut unseen at the box's edge: a word clipped there keeps its
+// whole box in the PDF's text, so it shows past the edge.
+inline std::map<QString, QString> valoresImpresos(const ImpresoFormulario& r, const QString& pdf) {
+    std::map<QString, QString> impresos;
+    std::vector<std::vector<Palabra>> paginas;
+    for (int p = 1; p <= r.paginas(); ++p) paginas.push_back(palabrasPdf(pdf, p));
+    for (const report::Elemento& e : r.diseno()) {
+        const QString valor = r.texto(e.nombre).simplified();
+        if (e.tipo != report::TipoElemento::Texto || valor.isEmpty()) continue;
+        const int pagina = e.caja.top() / r.altoPagina();
+        report::Elemento enPagina = e;
+        enPagina.caja.translate(0, -pagina * r.altoPagina());
+        const QRectF caja = cajaEnPuntos(enPagina, r);
+        const std::string campo = r.nombre().toStdString() + " " + e.nombre.toStdString();
+        QStringList palabras;
+        double alto = 0;
+        for (const Palabra& p : paginas.at(pagina)) {
+            if (!caja.contains(p.caja.center())) continue;
+            palabras << p.texto;
+            alto = std::max(alto, p.caja.height());
+            EXPECT_GE(p.caja.left(), caja.left() - 0.5) << campo << " " << p.texto.toStdString();
+            EXPECT_LE(p.caja.right(), caja.right() + 0.5) << campo << " " << p.texto.toStdString();
+        }
+        const QString impreso = palabras.join(QLatin1Char(' '));
+        impresos[e.nombre] = impreso;
+        if (impreso == valor) continue;
+        EXPECT_TRUE(impreso.endsWith(QChar(0x2026))) << campo << " " << impreso.toStdString();
+        // A box of several lines is cut at its last line, so only a single line's start is its
+        // value's.
+        if (!e.multilinea) {
+            EXPECT_TRUE(valor.startsWith(impreso.chopped(1).trimmed()))
+                << campo << " " << impreso.toStdString();
+        }
+        // Cut only once printed smaller than its size (a line of text is taller than it).
+        EXPECT_LT(alto, e.puntos) << campo;
+    }
+    return impresos;
 }
 
 // What zbarimg reads on each page, at 300 dpi.

@@ -64,7 +64,7 @@ TEST_F(DatosListados, ProductoresExploCuentaPorProductor) {
     EXPECT_EQ(juan.nombre, QStringLiteral("Juan"));
     EXPECT_EQ(juan.apellido2, QString());
     EXPECT_EQ(juan.recintos, 2);
-    EXPECT_EQ(juan.parcelasAgricolas, 1);  // both plots share one code
+    EXPECT_EQ(juan.parcelasAgricolas, 1);                // both plots share one code
     EXPECT_EQ(juan.total, QStringLiteral("3,00 HAS."));  // 2.5 HAS + 5000 m²
     ASSERT_EQ(juan.filas.size(), 2u);
     EXPECT_EQ(juan.filas[0].municipio, QString());  // unknown municipality sorts first
@@ -128,11 +128,37 @@ TEST_F(DatosListados, ExistenDatosInformePorTipo) {
     };
     for (const Caso& c : {Caso{"exp", 1, true}, Caso{"PRO", 1, true}, Caso{"Exp", 5, true},
                           Caso{"pro", 5, false}, Caso{"exp", 3, false}, Caso{"pro", 99, false},
-                          Caso{"par", 3, true}, Caso{"PAR", 1, false},
-                          Caso{"otro", 1, false}})
+                          Caso{"par", 3, true}, Caso{"PAR", 1, false}, Caso{"otro", 1, false}})
         EXPECT_EQ(ExistenDatosInforme(base_.bd(), QString::fromLatin1(c.tipo), c.solicitud),
                   c.existe)
             << c.tipo << " " << c.solicitud;
+}
+
+// Every total of the three readers is the exact sum of its plots, with one reading of the unit,
+// to the hundredth half away from zero: three plots of 0,005 ha are 0,02 ha, not the 0,01 of
+// a binary sum or of " has." taken for square metres.
+TEST_F(DatosListados, LosTotalesSonLaSumaExactaALaCentesima) {
+    base_.bd().exec(QStringLiteral(R"(
+INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF, T_NOMBRE)
+    VALUES (8, 81, '81818181A', 'Ana'), (8, 82, '82828282B', 'Blas');
+INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, CI_EXPLOTACION, CI_PRODUCTOR,
+    N_SUPERFICIE, C_UNIDAD) VALUES
+    (8, 1, 81, 0.005, 'HAS.'), (8, 2, 81, 0.005, ' has.'), (8, 3, 81, 50, 'M2'),
+    (8, 4, 82, 1234.5, 'HAS.');
+INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, CI_PRODUCTOR, N_SUPERFICIE, C_UNIDAD)
+    VALUES (8, 1, 81, 0.005, 'HAS.'), (8, 2, 81, 0.005, ' has.'), (8, 3, 81, 50, 'M2'),
+    (8, 4, 82, 1234.5, 'HAS.');
+)"));
+    const QStringList totales = {QStringLiteral("0,02 HAS."), QStringLiteral("1234,50 HAS.")};
+    const auto explo = LeerProductoresExplo(base_.bd(), 8);
+    ASSERT_EQ(explo.productores.size(), 2u);
+    EXPECT_EQ((QStringList{explo.productores[0].total, explo.productores[1].total}), totales);
+    EXPECT_EQ(DosDecimales(explo.hectareas), QStringLiteral("1234,52"));
+    EXPECT_EQ(LeerRecintos(base_.bd(), 8).totalSuperficie, QStringLiteral("1234,52 HAS."));
+    const auto api = LeerProductores(base_.bd(), 8);
+    ASSERT_EQ(api.productores.size(), 2u);
+    EXPECT_EQ((QStringList{api.productores[0].total, api.productores[1].total}), totales);
+    EXPECT_EQ(DosDecimales(api.hectareas), QStringLiteral("1234,52"));
 }
 
 TEST(TotalHectareas, DosDecimalesConComa) {

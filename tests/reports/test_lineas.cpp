@@ -31,14 +31,17 @@ struct Forma {
     const char* nombre;
     std::unique_ptr<ImpresoFormulario> informe;
     const char* firmante;  // the signatory's field
+    const char* titular;   // the first field in the frame of the holder and the notices
+    int camposTitular;     // how many fields that frame holds
 };
 
 std::vector<Forma> formas() {
     std::vector<Forma> f;
     for (const char* d : {"rptRegistroOperador", "rptModificacionOperador", "rptCeseOperador"})
-        f.push_back({d, crearImpresoOperador(QString::fromLatin1(d)), "txtFdo1"});
-    f.push_back(
-        {"rptReconocimAPIsUniones", std::make_unique<rptReconocimAPIsUniones>(), "txtNombreFir"});
+        f.push_back(
+            {d, crearImpresoOperador(QString::fromLatin1(d)), "txtFdo1", "txtNombreTit1", 19});
+    f.push_back({"rptReconocimAPIsUniones", std::make_unique<rptReconocimAPIsUniones>(),
+                 "txtNombreFir", "txtNombre_Tit", 18});
     return f;
 }
 
@@ -71,9 +74,14 @@ std::vector<Regla> reglas(const ImpresoFormulario& r) {
     return lista;
 }
 
-QRect caja(const ImpresoFormulario& r, const char* campo) {
+const Elemento* elemento(const ImpresoFormulario& r, const char* campo) {
     for (const Elemento& e : r.diseno())
-        if (e.nombre == QLatin1String(campo)) return e.caja;
+        if (e.nombre == QLatin1String(campo)) return &e;
+    return nullptr;
+}
+
+QRect caja(const ImpresoFormulario& r, const char* campo) {
+    if (const Elemento* e = elemento(r, campo)) return e->caja;
     ADD_FAILURE() << campo;
     return {};
 }
@@ -137,55 +145,74 @@ TEST(LineasImpresos, NoRuleRunsAlongAnother) {
     }
 }
 
-// The signatory's name, made smaller and marked when long, stays on its rule: the rule under
-// its box runs exactly from the box's left to its right.
-TEST(LineasImpresos, TheSignatorysRuleSpansItsNameBox) {
+// The signatory's name stands on a rule that runs exactly from its box's left to its right, below
+// the letters' lowest ink, and on the operator forms both end clear of the barcode under them
+// ("ANEXO IX" has it 15 twips under the box).
+TEST(LineasImpresos, TheSignatorysRuleSpansItsNameBoxClearOfTheBarcode) {
+    constexpr double kHolgura = 30;
     for (const Forma& f : formas()) {
-        const QRect c = caja(*f.informe, f.firmante);
+        const Elemento* nombre = elemento(*f.informe, f.firmante);
+        ASSERT_TRUE(nombre) << f.nombre;
+        const QRect c = nombre->caja;
+        const double letras = tintaDe(*nombre).abajo;
+        const Elemento* barras = elemento(*f.informe, "Barcode2");
+        if (barras) {
+            EXPECT_GE(barras->caja.top(), c.top() + c.height()) << f.nombre;
+        }
         int bajo = 0;
         for (const Regla& r : reglas(*f.informe)) {
-            if (r.deMarco || r.y <= c.top() + c.height() - 10 || r.y > c.top() + c.height() + 60 ||
+            if (r.deMarco || r.y <= c.top() + c.height() / 2 || r.y > c.top() + c.height() + 60 ||
                 r.x2 <= c.left() || r.x1 >= c.left() + c.width())
                 continue;
             ++bajo;
             EXPECT_EQ(r.x1, c.left()) << f.nombre;
             EXPECT_EQ(r.x2, c.left() + c.width()) << f.nombre;
+            EXPECT_GE(r.y - r.grosor / 2 - letras, 20) << f.nombre;
+            if (barras) {
+                EXPECT_GE(barras->caja.top() - (r.y + r.grosor / 2), kHolgura) << f.nombre;
+            }
         }
         EXPECT_EQ(bajo, 1) << f.nombre;
     }
 }
 
-// The recognition form's address rows: each field has one line under it, and none of those
-// lines lies on the frame around them.
-TEST(LineasImpresos, TheRecognitionFormsAddressFieldsHaveOneLineEachClearOfTheFrame) {
-    const rptReconocimAPIsUniones r;
-    const std::vector<Regla> lista = reglas(r);
-    const QRect titular = caja(r, "txtNombre_Tit");
-    const auto marco = std::find_if(lista.begin(), lista.end(), [&](const Regla& g) {
-        return g.deMarco && g.y < titular.top() && g.x1 < titular.left() &&
-               g.x2 > titular.left() + titular.width();
-    });
-    ASSERT_NE(marco, lista.end());
-    const double arriba = marco->y, abajo = std::next(marco)->y;
-    int campos = 0;
-    for (const Elemento& e : r.diseno()) {
-        if (e.tipo != TipoElemento::Texto || e.caja.top() < arriba || e.caja.top() > abajo)
-            continue;
-        ++campos;
-        const double fondo = e.caja.top() + e.caja.height();
-        int lineas = 0;
-        for (const Regla& g : lista) {
-            if (g.deMarco || g.y < fondo || g.y > fondo + 100 || g.x2 <= e.caja.left() ||
-                g.x1 >= e.caja.left() + e.caja.width())
+// Each field of the frame around the holder, the representative and the address for notices
+// has one line under it of its own, within its width (to a hair: "ANEXO VI" has some boxes a
+// few twips off the others') and clear of the frame: the holder's "Teléfono", "Fax" and
+// "Correo electrónico" and the representative's "Cargo" as much as the notices' fields.
+TEST(LineasImpresos, EachFieldOfTheHoldersFrameHasOneLineOfItsOwnClearOfTheFrame) {
+    constexpr int kPelo = 10;
+    for (const Forma& f : formas()) {
+        const ImpresoFormulario& r = *f.informe;
+        const std::vector<Regla> lista = reglas(r);
+        const QRect titular = caja(r, f.titular);
+        const auto marco = std::find_if(lista.begin(), lista.end(), [&](const Regla& g) {
+            return g.deMarco && g.y < titular.top() && g.x1 < titular.left() &&
+                   g.x2 > titular.left() + titular.width();
+        });
+        ASSERT_NE(marco, lista.end()) << f.nombre;
+        const double arriba = marco->y, abajo = std::next(marco)->y;
+        int campos = 0;
+        for (const Elemento& e : r.diseno()) {
+            if (e.tipo != TipoElemento::Texto || e.caja.top() < arriba || e.caja.top() > abajo)
                 continue;
-            ++lineas;
-            EXPECT_GE(abajo - g.y, 40) << e.nombre.toStdString() << " on the frame's bottom";
-            EXPECT_GE(g.x1, e.caja.left()) << e.nombre.toStdString();
-            EXPECT_LE(g.x2, e.caja.left() + e.caja.width()) << e.nombre.toStdString();
+            ++campos;
+            const std::string campo = std::string(f.nombre) + " " + e.nombre.toStdString();
+            const double fondo = e.caja.top() + e.caja.height();
+            int lineas = 0;
+            for (const Regla& g : lista) {
+                if (g.deMarco || g.y < fondo || g.y > fondo + 100 || g.x2 <= e.caja.left() ||
+                    g.x1 >= e.caja.left() + e.caja.width())
+                    continue;
+                ++lineas;
+                EXPECT_GE(abajo - g.y, 40) << campo << " on the frame's bottom";
+                EXPECT_GE(g.x1, e.caja.left() - kPelo) << campo;
+                EXPECT_LE(g.x2, e.caja.left() + e.caja.width()) << campo;
+            }
+            EXPECT_EQ(lineas, 1) << campo;
         }
-        EXPECT_EQ(lineas, 1) << e.nombre.toStdString();
+        EXPECT_EQ(campos, f.camposTitular) << f.nombre;
     }
-    EXPECT_EQ(campos, 18);
 }
 
 }  // namespace

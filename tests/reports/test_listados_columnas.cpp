@@ -1,6 +1,7 @@
-// Every column and box of the parcel listings with its longest legal value, printed to PDF and
-// read back with `pdftotext -bbox`: each value whole or made smaller and marked with "…",
-// numbers always whole, nothing past its column into the next.
+// The columns and boxes of the parcel listings printed to PDF and read back with
+// `pdftotext -bbox`: with every longest legal value, each value whole or made smaller and marked
+// with "…", numbers always whole, nothing past its column into the next; with the values of
+// real requests, names whole wherever the line holds them.
 #include "reports/DatosListados.h"
 #include "reports/ListadoParcelas.h"
 #include "support/BaseAbierta.h"
@@ -143,15 +144,30 @@ struct Esperado {
     QStringList parcelas;  // the agricultural parcel counts likewise
 };
 
-// Checks every page of `l` against what it was given. The values the columns were made for
-// print at the legible size or larger.
-void comprobarListado(const ListadoParcelas& l, const Esperado& e, bool api) {
+// What a listing's rows must show besides numbers and codes whole in their columns.
+enum class Filas {
+    NombresEnterosOMarcados,  // names whole, or smaller and marked; every word legible
+    NombresEnteros,           // names whole at the row's size; numbers legible, maybe smaller
+    TodoASuTamano,            // names whole, and nothing on a row smaller than the rest
+};
+
+// Checks every page of `l` against what it was given: the headings whole, numbers and codes
+// whole in their columns, names and sizes as `exige` says.
+void comprobarListado(const ListadoParcelas& l, const Esperado& e, bool api,
+                      Filas exige = Filas::NombresEnterosOMarcados) {
     const auto cabeceras = api ? kCabecerasApi : kCabecerasExplotaciones;
     const int parcela = int(cabeceras.indexOf(QStringLiteral("PAR.")));
     QStringList totales, cuentas, parcelas;
     std::size_t filas = 0, productores = 0;
     std::optional<Columnas> columnas;
     std::optional<Columnas> bloque;
+    const auto comprobarNombre = [&](const QString& impreso, const QString& valor,
+                                     const char* que) {
+        if (exige != Filas::NombresEnterosOMarcados)
+            EXPECT_EQ(impreso, valor) << que;
+        else
+            enteroOMarcado(impreso, valor, que);
+    };
     for (const Palabras& pagina : paginasPdf(l)) {
         const auto ls = lineas(pagina);
         if (auto c = columnasDe(ls, cabeceras)) columnas = c;
@@ -159,6 +175,12 @@ void comprobarListado(const ListadoParcelas& l, const Esperado& e, bool api) {
             bloque = c;
         ASSERT_TRUE(columnas) << "no column headings";
         for (const Palabras& linea : ls) {
+            if (std::any_of(linea.begin(), linea.end(),
+                            [](const auto& w) { return w.texto == QLatin1String("MUNICIPIO"); })) {
+                EXPECT_EQ(unidas(linea), cabeceras.join(QLatin1Char(' ')));
+                porColumnas(linea, *columnas);
+                continue;
+            }
             // Totals: after each label its number, whole, inside the page's rule.
             const auto etiqueta = [](const test::Palabra& w) {
                 for (const char* t : {"superficie:", "SIGPAC:", "Invernaderos", "Invernaderos:"})
@@ -186,9 +208,9 @@ void comprobarListado(const ListadoParcelas& l, const Esperado& e, bool api) {
                 if (std::any_of(linea.begin(), linea.end(),
                                 [&](const auto& w) { return w.texto == p.cifNif; })) {
                     const auto c = porColumnas(linea, *bloque);
-                    enteroOMarcado(unidas(c[0]), p.nombre, "NOMBRE");
-                    enteroOMarcado(unidas(c[1]), p.apellido1, "PRIMER APELLIDO");
-                    enteroOMarcado(unidas(c[2]), p.apellido2, "SEGUNDO APELLIDO");
+                    comprobarNombre(unidas(c[0]), p.nombre, "NOMBRE");
+                    comprobarNombre(unidas(c[1]), p.apellido1, "PRIMER APELLIDO");
+                    comprobarNombre(unidas(c[2]), p.apellido2, "SEGUNDO APELLIDO");
                     EXPECT_EQ(unidas(c[3]), p.cifNif);
                     ++productores;
                     continue;
@@ -206,15 +228,21 @@ void comprobarListado(const ListadoParcelas& l, const Esperado& e, bool api) {
                 const std::string que =
                     cabeceras[i].toStdString() + " of parcel " + f.parcela.toStdString();
                 if (kNombres.contains(cabeceras[i]))
-                    enteroOMarcado(unidas(porCol[std::size_t(i)]), valores[i], que.c_str());
+                    comprobarNombre(unidas(porCol[std::size_t(i)]), valores[i], que.c_str());
                 else  // a number, a code
                     EXPECT_EQ(unidas(porCol[std::size_t(i)]), valores[i]) << que;
             }
             double alto = 0;
             for (const auto& w : linea) alto = std::max(alto, w.caja.height());
-            for (const auto& w : linea)
-                EXPECT_GE(w.caja.height(), alto * report::kPuntosLegibles / 6.75 - 0.05)
-                    << w.texto.toStdString() << " smaller than the legible minimum";
+            for (const auto& w : linea) {
+                const int c = columnas->de(w.caja.left());
+                const bool nombre = c >= 0 && kNombres.contains(cabeceras[c]);
+                const bool suTamano =
+                    exige == Filas::TodoASuTamano || (exige == Filas::NombresEnteros && nombre);
+                EXPECT_GE(w.caja.height(),
+                          (suTamano ? alto : alto * report::kPuntosLegibles / 6.75) - 0.05)
+                    << w.texto.toStdString() << " made smaller than its row allows";
+            }
             ++filas;
         }
     }
@@ -427,6 +455,143 @@ TEST_F(ListadosColumnas, CadaValorEnteroOMarcadoYLosNumerosSiempreEnteros) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         comprobarListado(c.listado(), c.esperado, c.api);
+    }
+}
+
+// Requests as farmers fill them in: plots in municipalities of long names with short numbers,
+// no subenclosure and no agricultural parcel code (81), the same with their parcel codes (83)
+// and, beside the same names, every number at its longest (84); a grouping's parcels in the
+// same places (82).
+class ListadosNombresReales : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& bd = base_.bd();
+        bd.exec(QStringLiteral(
+            "INSERT INTO SOLICITUDES (CI_SOLICITUD, C_TIPO_SOLICITUD, T_TIPO_ACTIVIDAD, "
+            "T_CIFNIF_TIT, T_NOMBRE_TIT, T_APE1_TIT) VALUES "
+            "(81, '1', 'O', 'F14000001', 'Cooperativa Olivarera', 'del Sur'), "
+            "(82, '2', NULL, 'G41000002', 'Agrupación de Productores', NULL), "
+            "(83, '1', 'O', 'F14000001', 'Cooperativa Olivarera', 'del Sur'), "
+            "(84, '1', 'O', 'F14000001', 'Cooperativa Olivarera', 'del Sur');"
+            "INSERT INTO MUNICIPIOS (C_PROVINCIA, C_MUNICIPIO, C_CATASTRAL, D_MUNICIPIO) VALUES "
+            "(29, 961, 971, 'Villanueva de la Concepción'), "
+            "(41, 961, 971, 'Castilblanco de los Arroyos'), "
+            "(14, 961, 971, 'San Sebastián de los Ballesteros'), "
+            "(23, 961, 971, 'Villanueva del Arzobispo'), "
+            "(21, 961, 971, 'Puebla de Guzmán');"));
+        for (int sol : {81, 82, 83, 84})
+            bd.exec(QStringLiteral(
+                        "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF, "
+                        "T_NOMBRE, T_APE1, T_APE2) VALUES (%1, 1, '30111222A', 'José Antonio', "
+                        "'Fernández', 'Ruiz'), (%1, 2, '75333444B', 'María', 'López', "
+                        "'Carmona')")
+                        .arg(sol));
+        struct Lugar {
+            int provincia, poligono, parcela;
+            const char* recinto;
+            int reglamento;
+            double superficie;
+            const char* unidad;
+        };
+        const Lugar lugares[] = {{29, 7, 45, "1", 29, 1.5, "HAS."},
+                                 {41, 12, 118, "3", 10, 2.25, "HAS."},
+                                 {14, 3, 9, "2", 10, 8000, "M2"},
+                                 {23, 21, 302, "1", 23, 0.75, "HAS."},
+                                 {21, 4, 77, "5", 14, 3, "HAS."}};
+        auto ex = bd.prepare(QStringLiteral(
+            "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, CI_EXPLOTACION, C_PROVINCIA, "
+            "C_MUNICIPIO, C_POLIGONO, C_PARCELA, RECINTO, C_DIGOPC, C_NORDENCE, C_PARCELAAG, "
+            "C_REGLAMENTO, CI_PRODUCTOR, N_SUPERFICIE, C_UNIDAD) "
+            "VALUES (?1, ?2, ?3, 971, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
+        auto api = bd.prepare(QStringLiteral(
+            "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, "
+            "C_POLIGONO, C_PARCELA, RECINTO, CI_PRODUCTOR, N_SUPERFICIE, C_UNIDAD) "
+            "VALUES (82, ?1, ?2, 971, ?3, ?4, ?5, ?6, ?7, ?8)"));
+        const QVariant nulo;
+        int i = 0;
+        for (const Lugar& p : lugares) {
+            ++i;
+            const QString recinto = QString::fromLatin1(p.recinto);
+            const QString unidad = QString::fromLatin1(p.unidad);
+            // Province, municipality, aggregate, zone, polygon and parcel, enclosure.
+            const QString codigo = QString::number(p.provincia) +
+                                   QStringLiteral("012003000450000%1").arg(i) +
+                                   QStringLiteral("00");
+            const int productor = 1 + i % 2;
+            const QVariantList filas[] = {
+                {81, i, p.provincia, p.poligono, p.parcela, recinto, nulo, "1", nulo, p.reglamento,
+                 productor, p.superficie, unidad},
+                {83, i, p.provincia, p.poligono, p.parcela, recinto, nulo, "2", codigo,
+                 p.reglamento, productor, p.superficie, unidad},
+                {84, i, p.provincia, 999, 99900 + i, "99999", "99", 9000001000LL + i,
+                 QString::number(p.provincia) + QStringLiteral("99999999999999999%1").arg(i),
+                 p.reglamento, productor, 999999999999.999, "HAS."}};
+            for (const QVariantList& f : filas) {
+                ex.bindAll(f);
+                ex.run();
+                ex.reset();
+            }
+            api.bindAll(
+                {i, p.provincia, p.poligono, p.parcela, recinto, productor, p.superficie, unidad});
+            api.run();
+            api.reset();
+        }
+    }
+
+    test::BaseAbierta base_{nullptr};
+};
+
+// Names print whole at the rows' size wherever the line holds them with the numbers whole:
+// beside short numbers and empty columns at every size, beside parcel codes with the numbers a
+// little smaller; beside the longest numbers they give way, whole or marked.
+TEST_F(ListadosNombresReales, LosNombresCedenSoloCuandoLaLineaNoLosAdmite) {
+    const QDate hoy(2026, 3, 5);
+    std::map<int, DatosRecintos> recintos;
+    std::map<int, DatosProductoresExplo> explo;
+    for (int sol : {81, 83, 84}) {
+        recintos[sol] = LeerRecintos(base_.bd(), sol);
+        explo[sol] = LeerProductoresExplo(base_.bd(), sol);
+        ASSERT_EQ(recintos[sol].filas.size(), 5u);
+    }
+    QStringList municipios;
+    for (const auto& f : recintos[81].filas) municipios << f.municipio;
+    EXPECT_TRUE(municipios.contains(QStringLiteral("San Sebastián de los Ballesteros")));
+    const DatosProductores productoresApi = LeerProductores(base_.bd(), 82);
+    ASSERT_EQ(productoresApi.parcelas, 5);
+    DatosProductoresExplo api;
+    api.productores = productoresApi.productores;
+    api.recintos = productoresApi.parcelas;
+    api.hectareas = productoresApi.hectareas;
+
+    struct Caso {
+        std::string nombre;
+        std::function<ListadoParcelas()> listado;
+        Esperado esperado;
+        bool api;
+        Filas exige;
+    };
+    std::vector<Caso> casos = {{"grouping's parcels",
+                                [&] { return ListadoParcelas(productoresApi, hoy); },
+                                esperado(api, true), true, Filas::TodoASuTamano}};
+    const std::pair<int, Filas> solicitudes[] = {{81, Filas::TodoASuTamano},
+                                                 {83, Filas::NombresEnteros},
+                                                 {84, Filas::NombresEnterosOMarcados}};
+    for (const auto& [sol, exige] : solicitudes) {
+        const std::string s = " of request " + std::to_string(sol);
+        const DatosRecintos& r = recintos[sol];
+        const DatosProductoresExplo& x = explo[sol];
+        casos.push_back({"rptRecintos" + s, [&] { return ListadoParcelas(r, hoy); }, esperado(r),
+                         false, exige});
+        casos.push_back({"rptExplotacionesXProductor" + s,
+                         [&] { return ListadoParcelas(Formato::PorProductor, x, hoy); },
+                         esperado(x, false), false, exige});
+        casos.push_back({"rptParcelasXProductor" + s,
+                         [&] { return ListadoParcelas(Formato::PorProductorSeguido, x, hoy); },
+                         esperado(x, false), false, exige});
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        comprobarListado(c.listado(), c.esperado, c.api, c.exige);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace pi;
@@ -43,8 +44,7 @@ QStringList marcasEnPdf(const rptReconocimAPIsUniones& r, const QString& pdf) {
         if (e.tipo != report::TipoElemento::Marca) continue;
         const QRectF caja = test::cajaEnPuntos(e, r);
         for (const test::Palabra& p : palabras)
-            if (p.texto == QLatin1String("x") && caja.contains(p.caja.center()))
-                marcas << e.nombre;
+            if (p.texto == QLatin1String("x") && caja.contains(p.caja.center())) marcas << e.nombre;
     }
     return marcas;
 }
@@ -112,8 +112,8 @@ TEST_F(Reconocimiento, FillsAGroupingsRequest) {
         EXPECT_EQ(r->texto(campo), valor) << campo.toStdString();
     // Documents by their order number, the third kept without a date; addressed to the
     // directorate-general.
-    EXPECT_EQ(marcasDe(*r), (QStringList{"mEsAPI=x", "mAPI_1=x", "mAPI_2=x", "mAPI_4=x",
-                                         "mAPI_5=x", "mOblig_1=x", "mOblig_3=x", "mDirGen=x"}));
+    EXPECT_EQ(marcasDe(*r), (QStringList{"mEsAPI=x", "mAPI_1=x", "mAPI_2=x", "mAPI_4=x", "mAPI_5=x",
+                                         "mOblig_1=x", "mOblig_3=x", "mDirGen=x"}));
 }
 
 TEST_F(Reconocimiento, DocumentsAndAddresseeByTypeAndDestination) {
@@ -127,16 +127,25 @@ TEST_F(Reconocimiento, DocumentsAndAddresseeByTypeAndDestination) {
     const Caso casos[] = {
         // A union: its 1 and 4 in its own column, its fifth in the grouping's, a grouping's
         // document nowhere; a delegation's addressee with the province as given.
-        {"31", 3, 2, "NORVIA",
+        {"31",
+         3,
+         2,
+         "NORVIA",
          {"mEsUnion=x", "mAPI_5=x", "mUnion_1=x", "mUnion_4=x", "mOblig_1=x", "mOblig_3=x",
           "mDelPro=x"},
          "NORVIA"},
-        {"31", 3, 1, "NORVIA",
+        {"31",
+         3,
+         1,
+         "NORVIA",
          {"mEsUnion=x", "mAPI_5=x", "mUnion_1=x", "mUnion_4=x", "mOblig_1=x", "mOblig_3=x",
           "mDirGen=x"},
          ""},
         // Any addressee but 1 is a delegation.
-        {"30", 2, 7, "Cádava",
+        {"30",
+         2,
+         7,
+         "Cádava",
          {"mEsAPI=x", "mAPI_1=x", "mAPI_2=x", "mAPI_4=x", "mAPI_5=x", "mOblig_1=x", "mOblig_3=x",
           "mDelPro=x"},
          "Cádava"},
@@ -147,8 +156,8 @@ TEST_F(Reconocimiento, DocumentsAndAddresseeByTypeAndDestination) {
         {"3O", 2, 2, "NORVIA", {"mOblig_1=x", "mOblig_3=x"}, ""},
     };
     for (const Caso& k : casos) {
-        const auto r = ejecutar(QString::fromLatin1(k.codigo), k.tipo, k.destino,
-                                QString::fromUtf8(k.lugar));
+        const auto r =
+            ejecutar(QString::fromLatin1(k.codigo), k.tipo, k.destino, QString::fromUtf8(k.lugar));
         EXPECT_EQ(marcasDe(*r), k.marcas) << k.codigo << " " << k.tipo << " " << k.destino;
         EXPECT_EQ(r->texto(QStringLiteral("txtLugarCon")), QString::fromUtf8(k.lugarCon));
         EXPECT_EQ(r->texto(QStringLiteral("txtOrdenDecreto")), QString::fromUtf8(kCita));
@@ -195,8 +204,8 @@ TEST_F(Reconocimiento, HolderRepresentativeAndSignatory) {
     sql("UPDATE SOLICITUDES SET F_SOLICITUD = NULL, C_PRODUCTO = 'NO', C_MUNICIPIO = 999 "
         "WHERE CI_SOLICITUD = 30");
     const auto r = ejecutar(QStringLiteral("30"), 2);
-    for (const char* campo : {"txtFirDia", "txtFirMes", "txtFirAnho", "txtCultivo",
-                              "txtLocalidad_Tit"})
+    for (const char* campo :
+         {"txtFirDia", "txtFirMes", "txtFirAnho", "txtCultivo", "txtLocalidad_Tit"})
         EXPECT_EQ(r->texto(QString::fromLatin1(campo)), QString()) << campo;
     EXPECT_EQ(r->texto(QStringLiteral("txtFirProvincia")), QStringLiteral("La Huebra"));
 }
@@ -232,6 +241,21 @@ DialogoImpresion aFichero(const QString& fichero) {
     };
 }
 
+// Prints the form from the preview, under its title, as the API request editor asks for it.
+void imprimirDesdeVistaPrevia(const ImpresoSolicitudApi& impreso, const QString& pdf) {
+    test::conModal([&] { MostrarImpresoApi(impreso, nullptr, aFichero(pdf)); },
+                   [&](QWidget* w) {
+                       auto* v = qobject_cast<frmVistaPrevia*>(w);
+                       ASSERT_TRUE(v);
+                       EXPECT_EQ(w->windowTitle(), impreso.titulo);
+                       for (int posicion : {2, 15})
+                           qobject_cast<QAbstractButton*>(
+                               v->barra()->widgetForAction(v->herramienta(posicion)))
+                               ->click();
+                   });
+    ASSERT_TRUE(QFile::exists(pdf)) << impreso.sCodSolicitud_Asignar.toStdString();
+}
+
 // The form printed from the preview as the API request editor asks for it, for each type.
 TEST_F(Reconocimiento, PrintedFromThePreviewOnOneA4Page) {
     struct Caso {
@@ -242,11 +266,17 @@ TEST_F(Reconocimiento, PrintedFromThePreviewOnOneA4Page) {
         QStringList textos;
     };
     const Caso casos[] = {
-        {"30", 2, 1, "Solicitud de Reconocimiento de API",
+        {"30",
+         2,
+         1,
+         "Solicitud de Reconocimiento de API",
          {"mEsAPI", "mAPI_1", "mAPI_2", "mAPI_4", "mAPI_5", "mOblig_1", "mOblig_3", "mDirGen"},
          {"AGRUPACION OLIVARERA DEL SUR", "G21000001", "PEREZ RUIZ ANA", "Apartado 15",
           "En La Huebra", "05 de febrero de 2016"}},
-        {"31", 3, 2, "Solicitud de Reconocimiento de Uniones de APIs",
+        {"31",
+         3,
+         2,
+         "Solicitud de Reconocimiento de Uniones de APIs",
          {"mEsUnion", "mAPI_5", "mUnion_1", "mUnion_4", "mOblig_1", "mOblig_3", "mDelPro"},
          {"UNION DE ARROCERAS", "G41000002", "Dos Fuentes", "En Norvia", "23 de noviembre de 2017",
           "COMPETENTE EN NORVIA"}},
@@ -261,17 +291,7 @@ TEST_F(Reconocimiento, PrintedFromThePreviewOnOneA4Page) {
         impreso.sLugarConsej = QStringLiteral("NORVIA");
         impreso.digitoControl = QStringLiteral("1357%1").arg(k.tipo);
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(k.codigo));
-        test::conModal([&] { MostrarImpresoApi(impreso, nullptr, aFichero(pdf)); },
-                       [&](QWidget* w) {
-                           auto* v = qobject_cast<frmVistaPrevia*>(w);
-                           ASSERT_TRUE(v);
-                           EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.titulo));
-                           for (int posicion : {2, 15})
-                               qobject_cast<QAbstractButton*>(
-                                   v->barra()->widgetForAction(v->herramienta(posicion)))
-                                   ->click();
-                       });
-        ASSERT_TRUE(QFile::exists(pdf)) << k.codigo;
+        imprimirDesdeVistaPrevia(impreso, pdf);
         const QString info = test::salidaDe(QStringLiteral("pdfinfo"), {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
         EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
@@ -287,6 +307,74 @@ TEST_F(Reconocimiento, PrintedFromThePreviewOnOneA4Page) {
         test::camposEnSuSitio(*r, pdf);
         EXPECT_EQ(test::barrasPorPagina(pdf, 1, dir.path()), QStringList{impreso.digitoControl});
     }
+}
+
+// Printed from the preview, every value is whole inside its box, or smaller and marked with "…"
+// where it is cut, never clipped at the box's edge: the longest province name on both addresses
+// and as the delegation's, a real representative's name whole in both name fields, and every
+// field at the longest the editor takes.
+TEST_F(Reconocimiento, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
+    QTemporaryDir dir;
+    const auto imprimir = [&](const QString& lugar) {
+        ImpresoSolicitudApi impreso;
+        impreso.titulo = QStringLiteral("Solicitud de Reconocimiento de API");
+        impreso.sCodSolicitud_Asignar = QStringLiteral("30");
+        impreso.eTipoSoli = 2;
+        impreso.eDestinoSolic = 2;
+        impreso.sLugarConsej = lugar;
+        impreso.digitoControl = QStringLiteral("13572");
+        const QString pdf = dir.filePath(QStringLiteral("largo.pdf"));
+        QFile::remove(pdf);
+        imprimirDesdeVistaPrevia(impreso, pdf);
+        // The same form run here tells where each field sits on the printed page.
+        return test::valoresImpresos(*ejecutar(impreso.sCodSolicitud_Asignar, 2, 2, lugar), pdf);
+    };
+    const QString tenerife = QStringLiteral("SANTA CRUZ DE TENERIFE");
+    base.bd().execute(QStringLiteral("UPDATE PROVINCIAS SET D_PROVINCIA = ? "
+                                     "WHERE C_PROVINCIA IN (21, 41)"),
+                      {tenerife});
+    base.bd().execute(
+        QStringLiteral("UPDATE SOLICITUDES SET T_APE1_REP = ?, T_APE2_REP = ?, "
+                       "T_NOMBRE_REP = ? WHERE CI_SOLICITUD = 30"),
+        {QString::fromUtf8("FERNÁNDEZ DE CÓRDOBA"), QString::fromUtf8("RODRÍGUEZ DE LA FUENTE"),
+         QString::fromUtf8("MARÍA DEL CARMEN")});
+    std::map<QString, QString> impresos = imprimir(tenerife);
+    const std::map<QString, QString> enteros = {
+        {"txtProvincia_Tit", tenerife},
+        {"txtProvincia_Not", tenerife},
+        {"txtLugarCon", tenerife},
+        {"txtFirProvincia", "Santa Cruz De Tenerife"},
+        {"txtNombre_Rep", QString::fromUtf8("FERNÁNDEZ DE CÓRDOBA RODRÍGUEZ DE LA FUENTE MARÍA "
+                                            "DEL CARMEN")},
+        {"txtNombreFir", QString::fromUtf8("MARÍA DEL CARMEN FERNÁNDEZ DE CÓRDOBA RODRÍGUEZ DE "
+                                           "LA FUENTE")},
+    };
+    for (const auto& [campo, valor] : enteros)
+        EXPECT_EQ(impresos[campo], valor) << campo.toStdString();
+
+    const QString email =
+        test::largo(89, "administracion.agrupacion.") + QStringLiteral("@ejemplo.es");
+    base.bd().execute(
+        QStringLiteral("UPDATE SOLICITUDES SET T_NOMBRE_TIT = ?, T_APE1_TIT = ?, T_APE2_TIT = ?, "
+                       "T_DOMICILIO_TIT = ?, T_EMAIL_TIT = ?, T_NOMBRE_REP = ?, T_APE1_REP = ?, "
+                       "T_APE2_REP = ? WHERE CI_SOLICITUD = 30"),
+        {test::largo(40, "AGRUPACION OLIVARERA "), test::largo(40, "DE PRODUCCION "),
+         test::largo(40, "INTEGRADA DEL SUR "), test::largo(70, "CAMINO DE LA FUENTE "), email,
+         test::largo(40, "JOSE MANUEL "), test::largo(40, "MONTESINOS "),
+         test::largo(40, "BALLESTEROS ")});
+    base.bd().execute(QStringLiteral("UPDATE SOL_NOTIFICACIONES_API SET T_DOMICILIO_NOT = ?, "
+                                     "T_EMAIL_NOT = ?"),
+                      {test::largo(70, "AVENIDA DE ANDALUCIA "), email});
+    base.bd().execute(QStringLiteral("UPDATE MUNICIPIOS SET D_MUNICIPIO = ?"),
+                      {test::largo(50, "VILLAFRANCA DE LOS CABALLEROS ")});
+    base.bd().execute(QStringLiteral("UPDATE PRODUCTOS SET D_PRODUCTO = ?"),
+                      {test::largo(150, "Aceituna de almazara y de mesa ")});
+    const QString provincia = test::largo(50, "SANTA CRUZ DE TENERIFE ");
+    base.bd().execute(QStringLiteral("UPDATE PROVINCIAS SET D_PROVINCIA = ?"), {provincia});
+    impresos = imprimir(provincia);
+    EXPECT_GT(std::ranges::count_if(impresos,
+                                    [](const auto& i) { return i.second.endsWith(QChar(0x2026)); }),
+              8);
 }
 
 // Through the print protocol, a form whose read failed is reported and neither shown nor

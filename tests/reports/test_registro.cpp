@@ -36,10 +36,12 @@ class Registro : public ::testing::Test {
     void sql(const char* s) { base.bd().exec(QString::fromUtf8(s)); }
     void parcelas(const char* valores) {
         sql("DELETE FROM SOL_EXPLOTACIONES_AGRARIAS");
-        if (*valores)
-            base.bd().exec(QStringLiteral("INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, "
-                                          "N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR) VALUES %1")
-                               .arg(QString::fromUtf8(valores)));
+        if (*valores) parcelasMas(valores);
+    }
+    void parcelasMas(const char* valores) {
+        base.bd().exec(QStringLiteral("INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, "
+                                      "N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR) VALUES %1")
+                           .arg(QString::fromUtf8(valores)));
     }
     void actividades(const char* tabla, const char* valores) {
         base.bd().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(tabla)));
@@ -56,15 +58,14 @@ class Registro : public ::testing::Test {
 TEST_F(Registro, CropsSurfaceAndProducers) {
     struct Caso {
         const char* tipo;
-        const char* actividades;   // of the table of the kind
+        const char* actividades;  // of the table of the kind
         const char* parcelas;
         const char* cultivos;
         const char* superficie;
         const char* productores;
     };
     const Caso casos[] = {
-        {"O", "(20, 903, 'P3')", "(20, 2, 'HAS.', 1), (20, 5000, 'M2', 1)", "Cítricos", "2,5",
-         "1"},
+        {"O", "(20, 903, 'P3')", "(20, 2, 'HAS.', 1), (20, 5000, 'M2', 1)", "Cítricos", "2,5", "1"},
         {"O", "", "(20, 1, 'HAS.', 1), (20, 1, 'M2', 2)", "", "1,0001", "2"},
         {"O", "(20, 903, 'P3')", "(20, 1, 'HAS.', 7), (20, 1, 'HAS.', 8), (20, 1, 'HAS.', 7)",
          "Cítricos", "3", "2"},
@@ -77,6 +78,14 @@ TEST_F(Registro, CropsSurfaceAndProducers) {
         // Under one square metre: never an exponent.
         {"O", "", "(20, 0.5, 'M2', 1)", "", "0,00005", "1"},
         {"O", "", "(20, 0.1, 'HAS.', 1), (20, 0.2, 'HAS.', 1)", "", "0,3", "1"},
+        // Every stored decimal of either unit, never cut nor rounded.
+        {"O", "", "(20, 1234.567891, 'HAS.', 1)", "", "1234,567891", "1"},
+        {"O", "", "(20, 0.333333, 'HAS.', 1), (20, 0.333333, 'HAS.', 1), (20, 0.333334, 'HAS.', 1)",
+         "", "1", "1"},
+        {"O", "", "(20, 12.345678, 'HAS.', 1), (20, 0.5, 'M2', 1)", "", "12,345728", "1"},
+        {"O", "", "(20, 0.000001, 'HAS.', 1)", "", "0,000001", "1"},
+        // Hectares in any case and between spaces; no unit is square metres.
+        {"O", "", "(20, 2, ' has. ', 1), (20, 5000, NULL, 1)", "", "2,5", "1"},
         // No parcels: both totals stay "-", with no report.
         {"O", "(20, 903, 'P3')", "", "Cítricos", "-", "-"},
         // A handling request: its handling crops, no totals.
@@ -95,8 +104,7 @@ TEST_F(Registro, CropsSurfaceAndProducers) {
             << k.actividades;
         EXPECT_EQ(r->texto(QStringLiteral("txtTotalSuperficie")), QString::fromUtf8(k.superficie))
             << k.parcelas;
-        EXPECT_EQ(r->texto(QStringLiteral("txtTotalProductores")),
-                  QString::fromUtf8(k.productores))
+        EXPECT_EQ(r->texto(QStringLiteral("txtTotalProductores")), QString::fromUtf8(k.productores))
             << k.parcelas;
     }
 }
@@ -135,15 +143,17 @@ TEST_F(Registro, AFailedReadIsReportedAndKeepsTheTotals) {
 }
 
 // Summed in binary floating point, 1,666 parcels of 1.234,5 m² and 3,334 of 1,25 ha give
-// 4373,16770000007, cut in its box; the total is exact and prints whole inside the box.
+// 4373,16770000007, cut in its box; with a millionth of a hectare more the total is exact to
+// that millionth and prints whole inside the box.
 TEST_F(Registro, TheTotalSurfaceIsExactAndWholeInItsBox) {
     parcelas("");
     sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
         "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, N_SUPERFICIE, C_UNIDAD, "
         "CI_PRODUCTOR) SELECT 20, CASE WHEN i <= 3334 THEN 1.25 ELSE 1234.5 END, "
         "CASE WHEN i <= 3334 THEN 'HAS.' ELSE 'M2' END, i % 3 FROM n");
+    parcelasMas("(20, 0.000001, 'HAS.', 0)");
     const auto r = ejecutar();
-    EXPECT_EQ(r->texto(QStringLiteral("txtTotalSuperficie")), QStringLiteral("4373,1677"));
+    EXPECT_EQ(r->texto(QStringLiteral("txtTotalSuperficie")), QStringLiteral("4373,167701"));
     EXPECT_EQ(r->texto(QStringLiteral("txtTotalProductores")), QStringLiteral("3"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("total.pdf"));
@@ -158,7 +168,7 @@ TEST_F(Registro, TheTotalSurfaceIsExactAndWholeInItsBox) {
             EXPECT_GE(p.caja.left(), caja.left() - 0.5) << p.texto.toStdString();
             EXPECT_LE(p.caja.right(), caja.right() + 0.5) << p.texto.toStdString();
         }
-    EXPECT_EQ(enLaCaja, QStringList{QStringLiteral("4373,1677")});
+    EXPECT_EQ(enLaCaja, QStringList{QStringLiteral("4373,167701")});
 }
 
 TEST_F(Registro, PrintsTwoA4PagesWithEachFieldInItsBoxAndABarcodeOnEach) {

@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace pi;
@@ -183,6 +186,83 @@ TEST_F(VistaPrevia, PrintAnsweredWithAFileOrCancelled) {
     gDigitoControl = {};
 }
 
+// A real signatory's name, surnames first, printed from the preview: on each of the three
+// forms it reads back whole after "Fdo.:", inside its box and above the barcode beside it, and
+// that barcode, read on its own, carries the code.
+TEST_F(VistaPrevia, TheSignatorysWholeNameClearOfTheBarcodeBesideIt) {
+    const QString nombre =
+        QString::fromUtf8("FERNÁNDEZ DE CÓRDOBA RODRÍGUEZ DE LA FUENTE, MARÍA DEL CARMEN");
+    base.bd().execute(
+        QStringLiteral("UPDATE SOLICITUDES SET T_APE1_REP = ?, T_APE2_REP = ?, "
+                       "T_NOMBRE_REP = ? WHERE CI_SOLICITUD = 20"),
+        {QString::fromUtf8("FERNÁNDEZ DE CÓRDOBA"), QString::fromUtf8("RODRÍGUEZ DE LA FUENTE"),
+         QString::fromUtf8("MARÍA DEL CARMEN")});
+    const std::pair<const char*, const char*> formas[] = {
+        {"rptRegistroOperador", kI}, {"rptModificacionOperador", kVI}, {"rptCeseOperador", kIX}};
+    for (const auto& [disenador, titulo] : formas) {
+        Impreso i = impreso(disenador, titulo);
+        i.digitoControl = QStringLiteral("54321");
+        dialogo.fichero = dir.filePath(QStringLiteral("%1.pdf").arg(disenador));
+        test::conModal([&] { MostrarImpresoOperador(i, nullptr, dialogo.dialogo()); },
+                       [&](QWidget* w) {
+                           auto* v = qobject_cast<frmVistaPrevia*>(w);
+                           ASSERT_TRUE(v);
+                           clic(*v, 2);
+                           clic(*v, 15);
+                       });
+        ASSERT_TRUE(QFile::exists(dialogo.fichero)) << disenador;
+
+        // The same form run here tells where its items lie on the page.
+        auto r = crearImpresoOperador(QString::fromLatin1(disenador));
+        r->LetCodSoli(i.LetCodSoli);
+        r->LetTipoActividad(i.LetTipoActividad);
+        r->ajustes[0] = i.ajustes[0];
+        r->ajustes[1] = i.ajustes[1];
+        r->ejecutar();
+        int pagina = 1;  // of the signature, from 1
+        const auto enPagina = [&](const char* campo) {
+            for (report::Elemento e : r->diseno())
+                if (e.nombre == QLatin1String(campo)) {
+                    pagina = 1 + e.caja.top() / r->altoPagina();
+                    e.caja.translate(0, -(pagina - 1) * r->altoPagina());
+                    return test::cajaEnPuntos(e, *r);
+                }
+            ADD_FAILURE() << campo;
+            return QRectF();
+        };
+        const QRectF barras = enPagina("Barcode2"), caja = enPagina("txtFdo1");
+        const auto palabras = test::palabrasPdf(dialogo.fichero, pagina);
+        const auto fdo = std::find_if(palabras.begin(), palabras.end(), [](const test::Palabra& p) {
+            return p.texto == QLatin1String("Fdo.:");
+        });
+        ASSERT_NE(fdo, palabras.end()) << disenador;
+        QStringList despues;
+        for (const test::Palabra& p : palabras) {
+            if (p.caja.left() <= fdo->caja.right() ||
+                std::abs(p.caja.center().y() - fdo->caja.center().y()) > fdo->caja.height() / 2)
+                continue;
+            despues << p.texto;
+            EXPECT_LE(p.caja.right(), caja.right() + 0.5)
+                << disenador << " " << p.texto.toStdString();
+            EXPECT_LT(p.caja.bottom(), barras.top()) << disenador << " " << p.texto.toStdString();
+        }
+        EXPECT_EQ(despues.join(QLatin1Char(' ')), nombre) << disenador;
+
+        // The barcode with its quiet zones and the rule above it, read alone at 300 dpi.
+        const QRectF zona = barras.adjusted(-20, -(barras.top() - caja.top()), 20, 10);
+        const QString png = dir.filePath(QStringLiteral("firma"));
+        const auto px = [](double puntos) { return QString::number(qRound(puntos * 300 / 72)); };
+        test::salidaDe(QStringLiteral("pdftoppm"),
+                       {"-r", "300", "-png", "-singlefile", "-f", QString::number(pagina), "-l",
+                        QString::number(pagina), "-x", px(zona.left()), "-y", px(zona.top()), "-W",
+                        px(zona.width()), "-H", px(zona.height()), dialogo.fichero, png});
+        EXPECT_EQ(
+            test::salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"}).trimmed(),
+            QStringLiteral("54321"))
+            << disenador;
+    }
+}
+
 // A form whose data could not be read is not shown: the error report is the answer.
 TEST_F(VistaPrevia, AFormWhoseReadFailedIsReportedAndNotShown) {
     struct Caso {
@@ -230,22 +310,29 @@ class ImpresionBarra : public ::testing::Test {
         f.reloj1->stop();
         EXPECT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
     }
+    // The toolbar's tool `clave`, its preview printed to the file `nombre` and closed; the
+    // preview's caption.
+    QString imprimir(frmRegistroOperador& f, const char* clave, const QString& nombre) {
+        dialogo.fichero = dir.filePath(nombre);
+        QFile::remove(dialogo.fichero);
+        QString titulo;
+        test::conModal([&] { f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(clave)); },
+                       [&](QWidget* w) {
+                           titulo = w->windowTitle();
+                           auto* v = qobject_cast<frmVistaPrevia*>(w);
+                           EXPECT_TRUE(v) << clave;
+                           if (!v) return w->close(), void();
+                           clic(*v, 2);
+                           clic(*v, 15);
+                       });
+        return titulo;
+    }
     // The barcodes of the "ANEXO IX" printed from the toolbar for the request shown.
     QStringList barrasImpresas() {
         frmRegistroOperador f;
         abrir(f);
-        dialogo.fichero = dir.filePath(QStringLiteral("anexo9.pdf"));
-        QFile::remove(dialogo.fichero);
         guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
-        test::conModal(
-            [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_AnexoIX")); },
-            [&](QWidget* w) {
-                auto* v = qobject_cast<frmVistaPrevia*>(w);
-                EXPECT_TRUE(v);
-                if (!v) return w->close(), void();
-                clic(*v, 2);
-                clic(*v, 15);
-            });
+        imprimir(f, "ID_AnexoIX", QStringLiteral("anexo9.pdf"));
         EXPECT_TRUE(QFile::exists(dialogo.fichero));
         // Each half of the page at 300 dpi: the top barcode, then the one by the signature.
         QStringList leidos;
@@ -276,14 +363,14 @@ TEST_F(ImpresionBarra, TheBarcodesCarryTheCodeOfTheRequestsOwnExport) {
     EXPECT_EQ(barrasImpresas(), QStringList());
 }
 
-
 // A request whose stored date was lost (as imported data may be) prints no "ANEXO IX" from
 // the toolbar: the error report, and no form.
 TEST_F(ImpresionBarra, AnexoIXOfARequestWithoutItsDateIsReportedAndNotShown) {
     frmRegistroOperador f;
     abrir(f);
-    base.bd().exec(QStringLiteral("UPDATE SOLICITUDES SET F_SOLICITUD = NULL "
-                                  "WHERE CI_SOLICITUD = 10"));
+    base.bd().exec(
+        QStringLiteral("UPDATE SOLICITUDES SET F_SOLICITUD = NULL "
+                       "WHERE CI_SOLICITUD = 10"));
     guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
     guion->esperaError(QStringLiteral("rptCeseOperador LeerSolicitud 94 Uso no válido de Null"));
     EXPECT_FALSE(test::abreVentana(
@@ -300,19 +387,8 @@ TEST_F(ImpresionBarra, AnexoIAfterTheWholeCheckCarriesTheRequestAndItsCode) {
     base.dejarComprobable();
     frmRegistroOperador f;
     abrir(f);
-    dialogo.fichero = dir.filePath(QStringLiteral("anexo1.pdf"));
     guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
-    QString titulo;
-    test::conModal(
-        [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_Anexo")); },
-        [&](QWidget* w) {
-            titulo = w->windowTitle();
-            auto* v = qobject_cast<frmVistaPrevia*>(w);
-            EXPECT_TRUE(v);
-            if (!v) return w->close(), void();
-            clic(*v, 2);
-            clic(*v, 15);
-        });
+    const QString titulo = imprimir(f, "ID_Anexo", QStringLiteral("anexo1.pdf"));
     guion->verificar();
     EXPECT_TRUE(titulo.startsWith(QStringLiteral("ANEXO I ")));
     ASSERT_TRUE(QFile::exists(dialogo.fichero));
@@ -322,8 +398,8 @@ TEST_F(ImpresionBarra, AnexoIAfterTheWholeCheckCarriesTheRequestAndItsCode) {
     const QString codigo = gDigitoControl.codigo;
     ASSERT_EQ(codigo.size(), 5);
     const QString png = dir.filePath(QStringLiteral("anexo1"));
-    test::salidaDe(QStringLiteral("pdftoppm"),
-                   {"-r", "300", "-png", "-f", "1", "-l", "1", "-singlefile", dialogo.fichero, png});
+    test::salidaDe(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-f", "1", "-l", "1",
+                                                "-singlefile", dialogo.fichero, png});
     EXPECT_TRUE(test::salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"})
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                     .contains(codigo));
@@ -349,18 +425,11 @@ TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
     }
     guion->verificar();
     // Once one of them has a plot, both listings show him.
-    base.bd().exec(QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_PRODUCTOR = 7 "
-                                  "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
+    base.bd().exec(
+        QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_PRODUCTOR = 7 "
+                       "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
     for (const char* t : {"ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD"}) {
-        dialogo.fichero = dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(t)));
-        test::conModal([&] { f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(t)); },
-                       [&](QWidget* w) {
-                           auto* v = qobject_cast<frmVistaPrevia*>(w);
-                           EXPECT_TRUE(v) << t;
-                           if (!v) return w->close(), void();
-                           clic(*v, 2);
-                           clic(*v, 15);
-                       });
+        imprimir(f, t, QStringLiteral("%1.pdf").arg(QLatin1String(t)));
         const QString texto =
             test::salidaDe(QStringLiteral("pdftotext"), {dialogo.fichero, QStringLiteral("-")});
         EXPECT_TRUE(texto.contains(QStringLiteral("11111111H"))) << t << texto.toStdString();
@@ -377,6 +446,39 @@ TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
             w->close();
         });
     EXPECT_GE(paginas, 1);
+}
+
+// The enclosure listing printed from the toolbar: a long municipality name beside the request's
+// parcel codes prints whole on every plot's row.
+TEST_F(ImpresionBarra, TheEnclosureListingPrintsLongMunicipalityNamesWhole) {
+    base.bd().exec(
+        QStringLiteral("INSERT INTO MUNICIPIOS (C_PROVINCIA, C_MUNICIPIO, "
+                       "C_CATASTRAL, D_MUNICIPIO) VALUES (41, 961, 12, "
+                       "'Castilblanco de los Arroyos')"));
+    frmRegistroOperador f;
+    abrir(f);
+    f.vsSolicitudes->setCurrentIndex(1);
+    imprimir(f, "ID_Informe_recintos", QStringLiteral("recintos.pdf"));
+    ASSERT_TRUE(QFile::exists(dialogo.fichero));
+    const auto palabras = test::palabrasPdf(dialogo.fichero, 1);
+    int enteros = 0;
+    for (const auto& w : palabras) {
+        EXPECT_FALSE(w.texto.contains(QChar(0x2026))) << w.texto.toStdString();
+        if (w.texto != QLatin1String("Castilblanco")) continue;
+        // Its row, left to right.
+        std::vector<test::Palabra> fila;
+        for (const auto& o : palabras)
+            if (std::abs(o.caja.center().y() - w.caja.center().y()) < 2) fila.push_back(o);
+        std::sort(fila.begin(), fila.end(),
+                  [](const auto& a, const auto& b) { return a.caja.left() < b.caja.left(); });
+        QStringList textos;
+        for (const auto& o : fila) textos << o.texto;
+        const QString linea = textos.join(QLatin1Char(' '));
+        EXPECT_TRUE(linea.startsWith(QStringLiteral("NORVIA Castilblanco de los Arroyos ")))
+            << linea.toStdString();
+        ++enteros;
+    }
+    EXPECT_EQ(enteros, 4);
 }
 
 // What a box of the toolbar shows: the zoom box and the page box.
@@ -472,16 +574,18 @@ TEST(ListadoProductoresApi, ShownInThePreviewOrRefusedWithoutData) {
                        clic(*v, 2);
                        clic(*v, 15);
                    });
-    const QString texto = test::salidaDe(QStringLiteral("pdftotext"),
-                                         {QStringLiteral("-layout"), dialogo.fichero,
-                                          QStringLiteral("-")});
+    const QString texto =
+        test::salidaDe(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-layout"), dialogo.fichero, QStringLiteral("-")});
     EXPECT_TRUE(texto.contains(QStringLiteral("B33333333"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("1,25 HAS.")));
 
-    base.bd().exec(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3 "
-                                  "AND CI_PRODUCTOR = 13"));
-    base.bd().exec(QStringLiteral("UPDATE SOL_PARCELAS_API SET CI_PRODUCTOR = 13 "
-                                  "WHERE CI_SOLICITUD = 3"));
+    base.bd().exec(
+        QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3 "
+                       "AND CI_PRODUCTOR = 13"));
+    base.bd().exec(
+        QStringLiteral("UPDATE SOL_PARCELAS_API SET CI_PRODUCTOR = 13 "
+                       "WHERE CI_SOLICITUD = 3"));
     guion->esperaMensaje(QStringLiteral("No existen datos que mostrar en el informe"));
     MostrarListadoProductoresApi(&padre, 3, dialogo.dialogo());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

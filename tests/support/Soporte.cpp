@@ -201,12 +201,14 @@ QString InteraccionGuion::elegirCarpeta(const QString& titulo, const QString& in
 bool InteraccionGuion::abrirDocumento(const QString& ruta) {
     llamadas_.push_back({Llamada::Tipo::Documento, ruta, {}});
     const Paso* p = siguiente(Llamada::Tipo::Documento, ruta);
+    if (abridor_) return p && abridor_(ruta);
     return p && p->exito;
 }
 
 bool InteraccionGuion::abrirAyuda(const QString& fichero, int contexto) {
     llamadas_.push_back({Llamada::Tipo::Ayuda, fichero, QString::number(contexto)});
     const Paso* p = siguiente(Llamada::Tipo::Ayuda, fichero);
+    if (abridor_) return p && abridor_(fichero);
     return p && p->exito;
 }
 

@@ -91,6 +91,9 @@ class InteraccionGuion : public Interaccion {
     // Each message also shows a modal window of its own until it is active, then closes it:
     // the focus leaves the window that asked and comes back, as with the program's message box.
     void ponVentanaEnMensajes(bool ventana) { ventana_ = ventana; }
+    // Documents and help, still expected by the script, are opened by `abridor` (the real
+    // service with a launcher of the test's), whose answer replaces the script's.
+    void ponAbridor(std::function<bool(const QString&)> abridor) { abridor_ = std::move(abridor); }
 
     Respuesta mensajeSistema(const QString& titulo, const QString& texto, Botones botones,
                              Icono icono) override;
@@ -111,6 +114,7 @@ class InteraccionGuion : public Interaccion {
     std::vector<InformeError> errores_;
     int pitidos_ = 0;
     bool ventana_ = false;
+    std::function<bool(const QString&)> abridor_;
 };
 
 // Installs a scripted service for the scope and verifies it at the end.

@@ -1,4 +1,6 @@
 #include "platform/core/Interaccion.h"
+#include "platform/shell/Traduccion.h"
+#include "platform/widgets/TeclaIntro.h"
 #include "platform/widgets/TeclasAlt.h"
 #include "support/FinPrograma.h"
 #include "support/Limpieza.h"
@@ -12,8 +14,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    // As the program: Alt with a character is an access key, never text.
+    // As the program: the toolkit's own dialogs in Spanish.
+    pi::InstalarTraduccionToolkit();
+    // As the program: Alt with a character is an access key, never text, and Enter presses a
+    // focused button.
     pi::InstalarTeclasAlt();
+    pi::InstalarTeclaIntro();
     ::testing::InitGoogleTest(&argc, argv);
     // A test that ends the program without expecting it fails instead of exiting quietly.
     pi::fijarFinPrograma([] {

@@ -35,27 +35,49 @@ const QString kLista = QStringLiteral(
     "abrirá el fichero para su revisión y estará guardado en el mismo directorio del archivo "
     "importado.");
 
-const QStringList kClavesParcelas = QStringLiteral(
-    "CI_SOLICITUD,C_REGLAMENTO,C_PRODUCTO,CI_EXPLOTACION,C_PROVINCIA,D_PROVINCIA,C_MUNICIPIO,"
-    "D_MUNICIPIO,C_POLIGONO,C_PARCELA,RECINTO,TIPO_SUPERFICIE,C_VARIEDAD,D_VARIEDAD,CI_PRODUCTOR,"
-    "T_CIFNIF,T_NOMBRE,N_SUPERFICIE,C_UNIDAD,D_UNIDAD,CI_SERTEC,T_TITULACION,CI_UHC,D_UHC,"
-    "CI_UNIAGRO,D_UNIAGRO,Modificada,C_NORDENCE,C_IDPARCELA,C_DIGOPC,C_CICLO2,C_VARCICLO2,"
-    "C_CICLO3,C_VARCICLO3,C_PARCELAAG,C_CICLO1,C_VARCICLO1").split(QLatin1Char(','));
+const QStringList kClavesParcelas =
+    QStringLiteral(
+        "CI_SOLICITUD,C_REGLAMENTO,C_PRODUCTO,CI_EXPLOTACION,C_PROVINCIA,D_PROVINCIA,C_MUNICIPIO,"
+        "D_MUNICIPIO,C_POLIGONO,C_PARCELA,RECINTO,TIPO_SUPERFICIE,C_VARIEDAD,D_VARIEDAD,CI_"
+        "PRODUCTOR,"
+        "T_CIFNIF,T_NOMBRE,N_SUPERFICIE,C_UNIDAD,D_UNIDAD,CI_SERTEC,T_TITULACION,CI_UHC,D_UHC,"
+        "CI_UNIAGRO,D_UNIAGRO,Modificada,C_NORDENCE,C_IDPARCELA,C_DIGOPC,C_CICLO2,C_VARCICLO2,"
+        "C_CICLO3,C_VARCICLO3,C_PARCELAAG,C_CICLO1,C_VARCICLO1")
+        .split(QLatin1Char(','));
 
 using test::Registro;
 
 // The template's fields, by place.
 enum Campo {
-    fCifNif, fOrden, fIdParcela, fProvincia, fMunicipio, fPoligono, fParcela, fRecinto,
-    fSubrecinto, fSuperficie, fUnidad, fTipo, fServicio, fProducto, fVariedad, fCiclo1,
-    fVarCiclo1, fCiclo2, fVarCiclo2, fCiclo3, fVarCiclo3, fUHC
+    fCifNif,
+    fOrden,
+    fIdParcela,
+    fProvincia,
+    fMunicipio,
+    fPoligono,
+    fParcela,
+    fRecinto,
+    fSubrecinto,
+    fSuperficie,
+    fUnidad,
+    fTipo,
+    fServicio,
+    fProducto,
+    fVariedad,
+    fCiclo1,
+    fVarCiclo1,
+    fCiclo2,
+    fVarCiclo2,
+    fCiclo3,
+    fVarCiclo3,
+    fUHC
 };
 
 // A row every check passes for request 1, with the changes given.
 QString linea(const std::map<int, QString>& cambios = {}) {
-    QStringList v = {"33333333P", "1",  "A1",  "41",  "905", "7",  "300", "1",
-                     "1",         "12,5", "HAS.", "R", "12345678Z", "120", "7", "120",
-                     "8",         "",    "",    "",    "",    "UHC Norte"};
+    QStringList v = {"33333333P", "1",    "A1",   "41", "905",       "7",        "300", "1",
+                     "1",         "12,5", "HAS.", "R",  "12345678Z", "120",      "7",   "120",
+                     "8",         "",     "",     "",   "",          "UHC Norte"};
     for (const auto& [campo, valor] : cambios) v[campo] = valor;
     return v.join(QLatin1Char('\t'));
 }
@@ -246,30 +268,62 @@ TEST_F(ImportarExplotaciones, FirstAndLaterWordings) {
 
 TEST_F(ImportarExplotaciones, AValidFileAppendsTheThirtySevenColumns) {
     ASSERT_TRUE(importar(fichero({
-        linea({{fPoligono, "00"}, {fSuperficie, "0,0"}, {fUnidad, "m2."}, {fTipo, ""},
-               {fVarCiclo1, ""}, {fUHC, "uhc sur"}}),
+        linea({{fPoligono, "00"},
+               {fSuperficie, "0,0"},
+               {fUnidad, "m2."},
+               {fTipo, ""},
+               {fVarCiclo1, ""},
+               {fUHC, "uhc sur"}}),
         // Another activity's product keeps its own regulation; no UHC.
-        linea({{fParcela, "301"}, {fProducto, "300"}, {fVariedad, "4"}, {fCiclo1, ""},
-               {fVarCiclo1, ""}, {fServicio, ""}, {fUHC, ""},
+        linea({{fParcela, "301"},
+               {fProducto, "300"},
+               {fVariedad, "4"},
+               {fCiclo1, ""},
+               {fVarCiclo1, ""},
+               {fServicio, ""},
+               {fUHC, ""},
                {fSuperficie, "12.500000"}}),
     })));
     EXPECT_TRUE(guion->llamadas().empty());
     EXPECT_EQ(c.importadas, 2);
     ASSERT_EQ(parcelas.lNumFilas, 4);
-    const std::map<const char*, QVariant> primera = {
-        {"CI_SOLICITUD", QVariant()}, {"C_REGLAMENTO", 23},       {"C_PRODUCTO", "120"},
-        {"CI_EXPLOTACION", 13},       {"C_PROVINCIA", "41"},      {"D_PROVINCIA", "Norvia"},
-        {"C_MUNICIPIO", "905"},       {"D_MUNICIPIO", "Villaverde"}, {"C_POLIGONO", "00"},
-        {"C_PARCELA", "300"},         {"RECINTO", "1"},           {"TIPO_SUPERFICIE", "No definido"},
-        {"C_VARIEDAD", "7"},          {"D_VARIEDAD", "Raf"},      {"CI_PRODUCTOR", 13},
-        {"T_CIFNIF", "33333333P"},    {"T_NOMBRE", "Zoe Abad "},  {"N_SUPERFICIE", 0.0},
-        {"C_UNIDAD", "M2."},          {"D_UNIDAD", "Metros cuadrados"}, {"CI_SERTEC", 7},
-        {"T_TITULACION", " - Eva Gil "}, {"CI_UHC", 4},           {"D_UHC", "UHC SUR"},
-        {"CI_UNIAGRO", QVariant()},   {"D_UNIAGRO", QVariant()},  {"Modificada", 1},
-        {"C_NORDENCE", "1"},          {"C_IDPARCELA", "A1"},      {"C_DIGOPC", "1"},
-        {"C_CICLO2", ""},             {"C_VARCICLO2", ""},        {"C_CICLO3", ""},
-        {"C_VARCICLO3", ""},          {"C_PARCELAAG", QVariant()}, {"C_CICLO1", "120"},
-        {"C_VARCICLO1", "0"}};
+    const std::map<const char*, QVariant> primera = {{"CI_SOLICITUD", QVariant()},
+                                                     {"C_REGLAMENTO", 23},
+                                                     {"C_PRODUCTO", "120"},
+                                                     {"CI_EXPLOTACION", 13},
+                                                     {"C_PROVINCIA", "41"},
+                                                     {"D_PROVINCIA", "Norvia"},
+                                                     {"C_MUNICIPIO", "905"},
+                                                     {"D_MUNICIPIO", "Villaverde"},
+                                                     {"C_POLIGONO", "00"},
+                                                     {"C_PARCELA", "300"},
+                                                     {"RECINTO", "1"},
+                                                     {"TIPO_SUPERFICIE", "No definido"},
+                                                     {"C_VARIEDAD", "7"},
+                                                     {"D_VARIEDAD", "Raf"},
+                                                     {"CI_PRODUCTOR", 13},
+                                                     {"T_CIFNIF", "33333333P"},
+                                                     {"T_NOMBRE", "Zoe Abad "},
+                                                     {"N_SUPERFICIE", 0.0},
+                                                     {"C_UNIDAD", "M2."},
+                                                     {"D_UNIDAD", "Metros cuadrados"},
+                                                     {"CI_SERTEC", 7},
+                                                     {"T_TITULACION", " - Eva Gil "},
+                                                     {"CI_UHC", 4},
+                                                     {"D_UHC", "UHC SUR"},
+                                                     {"CI_UNIAGRO", QVariant()},
+                                                     {"D_UNIAGRO", QVariant()},
+                                                     {"Modificada", 1},
+                                                     {"C_NORDENCE", "1"},
+                                                     {"C_IDPARCELA", "A1"},
+                                                     {"C_DIGOPC", "1"},
+                                                     {"C_CICLO2", ""},
+                                                     {"C_VARCICLO2", ""},
+                                                     {"C_CICLO3", ""},
+                                                     {"C_VARCICLO3", ""},
+                                                     {"C_PARCELAAG", QVariant()},
+                                                     {"C_CICLO1", "120"},
+                                                     {"C_VARCICLO1", "0"}};
     ASSERT_EQ(primera.size(), 37u);
     for (const auto& [clave, valor] : primera) {
         SCOPED_TRACE(clave);
@@ -322,14 +376,14 @@ TEST_F(ImportarExplotaciones, AnEnclosureComesInOnce) {
                                      {"ERROR PARCELA AGRÍCOLA DUPLICADA", 6},
                                      {"ERROR PARCELA AGRÍCOLA DUPLICADA", 7}}));
     // Sub-enclosures 1 and 01 are two; so are 01 and 001 for the sub-enclosure is text.
-    ASSERT_TRUE(importar(fichero({linea({{fPoligono, "5"}, {fParcela, "50"}, {fRecinto, "3"},
-                                         {fSubrecinto, "01"}})})));
+    ASSERT_TRUE(importar(fichero(
+        {linea({{fPoligono, "5"}, {fParcela, "50"}, {fRecinto, "3"}, {fSubrecinto, "01"}})})));
     EXPECT_EQ(parcelas.lNumFilas, 3);
 }
 
 TEST_F(ImportarExplotaciones, UHCsOfAnyRequestPass) {
-    const QString ruta = fichero({linea({{fUHC, "UHC Remota"}}),
-                                  linea({{fUHC, "uhc norte"}, {fParcela, "301"}})});
+    const QString ruta =
+        fichero({linea({{fUHC, "UHC Remota"}}), linea({{fUHC, "uhc norte"}, {fParcela, "301"}})});
     ASSERT_TRUE(importar(ruta));
     // A name only another request has: its key stands until the save links this request's.
     EXPECT_EQ(celda(2, "D_UHC").toString(), "UHC REMOTA");
@@ -346,8 +400,9 @@ TEST_F(ImportarExplotaciones, BlankLinesAndExtraFields) {
     EXPECT_EQ(parcelas.lNumFilas, 2);
 
     // Trailing empty fields pass; a 23rd field with text stops at its line.
-    guion->esperaMensaje(QStringLiteral("La importación no se ha realizado porque en el fichero "
-                                        "hay más columnas de las requeridas. Linea 6"));
+    guion->esperaMensaje(
+        QStringLiteral("La importación no se ha realizado porque en el fichero "
+                       "hay más columnas de las requeridas. Linea 6"));
     EXPECT_FALSE(importar(fichero({linea() + "\t\t", "", linea({{fParcela, "301"}}) + "\tX"})));
     guion->verificar();
     EXPECT_EQ(parcelas.lNumFilas, 2);
@@ -393,9 +448,7 @@ namespace {
 // ".txt", under the locale given: the same rows and values.
 class IdaYVuelta : public ImportarExplotaciones {
   protected:
-    void SetUp() override {
-        numerico_ = std::setlocale(LC_NUMERIC, nullptr);
-    }
+    void SetUp() override { numerico_ = std::setlocale(LC_NUMERIC, nullptr); }
     void TearDown() override {
         QLocale::setDefault(antes_);
         std::setlocale(LC_NUMERIC, numerico_.c_str());
@@ -417,9 +470,9 @@ class IdaYVuelta : public ImportarExplotaciones {
                                   {}, carpeta, false, codigo),
                   0);
         guion->verificar();
-        guardadas = gAccesoDatos->LeerLista(QStringLiteral("SELECT * FROM ") + tabla +
-                                                QStringLiteral(" WHERE CI_SOLICITUD = ?"),
-                                            {codigo});
+        guardadas = gAccesoDatos->LeerLista(
+            QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE CI_SOLICITUD = ?"),
+            {codigo});
         base.bd().exec(QStringLiteral("DELETE FROM ") + tabla +
                        QStringLiteral(" WHERE CI_SOLICITUD = %1").arg(codigo));
         const QString ruta = dir.filePath(QStringLiteral("datos.txt"));
@@ -445,19 +498,19 @@ class IdaYVuelta : public ImportarExplotaciones {
     void vueltaParcelas(const char* locale) {
         ponerLocale(locale);
         Instantanea guardadas;
-        const QString ruta = descargar("EXPLOTACIONES", QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS"),
-                                       guardadas);
+        const QString ruta =
+            descargar("EXPLOTACIONES", QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS"), guardadas);
         solicitud(4, false);
         ASSERT_EQ(parcelas.lNumFilas, 0);
         ASSERT_TRUE(importar(ruta)) << registros(ruta).size();
         ASSERT_EQ(parcelas.lNumFilas, guardadas.numFilas());
         EXPECT_EQ(c.importadas, guardadas.numFilas());
-        const QStringList columnas = {
-            "C_REGLAMENTO", "C_PRODUCTO", "CI_PRODUCTOR", "C_PROVINCIA", "C_MUNICIPIO",
-            "C_POLIGONO",   "C_PARCELA",  "RECINTO",      "C_DIGOPC",    "C_NORDENCE",
-            "C_IDPARCELA",  "C_VARIEDAD", "C_CICLO1",     "C_VARCICLO1", "C_CICLO2",
-            "C_VARCICLO2",  "C_CICLO3",   "C_VARCICLO3",  "N_SUPERFICIE", "C_UNIDAD",
-            "CI_SERTEC"};
+        const QStringList columnas = {"C_REGLAMENTO", "C_PRODUCTO",  "CI_PRODUCTOR", "C_PROVINCIA",
+                                      "C_MUNICIPIO",  "C_POLIGONO",  "C_PARCELA",    "RECINTO",
+                                      "C_DIGOPC",     "C_NORDENCE",  "C_IDPARCELA",  "C_VARIEDAD",
+                                      "C_CICLO1",     "C_VARCICLO1", "C_CICLO2",     "C_VARCICLO2",
+                                      "C_CICLO3",     "C_VARCICLO3", "N_SUPERFICIE", "C_UNIDAD",
+                                      "CI_SERTEC"};
         for (int f = 0; f < guardadas.numFilas(); ++f) {
             SCOPED_TRACE(f);
             const auto guardado = [&](const QString& clave) {
@@ -499,7 +552,7 @@ class IdaYVuelta : public ImportarExplotaciones {
         Instantanea guardadas;
         const QString ruta =
             descargar("PARCELAS", QStringLiteral("SOL_PARCELAS_API"), guardadas, 5);
-        EXPECT_TRUE(test::leerFichero(ruta).contains("\t150000.0000\tM2."));
+        EXPECT_TRUE(test::leerFichero(ruta).contains("\t999.5000\tM2."));
         const DatosRejilla suyos = leer(QStringLiteral(
             "SELECT CI_PRODUCTOR, T_NOMBRE, T_APE1, T_APE2, T_CIFNIF FROM SOL_PRODUCTORES_API "
             "WHERE CI_SOLICITUD = 5"));
@@ -508,7 +561,7 @@ class IdaYVuelta : public ImportarExplotaciones {
         ASSERT_TRUE(bImportarParcelas(datos, ruta, suyos, nullptr));
         ASSERT_EQ(datos.lNumFilas, guardadas.numFilas());
         const std::map<int, const char*> posiciones = {
-            {2, "C_PROVINCIA"}, {4, "C_MUNICIPIO"}, {6, "C_POLIGONO"}, {7, "C_PARCELA"},
+            {2, "C_PROVINCIA"}, {4, "C_MUNICIPIO"},  {6, "C_POLIGONO"},    {7, "C_PARCELA"},
             {8, "RECINTO"},     {9, "CI_PRODUCTOR"}, {12, "N_SUPERFICIE"}, {13, "C_UNIDAD"}};
         for (int f = 0; f < guardadas.numFilas(); ++f) {
             SCOPED_TRACE(f);
@@ -516,14 +569,15 @@ class IdaYVuelta : public ImportarExplotaciones {
                 igual(guardadas.valor(f, guardadas.indiceColumna(QLatin1String(clave))),
                       datos.matriz(c, f), clave);
         }
-        EXPECT_DOUBLE_EQ(datos.matriz(12, 1).toDouble(), 150000);
+        EXPECT_DOUBLE_EQ(datos.matriz(12, 1).toDouble(), 999.5);
     }
 
     // Stored texts that look like what a spreadsheet program quotes, and some that do not.
     void textosEntrecomillados() {
         base.bd().exec(QString::fromUtf8(
             "UPDATE SOL_PRODUCTORES_API SET T_DOMICILIO = '\"LA VIÑA\"; NAVE 3', "
-            "T_NOMBRE = '\"ABC;1\"', T_APE1 = '\"RUIZ\"' WHERE CI_SOLICITUD = 4 AND CI_PRODUCTOR = 41; "
+            "T_NOMBRE = '\"ABC;1\"', T_APE1 = '\"RUIZ\"' WHERE CI_SOLICITUD = 4 AND CI_PRODUCTOR = "
+            "41; "
             "UPDATE SOL_PRODUCTORES_API SET T_DOMICILIO = 'NAVE \"A\"; 2', T_NOMBRE = '\";' "
             "WHERE CI_SOLICITUD = 4 AND CI_PRODUCTOR = 42; "
             "UPDATE SOL_UHCS SET D_UHC = '\"ESTE\"; 2' WHERE CI_SOLICITUD = 4"));
@@ -536,12 +590,24 @@ class IdaYVuelta : public ImportarExplotaciones {
 
 }  // namespace
 
-TEST_F(IdaYVuelta, ParcelsInSpanish) { vueltaParcelas("es_ES"); }
-TEST_F(IdaYVuelta, ParcelsInC) { vueltaParcelas("C"); }
-TEST_F(IdaYVuelta, ProducersInSpanish) { vueltaProductores("es_ES"); }
-TEST_F(IdaYVuelta, ProducersInC) { vueltaProductores("C"); }
-TEST_F(IdaYVuelta, AGroupingsParcelsInSpanish) { vueltaAgrupacion("es_ES"); }
-TEST_F(IdaYVuelta, AGroupingsParcelsInC) { vueltaAgrupacion("C"); }
+TEST_F(IdaYVuelta, ParcelsInSpanish) {
+    vueltaParcelas("es_ES");
+}
+TEST_F(IdaYVuelta, ParcelsInC) {
+    vueltaParcelas("C");
+}
+TEST_F(IdaYVuelta, ProducersInSpanish) {
+    vueltaProductores("es_ES");
+}
+TEST_F(IdaYVuelta, ProducersInC) {
+    vueltaProductores("C");
+}
+TEST_F(IdaYVuelta, AGroupingsParcelsInSpanish) {
+    vueltaAgrupacion("es_ES");
+}
+TEST_F(IdaYVuelta, AGroupingsParcelsInC) {
+    vueltaAgrupacion("C");
+}
 
 // A download quotes what the readers would unquote, so that those values come back as stored.
 TEST_F(IdaYVuelta, ValuesThatLookQuotedComeBackAsStored) {

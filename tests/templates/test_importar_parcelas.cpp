@@ -100,9 +100,9 @@ TEST_F(ImportarParcelas, AValidFileAppendsTheTwentyColumns) {
     const QString ruta = fichero({
         linea({}),
         // The download's own surface, a lower-case unit, a producer not saved yet.
-        linea({{Prov, "4"}, {Muni, "14"}, {Sup, "150000.0000"}, {Unid, "m2."}, {Cif, "B12345674"}}),
-        // Not trimmed: a leading blank stays; digits with thousands points are a number.
-        linea({{Pol, " 7"}, {Sup, "5.000"}, {Unid, "has."}}),
+        linea({{Prov, "4"}, {Muni, "14"}, {Sup, "999.5000"}, {Unid, "m2."}, {Cif, "B12345674"}}),
+        // Not trimmed: a leading blank stays.
+        linea({{Pol, " 7"}, {Sup, "0,5"}, {Unid, "has."}}),
     });
     ASSERT_TRUE(bImportarParcelas(parcelas, ruta, productores, nullptr));
     EXPECT_TRUE(guion->llamadas().empty());
@@ -122,13 +122,13 @@ TEST_F(ImportarParcelas, AValidFileAppendsTheTwentyColumns) {
     EXPECT_EQ(parcelas.matriz(12, 0).typeId(), QMetaType::Double);
     EXPECT_EQ(parcelas.matriz(19, 0).typeId(), QMetaType::Short);
     EXPECT_EQ(parcelas.matriz(2, 1).toString(), "4");
-    EXPECT_EQ(parcelas.matriz(12, 1).toDouble(), 150000.0);
+    EXPECT_EQ(parcelas.matriz(12, 1).toDouble(), 999.5);
     EXPECT_EQ(parcelas.matriz(13, 1).toString(), "M2.");
     EXPECT_EQ(parcelas.matriz(14, 1).toString(), "Metros cuadrados");
     EXPECT_EQ(parcelas.matriz(9, 1).toString(), "");
     EXPECT_EQ(parcelas.matriz(11, 1).toString(), "ACME SL  ");
     EXPECT_EQ(parcelas.matriz(6, 2).toString(), " 7");
-    EXPECT_EQ(parcelas.matriz(12, 2).toDouble(), 5000.0);
+    EXPECT_EQ(parcelas.matriz(12, 2).toDouble(), 0.5);
     EXPECT_EQ(parcelas.matriz(13, 2).toString(), "HAS.");
 }
 
@@ -140,6 +140,9 @@ TEST_F(ImportarParcelas, EdgeCasesOfTheChecks) {
     };
     const QString cero = QStringLiteral("ERROR SUPERFICIE A CERO");
     const QString sup = QStringLiteral("ERROR SUPERFICIE");
+    const QString noCabe = QStringLiteral(
+        "ERROR SUPERFICIE: la superficie no cabe en el fichero de exportación: mide %1 y el "
+        "fichero admite como máximo 999,999999 en su unidad.");
     const std::vector<Caso> casos = {
         {"zero", {linea({{Sup, "0"}})}, {{cero, 4}}},
         {"zero with a decimal comma", {linea({{Sup, "0,00"}})}, {{cero, 4}}},
@@ -148,6 +151,15 @@ TEST_F(ImportarParcelas, EdgeCasesOfTheChecks) {
         {"the download's form with eleven digits",
          {linea({{Sup, "12345678901.0000"}})},
          {{sup, 4}}},
+        // What the export file cannot hold, with the check's own words; digits with thousands
+        // points and the download's form are numbers.
+        {"square metres the file cannot hold",
+         {linea({{Sup, "5.000"}, {Unid, "m2."}})},
+         {{noCabe.arg("5000 M2.") + QStringLiteral(" Indíquela en hectáreas: 0,5 HAS."), 4}}},
+        {"the download's form in square metres",
+         {linea({}), linea({{Sup, "150000.0000"}, {Unid, "M2."}})},
+         {{noCabe.arg("150000 M2.") + QStringLiteral(" Indíquela en hectáreas: 15 HAS."), 5}}},
+        {"hectares the file cannot hold", {linea({{Sup, "1000"}})}, {{noCabe.arg("1000 HAS."), 4}}},
         {"polygon and parcel",
          {linea({}), linea({{Pol, "A"}, {Parc, "123456"}})},
          {{"ERROR POLIGONO", 5}, {"ERROR PARCELA", 5}}},

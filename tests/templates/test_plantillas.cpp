@@ -143,11 +143,18 @@ TEST_F(Plantillas, ACancelledOrRefusedTemplateLeavesTheFolderAsItWas) {
         EXPECT_EQ(lDescargarPlantilla(QStringLiteral("EXPLOTACIONES")), errores::PermisoDenegado);
     }
     EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("PA_Operador.xls")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("PA_Operador.xls")});
 }
 
+// The template is written all the same; the user is told where it is.
 TEST_F(Plantillas, AShellThatCannotOpenTheTemplateStillGivesSuccess) {
-    guion->esperaCarpeta(dir.path()).esperaDocumento(QStringLiteral("PA_API.xls"), false);
+    guion->esperaCarpeta(dir.path())
+        .esperaDocumento(QStringLiteral("PA_API.xls"), false)
+        .esperaMensaje(QStringLiteral("El escritorio no ha podido abrir el archivo:\r\n") +
+                       dir.filePath(QStringLiteral("PA_API.xls")) +
+                       QStringLiteral("\r\nÁbralo usted desde su carpeta con el programa que "
+                                      "corresponda."));
     EXPECT_EQ(lDescargarPlantilla(QStringLiteral("PARCELAS")), kDescargaCorrecta);
     EXPECT_EQ(test::leerFichero(dir.filePath(QStringLiteral("PA_API.xls"))), cabecera(kVacias[1]));
 }
@@ -164,20 +171,19 @@ TEST(CabeceraPlantilla, ReadersCompareWithoutTabsAndBlanksAndNothingElse) {
     EXPECT_FALSE(esperadas[2].contains(QLatin1Char(' ')));
 
     // As a spreadsheet program saves them: trailing TABs, blanks and TABs where TABs were.
-    const QString guardadas[] = {escritas[0] + QStringLiteral("\t\t\t"),
-                                 QStringLiteral("Version de la plantilla:   ") + versionPrograma() +
-                                     QStringLiteral("\t\t"),
-                                 QString(escritas[2]).replace(QLatin1Char('\t'), QStringLiteral("  ")) +
-                                     QStringLiteral("\t")};
+    const QString guardadas[] = {
+        escritas[0] + QStringLiteral("\t\t\t"),
+        QStringLiteral("Version de la plantilla:   ") + versionPrograma() + QStringLiteral("\t\t"),
+        QString(escritas[2]).replace(QLatin1Char('\t'), QStringLiteral("  ")) +
+            QStringLiteral("\t")};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(formaComparable(guardadas[i]), esperadas[i]) << i;
 
     // Any other difference counts: case, accents, the ordinal sign, another version.
-    const QString distintas[] = {escritas[0].toUpper(),
-                                 QString(escritas[2]).replace(QStringLiteral("Nº"),
-                                                              QStringLiteral("No")),
-                                 QString(escritas[2]).replace(QStringLiteral("Polígono"),
-                                                              QStringLiteral("Poligono")),
-                                 QStringLiteral("Version de la plantilla:\t0.0.1")};
+    const QString distintas[] = {
+        escritas[0].toUpper(),
+        QString(escritas[2]).replace(QStringLiteral("Nº"), QStringLiteral("No")),
+        QString(escritas[2]).replace(QStringLiteral("Polígono"), QStringLiteral("Poligono")),
+        QStringLiteral("Version de la plantilla:\t0.0.1")};
     for (const QString& d : distintas)
         EXPECT_FALSE(esperadas.contains(formaComparable(d))) << d.toStdString();
 }
@@ -231,19 +237,18 @@ TEST_F(Descargas, ProducersInKeyOrderWithTheirCodesPadded) {
 }
 
 TEST_F(Descargas, SurfacesUseAPointAndFixedDecimalsWhateverTheLocale) {
-    const QStringList parcelas = {
-        fila({"11", "850", "4", "8", "12.5000", "HAS.", "", "2"}),
-        fila({"41", "905", "1", "2", "300.0000", "M2.", "55555555K", ""}),
-        fila({"41", "912", "5", "9", "", "HAS.", "55555555K", "1"})};
+    const QStringList parcelas = {fila({"11", "850", "4", "8", "12.5000", "HAS.", "", "2"}),
+                                  fila({"41", "905", "1", "2", "300.0000", "M2.", "55555555K", ""}),
+                                  fila({"41", "912", "5", "9", "", "HAS.", "55555555K", "1"})};
     const QStringList explotaciones = {
-        fila({"22222222J", "1", "A", "41", "905", "1", "15", "3", "0", "12.500000", "HAS.", "R",
-              "12345678Z", "120", "7", "1", "7", "2", "8", "", "", "UHC Norte"}),
+        fila({"22222222J", "1",   "A", "41", "905", "1", "15", "3", "0", "12.500000", "HAS.", "R",
+              "12345678Z", "120", "7", "1",  "7",   "2", "8",  "",  "",  "UHC Norte"}),
         // Producer, service and UHC gone, surface Null: empty values, the rest written.
-        fila({"", "2", "B", "11", "850", "2", "7", "1", "", "", "M2.", "S", "", "120", "8", "", "",
-              "", "", "", "", ""}),
+        fila({"",  "2", "B",   "11", "850", "2", "7", "1", "", "", "M2.",
+              "S", "",  "120", "8",  "",    "",  "",  "",  "", "", ""}),
         // A later activity, a service without NIF, no UHC.
         fila({"B41111111", "3", "C", "29", "803", "4", "8", "2", "1", "5000.000000", "M2.", "", "",
-              "300", "4", "", "", "", "", "", "", ""})};
+              "300",       "4", "",  "",   "",    "",  "",  "",  ""})};
     const QLocale antes;
     const std::string numerico = std::setlocale(LC_NUMERIC, nullptr);
     for (const char* nombre : {"es_ES", "C"}) {
@@ -264,8 +269,9 @@ TEST_F(Descargas, WithoutGroupingEveryParcelCarriesTheFirstProducer) {
         columna1 << l.section(QLatin1Char('\t'), 0, 0);
     EXPECT_EQ(columna1, (QStringList{"B41111111", "B41111111", "B41111111"}));
 
-    const QString parcela = fila({"1", "D", "41", "912", "9", "1", "1", "", "0.250000", "HAS.",
-                                  "R", "87654321X", "120", "7", "", "", "", "", "", "", ""});
+    const QString parcela =
+        fila({"1",         "D",   "41", "912", "9", "1", "1", "", "0.250000", "HAS.", "R",
+              "87654321X", "120", "7",  "",    "",  "",  "",  "", "",         ""});
     EXPECT_EQ(descargar("EXPLOTACIONES", 2, false),
               QStringList{QStringLiteral("B55555555\t") + parcela});
     base.bd().exec(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 2"));
@@ -279,7 +285,8 @@ TEST_F(Descargas, ARequestWithoutRowsGivesTheHeaderAlone) {
 
 TEST_F(Descargas, TheNameKeepsTheCifNifsLettersAndDigitsInsideTheFolder) {
     const QString escrito = QStringLiteral("b12/../x");
-    EXPECT_EQ(sNombreFicheroDatos(*tipoPlantilla(1), escrito), QStringLiteral("ProductoresB12X.xls"));
+    EXPECT_EQ(sNombreFicheroDatos(*tipoPlantilla(1), escrito),
+              QStringLiteral("ProductoresB12X.xls"));
     EXPECT_EQ(sNombreFicheroDatos(*tipoPlantilla(2), escrito), QStringLiteral("PA_APIB12X.xls"));
     EXPECT_EQ(sNombreFicheroDatos(*tipoPlantilla(3), escrito),
               QStringLiteral("ParcelasAgricolas-OpB12X.xls"));
@@ -319,10 +326,11 @@ TEST_F(Descargas, AFailedReadKeepsTheEarlierDownloadWhole) {
     EXPECT_TRUE(test::escribirFichero(ruta, "anterior"));
     base.bd().exec(QStringLiteral("DROP TABLE SOL_UHCS"));
     QString carpeta = dir.path();
-    const long r = lDescargarDatos(QStringLiteral("EXPLOTACIONES"), QStringLiteral("G41000001"),
-                                   {}, {}, {}, {}, carpeta, true, 1);
+    const long r = lDescargarDatos(QStringLiteral("EXPLOTACIONES"), QStringLiteral("G41000001"), {},
+                                   {}, {}, {}, carpeta, true, 1);
     EXPECT_NE(r, kDescargaCorrecta);
     EXPECT_NE(r, kDescargaCancelada);
     EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{ruta.section(QLatin1Char('/'), -1)});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{ruta.section(QLatin1Char('/'), -1)});
 }

@@ -6,6 +6,7 @@
 #include "platform/widgets/Controles.h"
 #include "support/Soporte.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,69 @@ TEST_F(Buscadores, EnterEnLaCajaDeBusquedaBuscaAunqueEsteVacia) {
         EXPECT_TRUE(v->isVisible()) << "that Enter searched and chose nothing";
         QTest::keyClick(txt, Qt::Key_Escape);
     });
+}
+
+// A list read anew opens with the focus in it, on the row of the caller's code, or else on its
+// first row; a list without rows offers nothing to Enter. Keys go to the window, as the window
+// system sends them.
+TEST_F(Buscadores, SeAbreEnLaListaSobreElCodigoDelLlamador) {
+    const struct {
+        const char* codigo;
+        const char* where;  // lookMunicipios2 by province; none: lookProvincias
+        const char* fila;   // "" the first; nullptr none
+        const char* eligeCodigo;
+    } casos[] = {
+        {"9", nullptr, "Zamora", "9"}, {"09", nullptr, "Zamora", "9"},  // shown zero-filled
+        {"", nullptr, "", nullptr},    {"99", nullptr, "", nullptr},
+        {"1", "99", nullptr, "1"},  // no municipality there: Enter chooses nothing
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + (c.where ? " in lookMunicipios2" : ""));
+        codigo.setText(QString::fromLatin1(c.codigo));
+        QString primera;
+        provincias(
+            [&](QWidget* v) {
+                QTableView* grd = rejilla(v, "grdLook");
+                EXPECT_EQ(QApplication::focusWidget(), grd);
+                EXPECT_EQ(v->findChild<QTabWidget*>(QStringLiteral("vseTab"))->currentIndex(), 0);
+                primera = grd->model()->index(0, 0).data().toString();
+                if (!c.fila) {
+                    EXPECT_FALSE(grd->selectionModel()->hasSelection());
+                } else {
+                    EXPECT_EQ(grd->currentIndex().column(), 0);
+                    EXPECT_EQ(grd->currentIndex().data().toString(),
+                              *c.fila ? QString::fromUtf8(c.fila) : primera);
+                }
+                QTest::keyClick(v->windowHandle(), Qt::Key_Return);
+                if (v->isVisible()) QTest::keyClick(v->windowHandle(), Qt::Key_Escape);
+            },
+            c.where ? QStringLiteral("lookMunicipios2") : QStringLiteral("lookProvincias"),
+            c.where ? QString::fromLatin1(c.where) : QString());
+        if (c.eligeCodigo)
+            EXPECT_EQ(codigo.text(), QString::fromLatin1(c.eligeCodigo));
+        else
+            EXPECT_EQ(descripcion.text(), primera);
+    }
+}
+
+// Only an Enter pressed in the picker chooses: the release of one pressed before it opened does
+// nothing, and Enter on a focused letter button presses it; typed letters find a row.
+TEST_F(Buscadores, EnterEligeSoloSiSePulsoEnElBuscador) {
+    descripcion.setText("Antes");
+    provincias([&](QWidget* v) {
+        QWindow* ventana = v->windowHandle();
+        QTest::keyRelease(ventana, Qt::Key_Return);
+        EXPECT_TRUE(v->isVisible());
+        boton(v, "mnñ")->setFocus();
+        QTest::keyClick(ventana, Qt::Key_Return);
+        ASSERT_TRUE(v->isVisible());
+        QTableView* grd = rejilla(v, "grdLook");
+        EXPECT_EQ(ordenada(columna(grd)), QStringList({"Madrid", "Navarra", "Ñora"}));
+        grd->setFocus();
+        QTest::keyClicks(grd, QStringLiteral("na"));
+        QTest::keyClick(ventana, Qt::Key_Return);
+    });
+    EXPECT_EQ(descripcion.text(), QStringLiteral("Navarra"));
 }
 
 TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {

@@ -1,5 +1,6 @@
 #include "common/DatosRejilla.h"
 #include "platform/widgets/Controles.h"
+#include "platform/widgets/Estilo.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "support/Soporte.h"
 
@@ -187,16 +188,20 @@ TEST_F(RejillaDocumentos, DobleClicTeclasYAspecto) {
     EXPECT_EQ(teclas, (std::vector<int>{13, 'a'}));
 
     // Columns laid out at run time, the display order apart from the matrix order.
+    // Widths hold the text they were laid out for, in the grid's font.
     EXPECT_TRUE(g.isColumnHidden(0));
-    EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 7695));
+    const int ancho = g.columnWidth(1);
+    EXPECT_GE(ancho, estilo::anchoTexto(&g, 7695));
     g.ponVisible(QStringLiteral("C_DOCUMENTO"), true);
     g.ponAncho(QStringLiteral("Documento"), 1500);
     EXPECT_FALSE(g.isColumnHidden(0));
-    EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 1500));
+    const int estrecho = g.columnWidth(1);
+    EXPECT_LT(estrecho, ancho);
+    EXPECT_GE(estrecho, estilo::anchoTexto(&g, 1500));
     g.ponPosicionVisual(QStringLiteral("Presentado"), 1);
     g.ponNumFilas(datos.lNumFilas);  // a reload keeps the layout
     EXPECT_EQ(g.posicionVisual(QStringLiteral("Presentado")), 1);
-    EXPECT_EQ(g.columnWidth(1), pixelesDeTwips(&g, 1500));
+    EXPECT_EQ(g.columnWidth(1), estrecho);
     EXPECT_EQ(g.posicionVisual(QStringLiteral("C_DOCUMENTO")), 2);
     EXPECT_EQ(g.posicionColumna(QStringLiteral("Presentado")), 4);  // the matrix keeps its order
     EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Documento"));
@@ -369,6 +374,77 @@ TEST(RejillaFormatos, NumerosYFechasEnEspanol) {
     g.refrescar();
     EXPECT_EQ(celda(0, 0), QStringLiteral("1.5 kg"));
     QLocale::setDefault(anterior);
+}
+
+// A column with a cell button: drawn at the right end of its cells while the grid lets them be
+// changed, and pressed by a click on it or by F4 or Alt+Down in its cell, on the current row.
+TEST(RejillaBotonCelda, SeVeYSePulsaConElRatonF4YAltAbajo) {
+    QWidget ventana;
+    auto* g = new RejillaTabla(&ventana, QStringLiteral("jgrCursos"));
+    new QVBoxLayout(&ventana);
+    ventana.layout()->addWidget(g);
+    g->anadirColumna(QStringLiteral("D_CURSO"), QStringLiteral("Curso"), 2000);
+    g->anadirColumna(QStringLiteral("KEVO"), QStringLiteral("Centro"), 2000);
+    g->ponBoton(QStringLiteral("KEVO"), true);
+    DatosRejilla datos;
+    datos.lNumColumnas = 2;
+    AgregarFilaMatriz({QStringLiteral("Poda"), QStringLiteral("Escuela")}, datos);
+    AgregarFilaMatriz({QStringLiteral("Riego"), QStringLiteral("Aula")}, datos);
+    g->ponDatos(&datos);
+    g->ponNumFilas(2);
+    g->ponPermitirEditar(true);
+    std::vector<int> pulsados;  // column * 10 + row
+    g->eventos().botonCelda = [&](int c) { pulsados.push_back(c * 10 + g->filaActual()); };
+    int dobles = 0;
+    g->eventos().dobleClic = [&] { ++dobles; };
+    ventana.resize(600, 200);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+
+    const QModelIndex centro = g->model()->index(0, 1);
+    const QRect boton = g->botonDeCelda(centro);
+    ASSERT_FALSE(boton.isEmpty());
+    EXPECT_TRUE(g->visualRect(centro).contains(boton));
+    EXPECT_TRUE(g->botonDeCelda(g->model()->index(0, 0)).isEmpty());
+    const QImage con = g->viewport()->grab(boton).toImage();
+    g->ponBoton(QStringLiteral("KEVO"), false);
+    EXPECT_NE(g->viewport()->grab(boton).toImage(), con) << "the button is drawn";
+    g->ponBoton(QStringLiteral("KEVO"), true);
+
+    // The keys, in the cell with the button only; Alt+Down does not move to the next row.
+    g->setFocus();
+    g->ponFilaActual(1);
+    g->ponColumnaActual(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(pulsados, (std::vector<int>{21, 21}));
+    EXPECT_EQ(g->filaActual(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ShiftModifier);
+    g->ponColumnaActual(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    EXPECT_EQ(pulsados.size(), 2u);
+
+    // The mouse on the button of another row makes it current and presses the button; the rest
+    // of the cell is the cell's.
+    const QRect segundo = g->botonDeCelda(g->model()->index(1, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, segundo.center());
+    EXPECT_EQ(pulsados, (std::vector<int>{21, 21, 22}));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(centro).topLeft() + QPoint(4, 4));
+    EXPECT_EQ(g->filaActual(), 1);
+    EXPECT_EQ(pulsados.size(), 3u);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {},
+                       g->visualRect(centro).topLeft() + QPoint(4, 4));
+    EXPECT_EQ(dobles, 1);
+
+    // A grid whose cells cannot be changed shows no button and none is pressed.
+    g->ponPermitirEditar(false);
+    EXPECT_TRUE(g->botonDeCelda(centro).isEmpty());
+    g->ponColumnaActual(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, boton.center());
+    EXPECT_EQ(pulsados.size(), 3u);
 }
 
 }  // namespace

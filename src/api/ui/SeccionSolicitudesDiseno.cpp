@@ -9,7 +9,6 @@
 
 #include <QAction>
 
-#include <algorithm>
 #include <vector>
 
 namespace pi {
@@ -41,7 +40,8 @@ const std::vector<Herramienta> kPlantillasProductores = {
     {"ID_DescargarDatosProd", "ID_DescargarDatosProd",
      "Descargar los datos de Productores en fichero Excel"},
     {nullptr, nullptr, nullptr},
-    {"ID_BORRARTODO", "BORRARTODO", "Borra todos los productores que no tengan parcelas asociadas."},
+    {"ID_BORRARTODO", "BORRARTODO",
+     "Borra todos los productores que no tengan parcelas asociadas."},
 };
 
 const std::vector<Disposicion>& disposiciones() {
@@ -82,38 +82,39 @@ const std::vector<Disposicion>& disposiciones() {
                       {"ID_Modificar", "&Modificar UHC", "Modificar UHC"},
                       {"ID_Borrar", "&Borrar UHC", "Borrar UHC"},
                       {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle de la UHC"}}});
-        t.push_back({RejillaParcelas,
-                     {{"codsol", nullptr, 795, false},
-                      {"codparc", nullptr, 0, false},
-                      {"codprov", nullptr, 0, false},
-                      {"Provincia", "Provincia", 855, true},
-                      {"codmuni", nullptr, 0, false},
-                      {"Municipio", "Municipio", 2895, true},
-                      {"Polígono", "Políg.", 450, true},
-                      {"Parcela", "Parcela", 615, true},
-                      {"recinto", "Recinto", 1005, true},
-                      {"codproductor", nullptr, 0, false},
-                      {"T_CIFNIF", "CIFNIF", 0, false},
-                      {"Productor", "Productor", 1995, true},
-                      {"Superficie", "Superficie P.I.", 1095, true},
-                      {"codunidad", nullptr, 0, false},
-                      {"Unidad medida", "Unidad medida", 1695, true},
-                      {"coduniagro", "coduniagro", 0, false},
-                      {"Unidad_agrologica", "Unidad agrológica", 3000, false},
-                      {"coduhc", "coduhc", 0, false},
-                      {"UHC", "UHC", 3000, true},
-                      {"Modificada", nullptr, 0, false}},
-                     {{"ID_Insertarnuevo", "Insertar nue&va parcela", "Insertar nueva parcela"},
-                      {"ID_Modificar", "&Modificar", "Modificar parcela"},
-                      {"ID_Borrar", "&Borrar parcela", "Borrar parcela"},
-                      {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle de la parcela"},
-                      {nullptr, nullptr, nullptr},
-                      {"ID_Importar", "&Importar", "Importar parcelas desde Excel"},
-                      {"ID_CREARPLANTILLA", "&Generar Plantilla", "Descargar plantilla parcelas"},
-                      {"ID_DescargarDatosPar", "ID_DescargarDatosPar",
-                       "Descargar los datos de Parcelas en fichero Excel"},
-                      {nullptr, nullptr, nullptr},
-                      {"ID_BORRARTODO", "BORRARTODO", "Borra todas las parcelas de la solicitud."}}});
+        t.push_back(
+            {RejillaParcelas,
+             {{"codsol", nullptr, 795, false},
+              {"codparc", nullptr, 0, false},
+              {"codprov", nullptr, 0, false},
+              {"Provincia", "Provincia", 855, true},
+              {"codmuni", nullptr, 0, false},
+              {"Municipio", "Municipio", 2895, true},
+              {"Polígono", "Políg.", 450, true},
+              {"Parcela", "Parcela", 615, true},
+              {"recinto", "Recinto", 1005, true},
+              {"codproductor", nullptr, 0, false},
+              {"T_CIFNIF", "CIFNIF", 0, false},
+              {"Productor", "Productor", 1995, true},
+              {"Superficie", "Superficie P.I.", 1095, true},
+              {"codunidad", nullptr, 0, false},
+              {"Unidad medida", "Unidad medida", 1695, true},
+              {"coduniagro", "coduniagro", 0, false},
+              {"Unidad_agrologica", "Unidad agrológica", 3000, false},
+              {"coduhc", "coduhc", 0, false},
+              {"UHC", "UHC", 3000, true},
+              {"Modificada", nullptr, 0, false}},
+             {{"ID_Insertarnuevo", "Insertar nue&va parcela", "Insertar nueva parcela"},
+              {"ID_Modificar", "&Modificar", "Modificar parcela"},
+              {"ID_Borrar", "&Borrar parcela", "Borrar parcela"},
+              {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle de la parcela"},
+              {nullptr, nullptr, nullptr},
+              {"ID_Importar", "&Importar", "Importar parcelas desde Excel"},
+              {"ID_CREARPLANTILLA", "&Generar Plantilla", "Descargar plantilla parcelas"},
+              {"ID_DescargarDatosPar", "ID_DescargarDatosPar",
+               "Descargar los datos de Parcelas en fichero Excel"},
+              {nullptr, nullptr, nullptr},
+              {"ID_BORRARTODO", "BORRARTODO", "Borra todas las parcelas de la solicitud."}}});
         t.push_back({RejillaAPIs,
                      {{"C_REG_API_BD", "C_REG_API_BD", 0, false},
                       {"C_REGISTRO_API", "Nº Registro", 0, true},
@@ -124,20 +125,20 @@ const std::vector<Disposicion>& disposiciones() {
                       {"ID_Modificar", "&Modificar API", "Modificar API"},
                       {"ID_Borrar", "&Borrar API", "Borrar API"},
                       {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle de la API"}}});
-        t.push_back({RejillaDocumentos,
-                     {{"C_DOCUMENTO", nullptr, 1995, false},
-                      {"Documento", "Documento", 8295, true},
-                      {"Obligatorio", "Obligatorio", 870, true},
-                      {"Presentado", "Presentado", 885, true},
-                      {"Fecha", "Fecha", 0, false},
-                      {"Existe", "Existe", 0, false},
-                      {"Modificado", "Modificado", 0, false},
-                      {"DeEsqueleto", "DeEsqueleto", 0, false},
-                      {"N_ORDEN", nullptr, 0, false},
-                      {"Inf_Adicional", nullptr, 0, false}},
-                     {{"ID_Insertarnuevo", "Insertar nue&va documentación",
-                       "Insertar nueva documentación"},
-                      {"ID_Borrar", "&Borrar documentación", "Borrar documentación"}}});
+        t.push_back(
+            {RejillaDocumentos,
+             {{"C_DOCUMENTO", nullptr, 1995, false},
+              {"Documento", "Documento", 8295, true},
+              {"Obligatorio", "Obligatorio", 870, true},
+              {"Presentado", "Presentado", 885, true},
+              {"Fecha", "Fecha", 0, false},
+              {"Existe", "Existe", 0, false},
+              {"Modificado", "Modificado", 0, false},
+              {"DeEsqueleto", "DeEsqueleto", 0, false},
+              {"N_ORDEN", nullptr, 0, false},
+              {"Inf_Adicional", nullptr, 0, false}},
+             {{"ID_Insertarnuevo", "Insertar nue&va documentación", "Insertar nueva documentación"},
+              {"ID_Borrar", "&Borrar documentación", "Borrar documentación"}}});
         return t;
     }();
     return d;
@@ -171,15 +172,9 @@ void SeccionSolicitudes::disponer() {
     ponHerramientas(d->herramientas);
     tlb->herramienta(QStringLiteral("ID_Guardar"))->setToolTip(QStringLiteral("Guardar"));
     switch (numero_) {
-        case RejillaProductores: {
+        case RejillaProductores:
             etiquetaTotal("lblTotalImportadosProductores2", textoTotalProductores, true);
-            // A CIF/NIF or telephone of nine characters is read whole in this screen's font.
-            const int nueve =
-                (jgr->fontMetrics().horizontalAdvance(QStringLiteral("00000000W")) + 16) * 15;
-            for (const char* clave : {"T_CIFNIF", "T_TELEFONO", "T_FAX"})
-                jgr->ponAncho(QString::fromLatin1(clave), std::max(1005, nueve));
             break;
-        }
         case RejillaParcelas:
             etiquetaTotal("lbTotalParcelas", textoTotalParcelas, true);
             jgr->ponDerecha(QStringLiteral("Superficie"), true);

@@ -149,19 +149,13 @@ void frmMsg::closeEvent(QCloseEvent* e) {
 }
 
 void frmMsg::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_Escape:
-            e->accept();  // no cancel button: Esc does not close the box
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // No default button: Enter presses only a focused button.
-            if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
-            e->accept();
-            return;
-        default:
-            QDialog::keyPressEvent(e);
+    // No cancel button: Esc does not close the box. No default one either: Enter presses only
+    // a focused button (InstalarTeclaIntro).
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
     }
+    QDialog::keyPressEvent(e);
 }
 
 QString MostrarFrmMsg(const QString& texto, const QString& tipo) {

@@ -8,6 +8,7 @@
 #include "app/Mensajes.h"
 #include "app/Shell.h"
 #include "platform/widgets/Estilo.h"
+#include "platform/widgets/TeclaIntro.h"
 #include "app/LongitudesRegistro.h"
 #include "platform/shell/InstanciaUnica.h"
 
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -188,6 +190,15 @@ void frmPrincipalSolicitud::cmdOK_Click() {
 
 void frmPrincipalSolicitud::cmdTutorial_Click() {
     AbrirDocumentoAplicacion(QString::fromLatin1(kTutorial));
+}
+
+void frmPrincipalSolicitud::keyPressEvent(QKeyEvent* evento) {
+    if (!esTeclaIntro(evento)) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    if (!evento->isAutoRepeat() && cmdOK->isEnabled() && cmdOK->isVisible()) cmdOK->click();
 }
 
 void frmPrincipalSolicitud::closeEvent(QCloseEvent* evento) {

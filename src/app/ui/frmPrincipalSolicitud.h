@@ -61,6 +61,8 @@ class frmPrincipalSolicitud : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* evento) override;
+    // Enter that no control took (the list) presses the default button, "&Aceptar".
+    void keyPressEvent(QKeyEvent* evento) override;
 
   private:
     void cmdOK_Click();

@@ -3,14 +3,22 @@
 #include "app/Shell.h"
 #include "common/ColoresCampo.h"
 #include "platform/core/Contexto.h"
+#include "platform/rejilla/Rejilla.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Estilo.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 
 #include <utility>
 #include <vector>
@@ -28,7 +36,36 @@ QTabWidget* pestanasDePagina(QWidget* w) {
     return pestanas && pestanas->indexOf(w) >= 0 ? pestanas : nullptr;
 }
 
+bool campoModificable(QWidget* w) {
+    if (auto* texto = qobject_cast<QLineEdit*>(w)) return !texto->isReadOnly();
+    if (auto* numero = qobject_cast<QAbstractSpinBox*>(w)) return !numero->isReadOnly();
+    if (auto* texto = qobject_cast<QPlainTextEdit*>(w)) return !texto->isReadOnly();
+    if (auto* texto = qobject_cast<QTextEdit*>(w)) return !texto->isReadOnly();
+    if (qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+        qobject_cast<QRadioButton*>(w))
+        return true;
+    if (auto* rejilla = dynamic_cast<Rejilla*>(w))
+        return rejilla->permitirEditar() || rejilla->permitirAnadir();
+    return false;
+}
+
 }  // namespace
+
+void DarFocoPrimerCampo(QWidget* ventana) {
+    if (!ventana) return;
+    QWidget* primera = nullptr;
+    for (QWidget* w = ventana->nextInFocusChain(); w && w != ventana; w = w->nextInFocusChain()) {
+        if (w->window() != ventana || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(ventana))
+            continue;
+        if (campoModificable(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!primera) primera = w;
+    }
+    if (primera) primera->setFocus(Qt::OtherFocusReason);
+}
 
 void DarFoco(QWidget* campo) {
     if (!campo || !campo->isEnabled() || campo->focusPolicy() == Qt::NoFocus) return;

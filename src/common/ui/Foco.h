@@ -13,6 +13,11 @@ namespace pi {
 // page) changes no page and leaves the focus where it was. Never fails.
 void DarFoco(QWidget* campo);
 
+// Gives the focus to the first field of `ventana` in its Tab order that the user can change
+// (shown, enabled, not read-only: a text or date field, a list, a check box or an option, a
+// grid that takes edits or rows); with none, to its first Tab stop (a button).
+void DarFocoPrimerCampo(QWidget* ventana);
+
 // A request editor's window as it opens: no larger than the screen's free area and centred in
 // it, with the help topic of its form and request type, and the caption "<type name> Versión
 // <program version>".

@@ -5,11 +5,8 @@
 #include "platform/widgets/RejillaTabla.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace pi {
 
@@ -48,7 +45,8 @@ MarcoRejilla::MarcoRejilla(const Definicion& d, QWidget* padre) : QGroupBox(d.ti
     // The section grids' common look: two row colours, white headers on green.
     jgr_->ponColoresFilas(colorBgr(0xD8EBE8), colorBgr(0xEEFBFD));
     jgr_->ponColoresCabecera(colorBgr(0xFFFFFF), colorBgr(0x498F85));
-    for (const QString& clave : d.claves) jgr_->anadirColumna(clave, clave, 0, !esEstadoFila(clave));
+    for (const QString& clave : d.claves)
+        jgr_->anadirColumna(clave, clave, 0, !esEstadoFila(clave));
     jgr_->ponPermitirEditar(false);
     jgr_->ponDatos(d.datos);
 
@@ -80,10 +78,7 @@ void MarcoRejilla::ponHerramientas(const std::vector<Herramienta>& lista) {
 
 void MarcoRejilla::columna(const QString& clave, const QString& titulo, int anchoTwips) {
     jgr_->ponTitulo(clave, titulo);
-    // Never narrower than its caption in the font this screen draws it with.
-    const int titulosTwips =
-        (jgr_->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 16) * 15;
-    if (anchoTwips > 0) jgr_->ponAncho(clave, std::max(anchoTwips, titulosTwips));
+    if (anchoTwips > 0) jgr_->ponAncho(clave, anchoTwips);
     jgr_->ponVisible(clave, true);
 }
 

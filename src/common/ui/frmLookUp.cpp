@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace pi {
 
 using estilo::twips;
@@ -42,6 +44,12 @@ bool escribirEnControl(QWidget* control, const QString& texto) {
     const QMetaProperty p = control->metaObject()->userProperty();
     if (p.isValid() && p.isWritable()) return p.write(control, texto);
     return control->setProperty("text", texto) && control->property("text") == texto;
+}
+
+// What the control shows, read as escribirEnControl writes it.
+QString leerDeControl(const QWidget* control) {
+    const QMetaProperty p = control->metaObject()->userProperty();
+    return (p.isValid() ? p.read(control) : control->property("text")).toString();
 }
 
 bool haySeleccion(const QTableView* rejilla) {
@@ -238,10 +246,13 @@ void frmBusqueda::Mostrar() {
     // A list kept loaded over a database that was closed and opened again (a compaction)
     // is read again, so it never reads through a closed connection.
     if (!cargado_ || sTabla != tablaCargada_ || sWhere != whereCargado_ ||
-        (lista_.abierta() && lista_.conexion() != gBaseDatos.get()))
+        (lista_.abierta() && lista_.conexion() != gBaseDatos.get())) {
         Form_Load();
+        SituarEnLista();
+    }
     descargar_ = false;
     enterBuscado_ = false;
+    enterPulsado_ = false;
     exec();
     if (descargar_) Descargado();
 }
@@ -304,6 +315,31 @@ void frmBusqueda::RellenarRejilla(QTableView* rejilla) {
     }
     if (rejilla == grdLook) DisposicionLista();
     rejilla->setUpdatesEnabled(true);
+}
+
+void frmBusqueda::SituarEnLista() {
+    vseTab->setCurrentIndex(0);
+    grdLook->setFocus(Qt::OtherFocusReason);
+    const int filas = modeloLook->rowCount();
+    // No row to offer: Enter must not choose the "no rows" line by itself.
+    if (filas == 0 || (filas == 1 && modeloLook->fila(0).value(0) == kNoHayFilas)) return;
+    const QString codigo = codigoActual().trimmed();
+    bool esNumero = false;
+    const qlonglong numero = codigo.toLongLong(&esNumero);
+    int elegida = 0;
+    for (int r = 0; r < filas && !codigo.isEmpty(); ++r) {
+        // Codes shown zero-filled ("08") match the list's numbers (8).
+        const QString celda = modeloLook->fila(r).value(1).trimmed();
+        bool celdaNumero = false;
+        const qlonglong valor = celda.toLongLong(&celdaNumero);
+        if (celda == codigo || (esNumero && celdaNumero && valor == numero)) {
+            elegida = r;
+            break;
+        }
+    }
+    const QModelIndex indice = modeloLook->index(elegida, 0);
+    grdLook->setCurrentIndex(indice);
+    grdLook->scrollTo(indice);
 }
 
 void frmBusqueda::AnchoColumnaLista(int columna, int anchoTwips) {
@@ -397,6 +433,7 @@ bool frmBusqueda::eventFilter(QObject* objeto, QEvent* evento) {
     const bool esc = tecla->key() == Qt::Key_Escape;
     if (!enter && !esc) return QDialog::eventFilter(objeto, evento);
     if (evento->type() == QEvent::KeyPress) {
+        if (enter && !tecla->isAutoRepeat()) enterPulsado_ = true;
         // In frmLookUp, Enter in the search box searches, whatever the text.
         if (enter && !tecla->isAutoRepeat() && objeto == txtBuscar &&
             variante_ == Variante::LookUp) {
@@ -406,6 +443,9 @@ bool frmBusqueda::eventFilter(QObject* objeto, QEvent* evento) {
         return true;  // the window acts on the release
     }
     if (tecla->isAutoRepeat()) return true;
+    // The release of an Enter pressed before the picker opened, or that pressed a focused
+    // button, chooses nothing.
+    if (enter && !std::exchange(enterPulsado_, false)) return true;
     if (esc) {
         Salir();
     } else if (enterBuscado_) {
@@ -435,6 +475,10 @@ void frmLookUp::Descargar() {
 
 void frmLookUp::Descargado() {
     Descargar();
+}
+
+QString frmLookUp::codigoActual() const {
+    return oControl1 ? leerDeControl(oControl1) : QString();
 }
 
 void frmLookUp::EscribirFila(const QStringList& valores) {

@@ -46,6 +46,8 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
 
     // The chosen row's texts, by column (as many as the list has fields).
     virtual void EscribirFila(const QStringList& valores) = 0;
+    // The code the caller holds now (what choosing would replace in column 1).
+    virtual QString codigoActual() const = 0;
     // Gives up the single instance (the picker is discarded once its last user lets go).
     virtual void Descargado() = 0;
     // The layout a picker gives its list grid each time the grid is filled.
@@ -67,6 +69,9 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
 
     void Form_Load();
     void RellenarRejilla(QTableView* rejilla);
+    // A list read anew opens on the first tab with the focus in its grid, on the caller's
+    // code or else on the first row, so that typing finds a row and Enter chooses it.
+    void SituarEnLista();
     void cmdBuscar_Click(int indice);
     void cmdBuscarAhora_Click();
     void SeleccionarFila(QTableView* rejilla);
@@ -83,6 +88,7 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
     QString whereCargado_;
     bool descargar_ = false;
     bool enterBuscado_ = false;  // the Enter that ran a search chooses nothing on release
+    bool enterPulsado_ = false;  // only an Enter pressed here chooses on its release
 
     QTabWidget* vseTab;
     std::array<QPushButton*, 11> cmdBuscar{};
@@ -113,14 +119,15 @@ class frmLookUp : public frmBusqueda {
   protected:
     frmLookUp();
     void EscribirFila(const QStringList& valores) override;
+    QString codigoActual() const override;
     void Descargado() override;
 };
 
 // Shows the code picker over the saved query `tabla` (filtered by `where`): the chosen row's
 // code goes into `codigo`, its name into `nombre` and, where given, its third column (the
 // province of a municipality) into `tercero`.
-void BuscarCodigo(QWidget* codigo, QWidget* nombre, const QString& tabla,
-                  const QString& where = {}, QWidget* tercero = nullptr);
+void BuscarCodigo(QWidget* codigo, QWidget* nombre, const QString& tabla, const QString& where = {},
+                  QWidget* tercero = nullptr);
 
 // Returns the chosen row as texts: Texto1 the code (column 1), Texto2 the description
 // (column 0), Texto3 to Texto7 columns 2 to 6. The caller pre-fills them, so cancelling
@@ -151,6 +158,7 @@ class frmLookupRejilla : public frmBusqueda {
   protected:
     frmLookupRejilla(Variante variante, const char* nombre);
     void EscribirFila(const QStringList& valores) override;
+    QString codigoActual() const override { return textos_[0]; }
     void Descargado() override;
     void DisposicionLista() override;
     frmLookupRejilla();

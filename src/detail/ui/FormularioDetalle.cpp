@@ -41,8 +41,9 @@ FormularioDetalle::FormularioDetalle(const char* nombre, const QString& tituloDi
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdSalir = new QPushButton(QStringLiteral("&Cancelar"), this);
     cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
-    // Leaving a field for "Cancelar" runs no check of the field: the button takes no focus.
-    cmdSalir->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches "Cancelar" after "Aceptar"; a click gives it no focus, so leaving a field
+    // for it with the mouse runs no check of the field.
+    cmdSalir->setFocusPolicy(Qt::TabFocus);
     cmdAceptar->setAutoDefault(false);
     cmdSalir->setAutoDefault(false);
     botones->addWidget(cmdAceptar);
@@ -130,6 +131,12 @@ void FormularioDetalle::Form_Load() {
         MostrarError(e, objectName(), QStringLiteral("Form_Load"));
     }
     bCargando = false;
+    // The user types at once, in the first field that takes it; a row only viewed opens on
+    // "Aceptar".
+    if (modo() == ModoDetalle::Ver)
+        DarFoco(cmdAceptar);
+    else
+        DarFocoPrimerCampo(this);
     PunteroNormal();
 }
 

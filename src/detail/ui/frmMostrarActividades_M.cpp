@@ -87,7 +87,8 @@ void frmMostrarActividades_M::leerCampos() {
 }
 
 void frmMostrarActividades_M::cargarControles() {
-    actividad_ = std::make_unique<ActividadManipulacion>(baseDatosAbierta(), modo(), sCodSolicitud_);
+    actividad_ =
+        std::make_unique<ActividadManipulacion>(baseDatosAbierta(), modo(), sCodSolicitud_);
     HabilitarControles(modo() != ModoDetalle::Ver);
     PintarObligatorios();
     const auto terminar = [this] {
@@ -114,7 +115,6 @@ void frmMostrarActividades_M::cargarControles() {
         throw;
     }
     terminar();
-    DarFoco(cboReglamento);
 }
 
 void frmMostrarActividades_M::PintarObligatorios() {

@@ -222,7 +222,10 @@ void frmMostrarServiciosT::mostrar() {
     aplicar(fpApell2, "fpApell2");
     aplicar(fpCifEmp, "fpCifEmp");
     aplicar(fpNombreEmp, "fpNombreEmp");
-    tlbCursos->setEnabled(s.control(QStringLiteral("tlbCursos")).habilitado);
+    const bool cursos = s.control(QStringLiteral("tlbCursos")).habilitado;
+    tlbCursos->setEnabled(cursos);
+    // Viewing only: no date typed in, no cell button.
+    if (jgrCursos->permitirEditar() != cursos) jgrCursos->ponPermitirEditar(cursos);
     mostrando_ = false;
 }
 

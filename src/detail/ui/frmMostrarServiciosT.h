@@ -118,6 +118,8 @@ class frmMostrarServiciosT : public FormularioDetalle, public EditorServiciosTec
     void Deshacer();
     void AsignarServicioACursos(const QVariant& servicio);
     void CambioCurso();
+    // A course cell's button (or double click): the course or the centre picker.
+    void BotonCurso(const QString& clave);
     void BuscarCurso();
     void BuscarCentro();
     qint64 codigo() const;

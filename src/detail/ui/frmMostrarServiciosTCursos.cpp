@@ -7,6 +7,7 @@
 #include "detail/CursosServicio.h"
 #include "platform/db/Nulos.h"
 #include "detail/ui/frmMostrarServiciosT.h"
+#include "platform/core/Interaccion.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/RejillaTabla.h"
@@ -45,8 +46,9 @@ void frmMostrarServiciosT::crearCursos() {
     for (int i = 0; i < claves.size(); ++i) {
         ColumnaRejilla& c =
             jgrCursos->anadirColumna(claves[i], QString::fromUtf8(titulos[i]), anchos[i]);
-        // Only the date is typed; the rest comes from the pickers.
+        // Only the date is typed; the rest comes from the pickers, behind the cell buttons.
         c.editable = claves[i] == QLatin1String("F_CURSO");
+        c.boton = claves[i] == QLatin1String("D_CURSO") || claves[i] == QLatin1String("KEVO");
     }
     jgrCursos->ponColoresFilas(colorBgr(0xEEFBFD), colorBgr(0xD8EBE8));
     jgrCursos->ponColoresCabecera(Qt::white, colorBgr(0x498F85));
@@ -85,15 +87,9 @@ void frmMostrarServiciosT::crearCursos() {
         if (jgrCursos->filaActual() == kLineaNueva && bCambioCursos) jgrCursos->ponFilaActual(1);
         PonerEstadoRejillaCursos(barra_cursos::Refrescar);
     };
-    // The cell buttons: a double click on the course or the centre.
-    ev.dobleClic = [this] {
-        if (!tlbCursos->isEnabled()) return;
-        const QString clave = jgrCursos->claveColumna(jgrCursos->columnaActual());
-        if (clave == QLatin1String("KEVO"))
-            BuscarCentro();
-        else if (clave == QLatin1String("C_CURSO") || clave == QLatin1String("D_CURSO"))
-            BuscarCurso();
-    };
+    ev.botonCelda = [this](int columna) { BotonCurso(jgrCursos->claveColumna(columna)); };
+    // A double click on the course or the centre does what their buttons do.
+    ev.dobleClic = [this] { BotonCurso(jgrCursos->claveColumna(jgrCursos->columnaActual())); };
     connect(tlbCursos, &BarraHerramientas::herramientaPulsada, this, [this](const QString& clave) {
         sinFallos(tlbCursos, QStringLiteral("_ButtonClick"), [&] { tlbCursos_Click(clave); });
     });
@@ -112,9 +108,24 @@ void frmMostrarServiciosT::ConfigurarRejillaCursos() {
          {"CI_SOLICITUD", "CI_SERTEC", "Modificada", "CI_KEVO", "D_PROVINCIA", "D_MUNICIPIO"})
         jgrCursos->ponVisible(QString::fromLatin1(c), false);
     jgrCursos->ponVisible(QStringLiteral("C_CURSO"), o);
+    jgrCursos->ponBoton(QStringLiteral("C_CURSO"), o);
+    jgrCursos->ponBoton(QStringLiteral("D_CURSO"), m);
     for (const char* c : {"F_CURSO", "KEVO", "D_OBS"})
         jgrCursos->ponVisible(QString::fromLatin1(c), m);
     jgrCursos->ponVisible(QStringLiteral("D_CENTRO"), o);
+}
+
+void frmMostrarServiciosT::BotonCurso(const QString& clave) {
+    if (!tlbCursos->isEnabled()) return;
+    // A stored course is not changed in place: a picker there could change nothing.
+    if (esCursoGuardado(vDameValorR(*jgrCursos, QStringLiteral("CI_SOLICITUD")))) {
+        interaccion().pitido();
+        return;
+    }
+    if (clave == QLatin1String("KEVO"))
+        BuscarCentro();
+    else if (clave == QLatin1String("C_CURSO") || clave == QLatin1String("D_CURSO"))
+        BuscarCurso();
 }
 
 void frmMostrarServiciosT::CargajgrRejilla() {

@@ -177,11 +177,6 @@ SeccionProductores::SeccionProductores(EstadoEditor& estado, const Definicion& d
                  columna(clave, titulo, ancho);
              });
     rejilla()->ponCasilla(QStringLiteral("L_ROTACION"), true);
-    // A CIF/NIF or telephone of nine characters is read whole in this screen's font.
-    const int nueve =
-        (rejilla()->fontMetrics().horizontalAdvance(QStringLiteral("00000000W")) + 16) * 15;
-    for (const char* clave : {"T_CIFNIF", "T_TELEFONO", "T_FAX"})
-        rejilla()->ponAncho(QString::fromLatin1(clave), std::max(1005, nueve));
     etiquetaTotal("lblTotalImportadosProductores1", textoTotalProductores, true);
     progreso_ = barraProgreso(*this, "bProgresoProductor");
 }

@@ -29,6 +29,9 @@ struct EventosRejilla {
     std::function<void(int filaAnterior)> cambioFila;
     std::function<void()> clic;
     std::function<void()> dobleClic;
+    // The cell button of a column of the current row was pressed (clicked, or F4 or Alt+Down
+    // in its cell). Only a grid on screen raises it.
+    std::function<void(int columna)> botonCelda;
     // The user leaves the editor of a cell holding `valor` (Enter, Tab, a click elsewhere, or
     // the grid ending the edit); setting `cancelar` keeps the editor open with what was typed
     // and the focus in it, and nothing is written. The handler may put in `valor` the value to

@@ -88,6 +88,9 @@ void RejillaMatriz::ponEditable(const QString& clave, bool editable) {
 void RejillaMatriz::ponDerecha(const QString& clave, bool derecha) {
     ponPropiedad(clave, &ColumnaRejilla::derecha, derecha);
 }
+void RejillaMatriz::ponBoton(const QString& clave, bool boton) {
+    ponPropiedad(clave, &ColumnaRejilla::boton, boton);
+}
 
 int RejillaMatriz::posicionColumna(const QString& clave) const {
     for (size_t i = 0; i < columnas_.size(); ++i)

@@ -17,6 +17,9 @@ struct ColumnaRejilla {
     bool casilla = false;  // shown as a check box: 0, "N", "" or null unticked
     bool editable = true;  // the user may change it in place (while editing is allowed)
     bool derecha = false;  // right-aligned
+    // Shows a cell button (the picker's "…") while the grid lets its cells be changed; a
+    // click on it, F4 or Alt+Down in the cell raise botonCelda.
+    bool boton = false;
 };
 
 // The grid's behaviour without a window: rows and the new-row line, the current row with its
@@ -46,6 +49,7 @@ class RejillaMatriz : public Rejilla {
     void ponCasilla(const QString& clave, bool casilla);
     void ponEditable(const QString& clave, bool editable);
     void ponDerecha(const QString& clave, bool derecha);
+    void ponBoton(const QString& clave, bool boton);
 
     // Rejilla
     int numFilas() const override { return numFilas_; }

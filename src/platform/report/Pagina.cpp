@@ -14,14 +14,18 @@ namespace pi::report {
 
 namespace {
 
-QFont fuente(const Elemento& e) {
+QFont fuente(double puntos, bool negrita, bool subrayado = false) {
     QFont f(QString::fromLatin1(kFuenteArial));
     // Sizes in twips: the painter's unit.
-    f.setPixelSize(qRound(e.puntos * 20));
-    f.setBold(e.negrita);
-    f.setUnderline(e.subrayado);
+    f.setPixelSize(qRound(puntos * 20));
+    f.setBold(negrita);
+    f.setUnderline(subrayado);
     f.setKerning(false);
     return f;
+}
+
+QFont fuente(const Elemento& e) {
+    return fuente(e.puntos, e.negrita, e.subrayado);
 }
 
 Qt::Alignment alineacion(const Elemento& e) {
@@ -67,8 +71,8 @@ void pintarLineaAjustada(QPainter& p, const Elemento& e) {
     const QString t = conSaltos(e.texto).replace(QChar::LineSeparator, QLatin1Char(' '));
     const auto medidas = [&] { return QFontMetricsF(p.font(), p.device()); };
     const qreal linea = medidas().ascent();
-    for (double puntos = e.puntos; medidas().horizontalAdvance(t) > e.caja.width() &&
-                                   menor(e, puntos);)
+    for (double puntos = e.puntos;
+         medidas().horizontalAdvance(t) > e.caja.width() && menor(e, puntos);)
         p.setFont(aPuntos(p.font(), puntos));
     // A number cut would read as another number: past the minimum it gets as small as it
     // needs.
@@ -143,9 +147,9 @@ void pintarLineas(QPainter& p, const Elemento& e) {
                 ? resto + marca
                 : medidas.elidedText(resto + marca, Qt::ElideRight, e.caja.width());
         p.setFont(f);
-        p.drawText(QRectF(e.caja.left(), e.caja.top() + ultima.y(), e.caja.width(),
-                          ultima.height()),
-                   static_cast<int>(alineacion(e)) | Qt::TextSingleLine, cortada);
+        p.drawText(
+            QRectF(e.caja.left(), e.caja.top() + ultima.y(), e.caja.width(), ultima.height()),
+            static_cast<int>(alineacion(e)) | Qt::TextSingleLine, cortada);
     }
     for (int i = 0; i < enteras; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
 }
@@ -211,6 +215,31 @@ void pintarElemento(QPainter& p, const Elemento& e) {
             pintarCodigoBarras(p, e.caja, e.texto);
             return;
     }
+}
+
+MedidaTexto::MedidaTexto(double puntos, bool negrita) : medidas_(fuente(puntos, negrita)) {
+    latin1_.fill(-1);
+}
+
+double MedidaTexto::letra(QChar c) {
+    if (c.unicode() < latin1_.size()) {
+        double& a = latin1_[c.unicode()];
+        if (a < 0) a = medidas_.horizontalAdvance(c);
+        return a;
+    }
+    auto it = otras_.constFind(c.unicode());
+    if (it == otras_.cend()) it = otras_.insert(c.unicode(), medidas_.horizontalAdvance(c));
+    return *it;
+}
+
+double MedidaTexto::ancho(const QString& t) {
+    double ancho = 0;
+    for (const QChar c : t) {
+        // A letter outside the basic plane has no width of its own half.
+        if (c.isSurrogate()) return medidas_.horizontalAdvance(t);
+        ancho += letra(c);
+    }
+    return ancho;
 }
 
 void pintarDiseno(QPainter& p, const Diseno& diseno, int desde, int hasta) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -61,5 +64,21 @@ using Diseno = std::vector<Elemento>;
 // `desde`: a band longer than a page is printed page by page.
 void pintarDiseno(QPainter& p, const Diseno& diseno, int desde = 0, int hasta = 1 << 30);
 void pintarElemento(QPainter& p, const Elemento& e);
+
+// The width in twips of one line of text as a text item of that size draws it, to lay boxes
+// out by what they will hold. Items are drawn without kerning, so a text is as wide as its
+// letters, each measured once: thousands of values cost little.
+class MedidaTexto {
+  public:
+    MedidaTexto(double puntos, bool negrita);
+    double ancho(const QString& t);
+
+  private:
+    double letra(QChar c);
+
+    QFontMetricsF medidas_;
+    std::array<double, 256> latin1_;  // negative: not measured yet
+    QHash<char16_t, double> otras_;
+};
 
 }  // namespace pi::report

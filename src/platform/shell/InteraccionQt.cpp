@@ -2,13 +2,15 @@
 #include "platform/core/Contexto.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QDesktopServices>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QUrl>
+#include <QMouseEvent>
 
 #include <memory>
 
@@ -53,10 +55,45 @@ class CajaSinEscape : public QMessageBox {
     }
 };
 
+// A press outside the list of names a chooser offers while one is typed: the toolkit's list
+// only closes on it and keeps the press, so the chooser's button took a second one. The list
+// closes and the button pressed answers at once.
+class PulsacionTrasLista : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::MouseButtonPress) return false;
+        auto* lista = static_cast<QWidget*>(objeto);
+        const auto* raton = static_cast<QMouseEvent*>(evento);
+        if (lista->rect().contains(raton->position().toPoint())) return false;
+        lista->hide();
+        auto* boton = qobject_cast<QAbstractButton*>(
+            QApplication::widgetAt(raton->globalPosition().toPoint()));
+        if (boton && boton->isEnabled() && raton->button() == Qt::LeftButton) boton->click();
+        return true;
+    }
+};
+
+// The chosen path, "" when cancelled. The desktop's own dialog has no list of ours to mend.
+QString elegido(QFileDialog& dialogo) {
+    auto* nombre = dialogo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nombre && nombre->completer()) {
+        QAbstractItemView* lista = nombre->completer()->popup();
+        lista->installEventFilter(new PulsacionTrasLista(lista));
+    }
+    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+}
+
+bool esDireccion(const QString& rutaOUrl) {
+    return rutaOUrl.contains(QStringLiteral("://"));
+}
+
 }  // namespace
 
-InteraccionQt::InteraccionQt(MensajePropio mensaje, DialogoError error)
-    : mensaje_(std::move(mensaje)), error_(std::move(error)) {}
+InteraccionQt::InteraccionQt(MensajePropio mensaje, DialogoError error, Lanzador lanzador)
+    : mensaje_(std::move(mensaje)), error_(std::move(error)), lanzador_(std::move(lanzador)) {}
 
 Respuesta InteraccionQt::mensajeSistema(const QString& titulo, const QString& texto,
                                         Botones botones, Icono icono) {
@@ -149,8 +186,9 @@ void InteraccionQt::informeError(const InformeError& informe) {
 }
 
 QString InteraccionQt::elegirFicheroAbrir(const DialogoFichero& d) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), d.titulo, d.carpetaInicial,
-                                        filtroQt(d.filtro));
+    QFileDialog dlg(QApplication::activeWindow(), d.titulo, d.carpetaInicial, filtroQt(d.filtro));
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    return elegido(dlg);
 }
 
 QString InteraccionQt::elegirFicheroGuardar(const DialogoFichero& d) {
@@ -158,23 +196,26 @@ QString InteraccionQt::elegirFicheroGuardar(const DialogoFichero& d) {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(d.extensionDefecto);
     if (!d.nombreInicial.isEmpty()) dlg.selectFile(d.nombreInicial);
-    return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+    return elegido(dlg);
 }
 
 QString InteraccionQt::elegirCarpeta(const QString& titulo, const QString& inicial) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo, inicial);
+    QFileDialog dlg(QApplication::activeWindow(), titulo, inicial);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    return elegido(dlg);
 }
 
 bool InteraccionQt::abrirDocumento(const QString& rutaOUrl) {
-    const QUrl url =
-        rutaOUrl.contains(QStringLiteral("://")) ? QUrl(rutaOUrl) : QUrl::fromLocalFile(rutaOUrl);
-    return QDesktopServices::openUrl(url);
+    // A path whole and absolute: the launcher takes nothing of it as an option.
+    return abrirConLanzador(
+        lanzador_, esDireccion(rutaOUrl) ? rutaOUrl : QFileInfo(rutaOUrl).absoluteFilePath());
 }
 
 bool InteraccionQt::abrirAyuda(const QString& ficheroAyuda, int) {
     // The desktop has no viewer that takes a topic number; the help file opens at its start.
     if (!QFileInfo::exists(ficheroAyuda)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ficheroAyuda));
+    return abrirDocumento(ficheroAyuda);
 }
 
 void InteraccionQt::pitido() {

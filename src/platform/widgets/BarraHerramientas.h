@@ -47,8 +47,8 @@ class BarraHerramientas : public QToolBar, public Barra {
     QAction* herramientaDeTecla(int tecla) const;
     // The access key pressed: the one enabled tool with it runs. Several enabled tools sharing
     // it ("Insertar nue&vo", "&Ver detalle") run none: each press moves the focus to the next
-    // of them, and Enter or Space runs the one with the focus. False when no enabled tool
-    // has it.
+    // of them, and Enter (TeclaIntro) or Space runs the one with the focus. False when no
+    // enabled tool has it.
     bool pulsarTecla(int tecla);
     // When it was last used (the focus came into its part or a tool ran): later is higher;
     // 0 never.
@@ -58,7 +58,6 @@ class BarraHerramientas : public QToolBar, public Barra {
     // The access keys (BarraHerramientasTeclas.cpp).
     void prepararTecla(QAction* accion);
     void ajustarTecla(QAction* accion);
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void marcarUso();
     QPointer<QWidget> ambito_;
     quint64 uso_ = 0;

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 
 namespace pi {
 
@@ -64,22 +63,7 @@ bool BarraHerramientas::pulsarTecla(int tecla) {
 void BarraHerramientas::prepararTecla(QAction* accion) {
     if (accion->isSeparator()) return;
     connect(accion, &QAction::changed, this, [this, accion] { ajustarTecla(accion); });
-    if (QWidget* boton = widgetForAction(accion)) boton->installEventFilter(this);
     ajustarTecla(accion);
-}
-
-// Enter on a tool that holds the focus runs it, as Space does.
-bool BarraHerramientas::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(evento);
-        auto* boton = qobject_cast<QAbstractButton*>(objeto);
-        if (boton && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            !(k->modifiers() & ~Qt::KeypadModifier)) {
-            if (!k->isAutoRepeat()) boton->click();
-            return true;
-        }
-    }
-    return QToolBar::eventFilter(objeto, evento);
 }
 
 // Runs after the tool's button has taken a change of the tool.

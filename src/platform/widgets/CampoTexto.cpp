@@ -1,5 +1,7 @@
 #include "platform/widgets/CampoTexto.h"
 
+#include "platform/widgets/Estilo.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -9,25 +11,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QRegularExpressionValidator>
 
 namespace pi {
-
-namespace {
-
-QIcon iconoBusqueda() {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    pintor.setBrush(Qt::black);
-    pintor.setPen(Qt::NoPen);
-    for (int x : {3, 7, 11}) pintor.drawEllipse(QRectF(x, 10, 2.5, 2.5));
-    return QIcon(p);
-}
-
-}  // namespace
 
 CampoTexto::CampoTexto(QWidget* padre, const QString& nombre) : QLineEdit(padre) {
     if (!nombre.isEmpty()) setObjectName(nombre);
@@ -50,7 +36,7 @@ void CampoTexto::ponMayusculas() {
 void CampoTexto::ponBoton(bool boton) {
     if (boton == tieneBoton()) return;
     if (boton) {
-        boton_ = addAction(iconoBusqueda(), QLineEdit::TrailingPosition);
+        boton_ = addAction(estilo::iconoBusqueda(), QLineEdit::TrailingPosition);
         connect(boton_, &QAction::triggered, this, &CampoTexto::botonPulsado);
     } else {
         removeAction(boton_);

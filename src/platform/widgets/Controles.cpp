@@ -52,6 +52,27 @@ void instalarFiltroAplicacion(const QString& nombre, const std::function<QObject
     qApp->installEventFilter(filtro);
 }
 
+namespace {
+class FiltroDeTeclas : public QObject {
+  public:
+    explicit FiltroDeTeclas(FiltroTeclas filtro) : filtro_(std::move(filtro)) {}
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) return false;
+        return filtro_(objeto, static_cast<QKeyEvent*>(evento), tipo == QEvent::ShortcutOverride);
+    }
+
+  private:
+    FiltroTeclas filtro_;
+};
+}  // namespace
+
+void instalarFiltroTeclas(const QString& nombre, FiltroTeclas filtro) {
+    instalarFiltroAplicacion(nombre, [&] { return new FiltroDeTeclas(std::move(filtro)); });
+}
+
 int pixelesDeTwips(const QWidget* widget, int twips) {
     double dpi = 96;
     if (widget)

@@ -55,6 +55,13 @@ void sinFallos(const QWidget* control, const QString& evento, F&& accion) {
 // application then owns) runs only while no filter of that name is installed.
 void instalarFiltroAplicacion(const QString& nombre, const std::function<QObject*()>& crear);
 
+// A key pressed anywhere in the program, seen before any shortcut or control: first while the
+// window's shortcuts are asked for it (`reclamo` true: claiming it there keeps it from them,
+// and it comes back as a press), then as the press. The filter answers whether it took the key,
+// so that nothing else gets it. Installed once by name, as instalarFiltroAplicacion.
+using FiltroTeclas = std::function<bool(QObject* destino, QKeyEvent* tecla, bool reclamo)>;
+void instalarFiltroTeclas(const QString& nombre, FiltroTeclas filtro);
+
 // After a check refused to let the focus go to `destino` by a mouse click, the click's press
 // still on its way there is dropped (the focus moves before the press is delivered).
 void anularClic(QWidget* destino);

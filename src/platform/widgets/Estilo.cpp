@@ -3,10 +3,16 @@
 #include "platform/widgets/Controles.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+
+#include <cmath>
 
 namespace pi::estilo {
 
@@ -16,6 +22,23 @@ int twips(int t) {
 
 QRect rectTwips(int izquierda, int arriba, int ancho, int alto) {
     return QRect(twips(izquierda), twips(arriba), twips(ancho), twips(alto));
+}
+
+int anchoTexto(const QWidget* widget, int twips) {
+    constexpr double kTwipsPorCifra = 90;
+    const QFontMetricsF medida(widget ? widget->font() : QApplication::font());
+    const double cifra = medida.horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    return int(std::lround(twips * cifra / kTwipsPorCifra));
+}
+
+QIcon iconoBusqueda() {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setBrush(Qt::black);
+    pintor.setPen(Qt::NoPen);
+    for (int x : {3, 7, 11}) pintor.drawEllipse(QRectF(x, 10, 2.5, 2.5));
+    return QIcon(p);
 }
 
 QFont fuente(const QString& familia, qreal puntos, bool negrita) {

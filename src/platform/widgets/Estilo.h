@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 
+class QIcon;
 class QLabel;
 class QWidget;
 
@@ -13,6 +14,9 @@ namespace pi::estilo {
 // resolution (15 twips to a pixel at 96 dpi).
 int twips(int t);
 QRect rectTwips(int izquierda, int arriba, int ancho, int alto);
+// A width in twips meant for text (a grid column), laid out for a font whose digits are 90
+// twips wide (6 pixels at 96 dpi): in pixels it holds as many digits of the widget's font.
+int anchoTexto(const QWidget* widget, int twips);
 
 // The shell's colours: light background &H00DCEBEF&, dark green titles &H00004000&.
 inline QColor colorFondo() {
@@ -23,6 +27,8 @@ inline QColor colorTitulos() {
 }
 
 QFont fuente(const QString& familia, qreal puntos, bool negrita = false);
+// The three dots of a picker's button (code fields, grid cells).
+QIcon iconoBusqueda();
 // The window's background in the shell's light colour.
 void pintarFondo(QWidget* ventana);
 // Text in the dark green of titles and labels.

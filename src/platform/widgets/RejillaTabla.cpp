@@ -2,13 +2,17 @@
 
 #include "platform/text/FormatoEs.h"
 #include "platform/widgets/Controles.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMetaProperty>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -157,6 +161,30 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
         celda = indice;
         return editor;
     }
+    // A cell with a button: its value beside the button, the button at its right end.
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcion,
+               const QModelIndex& indice) const override {
+        if (r_.botonDeCelda(indice).isEmpty())
+            return QStyledItemDelegate::paint(pintor, opcion, indice);
+        const QRect boton = botonEn(opcion.rect);
+        QStyleOptionViewItem valor(opcion);
+        valor.rect.setRight(boton.left() - 1);
+        QStyledItemDelegate::paint(pintor, valor, indice);
+        QStyleOptionViewItem fondo(opcion);
+        initStyleOption(&fondo, indice);
+        fondo.rect.setLeft(valor.rect.right() + 1);
+        QStyle* aspecto = r_.style();
+        aspecto->drawPrimitive(QStyle::PE_PanelItemViewItem, &fondo, pintor, &r_);
+        QStyleOptionButton b;
+        b.initFrom(&r_);
+        b.rect = boton;
+        b.state = (b.state & QStyle::State_Enabled) | QStyle::State_Raised;
+        if (r_.botonPulsado_ == indice) b.state |= QStyle::State_Sunken;
+        if (icono_.isNull()) icono_ = estilo::iconoBusqueda();
+        b.icon = icono_;
+        b.iconSize = QSize(16, 16).boundedTo(boton.size());
+        aspecto->drawControl(QStyle::CE_PushButton, &b, pintor, &r_);
+    }
     void setModelData(QWidget* e, QAbstractItemModel* modelo,
                       const QModelIndex& indice) const override {
         QVariant valor;
@@ -168,6 +196,7 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
     }
     mutable QPointer<QWidget> editor;
     mutable QPersistentModelIndex celda;  // the cell it edits
+    mutable QIcon icono_;                 // the cell buttons' picture
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
@@ -294,7 +323,45 @@ QString RejillaTabla::nombreFormularioActivo() const {
 void RejillaTabla::aplicarColumna(int columna) {
     const ColumnaRejilla& c = RejillaMatriz::columna(columna);
     setColumnHidden(columna - 1, !c.visible);
-    if (c.anchoTwips > 0) setColumnWidth(columna - 1, pixelesDeTwips(this, c.anchoTwips));
+    if (c.anchoTwips <= 0) return;
+    // The width holds the text it was laid out for in this grid's font, beside the cell's own
+    // margins and button; never narrower than the caption.
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+                       (showGrid() ? 1 : 0);
+    const int boton =
+        c.boton ? botonEn(QRect(0, 0, 1000, verticalHeader()->defaultSectionSize())).width() : 0;
+    const int titulo = horizontalHeader()->fontMetrics().horizontalAdvance(c.titulo) + 16;
+    setColumnWidth(columna - 1,
+                   std::max(estilo::anchoTexto(this, c.anchoTwips) + margen + boton, titulo));
+}
+
+bool RejillaTabla::tieneBoton(int columna) const {
+    return permitirEditar() && columna >= 1 && columna <= numColumnas() &&
+           RejillaMatriz::columna(columna).boton;
+}
+
+QRect RejillaTabla::botonEn(const QRect& celda) {
+    const int ancho = std::min(celda.height(), 20);
+    return QRect(celda.right() - ancho + 1, celda.top(), ancho, celda.height())
+        .adjusted(1, 1, -1, -1);
+}
+
+QRect RejillaTabla::botonDeCelda(const QModelIndex& indice) const {
+    if (!indice.isValid() || indice.model() != modelo_ || !tieneBoton(indice.column() + 1))
+        return {};
+    return botonEn(visualRect(indice));
+}
+
+void RejillaTabla::pulsarBoton(int columna) {
+    if (eventos().botonCelda)
+        sinFallos(this, QStringLiteral("_ColButtonClick"), [&] { eventos().botonCelda(columna); });
+}
+
+QModelIndex RejillaTabla::botonBajoRaton(const QMouseEvent* evento) const {
+    if (evento->button() != Qt::LeftButton) return {};
+    const QPoint punto = evento->position().toPoint();
+    const QModelIndex indice = indexAt(punto);
+    return botonDeCelda(indice).contains(punto) ? indice : QModelIndex();
 }
 
 // ---------------------------------------------------------------- following the grid
@@ -420,6 +487,13 @@ void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& 
     }
 }
 
+void RejillaTabla::changeEvent(QEvent* evento) {
+    QTableView::changeEvent(evento);
+    // Widths follow the font the text is shown in.
+    if (evento->type() == QEvent::FontChange)
+        for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
+}
+
 void RejillaTabla::focusOutEvent(QFocusEvent* evento) {
     QTableView::focusOutEvent(evento);
     // Leaving the grid for another control of its window stores the pending row (a cell's own
@@ -434,6 +508,17 @@ void RejillaTabla::focusOutEvent(QFocusEvent* evento) {
 }
 
 void RejillaTabla::keyPressEvent(QKeyEvent* evento) {
+    // A cell's button from the keyboard: F4 (Alt+F4 is the window's) or Alt+Down, which would
+    // otherwise move to the next row.
+    const Qt::KeyboardModifiers teclas = evento->modifiers() & ~Qt::KeypadModifier;
+    const bool f4 = evento->key() == Qt::Key_F4 && teclas == Qt::NoModifier;
+    const bool altAbajo = evento->key() == Qt::Key_Down && teclas == Qt::AltModifier;
+    if ((f4 || altAbajo) && tieneBoton(columnaActual()) && filaActual() != 0 &&
+        state() != EditingState) {
+        evento->accept();
+        pulsarBoton(columnaActual());
+        return;
+    }
     int codigo = codigoCaracter(evento);
     if (codigo != 0 && eventos().teclaPulsada) {
         sinFallos(this, QStringLiteral("_KeyPress"), [&] { eventos().teclaPulsada(codigo); });
@@ -445,7 +530,28 @@ void RejillaTabla::keyPressEvent(QKeyEvent* evento) {
     QTableView::keyPressEvent(evento);
 }
 
+void RejillaTabla::mousePressEvent(QMouseEvent* evento) {
+    const QModelIndex boton = botonBajoRaton(evento);
+    QTableView::mousePressEvent(evento);
+    botonPulsado_ = boton;
+    if (boton.isValid()) viewport()->update(visualRect(boton));
+}
+
+void RejillaTabla::mouseReleaseEvent(QMouseEvent* evento) {
+    QTableView::mouseReleaseEvent(evento);
+    const QPersistentModelIndex pulsado = botonPulsado_;
+    botonPulsado_ = QPersistentModelIndex();
+    if (!pulsado.isValid()) return;
+    viewport()->update(visualRect(pulsado));
+    // A button acts when the mouse comes up on it, on the row the press made current.
+    if (botonBajoRaton(evento) == QModelIndex(pulsado) &&
+        filaDeVista(pulsado.row()) == filaActual() && filaActual() != 0)
+        pulsarBoton(pulsado.column() + 1);
+}
+
 void RejillaTabla::mouseDoubleClickEvent(QMouseEvent* evento) {
+    // Two quick clicks on a cell's button are two clicks of the button.
+    if (botonBajoRaton(evento).isValid()) return mousePressEvent(evento);
     QTableView::mouseDoubleClickEvent(evento);
     if (eventos().dobleClic) sinFallos(this, QStringLiteral("_DblClick"), eventos().dobleClic);
 }

@@ -34,6 +34,10 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
 
     QString nombreFormularioActivo() const override;
 
+    // Where the button of a cell is drawn, in the viewport; empty when the cell shows none
+    // (its column has no button, or the grid does not let its cells be changed).
+    QRect botonDeCelda(const QModelIndex& indice) const;
+
     // The check of the cell being typed in, as leaving it runs it (validarEdicion): false when
     // it refuses, and the cell's editor keeps the focus. True when no cell is being typed in.
     bool edicionEnCursoAdmitida();
@@ -51,14 +55,23 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     void editarCelda(bool empezar) override;
 
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void changeEvent(QEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
   private:
     class Modelo;
     class Delegado;
     void aplicarColumna(int columna);
+    bool tieneBoton(int columna) const;
+    // The button of a cell with that rectangle (the viewport's, or the one painted).
+    static QRect botonEn(const QRect& celda);
+    void pulsarBoton(int columna);
+    // The cell whose button the mouse went down on, if it did.
+    QModelIndex botonBajoRaton(const QMouseEvent* evento) const;
     void seleccionCambiada();
     // Whether the value in a cell's editor may be written (validarEdicion does not refuse);
     // `valor`, when given, receives the value to write.
@@ -72,7 +85,8 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     bool cambiando_ = false;      // rows are being inserted, removed or reset
     bool cerrando_ = false;       // being destroyed: no event, no write
     bool multiple_ = false;
-    bool comprobandoEdicion_ = false;  // the cell's check is running (its message may show)
+    bool comprobandoEdicion_ = false;     // the cell's check is running (its message may show)
+    QPersistentModelIndex botonPulsado_;  // the mouse went down on this cell's button
     std::vector<int> seleccion_;
 };
 

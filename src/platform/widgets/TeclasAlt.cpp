@@ -60,47 +60,38 @@ bool activa(const BarraHerramientas* barra, const QAction* herramienta) {
     return herramienta && herramienta->isEnabled() && barra->isEnabled();
 }
 
-class FiltroTeclasAlt : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        const QEvent::Type tipo = evento->type();
-        if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) return false;
-        auto* w = qobject_cast<QWidget*>(objeto);
-        auto* k = static_cast<QKeyEvent*>(evento);
-        // An open menu takes its letters with or without Alt.
-        if (!w || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w) || !esAltConCaracter(k))
-            return false;
-        QWidget* ventana = w->window();
-        QWidget* foco = QApplication::focusWidget();
-        if (foco && foco->window() != ventana) foco = nullptr;
-        const int tecla = k->key();
-        BarraHerramientas* barra = barraDelFoco(ventana, foco, tecla);
-        QAction* herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
-        // A disabled tool gives way to the tabs and the window's other keys, never to another
-        // section.
-        const bool util = activa(barra, herramienta);
-        if (tipo == QEvent::ShortcutOverride) {
-            // Claimed here, the key passes by the window's shortcuts (3) and comes back as a
-            // key press.
-            if (!util && !pulsarPestana(ventana, tecla, false)) return false;
-            k->accept();
-            return true;
-        }
-        // No shortcut took it: it is this filter's, and no widget types it.
+bool teclaAlt(QObject* objeto, QKeyEvent* k, bool reclamo) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    // An open menu takes its letters with or without Alt.
+    if (!w || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w) || !esAltConCaracter(k))
+        return false;
+    QWidget* ventana = w->window();
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && foco->window() != ventana) foco = nullptr;
+    const int tecla = k->key();
+    BarraHerramientas* barra = barraDelFoco(ventana, foco, tecla);
+    QAction* herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
+    // A disabled tool gives way to the tabs and the window's other keys, never to another
+    // section.
+    const bool util = activa(barra, herramienta);
+    if (reclamo) {
+        // Claimed here, the key passes by the window's shortcuts (3) and comes back as a key
+        // press.
+        if (!util && !pulsarPestana(ventana, tecla, false)) return false;
         k->accept();
-        if (!util && pulsarPestana(ventana, tecla, true)) return true;
-        if (!barra) {
-            barra = barraReciente(ventana, tecla);
-            herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
-        }
-        if (k->isAutoRepeat()) return true;  // held down, the key acts once
-        if (!activa(barra, herramienta) || !barra->pulsarTecla(tecla)) interaccion().pitido();
         return true;
     }
-};
+    // No shortcut took it: it is this filter's, and no widget types it.
+    k->accept();
+    if (!util && pulsarPestana(ventana, tecla, true)) return true;
+    if (!barra) {
+        barra = barraReciente(ventana, tecla);
+        herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
+    }
+    if (k->isAutoRepeat()) return true;  // held down, the key acts once
+    if (!activa(barra, herramienta) || !barra->pulsarTecla(tecla)) interaccion().pitido();
+    return true;
+}
 
 }  // namespace
 
@@ -118,7 +109,7 @@ int teclaDeTitulo(const QString& titulo) {
 }
 
 void InstalarTeclasAlt() {
-    instalarFiltroAplicacion(QStringLiteral("TeclasAlt"), [] { return new FiltroTeclasAlt; });
+    instalarFiltroTeclas(QStringLiteral("TeclasAlt"), teclaAlt);
 }
 
 }  // namespace pi

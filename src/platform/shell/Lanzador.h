@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pi {
+
+// The desktop's opener of files and addresses: a program given the path or address as its
+// last argument, whose exit status says whether it opened it (xdg-open: 0 when it did).
+struct Lanzador {
+    QString programa = QStringLiteral("xdg-open");
+    QStringList argumentos;  // before the path or address
+    int esperaMs = 3000;     // how long its answer is waited for
+};
+
+// Hands a file or address to the launcher and waits for its answer. False when it cannot be
+// started or ends with a failure within its wait. One still running then has started the
+// program itself (a desktop without an opener of its own runs it in the launcher's place):
+// taken as opened, and left to run.
+bool abrirConLanzador(const Lanzador& lanzador, const QString& rutaOUrl);
+
+}  // namespace pi

@@ -1,0 +1,72 @@
+// The desktop's launcher as the real interaction service runs it: what it answers is whether
+// the file or page was opened, and it gets the path whole.
+#include "platform/shell/InteraccionQt.h"
+#include "support/Soporte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pi;
+
+namespace {
+
+// A launcher made of a shell command line, which gets the path as $1.
+Lanzador orden(const char* linea, int esperaMs = 3000) {
+    return {QStringLiteral("sh"),
+            {QStringLiteral("-c"), QString::fromUtf8(linea), QStringLiteral("lanzador")},
+            esperaMs};
+}
+
+}  // namespace
+
+TEST(Lanzador, TheLaunchersAnswerIsTheOpenings) {
+    QTemporaryDir dir;
+    const QString fichero = dir.filePath(QStringLiteral("lista(ERRORES).xls"));
+    ASSERT_TRUE(test::escribirFichero(fichero, "x"));
+    struct Caso {
+        const char* nombre;
+        Lanzador lanzador;
+        bool abierto;
+    };
+    const Caso casos[] = {
+        {"opened", orden("exit 0"), true},
+        // As xdg-open answers when the desktop has no program for the file: only words on
+        // the terminal and its status.
+        {"no program for the file",
+         orden("echo 'xdg-open: no method available for opening' >&2; exit 3"), false},
+        {"no launcher on the machine", {dir.filePath(QStringLiteral("xdg-open"))}, false},
+        // A desktop without an opener of its own: the launcher runs the program until it
+        // closes.
+        {"the program runs in its place", orden("sleep 1", 100), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InteraccionQt servicio({}, {}, c.lanzador);
+        EXPECT_EQ(servicio.abrirDocumento(fichero), c.abierto);
+        EXPECT_EQ(servicio.abrirAyuda(fichero, 21), c.abierto);
+    }
+}
+
+TEST(Lanzador, TheLauncherGetsThePathWholeAndAbsoluteAndTheAddressAsGiven) {
+    QTemporaryDir dir;
+    const QString recibido = dir.filePath(QStringLiteral("recibido"));
+    const QByteArray linea = "printf '%s' \"$1\" > '" + recibido.toUtf8() + "'";
+    InteraccionQt servicio({}, {}, orden(linea.constData()));
+    const QString fichero = dir.filePath(QStringLiteral("-a b; $(echo x) 'c'.xls"));
+    ASSERT_TRUE(test::escribirFichero(fichero, "x"));
+    const QString pagina = QStringLiteral("https://produccion-integrada.example/a?b=1&c=2");
+    for (const QString& r : {fichero, pagina}) {
+        ASSERT_TRUE(servicio.abrirDocumento(r));
+        EXPECT_EQ(QString::fromUtf8(test::leerFichero(recibido)), r);
+    }
+    // A relative name, one that reads as an option too, reaches it absolute.
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const bool abierto = servicio.abrirDocumento(QFileInfo(fichero).fileName());
+    QDir::setCurrent(antes);
+    ASSERT_TRUE(abierto);
+    EXPECT_EQ(QString::fromUtf8(test::leerFichero(recibido)), fichero);
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The program as the user starts it: the start-up form shown, with the program's own openers of
+// both request editors (their detail editors, printed forms and listings), over a program folder
+// of the test's own.
+#include "api/ui/SeccionSolicitudes.h"
+#include "api/ui/frmSolicitudes.h"
+#include "app/BaseDatos.h"
+#include "app/Globales.h"
+#include "app/ui/frmPrincipalSolicitud.h"
+#include "common/EstadoSecciones.h"
+#include "common/ui/MarcoRejilla.h"
+#include "common/ui/frmLookUp.h"
+#include "detail/ui/EditoresDetalle.h"
+#include "operator/ui/AbrirEditorOperador.h"
+#include "operator/ui/SeccionRejilla.h"
+#include "operator/ui/frmRegistroOperador.h"
+#include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/RejillaTabla.h"
+#include "programa/ui/AbridoresEditores.h"
+#include "support/FinPrograma.h"
+#include "support/Soporte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class Programa : public ::testing::Test {
+  protected:
+    // With `conSolicitudes`, stored requests of every type with rows in their sections.
+    explicit Programa(bool conSolicitudes) {
+        if (conSolicitudes) {
+            auto bd = carpeta.abrir();
+            QFile script(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
+            EXPECT_TRUE(script.open(QIODevice::ReadOnly));
+            bd->exec(QString::fromUtf8(script.readAll()));
+        }
+        inicio_.Form_Load();
+        pi::ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
+        inicio_.show();
+    }
+    // Closes the editors left open (their changes given up) and the start-up form without
+    // ending the program.
+    ~Programa() override {
+        QList<QPointer<QMainWindow>> abiertos;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* editor = qobject_cast<QMainWindow*>(w); editor && editor->isVisible())
+                abiertos << editor;
+        for (const QPointer<QMainWindow>& editor : abiertos)
+            if (editor) cerrar(*editor);
+        pi::frmLookUp::Descargar();
+        pi::frmLookupRejilla::Descargar();
+        pi::frmLookupRejillaWidth::Descargar();
+        guion->esperaMensaje(QString::fromUtf8("¿Desea abandonar la aplicación?"),
+                             QStringLiteral("N"));
+        inicio_.close();
+        pi::CerrarBaseDatos();
+        pi::gTipoSolicitud = 0;
+    }
+
+    // The request editor shown, if any.
+    QMainWindow* visible() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<QMainWindow*>(w); v && v->isVisible()) return v;
+        return nullptr;
+    }
+    // "&Aceptar" on the entry with that text; the editor window it opened.
+    QMainWindow* aceptar(const QString& entrada) {
+        const int i = inicio_.cboTipoSolicitud->findText(entrada);
+        EXPECT_GE(i, 0) << entrada.toStdString();
+        inicio_.cboTipoSolicitud->setCurrentIndex(i);
+        QTest::mouseClick(inicio_.cmdOK, Qt::LeftButton);
+        return visible();
+    }
+
+    // Whether a request editor holds changes not yet saved.
+    static bool cambiada(QMainWindow* editor) {
+        auto* api = qobject_cast<pi::frmSolicitudes*>(editor);
+        auto* operador = qobject_cast<pi::frmRegistroOperador*>(editor);
+        return api ? api->estado().bCambioSolicitud()
+                   : operador && operador->estado().bCambioSolicitud();
+    }
+    // Closes a request editor, giving its changes up.
+    void cerrar(QMainWindow& editor) {
+        if (cambiada(&editor))
+            guion->esperaMensaje(QStringLiteral("perder los cambios"), QStringLiteral("S"));
+        editor.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Each request editor as the program opens it, given to `usar` with a name: the editor of
+    // each entry of the start-up form's list, closed after it, and last the operator editor of
+    // kind "O", which has its own activity editor and is left open.
+    void cadaEditorSolicitud(
+        const std::function<void(QMainWindow& editor, const QString& nombre)>& usar) {
+        for (const char* entrada :
+             {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
+              "Solicitud de Reconocimiento de Uniones de APIs"}) {
+            SCOPED_TRACE(entrada);
+            QMainWindow* editor = aceptar(QString::fromUtf8(entrada));
+            ASSERT_TRUE(editor);
+            usar(*editor, QString::fromUtf8(entrada));
+            cerrar(*editor);
+        }
+        pi::gTipoSolicitud = 1;
+        pi::AbrirEditorOperadorConDetalle(QStringLiteral("O"),
+                                          QString::fromUtf8("Solicitud de Inscripción de Operador"),
+                                          inicio_, pi::CrearEditorDetalle);
+        QMainWindow* operador = visible();
+        ASSERT_TRUE(operador);
+        usar(*operador, QString::fromUtf8("Solicitud de Inscripción de Operador (O)"));
+    }
+
+    // Every detail editor that the section toolbars of `editor` open, for a new row and for the
+    // first row shown, as the user clicks the tools: `actuar` gets each while it is open, and
+    // leaves it closed. The activities come first: showing one selects it for the sections that
+    // hang from it.
+    void cadaDetalle(
+        QMainWindow& editor,
+        const std::function<void(QWidget* detalle, bool nuevo, pi::MarcoRejilla&)>& actuar) {
+        using namespace pi::numero_rejilla;
+        auto* operador = qobject_cast<pi::frmRegistroOperador*>(&editor);
+        auto* api = qobject_cast<pi::frmSolicitudes*>(&editor);
+        for (int n : {RejillaActividades, RejillaActividadesM, RejillaProductores, RejillaMarcas,
+                      RejillaServTecnicos, RejillaUHC, RejillaExplotaciones, RejillaManipuladores,
+                      RejillaObtentores, RejillaAPIs, RejillaGarantias, RejillaParcelas}) {
+            pi::MarcoRejilla* marco =
+                operador ? static_cast<pi::MarcoRejilla*>(operador->seccion(n)) : api->seccion(n);
+            // A section the request's kind hides or whose toolbar is off cannot be used.
+            if (!marco || marco->isHidden() || !marco->barra()->isEnabledTo(&editor)) continue;
+            for (const bool nuevo : {true, false}) {
+                if (!nuevo) {
+                    if (marco->rejilla()->numFilas() == 0) continue;
+                    marco->rejilla()->ponFilaActual(1);
+                }
+                QAction* a = marco->barra()->herramienta(nuevo ? QStringLiteral("ID_Insertarnuevo")
+                                                               : QStringLiteral("ID_Verdetalle"));
+                if (!a || !a->isEnabled()) continue;
+                pi::test::conModal([&] { a->trigger(); },
+                                   [&](QWidget* w) { actuar(w, nuevo, *marco); });
+            }
+        }
+    }
+
+    pi::test::CarpetaTemporal carpeta;
+    pi::test::FinInterceptado fin;
+    pi::test::GuionInstalado guion;
+    pi::frmPrincipalSolicitud inicio_{QStringLiteral("pi-prueba-") +
+                                      QUuid::createUuid().toString(QUuid::Id128)};
+};
+
+}  // namespace
