@@ -36,7 +36,7 @@ void EstadoSolicitudes::PonerEstadoRejilla(ModoBarra modo, int numero) {
 
 void EstadoSolicitudes::MarcarCambio() {
     if (bCambioSolicitud()) return;
-    PonerEstadoRejilla(BarraEdicion, RejillaSolicitud);
+    marcarCambioRecordado([this] { PonerEstadoRejilla(BarraEdicion, RejillaSolicitud); });
 }
 
 void EstadoSolicitudes::HabilitarVerDetalle(Rejilla& rejilla, Barra& barra) {

@@ -2,7 +2,38 @@
 
 #include "common/Comun.h"
 
+#include <algorithm>
+
 namespace pi {
+
+namespace {
+
+// Hands every call on to the toolbar, keeping each tool's state from before the first call
+// that set it.
+class BarraRecordada : public Barra {
+  public:
+    explicit BarraRecordada(Barra& barra) : barra_(barra) {}
+    void habilitarHerramienta(const QString& clave, bool habilitada) override {
+        if (std::none_of(antes.begin(), antes.end(),
+                         [&](const auto& h) { return h.first == clave; }))
+            antes.emplace_back(clave, barra_.herramientaHabilitada(clave));
+        barra_.habilitarHerramienta(clave, habilitada);
+    }
+    bool herramientaHabilitada(const QString& clave) const override {
+        return barra_.herramientaHabilitada(clave);
+    }
+    void ponVisibleHerramienta(const QString& clave, bool visible) override {
+        barra_.ponVisibleHerramienta(clave, visible);
+    }
+    void ponRedibujar(bool redibujar) override { barra_.ponRedibujar(redibujar); }
+
+    std::vector<std::pair<QString, bool>> antes;
+
+  private:
+    Barra& barra_;
+};
+
+}  // namespace
 
 void ConjuntoSecciones::anadirSeccion(int numero, const QString& rejilla, const QString& barra,
                                       int datosDe) {
@@ -36,6 +67,38 @@ DatosSeccion& ConjuntoSecciones::datos(int numero) {
     if (!s)
         fallar(errores::FueraDeIntervalo, QStringLiteral("No existe la sección %1.").arg(numero));
     return *s->estado;
+}
+
+void ConjuntoSecciones::marcarCambioRecordado(const std::function<void()>& poner) {
+    Seccion* s = seccion(numero_rejilla::RejillaSolicitud);
+    if (!s || !s->tlb) {
+        poner();
+        return;
+    }
+    BarraRecordada recordada(*s->tlb);
+    Barra* barra = std::exchange(s->tlb, &recordada);
+    try {
+        poner();
+    } catch (...) {
+        s->tlb = barra;
+        throw;
+    }
+    s->tlb = barra;
+    antesDelCambio_ = std::move(recordada.antes);
+}
+
+bool ConjuntoSecciones::deshacerCambio() {
+    if (!antesDelCambio_ || !bCambioSolicitud()) return false;
+    for (const Seccion& s : secciones_)
+        if (s.numero != numero_rejilla::RejillaSolicitud && s.estado->bCambio) return false;
+    if (Seccion* s = seccion(numero_rejilla::RejillaSolicitud); s && s->tlb) {
+        SinRedibujar redibujo(*s->tlb);
+        for (const auto& [clave, habilitada] : *antesDelCambio_)
+            s->tlb->habilitarHerramienta(clave, habilitada);
+    }
+    bCambioSolicitud() = false;
+    antesDelCambio_.reset();
+    return true;
 }
 
 }  // namespace pi

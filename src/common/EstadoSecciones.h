@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace pi {
@@ -84,9 +87,19 @@ class ConjuntoSecciones {
     bool bBuscandoMunicipio = false;
     bool bBuscandoMunicipioNot = false;
 
+    // The request's first change, as an editor's MarcarCambio makes it: `poner` puts the
+    // request's toolbar in editing, and what it changed there is kept (until `olvidarCambio`)
+    // so that `deshacerCambio` can leave the request as it was.
+    void marcarCambioRecordado(const std::function<void()>& poner);
+    void olvidarCambio() { antesDelCambio_.reset(); }
+    // The request unchanged again, its toolbar as before: only while the change kept is its
+    // only one (no section changed since). True when done.
+    bool deshacerCambio();
+
   private:
     std::map<int, DatosSeccion> datos_;
     std::vector<Seccion> secciones_;
+    std::optional<std::vector<std::pair<QString, bool>>> antesDelCambio_;
 };
 
 // Redrawing of a toolbar off for the scope of one call, back on however it ends.

@@ -37,7 +37,8 @@ std::optional<bool> esqueletoEsCero(Rejilla& rejilla) {
 
 EstadoEditor::EstadoEditor() {
     // The handlers' second kind adds nothing: the first made the section.
-    for (const FilaSeccion& f : tablaSecciones()) anadirSeccion(f.numero, f.rejilla, f.barra, f.datosDe);
+    for (const FilaSeccion& f : tablaSecciones())
+        anadirSeccion(f.numero, f.rejilla, f.barra, f.datosDe);
 }
 
 void EstadoEditor::limpiarActividadSeleccionada() {
@@ -144,7 +145,7 @@ void EstadoEditor::PonerEstadoBarra(ModoBarra modo, Seccion& s) {
 
 void EstadoEditor::MarcarCambio() {
     if (bCambioSolicitud()) return;
-    PonerEstadoRejilla(BarraEdicion, RejillaSolicitud);
+    marcarCambioRecordado([this] { PonerEstadoRejilla(BarraEdicion, RejillaSolicitud); });
 }
 
 void EstadoEditor::MarcarCambioFila(Rejilla& rejilla, Barra& barra, bool& bCambio) {

@@ -134,10 +134,10 @@ TEST_F(SeccionesApi_, AKeyIsRefusedOnceForEachOtherRowHoldingIt) {
     const Caso casos[] = {
         {"CIF of two others", 2, RejillaProductores, "T_CIFNIF", "B33333333", "T_CIFNIF",
          "33333333P", 2, kProductorRepetido},
-        {"own CIF, one other", 2, RejillaProductores, "CI_PRODUCTOR", "14", "T_CIFNIF",
-         "33333333P", 1, kProductorRepetido},
-        {"another case", 2, RejillaProductores, "T_CIFNIF", "33333333P", "T_CIFNIF", "b33333333",
-         0, kProductorRepetido},
+        {"own CIF, one other", 2, RejillaProductores, "CI_PRODUCTOR", "14", "T_CIFNIF", "33333333P",
+         1, kProductorRepetido},
+        {"another case", 2, RejillaProductores, "T_CIFNIF", "33333333P", "T_CIFNIF", "b33333333", 0,
+         kProductorRepetido},
         {"new producer", 2, RejillaProductores, nullptr, nullptr, "T_CIFNIF", "B33333333", 1,
          kProductorRepetido},
         {"empty CIF", 2, RejillaProductores, nullptr, nullptr, "T_CIFNIF", "", 0,
@@ -148,8 +148,8 @@ TEST_F(SeccionesApi_, AKeyIsRefusedOnceForEachOtherRowHoldingIt) {
         {"any parcel key", 2, RejillaParcelas, "codparc", "32", "codparc", "31", 0, {}},
         {"separators", 3, RejillaAPIs, "D_API", "API Uno", "C_REGISTRO_API", "01/04-A1234", 1,
          kAPIRepetida},
-        {"eight characters", 3, RejillaAPIs, "D_API", "API Letra", "C_REGISTRO_API", "41200001",
-         1, kAPIRepetida},
+        {"eight characters", 3, RejillaAPIs, "D_API", "API Letra", "C_REGISTRO_API", "41200001", 1,
+         kAPIRepetida},
         {"free number", 3, RejillaAPIs, "D_API", "API Uno", "C_REGISTRO_API", "041300009", 0,
          kAPIRepetida},
     };
@@ -184,9 +184,10 @@ TEST_F(SeccionesApi_, TheEditorIsRefusedAndThenTakesTheRowsOwnKey) {
     auto f = abrir(2);
     const int n = fila(*f, RejillaProductores, "T_CIFNIF", u("B33333333"));
     rejilla(*f, RejillaProductores).ponFilaActual(n);
-    test::EditorGuionado& e = abridor.prepara(
-        u("frmMostrarProductores"),
-        {{{u("T_CIFNIF"), u("33333333P")}}, {{u("T_CIFNIF"), u("B33333333")}, {u("T_NOMBRE"), u("Nueva")}}});
+    test::EditorGuionado& e =
+        abridor.prepara(u("frmMostrarProductores"),
+                        {{{u("T_CIFNIF"), u("33333333P")}},
+                         {{u("T_CIFNIF"), u("B33333333")}, {u("T_NOMBRE"), u("Nueva")}}});
     guion->esperaMensaje(kProductorRepetido).esperaMensaje(kProductorRepetido);
     pulsar(*f, RejillaProductores, "ID_Modificar");
     EXPECT_EQ(e.rechazados, 1);
@@ -204,23 +205,23 @@ TEST_F(SeccionesApi_, TheEditorIsRefusedAndThenTakesTheRowsOwnKey) {
 TEST_F(SeccionesApi_, StoredValuesShowInTheGridsForms) {
     auto f = abrir(2);
     EXPECT_EQ(rejilla(*f, RejillaParcelas).filaActual(), 1);
-    EXPECT_EQ(vista(*f, RejillaParcelas, fila(*f, RejillaParcelas, "codparc", u("31")),
-                    "Superficie"),
-              u("12,5000"));
-    EXPECT_EQ(vista(*f, RejillaParcelas, fila(*f, RejillaParcelas, "codparc", u("32")),
-                    "Superficie"),
-              u("300,0000"));
+    EXPECT_EQ(
+        vista(*f, RejillaParcelas, fila(*f, RejillaParcelas, "codparc", u("31")), "Superficie"),
+        u("12,5000"));
+    EXPECT_EQ(
+        vista(*f, RejillaParcelas, fila(*f, RejillaParcelas, "codparc", u("32")), "Superficie"),
+        u("300,0000"));
     EXPECT_EQ(f->findChild<QLabel*>(u("lbTotalParcelas"))->text(), u("Nº de Parcelas: 3"));
     EXPECT_EQ(f->findChild<QLabel*>(u("lblTotalImportadosProductores2"))->text(),
               u("Nº de Productores: 4"));
 
     auto g = abrir(3);
-    EXPECT_EQ(vista(*g, RejillaAPIs, fila(*g, RejillaAPIs, "D_API", u("API Uno")),
-                    "C_REGISTRO_API"),
-              u("04/12-00001"));
-    EXPECT_EQ(vista(*g, RejillaAPIs, fila(*g, RejillaAPIs, "D_API", u("API Letra")),
-                    "C_REGISTRO_API"),
-              u("01/04-A1234"));
+    EXPECT_EQ(
+        vista(*g, RejillaAPIs, fila(*g, RejillaAPIs, "D_API", u("API Uno")), "C_REGISTRO_API"),
+        u("04/12-00001"));
+    EXPECT_EQ(
+        vista(*g, RejillaAPIs, fila(*g, RejillaAPIs, "D_API", u("API Letra")), "C_REGISTRO_API"),
+        u("01/04-A1234"));
     // A changed number goes back to the data in stored form.
     MeteValorR(rejilla(*g, RejillaAPIs), u("C_REGISTRO_API"), u("04/13-00009"));
     rejilla(*g, RejillaAPIs).actualizar();
@@ -232,8 +233,9 @@ TEST_F(SeccionesApi_, StoredValuesShowInTheGridsForms) {
 
 // Ticking Presentado dates the document today; only a stored one becomes changed.
 TEST_F(SeccionesApi_, TheDocumentsTickDatesItAndMarksOnlyAStoredDocumentChanged) {
-    base.bd().exec(u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO) SELECT 3, C_DOCUMENTO "
-                     "FROM ESQUELETOS_DOCS WHERE C_TIPO_SOLICITUD = '2' LIMIT 1"));
+    base.bd().exec(
+        u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO) SELECT 3, C_DOCUMENTO "
+          "FROM ESQUELETOS_DOCS WHERE C_TIPO_SOLICITUD = '2' LIMIT 1"));
     for (bool guardado : {true, false}) {
         SCOPED_TRACE(guardado);
         auto f = abrir(2);
@@ -436,8 +438,9 @@ TEST_F(SeccionesApi_, ImportedProducersShowFirstRowCurrentAndTheRequestEdited) {
 
     auto f = abrir(2);
     editar(*f);
-    guion->esperaMensaje(u("Para importar los datos de parcelas, debe guardar antes los datos de "
-                           "la solicitud."));
+    guion->esperaMensaje(
+        u("Para importar los datos de parcelas, debe guardar antes los datos de "
+          "la solicitud."));
     pulsar(*f, RejillaParcelas, "ID_Importar");
     guion->verificar();
 
@@ -486,18 +489,16 @@ TEST_F(SeccionesApi_, TemplatesAtAnyTimeDownloadsOnlyOfASavedRequestWithRows) {
     editar(*f);
     guion->esperaMensaje(kGuardarAntes);
     pulsar(*f, RejillaParcelas, "ID_DescargarDatosPar");
-    guion->esperaCarpeta(carpeta)
-        .esperaDocumento({})
-        .esperaMensaje(u("La plantilla de Productores se ha descargado correctamente"));
+    guion->esperaCarpeta(carpeta).esperaDocumento({}).esperaMensaje(
+        u("La plantilla de Productores se ha descargado correctamente"));
     pulsar(*f, RejillaProductores, "ID_CREARPLANTILLA");
     guion->verificar();
 
     f->estado().PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
     guion->esperaMensaje(u("No existen Productores dados de alta."));
     pulsar(*f, RejillaProductores, "ID_DescargarDatosProd");
-    guion->esperaCarpeta(carpeta)
-        .esperaDocumento({})
-        .esperaMensaje(u("Los datos de Parcelas se han descargado correctamente"));
+    guion->esperaCarpeta(carpeta).esperaDocumento({}).esperaMensaje(
+        u("Los datos de Parcelas se han descargado correctamente"));
     pulsar(*f, RejillaParcelas, "ID_DescargarDatosPar");
     guion->verificar();
     QDir dir(carpeta);
@@ -529,7 +530,10 @@ TEST_F(SeccionesApi_, TheAltKeysOfTheSectionToolsGoToTheFocusedSection) {
                                     std::pair{RejillaParcelas, "frmMostrarParcelas"}}) {
         enfocar(&rejilla(*f, n));
         test::EditorGuionado& nuevo = abridor.prepara(u(editor), {});
+        // "&Ver detalle" shares the letter: the press gives "Insertar nue&vo" the focus and
+        // Enter runs it.
         alt(Qt::Key_V);
+        QTest::keyClick(f->windowHandle(), Qt::Key_Return);
         EXPECT_EQ(nuevo.modoMostrado, ModoDetalle::Nuevo) << editor;
         rejilla(*f, n).ponFilaActual(1);
         test::EditorGuionado& cambio = abridor.prepara(u(editor), {});

@@ -21,25 +21,31 @@ class TeclasEditor : public EditorSolicitud {
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     void alt(Qt::Key tecla) { QTest::keyClick(f->windowHandle(), tecla, Qt::AltModifier); }
+    void tecla(Qt::Key k) { QTest::keyClick(f->windowHandle(), k); }
     // The detail editor that Alt with the letter opens and how: "alta" with its fields open
-    // and empty, "modificar" open and filled, "ver" closed; closed at once.
-    QString abre(Qt::Key tecla) {
+    // and empty, "modificar" open and filled, "ver" closed; closed at once. With `intro`,
+    // Enter after the letter runs the tool it gave the focus to.
+    QString abre(Qt::Key letra, bool intro = false) {
         QString abierto;
-        test::conModal([&] { alt(tecla); },
-                       [&](QWidget* w) {
-                           bool abiertos = false;
-                           bool llenos = false;
-                           for (auto* c : w->findChildren<QLineEdit*>()) {
-                               if (!c->isEnabled() || c->isReadOnly() || !c->isVisible()) continue;
-                               abiertos = true;
-                               llenos = llenos || !c->text().isEmpty();
-                           }
-                           abierto = w->objectName() + QStringLiteral(" ") +
-                                     (!abiertos ? QStringLiteral("ver")
-                                      : llenos  ? QStringLiteral("modificar")
-                                                : QStringLiteral("alta"));
-                           w->close();
-                       });
+        test::conModal(
+            [&] {
+                alt(letra);
+                if (intro) tecla(Qt::Key_Return);
+            },
+            [&](QWidget* w) {
+                bool abiertos = false;
+                bool llenos = false;
+                for (auto* c : w->findChildren<QLineEdit*>()) {
+                    if (!c->isEnabled() || c->isReadOnly() || !c->isVisible()) continue;
+                    abiertos = true;
+                    llenos = llenos || !c->text().isEmpty();
+                }
+                abierto = w->objectName() + QStringLiteral(" ") +
+                          (!abiertos ? QStringLiteral("ver")
+                           : llenos  ? QStringLiteral("modificar")
+                                     : QStringLiteral("alta"));
+                w->close();
+            });
         // The window is active again, with the focus where it was.
         QApplication::setActiveWindow(f.get());
         return abierto;
@@ -97,9 +103,9 @@ TEST_F(TeclasEditor, TheSectionToolsAnswerInTheSectionThatHoldsTheFocus) {
     // On this tab the activities' section, and below it the handlers' and the suppliers'.
     f->vstPestActiv->setCurrentIndex(2);
     enfocar(RejillaManipuladores);
-    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarManipuladores alta"));
+    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarManipuladores alta"));
     enfocar(RejillaActividades);
-    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarActividades alta"));
+    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarActividades alta"));
     // "&Modificar" of the focused section before the tab "&Modificaciones y Documentación".
     EXPECT_EQ(abre(Qt::Key_M), QStringLiteral("frmMostrarActividades modificar"));
     EXPECT_EQ(f->vsSolicitudes->currentIndex(), 1);
@@ -116,10 +122,10 @@ TEST_F(TeclasEditor, TheSectionToolsAnswerInTheSectionThatHoldsTheFocus) {
     EXPECT_EQ(rejilla(RejillaManipuladores).numFilas(), 2);
     // With the focus on no section, the section used last.
     enfocar(f->vstPestActiv->tabBar());
-    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarManipuladores alta"));
+    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarManipuladores alta"));
     enfocar(RejillaActividades);
     enfocar(f->vstPestActiv->tabBar());
-    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarActividades alta"));
+    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarActividades alta"));
     EXPECT_EQ(guion->pitidos(), 2);
     EXPECT_TRUE(guion->errores().empty());
 }
@@ -141,6 +147,48 @@ TEST_F(TeclasEditor, OnTheHoldersTabTheTabsKeepTheirLettersAndTheServicesTheirOw
     enfocar(RejillaServTecnicos);
     EXPECT_EQ(abre(Qt::Key_M), QStringLiteral("frmMostrarServiciosT modificar"));
     EXPECT_EQ(f->vsSolicitudes->currentIndex(), 0);
+    EXPECT_EQ(guion->pitidos(), 0);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// "Insertar nue&vo" and "&Ver detalle" share V: a press gives the next of them the focus and
+// Enter runs it, so the viewer opens on the grid's current row and inserting still works.
+TEST_F(TeclasEditor, VerDetalleIsReachedByItsLetterAndShowsTheCurrentRow) {
+    abrir();
+    mostrar();
+    f->vsSolicitudes->setCurrentIndex(1);
+    f->vstPestActiv->setCurrentIndex(2);
+    enfocar(RejillaManipuladores);
+    RejillaTabla& manipuladores = rejilla(RejillaManipuladores);
+    ASSERT_EQ(manipuladores.numFilas(), 2);
+    manipuladores.ponFilaActual(2);
+    const QString nombre = vDameValorCelda(manipuladores, QStringLiteral("T_NOMBRE")).toString();
+    ASSERT_FALSE(nombre.isEmpty());
+
+    // The press alone opens nothing: "Insertar nuevo" takes the focus.
+    EXPECT_FALSE(test::abreVentana([&] { alt(Qt::Key_V); }));
+    EXPECT_EQ(QApplication::focusWidget(),
+              f->seccion(RejillaManipuladores)
+                  ->barra()
+                  ->widgetForAction(herramienta(RejillaManipuladores, "ID_Insertarnuevo")));
+    QString visto;
+    test::conModal(
+        [&] {
+            alt(Qt::Key_V);
+            tecla(Qt::Key_Return);
+        },
+        [&](QWidget* w) {
+            auto* campo = w->findChild<QLineEdit*>(QStringLiteral("fpNombre"));
+            visto = w->objectName() + QLatin1Char(' ') + (campo ? campo->text() : QString());
+            EXPECT_TRUE(campo && (!campo->isEnabled() || campo->isReadOnly()));
+            w->close();
+        });
+    EXPECT_EQ(visto, QStringLiteral("frmMostrarManipuladores ") + nombre);
+    EXPECT_EQ(manipuladores.filaActual(), 2);
+    // Back round to "Insertar nuevo", in the editor active again as the viewer left it.
+    QApplication::setActiveWindow(f.get());
+    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarManipuladores alta"));
+    EXPECT_EQ(manipuladores.numFilas(), 2);
     EXPECT_EQ(guion->pitidos(), 0);
     EXPECT_TRUE(guion->errores().empty());
 }

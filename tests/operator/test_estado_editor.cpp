@@ -282,6 +282,45 @@ TEST(EstadoEditor, MarcarCambioSwitchesTheMainToolbarOnce) {
     EXPECT_FALSE(barra(RejillaSolicitud).on("ID_Guardar"));
 }
 
+// The request's first change can be taken back (a refused value put back): its flag and its
+// toolbar as they were, tool by tool. Never once anything else changed since: a section's row,
+// or a change made without that first change kept.
+TEST(EstadoEditor, TheRequestsFirstChangeIsTakenBackOnlyWhileItIsTheOnlyOne) {
+    Banco s;
+    auto& e = s.e;
+    BarraPrueba& principal = s.barra(RejillaSolicitud);
+    e.PonerEstadoRejilla(BarraRefrescar, RejillaSolicitud);
+    e.PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+    const std::map<QString, bool> antes = principal.tools;
+    EXPECT_FALSE(e.deshacerCambio());
+    e.MarcarCambio();
+    ASSERT_NE(principal.tools, antes);
+    e.MarcarCambio();  // already changed: nothing more kept
+    EXPECT_TRUE(e.deshacerCambio());
+    EXPECT_FALSE(e.bCambioSolicitud());
+    EXPECT_EQ(principal.tools, antes);
+    EXPECT_FALSE(e.deshacerCambio());  // once
+
+    // A section changed meanwhile: the request stays changed.
+    s.filas(RejillaUHC, 1);
+    e.MarcarCambio();
+    e.MarcarCambioFila(s.rejilla(RejillaUHC), s.barra(RejillaUHC), e.datos(RejillaUHC).bCambio);
+    EXPECT_FALSE(e.deshacerCambio());
+    EXPECT_TRUE(e.bCambioSolicitud());
+    EXPECT_TRUE(principal.on("ID_Guardar"));
+
+    // Forgotten (the user came into another field), or changed by another way: nothing kept.
+    e.PonerEstadoRejilla(BarraNavegacion, RejillaUHC);
+    e.PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+    e.MarcarCambio();
+    e.olvidarCambio();
+    EXPECT_FALSE(e.deshacerCambio());
+    e.PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+    e.PonerEstadoRejilla(BarraEdicion, RejillaSolicitud);
+    EXPECT_FALSE(e.deshacerCambio());
+    EXPECT_TRUE(e.bCambioSolicitud());
+}
+
 TEST(EstadoEditor, MarcarCambioFilaSetsTheRowState) {
     struct Caso {
         QVariant antes;

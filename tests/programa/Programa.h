@@ -84,12 +84,16 @@ class Programa : public ::testing::Test {
         return visible();
     }
 
+    // Whether a request editor holds changes not yet saved.
+    static bool cambiada(QMainWindow* editor) {
+        auto* api = qobject_cast<pi::frmSolicitudes*>(editor);
+        auto* operador = qobject_cast<pi::frmRegistroOperador*>(editor);
+        return api ? api->estado().bCambioSolicitud()
+                   : operador && operador->estado().bCambioSolicitud();
+    }
     // Closes a request editor, giving its changes up.
     void cerrar(QMainWindow& editor) {
-        auto* api = qobject_cast<pi::frmSolicitudes*>(&editor);
-        auto* operador = qobject_cast<pi::frmRegistroOperador*>(&editor);
-        if (api ? api->estado().bCambioSolicitud()
-                : operador && operador->estado().bCambioSolicitud())
+        if (cambiada(&editor))
             guion->esperaMensaje(QStringLiteral("perder los cambios"), QStringLiteral("S"));
         editor.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,6 +5,8 @@
 #include "export/Exportacion.h"
 #include "platform/core/Contexto.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/Estilo.h"
 #include "platform/widgets/Pestanas.h"
 #include "reports/ImpresoOperador.h"
 #include "reports/Pdf.h"
@@ -40,6 +42,28 @@ class Inicio : public Programa {
   protected:
     Inicio() : Programa(false) {}
 
+    // Stored requests of each type (the editors show operator request 11, of kind "M", grouping
+    // 12 and union 13) whose codes are in the reference data, so that leaving a field refuses
+    // nothing.
+    void solicitudesGuardadas() {
+        auto bd = carpeta.abrir();
+        QFile script(QStringLiteral(PI_TEST_DATA "/export/solicitudes.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        bd->exec(QString::fromUtf8(script.readAll()));
+        bd->exec(
+            u("UPDATE SOLICITUDES SET T_CIFNIF_TIT = lower(T_CIFNIF_TIT), "
+              "T_CIFNIF_REP = lower(coalesce(T_CIFNIF_REP, '12345678z')), C_PROVINCIA = 41, "
+              "C_MUNICIPIO = 4, T_CODPOS_TIT = '41001', C_PROVINCIA_PRE = 41, "
+              "C_ENTIDAD_CERT = 'EC-01', C_PRODUCTO = '1401';"
+              "UPDATE SOL_NOTIFICACIONES_API SET C_PROVINCIA = 41, C_MUNICIPIO = 38, "
+              "T_CODPOS_NOT = '41012'"));
+    }
+    static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    // The editor the user works in: its window active.
+    static void activar(QMainWindow* editor) {
+        QApplication::setActiveWindow(editor);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    }
     // Types into the field as the user does: focus on it, then keys to the focused widget.
     static void teclear(QWidget* campo, const QString& texto, bool desdeElPrincipio = false) {
         campo->setFocus();
@@ -79,9 +103,10 @@ class Inicio : public Programa {
     }
 };
 
-// Every tool the band shows lies whole inside it: none hides behind the overflow button.
+// Every tool the band shows lies whole inside it: none hides behind the overflow button, at the
+// width the editors open at on a 1366-pixel screen (the test's screen may be smaller).
 void todasLasHerramientasALaVista(QMainWindow& editor, BarraHerramientas& barra) {
-    editor.resize(editor.size().boundedTo(QSize(1366, 768)));
+    editor.resize(estilo::twips(16500), editor.height());
     QApplication::processEvents();
     for (QAction* a : barra.actions()) {
         if (a->isSeparator() || !a->isVisible()) continue;
@@ -228,20 +253,7 @@ TEST_F(Inicio, AGroupingRequestTypedSavedAndReopenedReadsBack) {
 // small letters: only viewed, every header field tabbed through, it asks nothing on closing.
 // The capitals are shown all the same, and stored with the user's next change.
 TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
-    {
-        auto bd = carpeta.abrir();
-        QFile script(QStringLiteral(PI_TEST_DATA "/export/solicitudes.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        bd->exec(QString::fromUtf8(script.readAll()));
-        // Codes of the reference data, so that leaving a field refuses nothing.
-        bd->exec(
-            u("UPDATE SOLICITUDES SET T_CIFNIF_TIT = lower(T_CIFNIF_TIT), "
-              "T_CIFNIF_REP = lower(coalesce(T_CIFNIF_REP, '12345678z')), C_PROVINCIA = 41, "
-              "C_MUNICIPIO = 4, T_CODPOS_TIT = '41001', C_PROVINCIA_PRE = 41, "
-              "C_ENTIDAD_CERT = 'EC-01', C_PRODUCTO = '1401';"
-              "UPDATE SOL_NOTIFICACIONES_API SET C_PROVINCIA = 41, C_MUNICIPIO = 38, "
-              "T_CODPOS_NOT = '41012'"));
-    }
+    solicitudesGuardadas();
     for (const char* entrada :
          {"Solicitud de Inscripción de Operador", "Solicitud de Reconocimiento de API",
           "Solicitud de Reconocimiento de Uniones de APIs"}) {
@@ -250,12 +262,7 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
         ASSERT_TRUE(editor);
         auto* pestanas = editor->findChild<Pestanas*>(u("vsSolicitudes"));
         ASSERT_TRUE(pestanas);
-        const auto cambiada = [&] {
-            auto* api = qobject_cast<frmSolicitudes*>(editor);
-            return api ? api->estado().bCambioSolicitud()
-                       : qobject_cast<frmRegistroOperador*>(editor)->estado().bCambioSolicitud();
-        };
-        ASSERT_FALSE(cambiada());
+        ASSERT_FALSE(cambiada(editor));
         for (const char* cif : {"fpCifNif", "fpCifRep"})
             ASSERT_EQ(editor->findChild<QLineEdit*>(u(cif))->text(),
                       editor->findChild<QLineEdit*>(u(cif))->text().toLower());
@@ -281,7 +288,7 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
             const QString texto = editor->findChild<QLineEdit*>(u(cif))->text();
             EXPECT_EQ(texto, texto.toUpper()) << cif;
         }
-        EXPECT_FALSE(cambiada());
+        EXPECT_FALSE(cambiada(editor));
 
         // No question: the scripted service fails the test on one it was not told of.
         QPointer<QMainWindow> cerrado(editor);
@@ -290,6 +297,126 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(cerrado.isNull());
         ASSERT_TRUE(inicio_.isVisible());
+    }
+}
+
+// Tab, pressed in the header's first field, takes its fields in the order they are read,
+// passing the boxes the program fills by; "=" comes after the notification address it copies
+// into.
+TEST_F(Inicio, TabTakesTheHeaderFieldsInTheOrderTheyAreRead) {
+    solicitudesGuardadas();
+    struct Caso {
+        const char* entrada;
+        int pestana;
+        const char* primero;
+        const char* ultimo;
+        QStringList orden;
+    };
+    const QStringList notificacion = {u("fpDomicilio_Not"), u("cmdDomicilio"), u("fpCodPrv_Not"),
+                                      u("fpCodMun_Not"),    u("fpCP_Not"),     u("fpTfno_Not"),
+                                      u("fpFAX_Not"),       u("fpEMail_Not")};
+    const Caso casos[] = {
+        {"Solicitud de Inscripción de Operador", 0, "fpFecha", "jgrServTecnicos",
+         QStringList{u("fpFecha"), u("fpCodPrv_Pre"), u("Option1"), u("optPerJuridica"),
+                     u("fpCifNif"), u("fpNombre"), u("fpNRegistro"), u("chkSRAPI"),
+                     u("fpDomicilio"), u("fpCP"), u("fpCodPrv"), u("fpCodMun"), u("fpTfno"),
+                     u("fpFAX"), u("fpEMail"), u("fpEntCert_NC"), u("jgrServTecnicos")}},
+        {"Solicitud de Inscripción de Operador", 3, "fpCifRep", "fpEMail_Not",
+         QStringList{u("fpCifRep"), u("fpNombreRep"), u("fpAp1Rep"), u("fpAp2Rep"),
+                     u("fpCargoRep")} +
+             notificacion},
+        {"Solicitud de Reconocimiento de API", 0, "fpCodPrv_Pre", "fpEMail_Not",
+         QStringList{u("fpCodPrv_Pre"), u("fpFecha"), u("optPerJuridica"), u("fpCifNif"),
+                     u("fpNombre"), u("fpDomicilio"), u("fpCodPrv"), u("fpCodMun"), u("fpCP"),
+                     u("fpTfno"), u("fpFAX"), u("fpEMail"), u("fpCifRep"), u("fpNombreRep"),
+                     u("fpAp1Rep"), u("fpAp2Rep")} +
+             notificacion},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + " " + c.primero);
+        QMainWindow* editor = aceptar(u(c.entrada));
+        ASSERT_TRUE(editor);
+        activar(editor);
+        auto* pestanas = editor->findChild<Pestanas*>(u("vsSolicitudes"));
+        pestanas->setCurrentIndex(c.pestana);
+        auto* primero = editor->findChild<QWidget*>(u(c.primero));
+        ASSERT_TRUE(primero);
+        primero->setFocus();
+        QApplication::processEvents();
+        QStringList orden{QApplication::focusWidget()->objectName()};
+        while (orden.size() < 40 && orden.last() != u(c.ultimo)) {
+            tecla(Qt::Key_Tab);
+            orden << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(orden, c.orden);
+        EXPECT_FALSE(cambiada(editor));
+        guion->verificar();
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A date that is refused on leaving and put back over the one the field held leaves the request
+// as it was: unchanged, it asks nothing on closing. Changed before (another field, or a whole
+// date typed first into this one), it stays changed.
+TEST_F(Inicio, ARefusedDatePutBackLeavesTheRequestAsItWas) {
+    solicitudesGuardadas();
+    enum class Antes { Nada, OtroCampo, FechaEntera };
+    struct Caso {
+        const char* entrada;
+        const char* campo;
+        Antes antes;
+        const char* queda;  // the field's text after the refusal
+    };
+    const char* const kOperador = "Solicitud de Inscripción de Operador";
+    const Caso casos[] = {
+        {kOperador, "fpFecha", Antes::Nada, "15/01/2024"},
+        {"Solicitud de Reconocimiento de API", "fpFecha", Antes::Nada, "29/02/2024"},
+        {"Solicitud de Reconocimiento de Uniones de APIs", "fpFecha", Antes::Nada, ""},
+        {kOperador, "fpFecha", Antes::OtroCampo, "15/01/2024"},
+        {"Solicitud de Reconocimiento de API", "fpFecha", Antes::OtroCampo, "29/02/2024"},
+        {kOperador, "fpFecha", Antes::FechaEntera, "15/03/2024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + " " + c.campo + " " + std::to_string(int(c.antes)));
+        QMainWindow* editor = aceptar(u(c.entrada));
+        ASSERT_TRUE(editor);
+        activar(editor);
+        ASSERT_FALSE(cambiada(editor));
+        auto* guardar = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"))
+                            ->herramienta(u("ID_Guardar"));
+        ASSERT_FALSE(guardar->isEnabled());
+        if (c.antes == Antes::OtroCampo) {
+            teclear(editor->findChild<QLineEdit*>(u("fpNombre")), u("x"));
+            tecla(Qt::Key_Tab);
+        }
+        auto* fecha = editor->findChild<CampoFecha*>(u(c.campo));
+        ASSERT_TRUE(fecha && fecha->isVisible());
+        fecha->setFocus();
+        QApplication::processEvents();
+        if (c.antes == Antes::FechaEntera) {
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+            QTest::keyClicks(QApplication::focusWidget(), u("15032024"));
+            ASSERT_EQ(fecha->texto(), u("15/03/2024"));
+        }
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+        QTest::keyClicks(QApplication::focusWidget(), u("1/3/2015"));
+        guion->esperaMensaje(u("La fecha introducida es incorrecta."));
+        tecla(Qt::Key_Tab);
+        guion->verificar();
+        EXPECT_EQ(QApplication::focusWidget(), fecha);
+        EXPECT_EQ(fecha->texto(), u(c.queda));
+        const bool queda = c.antes != Antes::Nada;
+        EXPECT_EQ(cambiada(editor), queda);
+        EXPECT_EQ(guardar->isEnabled(), queda);
+
+        // Closing asks only about a change that is still there.
+        if (queda) guion->esperaMensaje(u("perder los cambios"), u("S"));
+        QPointer<QMainWindow> cerrado(editor);
+        EXPECT_TRUE(editor->close());
+        guion->verificar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(cerrado.isNull());
     }
 }
 

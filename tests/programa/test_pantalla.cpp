@@ -30,17 +30,24 @@
 #include "support/Soporte.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace pi;
@@ -124,6 +131,98 @@ bool textoEntero(const RejillaTabla& g, const QModelIndex& celda) {
     return QFontMetricsF(g.font()).horizontalAdvance(o.text) <= texto.width() - 2 * margen;
 }
 
+// Where Tab stops in the window as it is now, in the order it takes them from the first: the
+// controls shown and enabled that take the focus by Tab (a combo box's text stands for it).
+QList<QWidget*> paradasTab(QWidget* ventana) {
+    QList<QWidget*> paradas;
+    for (QWidget* w = ventana->nextInFocusChain(); w != ventana; w = w->nextInFocusChain())
+        if (w->window() == ventana && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            paradas << w;
+    return paradas;
+}
+
+// Read before: on a line above, or on the same line (the two overlap in height) to the left.
+bool leidoAntes(QWidget* a, QWidget* b, QWidget* ventana) {
+    const QRect ra(a->mapTo(ventana, QPoint(0, 0)), a->size());
+    const QRect rb(b->mapTo(ventana, QPoint(0, 0)), b->size());
+    if (ra.top() <= rb.bottom() && rb.top() <= ra.bottom()) return ra.left() < rb.left();
+    return ra.top() < rb.top();
+}
+
+// Each tab page of the window shown in turn (every page of a tab control inside a page too).
+void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar) {
+    const QList<QTabWidget*> pestanas = ventana->findChildren<QTabWidget*>();
+    std::function<void(qsizetype)> nivel = [&](qsizetype k) {
+        if (k == pestanas.size()) return comprobar();
+        QTabWidget* t = pestanas[k];
+        if (!t->isVisible() || t->window() != ventana) return nivel(k + 1);
+        const int antes = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            t->setCurrentIndex(i);
+            QApplication::processEvents();
+            nivel(k + 1);
+        }
+        t->setCurrentIndex(antes);
+    };
+    nivel(0);
+}
+
+// On every page, Tab goes round the fields in the order they are read: once round the
+// window it has gone back up (or left) only once; and it never stops at a box only the
+// program fills.
+void tabulacion(QWidget* ventana, const QString& nombre) {
+    SCOPED_TRACE(nombre.toStdString());
+    cadaPagina(ventana, [&] {
+        const QList<QWidget*> paradas = paradasTab(ventana);
+        QStringList orden;
+        int atras = 0;
+        for (qsizetype i = 0; i < paradas.size(); ++i) {
+            QWidget* w = paradas[i];
+            orden << w->objectName();
+            if (auto* campo = qobject_cast<QLineEdit*>(w))
+                EXPECT_FALSE(campo->isReadOnly()) << w->objectName().toStdString();
+            if (leidoAntes(paradas[(i + 1) % paradas.size()], w, ventana)) ++atras;
+        }
+        EXPECT_LE(atras, 1) << orden.join(QLatin1Char(' ')).toStdString();
+    });
+}
+
+// Part of a grid's rows (a cell being typed into).
+bool enRejilla(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* v = qobject_cast<const QAbstractItemView*>(p->parentWidget()))
+            if (v->viewport() == p) return true;
+    return false;
+}
+
+// Every control shown on the page as it is now lies whole inside the window, once its page is
+// scrolled to it; every grid keeps two rows in sight.
+void alcanzables(QWidget* ventana) {
+    for (QWidget* c : ventana->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
+                             qobject_cast<QComboBox*>(c) || qobject_cast<QLabel*>(c) ||
+                             qobject_cast<RejillaTabla*>(c);
+        if (!control || !c->isVisible() || c->window() != ventana || enRejilla(c)) continue;
+        QWidget* vista = ventana;
+        for (QWidget* p = c->parentWidget(); p != ventana; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->ensureWidgetVisible(c, 0, 0);
+                vista = area->viewport();
+                break;
+            }
+        const QRect r(c->mapTo(ventana, QPoint(0, 0)), c->size());
+        const QRect dentro(vista->mapTo(ventana, QPoint(0, 0)), vista->size());
+        EXPECT_TRUE(dentro.contains(r) && ventana->rect().contains(r))
+            << c->metaObject()->className() << " " << c->objectName().toStdString() << " at "
+            << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
+        if (auto* rejilla = qobject_cast<RejillaTabla*>(c))
+            EXPECT_GE(rejilla->viewport()->height(),
+                      2 * rejilla->verticalHeader()->defaultSectionSize())
+                << c->objectName().toStdString();
+    }
+}
+
 // For the scope: every question answered "No" or "Cancelar", every message taken; an error
 // report fails the test.
 class RespuestasNo {
@@ -163,16 +262,129 @@ class InformeVacio : public report::Informe {
 
 class Pantalla : public Programa {
   protected:
+    using Visita = std::function<void(QWidget* ventana, const QString& nombre)>;
+
     Pantalla() : Programa(true) {}
 
-    // Every detail editor the sections' toolbars open. A refusal of a tool (a section that
-    // needs another first) is only answered; a failure fails the test.
-    void detalles(QMainWindow& editor, std::map<QString, QSize>& tamanos) {
-        RespuestasNo respuestas;
-        cadaDetalle(editor, [&](QWidget* w, bool, MarcoRejilla&) {
-            cabe(w, w->objectName(), &tamanos);
-            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    // Every window and dialog of the program, opened as the user opens it, handed to
+    // `visitar` while it is shown.
+    void cadaVentana(const Visita& visitar) {
+        visitar(&inicio_, u("frmPrincipalSolicitud"));
+
+        // Both request editors, for each request type, with every detail editor they open. A
+        // refusal of a tool (a section that needs another first) is only answered; a failure
+        // fails the test.
+        cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
+            visitar(&editor, nombre);
+            RespuestasNo respuestas;
+            cadaDetalle(editor, [&](QWidget* w, bool, MarcoRejilla&) {
+                visitar(w, w->objectName());
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            });
         });
+        auto* operador = qobject_cast<frmRegistroOperador*>(visible());
+        ASSERT_TRUE(operador);
+
+        // The lists and pickers the editors open.
+        test::conModal([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
+                       [&](QWidget* w) {
+                           visitar(w, u("frmExplotaciones"));
+                           w->close();
+                       });
+        test::conModal(
+            [&] {
+                frmSeleccionar f(operador);
+                f.ListaId(QString());
+                f.Filas(0);
+                f.exec();
+            },
+            [&](QWidget* w) {
+                visitar(w, u("frmSeleccionar"));
+                qobject_cast<QDialog*>(w)->reject();
+            });
+        test::conModal(
+            [&] {
+                MostrarProductoresSinAsignar(
+                    operador, gAccesoDatos->LeerLista(
+                                  u("SELECT * FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 1")));
+            },
+            [&](QWidget* w) {
+                visitar(w, u("Productores no asignados"));
+                w->close();
+            });
+        for (int variante = 0; variante < 3; ++variante) {
+            test::conModal(
+                [&] {
+                    if (variante == 0) {
+                        QLineEdit codigo, nombre;
+                        BuscarCodigo(&codigo, &nombre, u("lookProvincias"));
+                    } else if (variante == 1) {
+                        auto f = frmLookupRejilla::instancia();
+                        f->sTabla = u("lookProvincias");
+                        f->Mostrar();
+                    } else {
+                        auto f = frmLookupRejillaWidth::instancia();
+                        f->LetTipoActividad(u("O"));
+                        f->sTabla = u("lookTodosCursosObtentores");
+                        f->sWhere = u("1|10");
+                        f->Mostrar();
+                    }
+                },
+                [&](QWidget* w) {
+                    visitar(w, w->objectName());
+                    w->close();
+                });
+        }
+
+        // The preview, the progress window, the messages, the error report, the about box.
+        InformeVacio informe;
+        frmVistaPrevia vista([](QPrinter&, QWidget*) { return false; }, operador);
+        vista.oInforme(&informe);
+        vista.Orientacion(1);
+        vista.RunReport();
+        vista.showMaximized();
+        visitar(&vista, u("frmVistaPrevia"));
+        vista.close();
+
+        auto progreso = CargarTrabajando(CargarFrmTrabajando);
+        progreso->mostrar();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u("frmTrabajando") && w->isVisible())
+                visitar(w, u("frmTrabajando"));
+        progreso.reset();
+
+        for (const char* tipo : {"M", "P", "OM", "IM"})
+            test::conModal([&] { MostrarFrmMsg(u("¿Desea continuar?"), u(tipo)); },
+                           [&](QWidget* w) {
+                               visitar(w, u("frmMsg ") + u(tipo));
+                               w->close();
+                           });
+        test::conModal(
+            [&] {
+                MostrarFrmError(InformeError{u("frmRegistroOperador"), u("Form_Load"), 3343,
+                                             u("No se puede abrir la base de datos."), true});
+            },
+            [&](QWidget* w) {
+                visitar(w, u("frmError"));
+                w->close();
+            });
+        test::conModal(MostrarFrmAcerca, [&](QWidget* w) {
+            visitar(w, u("frmAcerca"));
+            w->close();
+        });
+        InteraccionQt sistema;
+        test::conModal(
+            [&] {
+                sistema.mensajeSistema(
+                    u("ZERVA_REDIR"),
+                    u("No se encontró la base de datos PI.mdb. Presione el botón "
+                      "Aceptar para intentar localizarla usted mismo"),
+                    Botones::AceptarCancelar, Icono::Informacion);
+            },
+            [&](QWidget* w) {
+                visitar(w, u("mensaje del sistema"));
+                w->close();
+            });
     }
 };
 
@@ -255,150 +467,77 @@ TEST_F(Pantalla, SectionGridsShowCodesDatesAndRegisterNumbersWhole) {
     cerrar(union_);
 }
 
+// Every window of the program, and every detail editor among them.
+const char* const kVentanas[] = {"frmPrincipalSolicitud",
+                                 "Solicitud de Inscripción de Operador",
+                                 "Solicitud de Reconocimiento de API",
+                                 "Solicitud de Reconocimiento de Uniones de APIs",
+                                 "Solicitud de Inscripción de Operador (O)",
+                                 "frmMostrarUHC",
+                                 "frmMostrarActividades",
+                                 "frmMostrarActividades_M",
+                                 "frmMostrarProductores",
+                                 "frmMostrarExplotaciones",
+                                 "frmMostrarManipuladores",
+                                 "frmMostrarProveedores",
+                                 "frmMostrarMarcas",
+                                 "frmMostrarGarantias",
+                                 "frmMostrarParcelas",
+                                 "frmMostrarServiciosT",
+                                 "frmMostrarAPIs",
+                                 "frmExplotaciones",
+                                 "frmSeleccionar",
+                                 "Productores no asignados",
+                                 "frmLookUp",
+                                 "frmLookupRejilla",
+                                 "frmLookupRejillaWidth",
+                                 "frmVistaPrevia",
+                                 "frmTrabajando",
+                                 "frmMsg M",
+                                 "frmMsg P",
+                                 "frmMsg OM",
+                                 "frmMsg IM",
+                                 "frmError",
+                                 "frmAcerca",
+                                 "mensaje del sistema"};
+
 TEST_F(Pantalla, EveryWindowFitsALaptopScreenWithItsButtonsInside) {
     std::map<QString, QSize> tamanos;
-    cabe(&inicio_, u("frmPrincipalSolicitud"), &tamanos);
-
-    // Both request editors, for each request type, with every detail editor they open.
-    cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
-        cabe(&editor, nombre, &tamanos);
-        detalles(editor, tamanos);
-    });
-    auto* operador = qobject_cast<frmRegistroOperador*>(visible());
-    ASSERT_TRUE(operador);
-
-    // The lists and pickers the editors open.
-    test::conModal([&] { MostrarExplotacionesSolicitud(operador, 1, true); },
-                   [&](QWidget* w) {
-                       cabe(w, u("frmExplotaciones"), &tamanos);
-                       w->close();
-                   });
-    test::conModal(
-        [&] {
-            frmSeleccionar f(operador);
-            f.ListaId(QString());
-            f.Filas(0);
-            f.exec();
-        },
-        [&](QWidget* w) {
-            cabe(w, u("frmSeleccionar"), &tamanos);
-            qobject_cast<QDialog*>(w)->reject();
-        });
-    test::conModal(
-        [&] {
-            MostrarProductoresSinAsignar(
-                operador, gAccesoDatos->LeerLista(
-                              u("SELECT * FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 1")));
-        },
-        [&](QWidget* w) {
-            cabe(w, u("Productores no asignados"), &tamanos);
-            w->close();
-        });
-    for (int variante = 0; variante < 3; ++variante) {
-        test::conModal(
-            [&] {
-                if (variante == 0) {
-                    QLineEdit codigo, nombre;
-                    BuscarCodigo(&codigo, &nombre, u("lookProvincias"));
-                } else if (variante == 1) {
-                    auto f = frmLookupRejilla::instancia();
-                    f->sTabla = u("lookProvincias");
-                    f->Mostrar();
-                } else {
-                    auto f = frmLookupRejillaWidth::instancia();
-                    f->LetTipoActividad(u("O"));
-                    f->sTabla = u("lookTodosCursosObtentores");
-                    f->sWhere = u("1|10");
-                    f->Mostrar();
-                }
-            },
-            [&](QWidget* w) {
-                cabe(w, w->objectName(), &tamanos);
-                w->close();
-            });
-    }
-
-    // The preview, the progress window, the messages, the error report, the about box.
-    InformeVacio informe;
-    frmVistaPrevia vista([](QPrinter&, QWidget*) { return false; }, operador);
-    vista.oInforme(&informe);
-    vista.Orientacion(1);
-    vista.RunReport();
-    vista.showMaximized();
-    cabe(&vista, u("frmVistaPrevia"), &tamanos);
-    vista.close();
-
-    auto progreso = CargarTrabajando(CargarFrmTrabajando);
-    progreso->mostrar();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == u("frmTrabajando") && w->isVisible())
-            cabe(w, u("frmTrabajando"), &tamanos);
-    progreso.reset();
-
-    for (const char* tipo : {"M", "P", "OM", "IM"})
-        test::conModal([&] { MostrarFrmMsg(u("¿Desea continuar?"), u(tipo)); },
-                       [&](QWidget* w) {
-                           cabe(w, u("frmMsg ") + u(tipo), &tamanos);
-                           w->close();
-                       });
-    test::conModal(
-        [&] {
-            MostrarFrmError(InformeError{u("frmRegistroOperador"), u("Form_Load"), 3343,
-                                         u("No se puede abrir la base de datos."), true});
-        },
-        [&](QWidget* w) {
-            cabe(w, u("frmError"), &tamanos);
-            w->close();
-        });
-    test::conModal(MostrarFrmAcerca, [&](QWidget* w) {
-        cabe(w, u("frmAcerca"), &tamanos);
-        w->close();
-    });
-    InteraccionQt sistema;
-    test::conModal(
-        [&] {
-            sistema.mensajeSistema(u("ZERVA_REDIR"),
-                                   u("No se encontró la base de datos PI.mdb. Presione el botón "
-                                     "Aceptar para intentar localizarla usted mismo"),
-                                   Botones::AceptarCancelar, Icono::Informacion);
-        },
-        [&](QWidget* w) {
-            cabe(w, u("mensaje del sistema"), &tamanos);
-            w->close();
-        });
-
-    // Every window was opened, every detail editor of the program among them.
-    for (const char* nombre : {"frmPrincipalSolicitud",
-                               "Solicitud de Inscripción de Operador",
-                               "Solicitud de Reconocimiento de API",
-                               "Solicitud de Reconocimiento de Uniones de APIs",
-                               "Solicitud de Inscripción de Operador (O)",
-                               "frmMostrarUHC",
-                               "frmMostrarActividades",
-                               "frmMostrarActividades_M",
-                               "frmMostrarProductores",
-                               "frmMostrarExplotaciones",
-                               "frmMostrarManipuladores",
-                               "frmMostrarProveedores",
-                               "frmMostrarMarcas",
-                               "frmMostrarGarantias",
-                               "frmMostrarParcelas",
-                               "frmMostrarServiciosT",
-                               "frmMostrarAPIs",
-                               "frmExplotaciones",
-                               "frmSeleccionar",
-                               "Productores no asignados",
-                               "frmLookUp",
-                               "frmLookupRejilla",
-                               "frmLookupRejillaWidth",
-                               "frmVistaPrevia",
-                               "frmTrabajando",
-                               "frmMsg M",
-                               "frmMsg P",
-                               "frmMsg OM",
-                               "frmMsg IM",
-                               "frmError",
-                               "frmAcerca",
-                               "mensaje del sistema"})
+    cadaVentana([&](QWidget* w, const QString& nombre) { cabe(w, nombre, &tamanos); });
+    for (const char* nombre : kVentanas)
         EXPECT_TRUE(tamanos.count(u(nombre))) << nombre << " was not opened";
+}
+
+// Every window, on each of its pages; frmMsg keeps an order of its own (its buttons first,
+// then its options).
+TEST_F(Pantalla, TabTakesTheFieldsOfEveryWindowInReadingOrderPassingReadOnlyBoxesBy) {
+    QStringList vistas;
+    cadaVentana([&](QWidget* w, const QString& nombre) {
+        vistas << nombre;
+        if (!nombre.startsWith(u("frmMsg"))) tabulacion(w, nombre);
+    });
+    for (const char* nombre : kVentanas) EXPECT_TRUE(vistas.contains(u(nombre))) << nombre;
+}
+
+// On a laptop whose desktop keeps a title bar and a panel, the operator editor opens inside the
+// screen's free area; made as small as 1024 × 640 it keeps every control of every page, shown
+// or reached by scrolling the page, for both activity kinds (kind "O" with its declaration of
+// modifications).
+TEST_F(Pantalla, TheOperatorEditorOpensInsideTheFreeAreaAndKeepsEveryControlAt1024By640) {
+    int vistos = 0;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        if (!qobject_cast<frmRegistroOperador*>(&editor)) return;
+        ++vistos;
+        QApplication::processEvents();
+        const QRect libre = editor.screen()->availableGeometry();
+        EXPECT_TRUE(libre.contains(editor.frameGeometry()))
+            << editor.frameGeometry().width() << "×" << editor.frameGeometry().height() << " in "
+            << libre.width() << "×" << libre.height();
+        EXPECT_LE(editor.minimumSizeHint().width(), 1024);
+        EXPECT_LE(editor.minimumSizeHint().height(), 640);
+        editor.resize(1024, 640);
+        QApplication::processEvents();
+        cadaPagina(&editor, [&] { alcanzables(&editor); });
+    });
+    EXPECT_EQ(vistos, 2);
 }

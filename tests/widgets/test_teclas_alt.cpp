@@ -252,9 +252,9 @@ TEST_F(TeclasAcceso, TheFocusedSectionFirstThenTheTabsThenTheSectionUsedLast) {
     alt(Qt::Key_M);
     EXPECT_EQ(dos.pulsadas, QStringList{QStringLiteral("Modificar")});
     EXPECT_EQ(pestanas->currentIndex(), 0);
-    alt(Qt::Key_V);  // "Insertar nue&vo" comes before "&Ver detalle"
+    alt(Qt::Key_Z);
     EXPECT_EQ(dos.pulsadas,
-              (QStringList{QStringLiteral("Modificar"), QStringLiteral("Insertar nuevo")}));
+              (QStringList{QStringLiteral("Modificar"), QStringLiteral("Actualizar")}));
     uno.campo->setFocus();
     alt(Qt::Key_B);
     EXPECT_EQ(uno.pulsadas, QStringList{QStringLiteral("Borrar")});
@@ -297,10 +297,11 @@ TEST_F(TeclasAcceso, ADisabledToolBeepsAndLeavesTheOtherSectionsAlone) {
     EXPECT_EQ(pestanas->currentIndex(), 1);
     pestanas->setCurrentIndex(0);
     enfocar(uno.campo);
-    // Of two tools with one letter, the enabled one.
+    // Of two tools with one letter, the enabled one, at once.
     uno.barra->habilitarHerramienta(QStringLiteral("Insertar nuevo"), false);
     alt(Qt::Key_V);
     EXPECT_EQ(uno.pulsadas, QStringList{QStringLiteral("Ver detalle")});
+    EXPECT_EQ(QApplication::focusWidget(), uno.campo);
     // A hidden toolbar answers nothing: the key goes to the one shown.
     uno.marco->hide();
     cabecera->setFocus();
@@ -310,6 +311,34 @@ TEST_F(TeclasAcceso, ADisabledToolBeepsAndLeavesTheOtherSectionsAlone) {
     alt(Qt::Key_Q);
     EXPECT_EQ(guion->pitidos(), 2);
     EXPECT_TRUE(cabecera->text().isEmpty());
+}
+
+// "Insertar nue&vo" and "&Ver detalle" share V: a press runs neither, it moves the focus to the
+// next of the two; Enter or Space runs the one that has it.
+TEST_F(TeclasAcceso, ASharedLetterMovesBetweenItsToolsAndEnterRunsTheOneWithTheFocus) {
+    const auto boton = [&](const char* clave) {
+        return dos.barra->widgetForAction(dos.barra->herramienta(QString::fromLatin1(clave)));
+    };
+    const auto tecla = [&](Qt::Key k) { QTest::keyClick(ventana.windowHandle(), k); };
+    dos.campo->setFocus();
+    alt(Qt::Key_V);
+    EXPECT_EQ(QApplication::focusWidget(), boton("Insertar nuevo"));
+    alt(Qt::Key_V);
+    EXPECT_EQ(QApplication::focusWidget(), boton("Ver detalle"));
+    EXPECT_TRUE(dos.pulsadas.isEmpty());
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(dos.pulsadas, QStringList{QStringLiteral("Ver detalle")});
+    alt(Qt::Key_V);  // round again
+    EXPECT_EQ(QApplication::focusWidget(), boton("Insertar nuevo"));
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(dos.pulsadas,
+              (QStringList{QStringLiteral("Ver detalle"), QStringLiteral("Insertar nuevo")}));
+    // With the focus on a tool, the section's other letters are still its own.
+    alt(Qt::Key_M);
+    EXPECT_EQ(dos.pulsadas.last(), QStringLiteral("Modificar"));
+    EXPECT_TRUE(uno.pulsadas.isEmpty());
+    EXPECT_EQ(pestanas->currentIndex(), 0);
+    EXPECT_EQ(guion->pitidos(), 0);
 }
 
 TEST_F(TeclasAcceso, AToolShownAsAnIconOrInTheOverflowMenuStillAnswers) {

@@ -9,6 +9,7 @@
 #include "common/Comun.h"
 #include "common/Validadores.h"
 #include "common/ui/ControlesPorNombre.h"
+#include "common/ui/FechaCabecera.h"
 #include "common/ui/Foco.h"
 #include "common/ui/frmLookUp.h"
 #include "operator/CamposCabecera.h"
@@ -51,11 +52,10 @@ const Limite kLimites[] = {
 // Every header field whose change marks the request changed (the province and code fields'
 // own changes do it too, with their extra steps).
 const char* const kCambian[] = {
-    "fpCifNif", "fpNombre",    "fpApell1",    "fpApell2",    "fpDomicilio",     "fpCodMun",
-    "fpCP",     "fpTfno",      "fpFAX",       "fpEMail",     "fpCifRep",        "fpNombreRep",
-    "fpAp1Rep", "fpAp2Rep",    "fpFecha",     "fpCodMun_Not", "fpDomicilio_Not", "fpCP_Not",
+    "fpCifNif",   "fpNombre",  "fpApell1",   "fpApell2",     "fpDomicilio",     "fpCodMun",
+    "fpCP",       "fpTfno",    "fpFAX",      "fpEMail",      "fpCifRep",        "fpNombreRep",
+    "fpAp1Rep",   "fpAp2Rep",  "fpFecha",    "fpCodMun_Not", "fpDomicilio_Not", "fpCP_Not",
     "fpTfno_Not", "fpFAX_Not", "fpEMail_Not"};
-
 
 }  // namespace
 
@@ -164,34 +164,8 @@ void frmSolicitudes::conectarCabecera() {
                   [&] { CopiarDomicilio(*this); });
     });
 
-    // The request date: the picker follows its field once the field holds a whole date; the
-    // field follows its picker; leaving either checks what was typed.
-    auto* campo = control<CampoFecha>("fpFecha");
-    auto* selector = control<SelectorFecha>("dtpFecha");
-    connect(campo, &QLineEdit::textChanged, this, [campo, selector] {
-        const QVariant d = campo->valor();
-        if (d.isValid() && selector->valor() != d) selector->ponValor(d);
-    });
-    connect(selector, &SelectorFecha::valorCambiado, this, [this, campo, selector] {
-        sinFallos(selector, QStringLiteral("_Change"), [&] {
-            if (campo->valor() != selector->valor()) campo->ponValor(selector->valor());
-            estado_->MarcarCambio();
-        });
-    });
-    const auto comprobar = [campo, selector](bool& cancelar) {
-        if (campo->texto().isEmpty()) return;
-        const QVariant d = campo->valor();
-        if (d.isValid()) {
-            selector->ponValor(d);
-            return;
-        }
-        sMostrarMensaje(QStringLiteral("La fecha introducida es incorrecta."), QStringLiteral("M"));
-        campo->ponValor(selector->valor());
-        cancelar = true;
-        gValidacionCorrecta = false;
-    };
-    campo->alValidar() = comprobar;
-    selector->alValidar() = comprobar;
+    conectarFechaCabecera(control<CampoFecha>("fpFecha"), control<SelectorFecha>("dtpFecha"),
+                          *estado_, marcar);
 
     // The person type and the union options only mark the change (the legal person's click
     // does its own).

@@ -12,7 +12,8 @@
 
 namespace pi::diseno {
 
-// Builds rows of "label: field [field …]" in a grid, two label/field groups to a row.
+// Builds rows of "label: field [field …]" in a grid, two label/field groups to a row. Tab
+// takes the fields in the order the rows are read, whatever order they were made in.
 class Filas {
   public:
     explicit Filas(QWidget* padre) : padre_(padre), rejilla_(new QGridLayout(padre)) {
@@ -43,6 +44,7 @@ class Filas {
             caja->addWidget(
                 w, qobject_cast<CampoTexto*>(w) && w->maximumWidth() == QWIDGETSIZE_MAX ? 1 : 0);
         caja->addStretch(0);
+        for (QWidget* w : campos) seguirTabulacion(w);
         const int c = segunda ? 2 : 0;
         rejilla_->addWidget(etiqueta(nombre, texto), fila_, c);
         rejilla_->addLayout(caja, fila_, c + 1);
@@ -51,16 +53,32 @@ class Filas {
     void dosColumnas(bool doble) { doble_ = doble; }
     void saltar() { ++fila_; }
     void ancho(QWidget* w, int filas = 1) {
+        seguirTabulacion(w);
         rejilla_->addWidget(w, fila_, 0, filas, 4);
         fila_ += filas;
     }
     QGridLayout* rejilla() const { return rejilla_; }
 
   private:
+    // `w` (or, for a box of several controls, each of them) comes next after the last one.
+    void seguirTabulacion(QWidget* w) {
+        QList<QWidget*> paradas;
+        if (w->focusPolicy() & Qt::TabFocus)
+            paradas << w;
+        else
+            for (QWidget* hijo : w->findChildren<QWidget*>())
+                if (hijo->focusPolicy() & Qt::TabFocus) paradas << hijo;
+        for (QWidget* p : paradas) {
+            if (ultimo_) QWidget::setTabOrder(ultimo_, p);
+            ultimo_ = p;
+        }
+    }
+
     QWidget* padre_;
     QGridLayout* rejilla_;
     int fila_ = 0;
     bool doble_ = false;
+    QWidget* ultimo_ = nullptr;
 };
 
 // A date pair: the field the date is typed into, with its calendar (button and F4), and the
@@ -89,6 +107,5 @@ inline QGroupBox* marco(QWidget* padre, const char* nombre, const QString& titul
     g->setObjectName(QString::fromLatin1(nombre));
     return g;
 }
-
 
 }  // namespace pi::diseno

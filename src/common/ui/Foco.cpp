@@ -115,7 +115,7 @@ void MostrarFormularioInicio(QWidget* inicio) {
 }
 
 void PrepararVentanaEditor(QWidget& editor, const QString& nombreTipoSolicitud) {
-    estilo::centrarEnPantalla(&editor);
+    estilo::ajustarAPantalla(&editor);
     AsignarContextoAyuda(editor);
     editor.setWindowTitle(nombreTipoSolicitud + QStringLiteral(" Versión ") + versionPrograma());
 }

@@ -18,8 +18,9 @@ void DarFoco(QWidget* campo);
 // grid that takes edits or rows); with none, to its first Tab stop (a button).
 void DarFocoPrimerCampo(QWidget* ventana);
 
-// A request editor's window as it opens: centred on the screen, with the help topic of its
-// form and request type, and the caption "<type name> Versión <program version>".
+// A request editor's window as it opens: no larger than the screen's free area and centred in
+// it, with the help topic of its form and request type, and the caption "<type name> Versión
+// <program version>".
 void PrepararVentanaEditor(QWidget& editor, const QString& nombreTipoSolicitud);
 
 // Brings a window back when an editor it opened closes: made visible, repainted and shown.

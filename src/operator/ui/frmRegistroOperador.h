@@ -25,8 +25,6 @@ namespace pi {
 
 class BarraHerramientas;
 class GuardarSolicitud;
-class CampoFecha;
-class SelectorFecha;
 class CampoTexto;
 class Pestanas;
 class RejillaTabla;
@@ -156,11 +154,9 @@ class frmRegistroOperador : public QMainWindow,
     QString sNombreFicheroImportacion(int tipoPlantilla) override;
     bool bImportarProductores(DatosRejilla& productores, const QString& ruta) override;
     bool bImportarExplotacionesAgrarias(DatosRejilla& explotaciones, const QString& ruta,
-                                        const DatosRejilla& productores,
-                                        const QString& codProducto,
-                                        const DatosRejilla& servicios,
-                                        const QString& codReglamento, qint64 codigoSolicitud,
-                                        qint32& importadas) override;
+                                        const DatosRejilla& productores, const QString& codProducto,
+                                        const DatosRejilla& servicios, const QString& codReglamento,
+                                        qint64 codigoSolicitud, qint32& importadas) override;
     long lDescargarPlantilla(const QString& tipo) override;
     long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& codProducto,
                          const QString& codReglamento, const QString& codigo1,
@@ -228,7 +224,6 @@ class frmRegistroOperador : public QMainWindow,
     void clicDe(QAbstractButton* boton);
     // The header fields' limits and handlers.
     void conectarCabecera();
-    void ComprobarFecha(CampoFecha* campo, SelectorFecha* selector, bool& cancelar);
     void ActualizarRepresentante();
     void ActualizarDocumentosRepresentante(bool forzar) override;
     void OpcionModalidad();

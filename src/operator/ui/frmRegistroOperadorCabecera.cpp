@@ -6,6 +6,7 @@
 #include "common/ColoresCampo.h"
 #include "common/Validadores.h"
 #include "common/ui/ComprobacionesFormulario.h"
+#include "common/ui/FechaCabecera.h"
 #include "common/ui/Foco.h"
 #include "common/ui/frmLookUp.h"
 #include "operator/CamposCabecera.h"
@@ -201,30 +202,14 @@ void frmRegistroOperador::conectarCabecera() {
                   [&] { CopiarDomicilio(*this); });
     });
 
-    // The date pairs: the picker follows its field only once the field holds a whole date, so
-    // nothing is rewritten while the user types; the field follows its picker. Leaving the
-    // field checks what was typed.
+    // The date pairs; the resolution date also marks its document.
     for (const auto& par : kFechas) {
-        auto* campo = control<CampoFecha>(par[0]);
-        auto* selector = control<SelectorFecha>(par[1]);
-        connect(campo, &QLineEdit::textChanged, this, [campo, selector] {
-            const QVariant d = campo->valor();
-            if (d.isValid() && selector->valor() != d) selector->ponValor(d);
-        });
-        connect(selector, &SelectorFecha::valorCambiado, this, [this, campo, selector] {
-            sinFallos(selector, QStringLiteral("_Change"), [&] {
-                if (campo->valor() != selector->valor()) campo->ponValor(selector->valor());
-                estado_->MarcarCambio();
-                if (selector->objectName() == QLatin1String("dtpFechaRes"))
-                    MarcarDocumentoResolucionAPI();
-            });
-        });
-        const auto comprobar = [this, campo, selector](bool& cancelar) {
-            ComprobarFecha(campo, selector, cancelar);
-        };
-        // The audit date too: its picker, which checked it on leaving, is not shown.
-        campo->alValidar() = comprobar;
-        selector->alValidar() = comprobar;
+        const bool resolucion = QLatin1String(par[1]) == QLatin1String("dtpFechaRes");
+        conectarFechaCabecera(
+            control<CampoFecha>(par[0]), control<SelectorFecha>(par[1]), *estado_,
+            [this] { estado_->MarcarCambio(); },
+            resolucion ? std::function<void()>([this] { MarcarDocumentoResolucionAPI(); })
+                       : std::function<void()>());
     }
 
     // The constitution criterion only marks the change.
@@ -232,21 +217,6 @@ void frmRegistroOperador::conectarCabecera() {
         auto* boton = control<QAbstractButton>(n);
         connect(boton, &QAbstractButton::clicked, this, [this] { estado_->MarcarCambio(); });
     }
-}
-
-void frmRegistroOperador::ComprobarFecha(CampoFecha* campo, SelectorFecha* selector,
-                                         bool& cancelar) {
-    if (campo->texto().isEmpty()) return;
-    const QVariant d = campo->valor();
-    if (d.isValid()) {
-        selector->ponValor(d);
-        return;
-    }
-    // An impossible, unfinished or too early date.
-    sMostrarMensaje(QStringLiteral("La fecha introducida es incorrecta."), QStringLiteral("M"));
-    campo->ponValor(selector->valor());
-    cancelar = true;
-    gValidacionCorrecta = false;
 }
 
 void frmRegistroOperador::fpEntCert_NC_Validate(bool& cancelar) {

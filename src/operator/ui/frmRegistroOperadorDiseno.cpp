@@ -38,12 +38,16 @@ void frmRegistroOperador::crearControles() {
     auto* disposicion = new QVBoxLayout(centro_);
     disposicion->setContentsMargins(4, 4, 4, 4);
     vsSolicitudes = new Pestanas(centro_, QStringLiteral("vsSolicitudes"));
-    vsSolicitudes->addTab(crearPestanaTitular(), QStringLiteral("Datos del &Titular"));
-    vsSolicitudes->addTab(crearPestanaActividades(), QStringLiteral("&Actividades"));
-    vsSolicitudes->addTab(crearPestanaDocumentacion(),
-                          QStringLiteral("&Modificaciones y Documentación "));
-    vsSolicitudes->addTab(crearPestanaRepresentante(),
-                          QStringLiteral("&Representante Legal - Domicilio de Notificación"));
+    // On a laptop's screen a page scrolls rather than lose its last controls.
+    vsSolicitudes->anadirPaginaDesplazable(crearPestanaTitular(),
+                                           QStringLiteral("Datos del &Titular"));
+    vsSolicitudes->anadirPaginaDesplazable(crearPestanaActividades(),
+                                           QStringLiteral("&Actividades"));
+    vsSolicitudes->anadirPaginaDesplazable(crearPestanaDocumentacion(),
+                                           QStringLiteral("&Modificaciones y Documentación "));
+    vsSolicitudes->anadirPaginaDesplazable(
+        crearPestanaRepresentante(),
+        QStringLiteral("&Representante Legal - Domicilio de Notificación"));
     disposicion->addWidget(vsSolicitudes);
 
     // The list of stored requests: never shown, moved by the navigation.

@@ -127,7 +127,7 @@ bool frmRegistroOperador::bGuardarParametrosDocModificacion() {
 }
 
 void frmRegistroOperador::MostrarDocumentosParaCorregir() {
-    vsSolicitudes->setCurrentWidget(control("frDocumentosPrincipal"));
+    vsSolicitudes->mostrarPaginaDe(control("frDocumentosPrincipal"));
     documentosDe(*this)->mostrarParaCorregir();
 }
 

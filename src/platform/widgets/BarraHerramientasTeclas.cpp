@@ -33,6 +33,33 @@ QAction* BarraHerramientas::herramientaDeTecla(int tecla) const {
     return primera;
 }
 
+bool BarraHerramientas::pulsarTecla(int tecla) {
+    QList<QAction*> habilitadas;
+    for (QAction* accion : actions())
+        if (!accion->isSeparator() && accion->isVisible() && accion->isEnabled() &&
+            teclaDeTitulo(accion->text()) == tecla)
+            habilitadas << accion;
+    if (habilitadas.isEmpty()) return false;
+    if (habilitadas.size() == 1) {
+        habilitadas.front()->trigger();
+        return true;
+    }
+    // Shared: the next one after the tool with the focus (the first when none has it); a tool
+    // kept in the overflow menu has no button to take the focus and is passed by.
+    const QWidget* foco = QApplication::focusWidget();
+    qsizetype actual = -1;
+    for (qsizetype i = 0; i < habilitadas.size(); ++i)
+        if (widgetForAction(habilitadas[i]) == foco) actual = i;
+    for (qsizetype paso = 1; paso <= habilitadas.size(); ++paso) {
+        QWidget* boton = widgetForAction(habilitadas[(actual + paso) % habilitadas.size()]);
+        if (!boton || !boton->isVisible()) continue;
+        boton->setFocus(Qt::ShortcutFocusReason);
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);  // the focus frame is drawn
+        return true;
+    }
+    return false;
+}
+
 void BarraHerramientas::prepararTecla(QAction* accion) {
     if (accion->isSeparator()) return;
     connect(accion, &QAction::changed, this, [this, accion] { ajustarTecla(accion); });

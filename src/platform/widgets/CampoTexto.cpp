@@ -72,6 +72,12 @@ void CampoTexto::pintar() {
     ponColorFondoControl(this, color, QPalette::Base);
 }
 
+void CampoTexto::changeEvent(QEvent* evento) {
+    QLineEdit::changeEvent(evento);
+    if (evento->type() == QEvent::ReadOnlyChange)
+        setFocusPolicy(isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
 void CampoTexto::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F4 && !(evento->modifiers() & Qt::AltModifier)) {
         if (tieneBoton()) {

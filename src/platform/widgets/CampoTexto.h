@@ -13,7 +13,8 @@ class QIcon;
 namespace pi {
 
 // The single-line edit field of the forms: maximum length (QLineEdit's), digits-only input,
-// read-only mode, a lookup button (also F4, not with Alt), back colours for the normal and
+// read-only mode (a box the program fills: a click may still select its text, Tab passes it
+// by), a lookup button (also F4, not with Alt), back colours for the normal and
 // empty states, a Tag, and the Validate-then-LostFocus sequence on leaving.
 // Events: textChanged (typed or set by the program), teclaPulsada, botonPulsado,
 // alValidar, focoRecibido, focoPerdido.
@@ -61,6 +62,7 @@ class CampoTexto : public QLineEdit {
     void focoPerdido();
 
   protected:
+    void changeEvent(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;

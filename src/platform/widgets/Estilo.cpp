@@ -79,6 +79,21 @@ void centrarEnPantalla(QWidget* ventana) {
     ventana->move(marco.topLeft());
 }
 
+void ajustarAPantalla(QWidget* ventana) {
+    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) return;
+    const QRect libre = pantalla->availableGeometry();
+    const QRect dentro = ventana->geometry();
+    const QRect fuera = ventana->frameGeometry();
+    QMargins marco(dentro.left() - fuera.left(), dentro.top() - fuera.top(),
+                   fuera.right() - dentro.right(), fuera.bottom() - dentro.bottom());
+    if (marco.isNull()) marco = QMargins(4, 30, 4, 4);
+    ventana->resize(ventana->size().boundedTo(libre.size().shrunkBy(marco)));
+    QRect sitio(QPoint(0, 0), ventana->size().grownBy(marco));
+    sitio.moveCenter(libre.center());
+    ventana->move(sitio.topLeft());
+}
+
 void prepararVentana(QWidget* ventana, const char* nombre, int anchoTwips, int altoTwips) {
     ventana->setObjectName(QString::fromLatin1(nombre));
     ventana->setFixedSize(twips(anchoTwips), twips(altoTwips));

@@ -37,6 +37,10 @@ void pintarTitulo(QWidget* control);
 void pintarCajaValor(QWidget* control);
 // Centres a window on the screen it is on.
 void centrarEnPantalla(QWidget* ventana);
+// A window no larger than the free area of its screen (without the desktop's panels), with
+// its frame, then centred in it. Before the window is shown its frame is not known: a title
+// bar and borders of common desktops are counted instead.
+void ajustarAPantalla(QWidget* ventana);
 
 // The shell's dialogs: fixed size (in twips), no minimise or maximise box, light background.
 inline constexpr Qt::WindowFlags kVentanaFija = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |

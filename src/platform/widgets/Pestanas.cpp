@@ -1,5 +1,7 @@
 #include "platform/widgets/Pestanas.h"
 
+#include <QApplication>
+#include <QScrollArea>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
@@ -35,6 +37,25 @@ class BarraPestanas : public QTabBar {
 Pestanas::Pestanas(QWidget* padre, const QString& nombre) : QTabWidget(padre) {
     if (!nombre.isEmpty()) setObjectName(nombre);
     setTabBar(new BarraPestanas(this));
+}
+
+int Pestanas::anadirPaginaDesplazable(QWidget* pagina, const QString& titulo) {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(pagina);
+    // The tab's own background shows through.
+    for (QWidget* w : {static_cast<QWidget*>(area), area->viewport(), pagina})
+        w->setAutoFillBackground(false);
+    connect(qApp, &QApplication::focusChanged, area, [area, pagina](QWidget*, QWidget* ahora) {
+        if (ahora && pagina->isAncestorOf(ahora)) area->ensureWidgetVisible(ahora, 8, 8);
+    });
+    return addTab(area, titulo);
+}
+
+void Pestanas::mostrarPaginaDe(const QWidget* w) {
+    for (int i = 0; i < count(); ++i)
+        if (widget(i) == w || widget(i)->isAncestorOf(w)) return setCurrentIndex(i);
 }
 
 void Pestanas::ponTitulos(const QString& titulos) {

@@ -89,10 +89,7 @@ bool teclaAlt(QObject* objeto, QKeyEvent* k, bool reclamo) {
         herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
     }
     if (k->isAutoRepeat()) return true;  // held down, the key acts once
-    if (activa(barra, herramienta))
-        herramienta->trigger();
-    else
-        interaccion().pitido();
+    if (!activa(barra, herramienta) || !barra->pulsarTecla(tecla)) interaccion().pitido();
     return true;
 }
 

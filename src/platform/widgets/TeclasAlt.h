@@ -22,7 +22,8 @@ int teclaDeTitulo(const QString& titulo);
 //   5. with the focus in no such part, a tool of a toolbar with access keys shown, the one
 //      used last or else the first.
 // A tool found disabled, or a key nobody has, types nothing in any field, cell or list and
-// beeps. Installing it again does nothing.
+// beeps. Tools of one toolbar sharing the letter take the focus in turn
+// (BarraHerramientas::pulsarTecla). Installing it again does nothing.
 void InstalarTeclasAlt();
 
 }  // namespace pi
