@@ -11,7 +11,6 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comprobaciones.h"
 #include "common/DigitoControl.h"
-#include "common/Superficie.h"
 #include "common/Validadores.h"
 #include "export/Disposiciones.h"
 #include "platform/db/Database.h"
@@ -69,26 +68,6 @@ std::optional<SuperficieQueNoCabe> superficieQueNoCabe(qint64 codigo) {
 }
 
 }  // namespace
-
-std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad) {
-    const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
-    // A surface that is no number is the export's to refuse.
-    if (!db::esNumerico(superficie) || cabeEnCampo(campo, superficie)) return std::nullopt;
-    const QString mide =
-        (sTextoValor(superficie) + QLatin1Char(' ') + sTextoValor(unidad).trimmed()).trimmed();
-    QString texto = QStringLiteral(
-                        "no cabe en el fichero de exportación: mide %1 y el fichero "
-                        "admite como máximo %2 en su unidad.")
-                        .arg(mide, maximoCampo(campo));
-    // Square metres: a thousand of them are only a tenth of a hectare. To the ten-thousandth,
-    // as the parcel editor takes it.
-    if (!esHectareas(unidad)) {
-        const QString hectareas = Superficie::de(superficie, unidad)->texto(4);
-        if (cabeEnCampo(campo, *text::leerNumero(hectareas)))
-            texto += QStringLiteral(" Indíquela en hectáreas: %1 HAS.").arg(hectareas);
-    }
-    return texto;
-}
 
 bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitudes& vista,
                         SalidaSolicitudApi& salida) {

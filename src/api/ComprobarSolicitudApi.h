@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 #include <QtGlobal>
-
-#include <optional>
 
 namespace pi {
 
@@ -34,13 +31,6 @@ class SalidaSolicitudApi {
     // The printed recognition form in the preview.
     virtual void Imprimir(const ImpresoSolicitudApi& impreso) = 0;
 };
-
-// Why a grouping parcel's surface, in its unit, cannot go into the export file's PAR line
-// (six decimals in nine places: 1000 or more in its unit): "no cabe en el fichero de
-// exportación: mide 5000 M2. y el fichero admite como máximo 999,999999 en su unidad.", and
-// for square metres " Indíquela en hectáreas: 0,5 HAS.". Nothing when it fits or is no number.
-// The parcel editor, the template import and the check below tell it alike.
-std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad);
 
 // The whole-request check of the stored request shown, before an export (`bExportar`) or a
 // print, its rules in their fixed order: the first that fails tells the user (its tab shown)

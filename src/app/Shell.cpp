@@ -64,10 +64,6 @@ constexpr std::array<FalloShell, 13> kFallosShell{{
     throw db::Error(numero, texto, programa + QStringLiteral(".GShell"));
 }
 
-bool esDireccion(const QString& fichero) {
-    return fichero.contains(QStringLiteral("://"));
-}
-
 QString noSePuedeAbrir(const QString& fichero) {
     const QString compruebe =
         QStringLiteral(". Compruebe que no haya sido eliminado de la carpeta de la aplicación.");

@@ -75,6 +75,10 @@ QVariant vCodigo(const QString& texto) {
     return n ? QVariant(*n) : QVariant(texto.trimmed());
 }
 
+QVariant vCodigoUnidad(db::Connection& bd, qint64 id) {
+    return bd.scalar(QStringLiteral("SELECT C_UNIDAD FROM UNIDADES_MEDIDA WHERE Id = ?1"), {id});
+}
+
 bool ValoresExplotacion::invernadero() const {
     return iCodigo(codReglamento) == kReglamentoInvernadero;
 }

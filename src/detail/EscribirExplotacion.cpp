@@ -80,9 +80,7 @@ GruposExplotacion ColumnasExplotacion(db::Connection& bd, const ValoresExplotaci
     q.emplace_back(s("N_SUPERFICIE"), v.superficie);
     if (v.unidad.elegida(false)) {
         q.emplace_back(s("D_UNIDAD"), v.unidad.entrada.texto);
-        const QVariant unidad =
-            bd.scalar(QStringLiteral("SELECT C_UNIDAD FROM UNIDADES_MEDIDA WHERE Id = ?1"),
-                      {v.unidad.entrada.clave});
+        const QVariant unidad = vCodigoUnidad(bd, v.unidad.entrada.clave);
         if (unidad.isValid()) q.emplace_back(s("C_UNIDAD"), unidad);
     }
     const bool conServicio = v.servicio.elegida(true);

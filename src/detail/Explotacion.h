@@ -92,6 +92,8 @@ struct ValoresExplotacion {
 std::optional<qint64> iCodigo(const QString& texto);
 // A code as it is bound: a number when it is one (the tables keep these codes as numbers).
 QVariant vCodigo(const QString& texto);
+// The code (UNIDADES_MEDIDA.C_UNIDAD) of the unit with that row Id; invalid when none.
+QVariant vCodigoUnidad(db::Connection& bd, qint64 id);
 
 // A refusal: the message (kind "M") and the control that takes the focus ("" keeps it).
 struct Rechazo {

@@ -1,11 +1,11 @@
 #include "detail/ParcelaAgrupacion.h"
 
-#include "api/ComprobarSolicitudApi.h"
 #include "common/Busqueda.h"
 #include "common/DatosRejilla.h"
 #include "common/Detalle.h"
 #include "common/Validadores.h"
 #include "detail/ServiciosExplotacion.h"
+#include "export/Disposiciones.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
 #include "platform/text/FormatoEs.h"
@@ -105,17 +105,16 @@ std::optional<Rechazo> ComprobarParcelaAgrupacion(db::Connection& bd, ValoresExp
     if (auto r = requerido(v.superficie, "Superficie de Dudozazera Varovodaz", "fpSuperficie"))
         return r;
     // Read the Spanish way whatever the machine's settings; unreadable counts as not above 0.
-    if (text::leerNumero(v.superficie.trimmed()).value_or(0.0) <= 0.0)
+    const double superficie = text::leerNumero(v.superficie.trimmed()).value_or(0.0);
+    if (superficie <= 0.0)
         return Rechazo{s("Debe introducir una Superficie de Dudozazera Varovodaz mayor que cero."),
                        s("fpSuperficie")};
     if (auto r = requerido(v.unidad.texto(), "Unidad medida", "cboUnidad")) return r;
     // Told now rather than when the request is printed or exported, every parcel entered; a
     // view changes nothing and is not refused.
     if (v.modo == 3) return std::nullopt;
-    const QVariant unidad =
-        bd.scalar(QStringLiteral("SELECT C_UNIDAD FROM UNIDADES_MEDIDA WHERE Id = ?1"),
-                  {v.unidad.entrada.clave});
-    if (const auto noCabe = superficieNoCabe(*text::leerNumero(v.superficie.trimmed()), unidad))
+    const QVariant unidad = vCodigoUnidad(bd, v.unidad.entrada.clave);
+    if (const auto noCabe = superficieNoCabe(superficie, unidad))
         return Rechazo{s("La superficie ") + *noCabe, s("fpSuperficie")};
     return std::nullopt;
 }
@@ -133,9 +132,7 @@ bool GuardarParcelaAgrupacion(Rejilla& r, db::Connection& bd, const ValoresExplo
     if (!superficieIntacta) resto.emplace_back(s("Superficie"), v.superficie);
     if (v.unidad.elegida(false)) {
         resto.emplace_back(s("Unidad medida"), v.unidad.entrada.texto);
-        const QVariant unidad =
-            bd.scalar(QStringLiteral("SELECT C_UNIDAD FROM UNIDADES_MEDIDA WHERE Id = ?1"),
-                      {v.unidad.entrada.clave});
+        const QVariant unidad = vCodigoUnidad(bd, v.unidad.entrada.clave);
         if (unidad.isValid()) resto.emplace_back(s("codunidad"), unidad);
     }
     resto.emplace_back(s("UHC"), v.uhc);

@@ -1,6 +1,8 @@
 #include "export/Disposiciones.h"
 
+#include "common/Superficie.h"
 #include "common/Validadores.h"
+#include "platform/db/Database.h"
 #include "platform/text/Ansi.h"
 #include "platform/text/FormatoEs.h"
 
@@ -509,6 +511,26 @@ const CampoRegistro* campoRegistro(const char* tipo, const char* nombre) {
     const DisposicionRegistro* d = disposicionRegistro(QLatin1String(tipo), QString());
     const int i = d ? d->indice(nombre) : -1;
     return i < 0 ? nullptr : &d->campos[size_t(i)];
+}
+
+std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad) {
+    const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
+    // A surface that is no number is the export's to refuse.
+    if (!db::esNumerico(superficie) || cabeEnCampo(campo, superficie)) return std::nullopt;
+    const QString mide =
+        (sTextoValor(superficie) + QLatin1Char(' ') + sTextoValor(unidad).trimmed()).trimmed();
+    QString texto = QStringLiteral(
+                        "no cabe en el fichero de exportación: mide %1 y el fichero "
+                        "admite como máximo %2 en su unidad.")
+                        .arg(mide, maximoCampo(campo));
+    // Square metres: a thousand of them are only a tenth of a hectare. To the ten-thousandth,
+    // as the parcel editor takes it.
+    if (!esHectareas(unidad)) {
+        const QString hectareas = Superficie::de(superficie, unidad)->texto(4);
+        if (cabeEnCampo(campo, *text::leerNumero(hectareas)))
+            texto += QStringLiteral(" Indíquela en hectáreas: %1 HAS.").arg(hectareas);
+    }
+    return texto;
 }
 
 int DisposicionRegistro::longitud() const {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace pi {
@@ -119,6 +120,12 @@ bool cabeEnCampo(const CampoRegistro& campo, const QVariant& valor);
 QString maximoCampo(const CampoRegistro& campo);
 // The field of that name in a record type's layout (the one for every kind); null when none.
 const CampoRegistro* campoRegistro(const char* tipo, const char* nombre);
+// Why a grouping parcel's surface, in its unit, cannot go into the export file's PAR line
+// (six decimals in nine places: 1000 or more in its unit): "no cabe en el fichero de
+// exportación: mide 5000 M2. y el fichero admite como máximo 999,999999 en su unidad.", and
+// for square metres " Indíquela en hectáreas: 0,5 HAS.". Nothing when it fits or is no number.
+// The grouping parcel editor, its template import and the request's check tell it alike.
+std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad);
 // The message that refuses a field of a record's row: "El campo «…» (…) del registro …, fila
 // …, " and `motivo`.
 QString textoRechazo(const DisposicionRegistro& disposicion, const CampoRegistro& campo, int fila,

@@ -69,11 +69,15 @@ Elemento marco(const QRect& caja, int radio) {
     return e;
 }
 
-Elemento reglaFirma(const Fila& campo, const Fila& pagina) {
+void firmaDeclarante(Diseno& d, const Fila& campo, const Fila& pagina, int rotulo) {
+    d.push_back(etiqueta(campo.left, rotulo, campo.width, u("Firma del declarante"), 8, false,
+                         Alineacion::Centro, 200));
+    const int arriba = campo.top - pagina.top;
+    d.push_back(etiqueta(3450, arriba + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
     // In the box's foot, below the letters: "ANEXO IX" has its barcode 15 twips under the box.
     constexpr int kPie = 30;
     const int x = campo.left - pagina.left;
-    return linea(x, campo.top + campo.height - kPie - pagina.top, x + campo.width);
+    d.push_back(linea(x, arriba + campo.height - kPie, x + campo.width));
 }
 
 void datosTitular(Diseno& d, int dy) {

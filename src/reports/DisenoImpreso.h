@@ -46,9 +46,10 @@ inline QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// The rule the signatory's name stands on: in the foot of the field's box and as long, on the
-// blank page whose image is `pagina`.
-report::Elemento reglaFirma(const Fila& campo, const Fila& pagina);
+// The signatory's place on the blank page whose image is `pagina`: "Firma del declarante"
+// centred over the name's box `campo` at `rotulo` twips, "Fdo.:" before the box, and the rule
+// the name stands on, in the foot of the box and as long.
+void firmaDeclarante(report::Diseno& d, const Fila& campo, const Fila& pagina, int rotulo);
 
 // The frame of the holder, the representative and the notification address, with the label
 // above each field and the line under it; `dy` moves it from where "ANEXO IX" has it.

@@ -86,11 +86,7 @@ Diseno PaginaBlancaCese() {
     d.push_back(
         etiqueta(1100, 11960, 1800, u("Lugar y fecha:"), 8, false, Alineacion::Izquierda, 200));
     d.push_back(linea(3000, 12150, 9640, true));
-    const Fila& fdo = filaDe(kDiseno, "txtFdo1");
-    d.push_back(etiqueta(fdo.left, 12500, fdo.width, u("Firma del declarante"), 8, false,
-                         Alineacion::Centro, 200));
-    d.push_back(etiqueta(3450, fdo.top + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(reglaFirma(fdo, filaDe(kDiseno, "Image1")));
+    firmaDeclarante(d, filaDe(kDiseno, "txtFdo1"), filaDe(kDiseno, "Image1"), 12500);
     d.push_back(etiqueta(950, 14900, 7200,
                          u("DIRECCIÓN GENERAL COMPETENTE EN MATERIA DE PRODUCCIÓN INTEGRADA"), 7,
                          true));

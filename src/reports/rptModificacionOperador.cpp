@@ -171,11 +171,7 @@ Diseno PaginaBlancaModificacion2() {
     d.push_back(etiqueta(1100, fecha + 60, 1800, u("Lugar y fecha:"), 8, false,
                          Alineacion::Izquierda, 200));
     d.push_back(linea(3000, fecha + 250, 9640, true));
-    d.push_back(etiqueta(fila("txtFdo1").left, fecha + 700, fila("txtFdo1").width,
-                         u("Firma del declarante"), 8, false, Alineacion::Centro, 200));
-    const int firma = arriba("txtFdo1");
-    d.push_back(etiqueta(3450, firma + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(reglaFirma(fila("txtFdo1"), fila("Image2")));
+    firmaDeclarante(d, fila("txtFdo1"), fila("Image2"), fecha + 700);
     return d;
 }
 

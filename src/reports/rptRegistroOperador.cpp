@@ -126,12 +126,7 @@ Diseno PaginaBlancaRegistro2() {
     d.push_back(etiqueta(1100, fecha + 60, 1800, u("Lugar y fecha:"), 8, false,
                          Alineacion::Izquierda, 200));
     d.push_back(linea(3000, fecha + 250, 9640, true));
-    const Fila& fdo = filaDe(kDiseno, "txtFdo1");
-    d.push_back(etiqueta(fdo.left, fecha + 600, fdo.width, u("Firma del declarante"), 8, false,
-                         Alineacion::Centro, 200));
-    const int firma = fdo.top - kPagina2;
-    d.push_back(etiqueta(3450, firma + 30, 700, u("Fdo.:"), 8, false, Alineacion::Derecha, 200));
-    d.push_back(reglaFirma(fdo, filaDe(kDiseno, "Image2")));
+    firmaDeclarante(d, filaDe(kDiseno, "txtFdo1"), filaDe(kDiseno, "Image2"), fecha + 600);
     d.push_back(etiqueta(950, 14700, 7200,
                          u("DIRECCIÓN GENERAL COMPETENTE EN MATERIA DE PRODUCCIÓN INTEGRADA"), 7,
                          true));

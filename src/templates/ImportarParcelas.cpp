@@ -1,10 +1,10 @@
 #include "templates/ImportarParcelas.h"
 
-#include "api/ComprobarSolicitudApi.h"
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "common/DatosRejilla.h"
 #include "common/Validadores.h"
+#include "export/Disposiciones.h"
 #include "platform/db/Nulos.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"

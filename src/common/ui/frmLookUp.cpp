@@ -96,9 +96,10 @@ class frmBusqueda::Modelo : public QAbstractTableModel {
         campos_[columna] = titulo;
         emit headerDataChanged(Qt::Horizontal, columna, columna);
     }
+    QString celda(int r, int c) const { return textoCelda(filas_[size_t(r)].value(c)); }
     QStringList fila(int r) const {
         QStringList textos;
-        for (int c = 0; c < campos_.size(); ++c) textos << textoCelda(filas_[size_t(r)].value(c));
+        for (int c = 0; c < campos_.size(); ++c) textos << celda(r, c);
         return textos;
     }
 
@@ -322,14 +323,14 @@ void frmBusqueda::SituarEnLista() {
     grdLook->setFocus(Qt::OtherFocusReason);
     const int filas = modeloLook->rowCount();
     // No row to offer: Enter must not choose the "no rows" line by itself.
-    if (filas == 0 || (filas == 1 && modeloLook->fila(0).value(0) == kNoHayFilas)) return;
+    if (filas == 0 || (filas == 1 && modeloLook->celda(0, 0) == kNoHayFilas)) return;
     const QString codigo = codigoActual().trimmed();
     bool esNumero = false;
     const qlonglong numero = codigo.toLongLong(&esNumero);
     int elegida = 0;
     for (int r = 0; r < filas && !codigo.isEmpty(); ++r) {
         // Codes shown zero-filled ("08") match the list's numbers (8).
-        const QString celda = modeloLook->fila(r).value(1).trimmed();
+        const QString celda = modeloLook->celda(r, 1).trimmed();
         bool celdaNumero = false;
         const qlonglong valor = celda.toLongLong(&celdaNumero);
         if (celda == codigo || (esNumero && celdaNumero && valor == numero)) {

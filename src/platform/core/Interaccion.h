@@ -38,6 +38,11 @@ struct InformeError {
     bool modal = true;
 };
 
+// Whether what is to be opened is a web address rather than a file.
+inline bool esDireccion(const QString& rutaOUrl) {
+    return rutaOUrl.contains(QStringLiteral("://"));
+}
+
 class Interaccion {
   public:
     virtual ~Interaccion() = default;

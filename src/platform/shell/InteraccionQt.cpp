@@ -86,10 +86,6 @@ QString elegido(QFileDialog& dialogo) {
     return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
 }
 
-bool esDireccion(const QString& rutaOUrl) {
-    return rutaOUrl.contains(QStringLiteral("://"));
-}
-
 }  // namespace
 
 InteraccionQt::InteraccionQt(MensajePropio mensaje, DialogoError error, Lanzador lanzador)

@@ -164,7 +164,7 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
     // A cell with a button: its value beside the button, the button at its right end.
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcion,
                const QModelIndex& indice) const override {
-        if (r_.botonDeCelda(indice).isEmpty())
+        if (!r_.tieneBoton(indice.column() + 1))
             return QStyledItemDelegate::paint(pintor, opcion, indice);
         const QRect boton = botonEn(opcion.rect);
         QStyleOptionViewItem valor(opcion);
