@@ -183,6 +183,7 @@ void InteraccionGuion::informeError(const InformeError& informe) {
 QString InteraccionGuion::elegirFicheroAbrir(const DialogoFichero& d) {
     llamadas_.push_back({Llamada::Tipo::FicheroAbrir, d.carpetaInicial, d.titulo});
     const Paso* p = siguiente(Llamada::Tipo::FicheroAbrir, d.titulo);
+    if (selector_) return p ? selector_(d) : QString();
     return p ? p->texto : QString();
 }
 

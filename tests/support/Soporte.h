@@ -94,6 +94,11 @@ class InteraccionGuion : public Interaccion {
     // Documents and help, still expected by the script, are opened by `abridor` (the real
     // service with a launcher of the test's), whose answer replaces the script's.
     void ponAbridor(std::function<bool(const QString&)> abridor) { abridor_ = std::move(abridor); }
+    // Files to open, still expected by the script, are chosen in `selector` (the real chooser,
+    // used as the user does), whose answer replaces the script's.
+    void ponSelector(std::function<QString(const DialogoFichero&)> selector) {
+        selector_ = std::move(selector);
+    }
 
     Respuesta mensajeSistema(const QString& titulo, const QString& texto, Botones botones,
                              Icono icono) override;
@@ -115,6 +120,7 @@ class InteraccionGuion : public Interaccion {
     int pitidos_ = 0;
     bool ventana_ = false;
     std::function<bool(const QString&)> abridor_;
+    std::function<QString(const DialogoFichero&)> selector_;
 };
 
 // Installs a scripted service for the scope and verifies it at the end.

@@ -5,12 +5,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <memory>
 
@@ -57,10 +59,12 @@ class CajaSinEscape : public QMessageBox {
 
 // A press outside the list of names a chooser offers while one is typed: the toolkit's list
 // only closes on it and keeps the press, so the chooser's button took a second one. The list
-// closes and the button pressed answers at once.
+// closes and the chooser's own button pressed answers at once. The list holds the mouse while
+// it is open, so a press on any other window comes here too; the chooser is modal, so that
+// press only closes the list.
 class PulsacionTrasLista : public QObject {
   public:
-    using QObject::QObject;
+    PulsacionTrasLista(QWidget* lista, QWidget* dialogo) : QObject(lista), dialogo_(dialogo) {}
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
@@ -71,17 +75,56 @@ class PulsacionTrasLista : public QObject {
         lista->hide();
         auto* boton = qobject_cast<QAbstractButton*>(
             QApplication::widgetAt(raton->globalPosition().toPoint()));
-        if (boton && boton->isEnabled() && raton->button() == Qt::LeftButton) boton->click();
+        if (boton && boton->window() == dialogo_ && boton->isEnabled() &&
+            raton->button() == Qt::LeftButton)
+            boton->click();
         return true;
     }
+
+  private:
+    QWidget* dialogo_;
 };
 
-// The chosen path, "" when cancelled. The desktop's own dialog has no list of ours to mend.
+// The chooser's button answers as Enter in the name does: the toolkit greys it for a typed
+// name its filter hides or a folder that is not there, while Enter still takes the name and
+// the caller says what is wrong with it (an import refuses another type in its own words).
+class AceptarComoIntro : public QObject {
+  public:
+    AceptarComoIntro(QAbstractButton* boton, QLineEdit* nombre)
+        : QObject(boton), boton_(boton), nombre_(nombre) {
+        boton->installEventFilter(this);
+        // After the toolkit's own update of the button, which it connected first.
+        connect(nombre, &QLineEdit::textChanged, this, &AceptarComoIntro::habilitar);
+        habilitar();
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::EnabledChange) habilitar();
+        return false;
+    }
+
+  private:
+    void habilitar() {
+        if (!boton_->isEnabled() && !nombre_->text().isEmpty()) boton_->setEnabled(true);
+    }
+    QAbstractButton* boton_;
+    QLineEdit* nombre_;
+};
+
+// The chosen path, "" when cancelled. The desktop's own dialog has none of these widgets.
 QString elegido(QFileDialog& dialogo) {
     auto* nombre = dialogo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* botones = dialogo.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     if (nombre && nombre->completer()) {
         QAbstractItemView* lista = nombre->completer()->popup();
-        lista->installEventFilter(new PulsacionTrasLista(lista));
+        lista->installEventFilter(new PulsacionTrasLista(lista, &dialogo));
+    }
+    if (nombre && botones) {
+        QAbstractButton* aceptar = botones->button(dialogo.acceptMode() == QFileDialog::AcceptSave
+                                                       ? QDialogButtonBox::Save
+                                                       : QDialogButtonBox::Open);
+        if (aceptar) new AceptarComoIntro(aceptar, nombre);
     }
     return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
 }
