@@ -494,6 +494,15 @@ bool comoAlmacenado(const QVariant& valor, ValorAlmacenado& v, char (&buffer)[12
     }
 }
 
+// Below this a positive number fits a decimal field however the decimal rule rounds it, and
+// is compared rather than formatted: the largest the field holds (999,999999 in nine places
+// with six decimals), less far more than the rule's rounding to 15 digits can add.
+double holguraDecimal(const CampoRegistro& campo) {
+    const int enteras = campo.ancho - campo.decimales;
+    if (campo.formato != F::Decimal || enteras < 1) return 0;
+    return (std::pow(10.0, enteras) - std::pow(10.0, -campo.decimales)) * (1 - 1e-9);
+}
+
 }  // namespace
 
 bool cabeEnCampo(const CampoRegistro& campo, const QVariant& valor) {
@@ -514,7 +523,13 @@ const CampoRegistro* campoRegistro(const char* tipo, const char* nombre) {
 }
 
 std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad) {
-    const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
+    // Looked up once: an import asks it of every row.
+    static const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
+    static const double cabeSinDuda = holguraDecimal(campo);
+    if (superficie.typeId() == QMetaType::Double) {
+        const double s = superficie.toDouble();
+        if (s >= 0 && s < cabeSinDuda) return std::nullopt;
+    }
     // A surface that is no number is the export's to refuse.
     if (!db::esNumerico(superficie) || cabeEnCampo(campo, superficie)) return std::nullopt;
     const QString mide =

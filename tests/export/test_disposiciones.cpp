@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace pi {
 namespace {
@@ -231,6 +233,34 @@ TEST(Disposiciones, UnNumeroMasAnchoQueSuCampoSeRechaza) {
         EXPECT_EQ(dado, cabe ? QStringLiteral("PRU") + esperado : QString()) << caso;
         EXPECT_EQ(text::desdeAnsi(almacenado), dado) << caso;
     }
+}
+
+// A grouping parcel's surface is refused exactly when its PAR line would refuse it, also at
+// the edge of the field, where the decimal rule's rounding decides.
+TEST(Disposiciones, UnaSuperficieCabeComoLaEscribeSuLinea) {
+    const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
+    const double casos[] = {0.000001,
+                            12.5,
+                            999.5,
+                            999.999998,
+                            std::nextafter(999.999999, 0.0),
+                            999.999999,
+                            999.9999994,
+                            std::nextafter(999.9999995, 0.0),
+                            999.9999995,
+                            std::nextafter(999.9999995, 2000.0),
+                            1000,
+                            5000,
+                            1e300,
+                            -99.9999994,
+                            -99.9999995,
+                            std::numeric_limits<double>::infinity()};
+    for (const double s : casos) {
+        SCOPED_TRACE(QString::number(s, 'g', 17).toStdString());
+        EXPECT_EQ(superficieNoCabe(s, QStringLiteral("HAS.")).has_value(), !cabeEnCampo(campo, s));
+    }
+    EXPECT_FALSE(superficieNoCabe(999.999999, QStringLiteral("HAS.")));
+    EXPECT_TRUE(superficieNoCabe(999.9999995, QStringLiteral("HAS.")));
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include "platform/shell/InteraccionQt.h"
 #include "support/Soporte.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,15 @@ Lanzador orden(const char* linea, int esperaMs = 3000) {
             {QStringLiteral("-c"), QString::fromUtf8(linea), QStringLiteral("lanzador")},
             esperaMs};
 }
+
+// A window that counts how often it was painted.
+class VentanaContada : public QWidget {
+  public:
+    int pintadas = 0;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { ++pintadas; }
+};
 
 }  // namespace
 
@@ -41,6 +54,7 @@ TEST(Lanzador, TheLaunchersAnswerIsTheOpenings) {
         // A desktop without an opener of its own: the launcher runs the program until it
         // closes.
         {"the program runs in its place", orden("sleep 1", 100), true},
+        {"a failure that comes late", orden("sleep 0.3; exit 4"), false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -69,4 +83,36 @@ TEST(Lanzador, TheLauncherGetsThePathWholeAndAbsoluteAndTheAddressAsGiven) {
     QDir::setCurrent(antes);
     ASSERT_TRUE(abierto);
     EXPECT_EQ(QString::fromUtf8(test::leerFichero(recibido)), fichero);
+}
+
+// A desktop whose opener runs the program in its place holds the launcher for the whole wait:
+// meanwhile the program's window keeps painting, under the hourglass, and its timers fire.
+TEST(Lanzador, TheWindowKeepsPaintingWhileTheAnswerIsAwaited) {
+    QTemporaryDir dir;
+    const QString fichero = dir.filePath(QStringLiteral("Tutorial.htm"));
+    ASSERT_TRUE(test::escribirFichero(fichero, "x"));
+    VentanaContada ventana;
+    ventana.resize(200, 100);
+    ventana.show();
+    QCoreApplication::processEvents();
+    int disparos = 0;
+    int conReloj = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        ++disparos;
+        const QCursor* puntero = QGuiApplication::overrideCursor();
+        if (puntero && puntero->shape() == Qt::WaitCursor) ++conReloj;
+        ventana.update();
+    });
+    reloj.start(20);
+    const int pintadasAntes = ventana.pintadas;
+
+    EXPECT_TRUE(abrirConLanzador(orden("sleep 3", 800), fichero));
+
+    const int pintadasEnEspera = ventana.pintadas - pintadasAntes;
+    reloj.stop();
+    EXPECT_GE(disparos, 5);
+    EXPECT_EQ(conReloj, disparos);
+    EXPECT_GE(pintadasEnEspera, 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
