@@ -84,10 +84,12 @@ void pintarLineaAjustada(QPainter& p, const Elemento& e) {
         f.setPixelSize(std::max(tamano, 1));
         p.setFont(f);
     }
-    // Smaller letters stand on the line the field's own size would.
-    p.drawText(QRectF(e.caja).translated(0, linea - medidas().ascent()),
-               static_cast<int>(alineacion(e) | Qt::AlignTop) | Qt::TextSingleLine,
-               e.numero ? t : medidas().elidedText(t, Qt::ElideRight, e.caja.width()));
+    // Smaller letters stand on the line the field's own size would. The clip is the item's, set
+    // before: the text's own rectangle would cut its letters' tails.
+    p.drawText(
+        QRectF(e.caja).translated(0, linea - medidas().ascent()),
+        static_cast<int>(alineacion(e) | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+        e.numero ? t : medidas().elidedText(t, Qt::ElideRight, e.caja.width()));
 }
 
 // The text laid out in lines of the box's width: how many whole lines fit in its height, and
@@ -154,6 +156,22 @@ void pintarLineas(QPainter& p, const Elemento& e) {
     for (int i = 0; i < enteras; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
 }
 
+// Where a text may ink: its box, and never less than one whole line of its letters from the box's
+// top (centred, for a tick), so that a box lower than its letters does not cut the tails of g, p,
+// q, y or the accents flat.
+QRectF recorte(const QPainter& p, const Elemento& e) {
+    QRectF r(e.caja);
+    const QFontMetricsF m(p.font(), p.device());
+    const qreal letras = m.ascent() + m.descent();
+    const qreal falta = letras - e.caja.height();
+    if (falta <= 0) return r;
+    if (e.tipo == TipoElemento::Marca)
+        r.adjust(0, -falta / 2, 0, falta / 2);
+    else
+        r.setBottom(std::max(r.bottom(), e.caja.top() + letras));
+    return r;
+}
+
 }  // namespace
 
 void pintarElemento(QPainter& p, const Elemento& e) {
@@ -164,8 +182,8 @@ void pintarElemento(QPainter& p, const Elemento& e) {
             p.save();
             p.setFont(fuente(e));
             p.setPen(e.color);
-            // A fixed box, as on the paper form: what does not fit is cut at its edge.
-            p.setClipRect(e.caja, Qt::IntersectClip);
+            // A fixed box, as on the paper form: what does not fit across is cut at its edge.
+            p.setClipRect(recorte(p, e), Qt::IntersectClip);
             if (e.multilinea && e.tipo == TipoElemento::Texto) {
                 pintarLineas(p, e);
                 p.restore();
@@ -178,8 +196,8 @@ void pintarElemento(QPainter& p, const Elemento& e) {
             }
             Qt::Alignment a =
                 e.tipo == TipoElemento::Marca ? Qt::AlignCenter : (alineacion(e) | Qt::AlignTop);
-            const int banderas =
-                static_cast<int>(a) | (e.multilinea ? Qt::TextWordWrap : Qt::TextSingleLine);
+            const int banderas = static_cast<int>(a) | Qt::TextDontClip |
+                                 (e.multilinea ? Qt::TextWordWrap : Qt::TextSingleLine);
             p.drawText(e.caja, banderas, e.texto);
             p.restore();
             return;

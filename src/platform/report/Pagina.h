@@ -19,7 +19,7 @@ namespace pi::report {
 inline constexpr const char* kFuenteArial = "Liberation Sans";
 
 enum class TipoElemento {
-    Texto,         // one line (or several, `multilinea`) in its box
+    Texto,         // one line (or several, `multilinea`) in its box; never letters cut flat
     Marca,         // a tick: its text ("x" or nothing) centred in its box
     Mascara,       // an opaque white rectangle hiding what was drawn before it
     Linea,         // from the box's top left to its bottom right corner
