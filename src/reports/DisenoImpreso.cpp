@@ -13,6 +13,12 @@ const Fila& filaDe(std::span<const Fila> filas, const char* nombre) {
     Q_UNREACHABLE();
 }
 
+Elemento& elementoDe(Diseno& d, const char* nombre) {
+    for (Elemento& e : d)
+        if (e.nombre == QLatin1String(nombre)) return e;
+    Q_UNREACHABLE();
+}
+
 Diseno disenoDeFilas(std::span<const Fila> filas,
                      std::span<const std::shared_ptr<const Diseno>> blancas) {
     Diseno d;

@@ -8,6 +8,8 @@
 #include "reports/ImpresoOperador.h"
 #include "reports/ReglasImpreso.h"
 
+#include <QtMath>
+
 #include <optional>
 
 namespace pi {
@@ -63,6 +65,31 @@ const Fila kDiseno[] = {
 
 constexpr int kPagina2 = 16157;  // top of the second page's image in the band
 
+// The caption before the total surface in the second statement, as page 1 draws it.
+constexpr int kRotuloSuperficie = 950;
+constexpr double kPuntosSuperficie = 7;
+constexpr const char* kSuperficieTotal = "con una superficie total de";
+// Page 1 holds nothing below the second statement down to here: the statement's free room.
+constexpr int kFinDeclaracion = 14700;
+
+// The crops and the total surface, whole: the crops go on down the statement's free room, the
+// total takes the blank after its caption, before either is made smaller.
+Diseno conCultivosYTotalEnteros(Diseno d) {
+    report::Elemento& cultivos = elementoDe(d, "txtProducto1");
+    cultivos.lista = true;
+    cultivos.libre = cultivos.caja;
+    cultivos.libre.setBottom(kFinDeclaracion);
+    report::Elemento& total = elementoDe(d, "txtTotalSuperficie");
+    total.numero = true;
+    const QString rotulo = u(kSuperficieTotal);
+    // A blank's room after the caption's last letter.
+    const int desde = kRotuloSuperficie +
+                      qCeil(report::MedidaTexto(kPuntosSuperficie, false).ancho(rotulo + u(" ")));
+    total.libre = total.caja;
+    total.libre.setLeft(desde);
+    return d;
+}
+
 }  // namespace
 
 Diseno PaginaBlancaRegistro1() {
@@ -107,7 +134,7 @@ Diseno PaginaBlancaRegistro1() {
     d.push_back(etiqueta(5920, 12840, 1550, u("para los cultivos:"), 7));
     d.push_back(linea(1665, 13005, 5880));
     d.push_back(linea(7500, 13005, 10695));
-    d.push_back(etiqueta(950, 13110, 2700, u("con una superficie total de"), 7));
+    d.push_back(etiqueta(kRotuloSuperficie, 13110, 2700, u(kSuperficieTotal), kPuntosSuperficie));
     d.push_back(etiqueta(4700, 13110, 720, u("ha y"), 7));
     d.push_back(etiqueta(6470, 13110, 1500, u("productores."), 7));
     d.push_back(linea(3690, 13230, 4665));
@@ -140,7 +167,7 @@ rptRegistroOperador::rptRegistroOperador()
                            const std::shared_ptr<const Diseno> blancas[] = {
                                std::make_shared<const Diseno>(PaginaBlancaRegistro2()),
                                std::make_shared<const Diseno>(PaginaBlancaRegistro1())};
-                           return disenoDeFilas(kDiseno, blancas);
+                           return conCultivosYTotalEnteros(disenoDeFilas(kDiseno, blancas));
                        }(),
                        {QStringLiteral("txtCodEntCert"),   QStringLiteral("txtCP"),
                         QStringLiteral("txtDomicilio"),    QStringLiteral("txtEmail"),

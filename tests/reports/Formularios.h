@@ -8,9 +8,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace pi::test {
+
+// The room an item prints in, its box and its free room, on its page, in points.
+inline QRectF sitioEnPuntos(const report::Elemento& e, const ImpresoFormulario& r) {
+    report::Elemento enPagina = e;
+    if (!e.libre.isNull()) enPagina.caja = e.caja.united(e.libre);
+    enPagina.caja.translate(0, -(e.caja.top() / r.altoPagina()) * r.altoPagina());
+    return cajaEnPuntos(enPagina, r);
+}
+
+// The words whose centre lies in `sitio`, in reading order: line by line (centres within 2
+// points), each left to right.
+inline std::vector<Palabra> enOrdenDeLectura(std::vector<Palabra> palabras, const QRectF& sitio) {
+    std::erase_if(palabras, [&](const Palabra& p) { return !sitio.contains(p.caja.center()); });
+    std::sort(palabras.begin(), palabras.end(), [](const Palabra& a, const Palabra& b) {
+        if (std::abs(a.caja.center().y() - b.caja.center().y()) > 2)
+            return a.caja.center().y() < b.caja.center().y();
+        return a.caja.left() < b.caja.left();
+    });
+    return palabras;
+}
 
 // Checks that every filled text field of a printed form is on its page, its first word at its
 // box's top left (or centred); answers how many fields each page holds.
@@ -56,10 +78,11 @@ inline QString largo(int n, const char* semilla) {
     return s;
 }
 
-// What each filled text field of a printed form shows on paper (its words inside the box, joined
-// by one blank), checking that it is its whole value, or printed smaller than its size and cut
-// with "…" where it is cut; never cut unseen at the box's edge: a word clipped there keeps its
-// whole box in the PDF's text, so it shows past the edge.
+// What each filled text field of a printed form shows on paper (its words inside the box and its
+// free room, in reading order, joined by one blank), checking that it is its whole value, or
+// printed smaller than its size and cut with "…" where it is cut (never a list's nor a number);
+// never cut unseen at the room's edge: a word clipped there keeps its whole box in the PDF's
+// text, so it shows past the edge.
 inline std::map<QString, QString> valoresImpresos(const ImpresoFormulario& r, const QString& pdf) {
     std::map<QString, QString> impresos;
     std::vector<std::vector<Palabra>> paginas;
@@ -68,14 +91,11 @@ inline std::map<QString, QString> valoresImpresos(const ImpresoFormulario& r, co
         const QString valor = r.texto(e.nombre).simplified();
         if (e.tipo != report::TipoElemento::Texto || valor.isEmpty()) continue;
         const int pagina = e.caja.top() / r.altoPagina();
-        report::Elemento enPagina = e;
-        enPagina.caja.translate(0, -pagina * r.altoPagina());
-        const QRectF caja = cajaEnPuntos(enPagina, r);
+        const QRectF caja = sitioEnPuntos(e, r);
         const std::string campo = r.nombre().toStdString() + " " + e.nombre.toStdString();
         QStringList palabras;
         double alto = 0;
-        for (const Palabra& p : paginas.at(pagina)) {
-            if (!caja.contains(p.caja.center())) continue;
+        for (const Palabra& p : enOrdenDeLectura(paginas.at(pagina), caja)) {
             palabras << p.texto;
             alto = std::max(alto, p.caja.height());
             EXPECT_GE(p.caja.left(), caja.left() - 0.5) << campo << " " << p.texto.toStdString();
@@ -83,6 +103,8 @@ inline std::map<QString, QString> valoresImpresos(const ImpresoFormulario& r, co
         }
         const QString impreso = palabras.join(QLatin1Char(' '));
         impresos[e.nombre] = impreso;
+        // A list or a number cut would not state what was declared.
+        if (e.lista || e.numero) EXPECT_EQ(impreso, valor) << campo;
         if (impreso == valor) continue;
         EXPECT_TRUE(impreso.endsWith(QChar(0x2026))) << campo << " " << impreso.toStdString();
         // A box of several lines is cut at its last line, so only a single line's start is its

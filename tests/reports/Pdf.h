@@ -3,7 +3,9 @@
 #include "platform/report/Informe.h"
 #include "platform/report/Pagina.h"
 
+#include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
@@ -48,6 +50,22 @@ inline std::vector<Palabra> palabrasPdf(const QString& pdf, int pagina = 0) {
                                                                m.captured(4).toDouble()))});
     }
     return palabras;
+}
+
+// How many dark dots page `pagina` (from 1) of a PDF shows in `zona`, in twips from the page's
+// top left corner, rendered at a dot a twip into the folder `carpeta`.
+inline int tintaEn(const QString& pdf, int pagina, const QRect& zona, const QString& carpeta) {
+    const QString base = carpeta + QStringLiteral("/zona");
+    const QString n = QString::number(pagina);
+    salidaDe(QStringLiteral("pdftoppm"),
+             {"-r", "1440", "-gray", "-singlefile", "-f", n, "-l", n, "-x",
+              QString::number(zona.x()), "-y", QString::number(zona.y()), "-W",
+              QString::number(zona.width()), "-H", QString::number(zona.height()), pdf, base});
+    const QImage imagen(base + QStringLiteral(".pgm"));
+    int tinta = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x) tinta += qGray(imagen.pixel(x, y)) < 128;
+    return tinta;
 }
 
 // The box of an item on the page, in points, for a report with these page values.

@@ -171,6 +171,26 @@ TEST_F(Modificacion, FreeTextsKeepTheirStoredLines) {
     }
 }
 
+// The declaration's heading, which the program draws itself at 8 points in a box lower than its
+// letters, prints the tails of its Q, p and g below the box's foot.
+TEST_F(Modificacion, TheDeclarationsHeadingPrintsItsLettersWhole) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("anexo6.pdf"));
+    const auto r = ejecutar();
+    ASSERT_TRUE(report::escribirPdf(*r, pdf));
+    QRect caja;
+    for (const report::Elemento& imagen : r->diseno())
+        if (imagen.tipo == report::TipoElemento::Imagen && imagen.dibujo)
+            for (const report::Elemento& e : *imagen.dibujo)
+                if (e.texto.startsWith(QStringLiteral("Que se han producido")))
+                    caja = e.caja.translated(imagen.caja.topLeft());
+    ASSERT_FALSE(caja.isNull());
+    const int pagina = caja.top() / r->altoPagina();
+    caja.translate(qRound(r->ajustes[0]), qRound(r->ajustes[1]) - pagina * r->altoPagina());
+    const QRect pie(caja.left(), caja.bottom() + 2, caja.width(), 6);
+    EXPECT_GT(test::tintaEn(pdf, pagina + 1, pie, dir.path()), 50);
+}
+
 TEST(PaginaBlanca, NoLabelOfTheModificationPagesOverlapsAFieldBox) {
     const rptModificacionOperador forma;
     test::sinRotulosEnCampos(PaginaBlancaModificacion1(), 0, forma);

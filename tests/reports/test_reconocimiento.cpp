@@ -309,6 +309,35 @@ TEST_F(Reconocimiento, PrintedFromThePreviewOnOneA4Page) {
     }
 }
 
+// The product's box is 180 twips high, lower than its letters at 8.5 points: printed from the
+// preview, the tails of the p, g and q of a real product still show below the box's foot, above
+// the dotted line under it, and the barcode still reads.
+TEST_F(Reconocimiento, TheProductsTailsPrintBelowItsLowBox) {
+    const QString producto = QString::fromUtf8("Espárrago verde de las vegas del Guadalquivir");
+    base.bd().execute(
+        QStringLiteral("UPDATE PRODUCTOS SET D_PRODUCTO = ? WHERE C_PRODUCTO = '1001'"),
+        {producto});
+    ImpresoSolicitudApi impreso;
+    impreso.titulo = QStringLiteral("Solicitud de Reconocimiento de API");
+    impreso.sCodSolicitud_Asignar = QStringLiteral("30");
+    impreso.eTipoSoli = 2;
+    impreso.eDestinoSolic = 1;
+    impreso.digitoControl = QStringLiteral("13572");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("producto.pdf"));
+    imprimirDesdeVistaPrevia(impreso, pdf);
+    const auto r = ejecutar(impreso.sCodSolicitud_Asignar, 2);
+    EXPECT_EQ(test::valoresImpresos(*r, pdf)[QStringLiteral("txtCultivo")], producto);
+    QRect caja;
+    for (const report::Elemento& e : r->diseno())
+        if (e.nombre == QLatin1String("txtCultivo")) caja = e.caja;
+    caja.translate(qRound(r->ajustes[0]), qRound(r->ajustes[1]));
+    // The rows from just under the box's foot, down to where the tails end at this size.
+    const QRect pie(caja.left(), caja.bottom() + 2, caja.width(), 6);
+    EXPECT_GT(test::tintaEn(pdf, 1, pie, dir.path()), 50);
+    EXPECT_EQ(test::barrasPorPagina(pdf, 1, dir.path()), QStringList{impreso.digitoControl});
+}
+
 // Printed from the preview, every value is whole inside its box, or smaller and marked with "…"
 // where it is cut, never clipped at the box's edge: the longest province name on both addresses
 // and as the delegation's, a real representative's name whole in both name fields, and every

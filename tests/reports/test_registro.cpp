@@ -171,6 +171,128 @@ TEST_F(Registro, TheTotalSurfaceIsExactAndWholeInItsBox) {
     EXPECT_EQ(enLaCaja, QStringList{QStringLiteral("4373,167701")});
 }
 
+// However many crop groups a handling request declares, page 1 prints every one whole: on the
+// line of its box, then on further lines of its width down the statement's free room, then
+// smaller; never cut and never past that room.
+TEST_F(Registro, EveryDeclaredCropGroupPrintsWhole) {
+    sql("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) VALUES (904, 'Hortícolas al aire "
+        "libre'), (905, 'Frutales de hueso'), (906, 'Hortícolas protegidos'), (907, 'Cereales de "
+        "invierno')");
+    sql("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES ('P5', 904), ('P6', 905), "
+        "('P7', 906), ('P8', 907)");
+    // More groups of long names than the room holds at the field's size, and more than it
+    // holds at the legible size.
+    QStringList muchas;
+    for (int i = 1; i <= 20; ++i) {
+        base.bd().execute(
+            QStringLiteral("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) "
+                           "VALUES (?, ?)"),
+            {910 + i, QStringLiteral("Frutales de hueso y de pepita de secano %1").arg(i)});
+        base.bd().execute(
+            QStringLiteral("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES (?, ?)"),
+            {QStringLiteral("Q%1").arg(i), 910 + i});
+        muchas << QStringLiteral("(20, %1, 'Q%2')").arg(910 + i).arg(i);
+    }
+    struct Caso {
+        QString actividades;
+        enum { Entera, Menor, MenorQueLegible } tamano;
+    };
+    const Caso casos[] = {
+        {"(20, 902, 'P2')", Caso::Entera},
+        {"(20, 902, 'P2'), (20, 904, 'P5')", Caso::Entera},
+        {"(20, 902, 'P2'), (20, 904, 'P5'), (20, 905, 'P6')", Caso::Entera},
+        {"(20, 902, 'P2'), (20, 904, 'P5'), (20, 905, 'P6'), (20, 906, 'P7')", Caso::Entera},
+        {"(20, 902, 'P2'), (20, 904, 'P5'), (20, 905, 'P6'), (20, 906, 'P7'), (20, 907, 'P8')",
+         Caso::Entera},
+        {QStringList(muchas.mid(0, 12)).join(QStringLiteral(", ")), Caso::Menor},
+        {muchas.join(QStringLiteral(", ")), Caso::MenorQueLegible},
+    };
+    QTemporaryDir dir;
+    double alto = 0;
+    for (const Caso& k : casos) {
+        actividades("SOL_ACTIVIDADES_M", k.actividades.toUtf8().constData());
+        const auto r = ejecutar(QStringLiteral("M"));
+        const QString cultivos = r->texto(QStringLiteral("txtProducto1"));
+        ASSERT_EQ(cultivos.count(QStringLiteral(", ")), k.actividades.count(QLatin1Char('(')) - 1);
+        const QString pdf = dir.filePath(QStringLiteral("cultivos.pdf"));
+        ASSERT_TRUE(report::escribirPdf(*r, pdf));
+        const report::Elemento* campo = nullptr;
+        for (const report::Elemento& e : r->diseno())
+            if (e.nombre == QLatin1String("txtProducto1")) campo = &e;
+        const QRectF sitio = test::sitioEnPuntos(*campo, *r);
+        const auto palabras = test::enOrdenDeLectura(test::palabrasPdf(pdf, 1), sitio);
+        QStringList impresas;
+        double menor = 100;
+        for (const test::Palabra& p : palabras) {
+            impresas << p.texto;
+            menor = std::min(menor, p.caja.height());
+            EXPECT_TRUE(sitio.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p.caja))
+                << p.texto.toStdString();
+        }
+        EXPECT_EQ(impresas.join(QLatin1Char(' ')), cultivos);
+        // Sizes by the height of a word at the field's own size, the first case's.
+        if (alto == 0) alto = menor;
+        const double legible = alto * report::kPuntosLegibles / campo->puntos;
+        switch (k.tamano) {
+            case Caso::Entera:
+                EXPECT_NEAR(menor, alto, 0.01) << cultivos.toStdString();
+                break;
+            case Caso::Menor:
+                EXPECT_LT(menor, alto - 0.01);
+                EXPECT_GE(menor, legible - 0.01);
+                break;
+            case Caso::MenorQueLegible:
+                EXPECT_LT(menor, legible - 0.01);
+                break;
+        }
+    }
+}
+
+// Three parcels of 99999,999999 ha and one of 999999,999999 m2 add up to a total of 17
+// characters, wider than its box: it prints whole at its size over the blank after its caption,
+// clear of the caption and of "ha y" after it.
+TEST_F(Registro, TheLongestTotalPrintsWholeBesideItsBox) {
+    parcelas(
+        "(20, 99999.999999, 'HAS.', 1), (20, 99999.999999, 'HAS.', 2), "
+        "(20, 99999.999999, 'HAS.', 3), (20, 999999.999999, 'M2', 1)");
+    const auto r = ejecutar();
+    const QString total = QStringLiteral("300099,9999969999");
+    ASSERT_EQ(r->texto(QStringLiteral("txtTotalSuperficie")), total);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("total.pdf"));
+    ASSERT_TRUE(report::escribirPdf(*r, pdf));
+    const report::Elemento* campo = nullptr;
+    for (const report::Elemento& e : r->diseno())
+        if (e.nombre == QLatin1String("txtTotalSuperficie")) campo = &e;
+    const auto palabras = test::palabrasPdf(pdf, 1);
+    const auto impresas = test::enOrdenDeLectura(palabras, test::sitioEnPuntos(*campo, *r));
+    ASSERT_EQ(impresas.size(), 1u);
+    const test::Palabra& impresa = impresas.front();
+    EXPECT_EQ(impresa.texto, total);
+    EXPECT_GT(impresa.caja.width(), test::cajaEnPuntos(*campo, *r).width());
+    // At its size, the certification body's code's (8 points as well).
+    const auto codigo = std::find_if(palabras.begin(), palabras.end(), [](const test::Palabra& p) {
+        return p.texto == QLatin1String("EC-01");
+    });
+    ASSERT_NE(codigo, palabras.end());
+    EXPECT_NEAR(impresa.caja.height(), codigo->caja.height(), 0.01);
+    // Its neighbours on the line: "de" ends the caption before it, "ha" follows it.
+    int vecinas = 0;
+    for (const test::Palabra& p : palabras) {
+        if (p.caja.top() >= impresa.caja.bottom() || p.caja.bottom() <= impresa.caja.top())
+            continue;
+        if (p.texto == QLatin1String("de")) {
+            ++vecinas;
+            EXPECT_LT(p.caja.right(), impresa.caja.left());
+        }
+        if (p.texto == QLatin1String("ha")) {
+            ++vecinas;
+            EXPECT_GT(p.caja.left(), impresa.caja.right());
+        }
+    }
+    EXPECT_EQ(vecinas, 2);
+}
+
 TEST_F(Registro, PrintsTwoA4PagesWithEachFieldInItsBoxAndABarcodeOnEach) {
     sql("UPDATE SOLICITUDES SET F_AUDITORIA = '2016-01-20' WHERE CI_SOLICITUD = 20");
     actividades("SOL_ACTIVIDADES", "(20, 903, 'P3'), (20, 902, 'P2')");

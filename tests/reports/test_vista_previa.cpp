@@ -10,7 +10,7 @@
 #include "platform/widgets/Pestanas.h"
 #include "support/BaseAbierta.h"
 
-#include "Pdf.h"
+#include "Formularios.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -88,6 +88,30 @@ void sinVentana(const std::function<void()>& accion) {
 
 class VistaPrevia : public ::testing::Test {
   protected:
+    // `i` printed from its preview to the file `nombre` of the test's folder.
+    void imprimirDesdeVistaPrevia(const Impreso& i, const QString& nombre) {
+        dialogo.fichero = dir.filePath(nombre);
+        test::conModal([&] { MostrarImpresoOperador(i, nullptr, dialogo.dialogo()); },
+                       [&](QWidget* w) {
+                           auto* v = qobject_cast<frmVistaPrevia*>(w);
+                           ASSERT_TRUE(v);
+                           clic(*v, 2);
+                           clic(*v, 15);
+                       });
+        ASSERT_TRUE(QFile::exists(dialogo.fichero)) << nombre.toStdString();
+    }
+    // The form of `i` run here as the preview ran it, which tells where its items lie on the
+    // page.
+    static std::unique_ptr<ImpresoOperador> formaDe(const Impreso& i) {
+        auto r = crearImpresoOperador(i.disenador);
+        r->LetCodSoli(i.LetCodSoli);
+        r->LetTipoActividad(i.LetTipoActividad);
+        r->ajustes[0] = i.ajustes[0];
+        r->ajustes[1] = i.ajustes[1];
+        r->ejecutar();
+        return r;
+    }
+
     test::BaseAbierta base{"reports/solicitudes.sql"};
     test::GuionInstalado guion;
     DialogoGuion dialogo;
@@ -202,23 +226,8 @@ TEST_F(VistaPrevia, TheSignatorysWholeNameClearOfTheBarcodeBesideIt) {
     for (const auto& [disenador, titulo] : formas) {
         Impreso i = impreso(disenador, titulo);
         i.digitoControl = QStringLiteral("54321");
-        dialogo.fichero = dir.filePath(QStringLiteral("%1.pdf").arg(disenador));
-        test::conModal([&] { MostrarImpresoOperador(i, nullptr, dialogo.dialogo()); },
-                       [&](QWidget* w) {
-                           auto* v = qobject_cast<frmVistaPrevia*>(w);
-                           ASSERT_TRUE(v);
-                           clic(*v, 2);
-                           clic(*v, 15);
-                       });
-        ASSERT_TRUE(QFile::exists(dialogo.fichero)) << disenador;
-
-        // The same form run here tells where its items lie on the page.
-        auto r = crearImpresoOperador(QString::fromLatin1(disenador));
-        r->LetCodSoli(i.LetCodSoli);
-        r->LetTipoActividad(i.LetTipoActividad);
-        r->ajustes[0] = i.ajustes[0];
-        r->ajustes[1] = i.ajustes[1];
-        r->ejecutar();
+        imprimirDesdeVistaPrevia(i, QStringLiteral("%1.pdf").arg(disenador));
+        const auto r = formaDe(i);
         int pagina = 1;  // of the signature, from 1
         const auto enPagina = [&](const char* campo) {
             for (report::Elemento e : r->diseno())
@@ -260,6 +269,64 @@ TEST_F(VistaPrevia, TheSignatorysWholeNameClearOfTheBarcodeBesideIt) {
             test::salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"}).trimmed(),
             QStringLiteral("54321"))
             << disenador;
+    }
+}
+
+// "ANEXO I" printed from the preview: for a handling request of four crop groups every group
+// reads back from page 1, and for a production request whose parcels add up to the longest total,
+// the whole total; each within its room, and the barcodes of both pages still read.
+TEST_F(VistaPrevia, AnexoIPrintsEveryCropGroupAndTheWholeTotal) {
+    struct Caso {
+        const char* tipo;
+        const char* tabla;  // of the activities
+        std::vector<const char*> productos;
+        const char* cultivos;
+        const char* total;
+    };
+    const Caso casos[] = {
+        {"M",
+         "SOL_ACTIVIDADES_M",
+         {"1001", "2902", "1501", "2300"},
+         "Olivar, Hortícolas al aire libre, Frutales de hueso, Hortícolas protegidos",
+         "-"},
+        {"O", "SOL_ACTIVIDADES", {"1001"}, "Olivar", "300099,9999969999"},
+    };
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, N_SUPERFICIE, C_UNIDAD, "
+        "CI_PRODUCTOR) VALUES (20, 99999.999999, 'HAS.', 1), (20, 99999.999999, 'HAS.', 2), "
+        "(20, 99999.999999, 'HAS.', 3), (20, 999999.999999, 'M2', 1)"));
+    for (const Caso& k : casos) {
+        for (const char* producto : k.productos)
+            base.bd().execute(QStringLiteral("INSERT INTO %1 (CI_SOLICITUD, C_REGLAMENTO, "
+                                             "C_PRODUCTO) SELECT 20, C_REGLAMENTO, C_PRODUCTO "
+                                             "FROM PRODUCTOS WHERE C_PRODUCTO = ?")
+                                  .arg(QLatin1String(k.tabla)),
+                              {QString::fromLatin1(producto)});
+        Impreso i = impreso("rptRegistroOperador", kI);
+        i.LetTipoActividad = QString::fromLatin1(k.tipo);
+        i.digitoControl = QStringLiteral("54321");
+        imprimirDesdeVistaPrevia(i, QStringLiteral("anexo1%1.pdf").arg(k.tipo));
+        const auto r = formaDe(i);
+        const auto palabras = test::palabrasPdf(dialogo.fichero, 1);
+        const auto impreso = [&](const char* campo) {
+            for (const report::Elemento& e : r->diseno())
+                if (e.nombre == QLatin1String(campo)) {
+                    QStringList t;
+                    const QRectF sitio = test::sitioEnPuntos(e, *r);
+                    for (const test::Palabra& p : test::enOrdenDeLectura(palabras, sitio)) {
+                        t << p.texto;
+                        EXPECT_TRUE(sitio.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p.caja))
+                            << campo << " " << p.texto.toStdString();
+                    }
+                    return t.join(QLatin1Char(' '));
+                }
+            ADD_FAILURE() << campo;
+            return QString();
+        };
+        EXPECT_EQ(impreso("txtProducto1"), QString::fromUtf8(k.cultivos));
+        EXPECT_EQ(impreso("txtTotalSuperficie"), QString::fromLatin1(k.total));
+        EXPECT_EQ(test::barrasPorPagina(dialogo.fichero, 2, dir.path()),
+                  (QStringList{"54321", "54321"}));
     }
 }
 

@@ -66,28 +66,67 @@ bool menor(const Elemento& e, double& puntos) {
     return true;
 }
 
-// One line too long for its box: made smaller, then cut with a mark.
+// The box widened over its free room to hold `ancho`: away from the side its text is aligned to
+// first (both ways when centred), never past the room.
+QRectF ensanchada(const Elemento& e, qreal ancho) {
+    QRectF r(e.caja);
+    if (e.libre.isNull() || ancho <= r.width()) return r;
+    const QRectF sitio(e.caja.united(e.libre));
+    qreal falta = ancho - r.width();
+    const auto izquierda = [&](qreal d) {
+        const qreal m = std::clamp<qreal>(d, 0, r.left() - sitio.left());
+        r.setLeft(r.left() - m);
+        falta -= m;
+    };
+    const auto derecha = [&](qreal d) {
+        const qreal m = std::clamp<qreal>(d, 0, sitio.right() - r.right());
+        r.setRight(r.right() + m);
+        falta -= m;
+    };
+    switch (e.alineacion) {
+        case Alineacion::Izquierda:
+            derecha(falta);
+            izquierda(falta);
+            break;
+        case Alineacion::Derecha:
+            izquierda(falta);
+            derecha(falta);
+            break;
+        case Alineacion::Centro:
+            izquierda(falta / 2);
+            derecha(falta);
+            izquierda(falta);
+            break;
+    }
+    return r;
+}
+
+// One line too long for its box: widened over its free room, then made smaller, then cut with a
+// mark.
 void pintarLineaAjustada(QPainter& p, const Elemento& e) {
     const QString t = conSaltos(e.texto).replace(QChar::LineSeparator, QLatin1Char(' '));
     const auto medidas = [&] { return QFontMetricsF(p.font(), p.device()); };
     const qreal linea = medidas().ascent();
-    for (double puntos = e.puntos;
-         medidas().horizontalAdvance(t) > e.caja.width() && menor(e, puntos);)
+    const int sitio = e.libre.isNull() ? e.caja.width() : e.caja.united(e.libre).width();
+    for (double puntos = e.puntos; medidas().horizontalAdvance(t) > sitio && menor(e, puntos);)
         p.setFont(aPuntos(p.font(), puntos));
     // A number cut would read as another number: past the minimum it gets as small as it
     // needs.
     for (int tamano = p.font().pixelSize(); e.numero && tamano > 1;) {
         const qreal ancho = medidas().horizontalAdvance(t);
-        if (ancho <= e.caja.width()) break;
-        tamano = std::min(tamano - 1, static_cast<int>(tamano * e.caja.width() / ancho));
+        if (ancho <= sitio) break;
+        tamano = std::min(tamano - 1, static_cast<int>(tamano * sitio / ancho));
         QFont f = p.font();
         f.setPixelSize(std::max(tamano, 1));
         p.setFont(f);
     }
-    // Smaller letters stand on the line the field's own size would.
-    p.drawText(QRectF(e.caja).translated(0, linea - medidas().ascent()),
-               static_cast<int>(alineacion(e) | Qt::AlignTop) | Qt::TextSingleLine,
-               e.numero ? t : medidas().elidedText(t, Qt::ElideRight, e.caja.width()));
+    const QRectF caja = ensanchada(e, medidas().horizontalAdvance(t));
+    // Smaller letters stand on the line the field's own size would. The clip is the item's, set
+    // before: the text's own rectangle would cut its letters' tails.
+    p.drawText(
+        caja.translated(0, linea - medidas().ascent()),
+        static_cast<int>(alineacion(e) | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+        e.numero ? t : medidas().elidedText(t, Qt::ElideRight, caja.width()));
 }
 
 // The text laid out in lines of the box's width: how many whole lines fit in its height, and
@@ -98,7 +137,8 @@ struct Lineas {
     bool todas = true;
 };
 
-Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e) {
+// A list's second line starts no higher than `segunda`, below its box's rule.
+Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e, qreal segunda = 0) {
     Lineas r{std::make_unique<QTextLayout>(texto, f)};
     QTextOption opcion(alineacion(e));
     // A word wider than the box would be cut unseen at its edge.
@@ -109,6 +149,7 @@ Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e) {
     qreal y = 0;
     for (QTextLine l = r.capa->createLine(); l.isValid(); l = r.capa->createLine()) {
         l.setLineWidth(e.caja.width());
+        if (r.caben == 1) y = std::max(y, segunda);
         l.setPosition(QPointF(0, y));
         y += l.height();
         if (y > e.caja.height()) {
@@ -154,6 +195,43 @@ void pintarLineas(QPainter& p, const Elemento& e) {
     for (int i = 0; i < enteras; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
 }
 
+// A list: its first line in its box, the rest in lines of the box's width from the box's foot
+// down its free room, each whole; smaller when they do not all fit, down to the minimum and past
+// it, until every value shows.
+void pintarLista(QPainter& p, const Elemento& e) {
+    const QString texto = conSaltos(e.texto);
+    Elemento columna = e;
+    if (!e.libre.isNull()) columna.caja.setBottom(std::max(e.caja.bottom(), e.libre.bottom()));
+    QFont f = p.font();
+    const auto maquetarLista = [&] { return maquetar(texto, f, columna, e.caja.height()); };
+    Lineas l = maquetarLista();
+    for (double puntos = e.puntos; !l.todas && menor(e, puntos);) {
+        f = aPuntos(f, puntos);
+        l = maquetarLista();
+    }
+    while (!l.todas && f.pixelSize() > 1) {
+        f.setPixelSize(f.pixelSize() - 1);
+        l = maquetarLista();
+    }
+    for (int i = 0; i < l.caben; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
+}
+
+// Where a text may ink: its box and its free room, and never less than one whole line of its
+// letters from the box's top (centred, for a tick), so that a box lower than its letters does not
+// cut the tails of g, p, q, y or the accents flat.
+QRectF recorte(const QPainter& p, const Elemento& e) {
+    QRectF r(e.libre.isNull() ? e.caja : e.caja.united(e.libre));
+    const QFontMetricsF m(p.font(), p.device());
+    const qreal letras = m.ascent() + m.descent();
+    const qreal falta = letras - e.caja.height();
+    if (falta <= 0) return r;
+    if (e.tipo == TipoElemento::Marca)
+        r.adjust(0, -falta / 2, 0, falta / 2);
+    else
+        r.setBottom(std::max(r.bottom(), e.caja.top() + letras));
+    return r;
+}
+
 }  // namespace
 
 void pintarElemento(QPainter& p, const Elemento& e) {
@@ -164,22 +242,28 @@ void pintarElemento(QPainter& p, const Elemento& e) {
             p.save();
             p.setFont(fuente(e));
             p.setPen(e.color);
-            // A fixed box, as on the paper form: what does not fit is cut at its edge.
-            p.setClipRect(e.caja, Qt::IntersectClip);
+            // A fixed box, as on the paper form: what does not fit across is cut at its edge.
+            p.setClipRect(recorte(p, e), Qt::IntersectClip);
+            if (e.lista && e.tipo == TipoElemento::Texto) {
+                pintarLista(p, e);
+                p.restore();
+                return;
+            }
             if (e.multilinea && e.tipo == TipoElemento::Texto) {
                 pintarLineas(p, e);
                 p.restore();
                 return;
             }
-            if ((e.puntosMinimos > 0 || e.numero) && e.tipo == TipoElemento::Texto) {
+            if ((e.puntosMinimos > 0 || e.numero || !e.libre.isNull()) &&
+                e.tipo == TipoElemento::Texto) {
                 pintarLineaAjustada(p, e);
                 p.restore();
                 return;
             }
             Qt::Alignment a =
                 e.tipo == TipoElemento::Marca ? Qt::AlignCenter : (alineacion(e) | Qt::AlignTop);
-            const int banderas =
-                static_cast<int>(a) | (e.multilinea ? Qt::TextWordWrap : Qt::TextSingleLine);
+            const int banderas = static_cast<int>(a) | Qt::TextDontClip |
+                                 (e.multilinea ? Qt::TextWordWrap : Qt::TextSingleLine);
             p.drawText(e.caja, banderas, e.texto);
             p.restore();
             return;

@@ -19,7 +19,7 @@ namespace pi::report {
 inline constexpr const char* kFuenteArial = "Liberation Sans";
 
 enum class TipoElemento {
-    Texto,         // one line (or several, `multilinea`) in its box
+    Texto,         // one line (or several, `multilinea`) in its box; never letters cut flat
     Marca,         // a tick: its text ("x" or nothing) centred in its box
     Mascara,       // an opaque white rectangle hiding what was drawn before it
     Linea,         // from the box's top left to its bottom right corner
@@ -51,6 +51,14 @@ struct Elemento {
     // A number (a count, a surface, a code) is never cut: one that does not fit at
     // `puntosMinimos` is made smaller still until it does.
     bool numero = false;
+    // A list of values (a request's crops) is never cut either, since a value cut off is not
+    // declared: what does not fit on its box's line goes on in lines of the box's width down its
+    // free room, and only then is made smaller, past `puntosMinimos` if need be.
+    bool lista = false;
+    // The free room of the page around the box (holding it) that a text too long for the box
+    // takes before it is made smaller: one line widens across it, a list goes down it. Empty:
+    // none.
+    QRect libre;
     bool punteada = false;  // lines and outlines
     int grosor = 10;        // pen width of lines and outlines, in twips
     int radio = 0;          // corner radius of an outline, in twips
