@@ -36,6 +36,17 @@
 
 namespace {
 
+// A key sent to the window, which hands it to its focused control as the window system does.
+inline void tecla(QWidget* ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(ventana->windowHandle(), k, m);
+}
+
+// The name of the control with the focus.
+inline QString enFoco() {
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(nothing)");
+}
+
 class Programa : public ::testing::Test {
   protected:
     // With `conSolicitudes`, stored requests of every type with rows in their sections.

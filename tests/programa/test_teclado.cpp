@@ -27,15 +27,6 @@ QString u(const char* t) {
     return QString::fromUtf8(t);
 }
 
-void tecla(QWidget* ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyClick(ventana->windowHandle(), k, m);
-}
-
-QString enFoco() {
-    const QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : u("(nothing)");
-}
-
 // Tab or Backtab to the next control that can be changed or pressed, over read-only boxes.
 void tabular(QWidget* ventana, Qt::Key k) {
     tecla(ventana, k);

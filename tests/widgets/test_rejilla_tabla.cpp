@@ -336,6 +336,58 @@ TEST(RejillaAlSalir, GuardaLaFilaPendiente) {
     EXPECT_EQ(form.datos.matriz(1, 0).toString(), QStringLiteral("Cambiada"));
 }
 
+// Typing in a cell, Tab writes it and goes on to the next cell; typed in the last cell it
+// leaves the grid for the next field, and Shift+Tab typed in the first for the one before.
+TEST(RejillaAlSalir, TabTecleadoEnLaUltimaCeldaSaleDeLaRejilla) {
+    QWidget form;
+    auto* antes = new QLineEdit(&form);
+    auto* g = new RejillaTabla(&form, QStringLiteral("jgrCursos"));
+    auto* despues = new QLineEdit(&form);
+    g->anadirColumna(QStringLiteral("D_CURSO"));
+    g->anadirColumna(QStringLiteral("D_OBS"));
+    DatosRejilla datos;
+    datos.lNumColumnas = 2;
+    AgregarFilaMatriz({QStringLiteral("a"), QStringLiteral("b")}, datos);
+    AgregarFilaMatriz({QStringLiteral("c"), QStringLiteral("d")}, datos);
+    g->ponDatos(&datos);
+    g->ponNumFilas(datos.lNumFilas);
+    g->ponPermitirEditar(true);
+    auto* capa = new QVBoxLayout(&form);
+    capa->addWidget(antes);
+    capa->addWidget(g);
+    capa->addWidget(despues);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        int fila, columna;  // of the view, from 0
+        bool adelante;
+        QWidget* foco;  // null: still in the grid, on the next cell
+    } casos[] = {{0, 0, true, nullptr}, {1, 1, true, despues}, {0, 0, false, antes}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.fila) + "," + std::to_string(c.columna));
+        const QModelIndex celda = g->model()->index(c.fila, c.columna);
+        g->setFocus();
+        g->setCurrentIndex(celda);
+        g->edit(celda);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && g->isAncestorOf(editor));
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QTest::keyClick(form.windowHandle(), c.adelante ? Qt::Key_Tab : Qt::Key_Backtab,
+                        c.adelante ? Qt::NoModifier : Qt::ShiftModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(celda.data(Qt::EditRole).toString(), QStringLiteral("x"));
+        if (c.foco) {
+            EXPECT_EQ(QApplication::focusWidget(), c.foco);
+            continue;
+        }
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco == g || g->isAncestorOf(foco));
+        EXPECT_EQ(g->currentIndex(), g->model()->index(c.fila, c.columna + 1));
+        g->descartarEdicion();
+    }
+}
+
 // Without a format of their own, cells show numbers and dates as a Spanish user writes them,
 // whatever the machine's locale.
 TEST(RejillaFormatos, NumerosYFechasEnEspanol) {

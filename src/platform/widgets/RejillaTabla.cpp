@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -259,6 +261,20 @@ RejillaTabla::RejillaTabla(QWidget* padre, const QString& nombre)
     connect(this, &QAbstractItemView::clicked, this, [this] {
         if (eventos().clic) sinFallos(this, QStringLiteral("_Click"), eventos().clic);
     });
+    // Without the focus the selection is grey, with the text in its own colour, so the grid
+    // with the focus (the section an access letter acts on) stands out.
+    QPalette colores = palette();
+    colores.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colores.color(QPalette::Active, QPalette::Button).darker(125));
+    colores.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colores.color(QPalette::Active, QPalette::Text));
+    setPalette(colores);
+    // The focus may go straight from a cell's editor to another control: the look follows it
+    // wherever it goes.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        const auto dentro = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (dentro(antes) || dentro(ahora)) viewport()->update();
+    });
 }
 
 RejillaTabla::~RejillaTabla() {
@@ -501,6 +517,60 @@ void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& 
         informarFalloControl(this, QStringLiteral("_RowColChange"), e);
         actualSincronizada();
     }
+}
+
+bool RejillaTabla::tabSale(bool siguiente) {
+    const QModelIndex actual = currentIndex();
+    if (!actual.isValid()) return true;
+    // The view's own step goes round from the last cell to the first: a step back is a way out.
+    const QModelIndex destino = moveCursor(siguiente ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!destino.isValid()) return true;
+    const QHeaderView* columnas = horizontalHeader();
+    const int paso = destino.row() != actual.row() ? destino.row() - actual.row()
+                                                   : columnas->visualIndex(destino.column()) -
+                                                         columnas->visualIndex(actual.column());
+    return siguiente ? paso <= 0 : paso >= 0;
+}
+
+bool RejillaTabla::focusNextPrevChild(bool siguiente) {
+    // A grid not edited in place is one Tab stop; one edited in place is left past its ends.
+    if (permitirEditar() && !tabSale(siguiente)) return QTableView::focusNextPrevChild(siguiente);
+    return QWidget::focusNextPrevChild(siguiente);
+}
+
+void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) {
+    // Tab typed in the last cell (Shift+Tab in the first) leaves the grid, as it does from the
+    // cell itself.
+    const bool tab = pista == QAbstractItemDelegate::EditNextItem ||
+                     pista == QAbstractItemDelegate::EditPreviousItem;
+    const bool siguiente = pista == QAbstractItemDelegate::EditNextItem;
+    if (!tab || !tabSale(siguiente)) return QTableView::closeEditor(editor, pista);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hasFocus()) QWidget::focusNextPrevChild(siguiente);
+}
+
+bool RejillaTabla::conFoco() const {
+    const QWidget* foco = QApplication::focusWidget();
+    return foco && (foco == this || isAncestorOf(foco));
+}
+
+void RejillaTabla::initViewItemOption(QStyleOptionViewItem* opcion) const {
+    QTableView::initViewItemOption(opcion);
+    // Painted as the style paints an inactive window's selection.
+    if (!conFoco()) opcion->state &= ~QStyle::State_Active;
+}
+
+void RejillaTabla::paintEvent(QPaintEvent* evento) {
+    QTableView::paintEvent(evento);
+    // The current cell of the grid with the focus is framed, whatever the style draws.
+    const QModelIndex actual = currentIndex();
+    if (!hasFocus() || !actual.isValid() || state() == EditingState) return;
+    const QRect celda = visualRect(actual);
+    if (!celda.isValid() || !evento->rect().intersects(celda)) return;
+    QPainter pintor(viewport());
+    pintor.setPen(QPen(palette().color(QPalette::Active, QPalette::Text), 2));
+    pintor.setBrush(Qt::NoBrush);
+    pintor.drawRect(QRectF(celda).adjusted(1, 1, -1, -1));
 }
 
 void RejillaTabla::changeEvent(QEvent* evento) {

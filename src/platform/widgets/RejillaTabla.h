@@ -13,6 +13,11 @@ namespace pi {
 // matrix cell by cell as the view paints, so only the rows on screen are ever read. Rows,
 // current row, pending values and events are those of RejillaMatriz; the view follows them
 // and turns the user's clicks, keys and in-place edits into the same operations.
+//
+// Tab goes from cell to cell only while the grid lets its cells be changed (permitirEditar),
+// and leaves it after the last cell (Shift+Tab, before the first); any other grid is a single
+// Tab stop, moved in with the arrows. The grid with the focus shows its selection in the
+// highlight colour and frames its current cell; without it, its selection is grey.
 class RejillaTabla : public QTableView, public RejillaMatriz {
     Q_OBJECT
   public:
@@ -59,6 +64,10 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     void editarCelda(bool empezar) override;
 
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    bool focusNextPrevChild(bool siguiente) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
+    void initViewItemOption(QStyleOptionViewItem* opcion) const override;
+    void paintEvent(QPaintEvent* evento) override;
     void changeEvent(QEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -77,6 +86,11 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     // The cell whose button the mouse went down on, if it did.
     QModelIndex botonBajoRaton(const QMouseEvent* evento) const;
     void seleccionCambiada();
+    // Whether Tab (Shift+Tab when not `siguiente`) from the current cell leaves the grid: it
+    // is the last (first) cell, or there is none.
+    bool tabSale(bool siguiente);
+    // The focus is in the grid or in the editor of one of its cells.
+    bool conFoco() const;
     // Whether the value in a cell's editor may be written (validarEdicion does not refuse);
     // `valor`, when given, receives the value to write.
     bool edicionAdmitida(QWidget* editor, QVariant* valor = nullptr);

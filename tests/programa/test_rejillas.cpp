@@ -1,0 +1,264 @@
+// The grids of the request editors and of the technical-service editor by keyboard, opened as
+// the user opens them, with each key sent to the window, which hands it to the focused control
+// as the window system does: Tab and Shift+Tab leave a grid, and the grid with the focus is
+// the one that looks it.
+#include "Programa.h"
+
+#include "detail/ui/FormularioDetalle.h"
+#include "detail/ui/frmMostrarServiciosT.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace pi;
+using namespace pi::numero_rejilla;
+
+namespace {
+
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+// Tab forward, or back as Shift+Tab comes from the window system.
+void tabular(QWidget* ventana, bool adelante) {
+    if (adelante)
+        tecla(ventana, Qt::Key_Tab);
+    else
+        tecla(ventana, Qt::Key_Backtab, Qt::ShiftModifier);
+}
+
+bool dentro(const QWidget* rejilla) {
+    const QWidget* w = QApplication::focusWidget();
+    return w && (w == rejilla || rejilla->isAncestorOf(w));
+}
+
+// Every tab page that holds `w` brought forward.
+void aLaVista(QWidget* w) {
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget()))
+            if (auto* pestanas = qobject_cast<QTabWidget*>(pila->parentWidget()))
+                pestanas->setCurrentWidget(p);
+    QApplication::processEvents();
+}
+
+// The first and the last cell the user sees, in the order the grid shows its columns.
+QModelIndex primeraCelda(const RejillaTabla& g) {
+    const QHeaderView* h = g.horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v))) return g.model()->index(0, h->logicalIndex(v));
+    return {};
+}
+QModelIndex ultimaCelda(const RejillaTabla& g) {
+    const QHeaderView* h = g.horizontalHeader();
+    for (int v = h->count() - 1; v >= 0; --v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            return g.model()->index(g.model()->rowCount() - 1, h->logicalIndex(v));
+    return {};
+}
+
+// From a cell with the focus, Tab or Shift+Tab: whether the focus left the grid, and where it
+// is otherwise (the cell it moved to).
+struct Salida {
+    bool fuera;
+    QModelIndex celda;
+};
+Salida desde(RejillaTabla& g, const QModelIndex& celda, bool adelante) {
+    g.setFocus(Qt::OtherFocusReason);
+    g.setCurrentIndex(celda);
+    QApplication::processEvents();
+    EXPECT_TRUE(dentro(&g)) << enFoco().toStdString();
+    tabular(g.window(), adelante);
+    QApplication::processEvents();
+    const bool fuera = !dentro(&g);
+    EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == g.window())
+        << "the focus went to " << enFoco().toStdString();
+    return {fuera, g.currentIndex()};
+}
+
+// Tab and Shift+Tab from the grid's first and from its last cell each leave it; a grid that
+// takes Tab from cell to cell (`celdas`) keeps it forward from its first cell and back from its
+// last, moving a cell.
+void tabuladores(RejillaTabla& g, bool celdas) {
+    const QModelIndex primera = primeraCelda(g);
+    const QModelIndex ultima = ultimaCelda(g);
+    ASSERT_TRUE(primera.isValid() && ultima.isValid());
+    const struct {
+        QModelIndex celda;
+        bool adelante;
+        bool fuera;
+    } casos[] = {
+        {primera, true, !celdas},
+        {primera, false, true},
+        {ultima, true, true},
+        {ultima, false, !celdas},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.adelante ? "Tab" : "Shift+Tab") + " from cell " +
+                     std::to_string(c.celda.row()) + "," + std::to_string(c.celda.column()));
+        const Salida s = desde(g, c.celda, c.adelante);
+        EXPECT_EQ(s.fuera, c.fuera) << "focus on " << enFoco().toStdString();
+        if (!c.fuera) {
+            EXPECT_NE(s.celda, c.celda) << "Tab did not move a cell";
+        }
+    }
+}
+
+// The colour most of a row's cells are painted in, as the grid shows it.
+QRgb colorDeFila(RejillaTabla& g, int fila) {
+    const QImage imagen = g.viewport()->grab().toImage();
+    std::map<QRgb, int> cuenta;
+    const int alto = g.rowViewportPosition(fila);
+    const int fin = std::min(imagen.width(), g.horizontalHeader()->length());
+    for (int y = alto + 2; y < alto + g.rowHeight(fila) - 2; ++y)
+        for (int x = 0; x < fin; ++x) ++cuenta[imagen.pixel(x, y)];
+    QRgb mayor = 0;
+    int veces = 0;
+    for (const auto& [color, n] : cuenta)
+        if (n > veces) {
+            mayor = color;
+            veces = n;
+        }
+    return mayor;
+}
+
+// What is painted just inside the left edge of a cell, half way down.
+QRgb bordeDeCelda(RejillaTabla& g, const QModelIndex& celda) {
+    const QRect r = g.visualRect(celda);
+    return g.viewport()->grab().toImage().pixel(r.left() + 1, r.center().y());
+}
+
+class Rejillas : public Programa {
+  protected:
+    Rejillas() : Programa(true) {}
+};
+
+}  // namespace
+
+// Every section grid of both request editors that shows rows, on its page: Tab and Shift+Tab
+// from its first and from its last cell take the focus out of it. Only the documents grid,
+// ticked in place, takes Tab from cell to cell, and is left past its last cell and before its
+// first. The arrows still move inside a grid.
+TEST_F(Rejillas, TabAndShiftTabLeaveEverySectionGrid) {
+    std::set<QString> vistas;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
+        QApplication::setActiveWindow(&editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        for (MarcoRejilla* marco : editor.findChildren<MarcoRejilla*>()) {
+            RejillaTabla& g = *marco->rejilla();
+            aLaVista(marco);
+            if (!g.isVisible() || !g.isEnabled() || g.numFilas() == 0) continue;
+            SCOPED_TRACE((nombre + u(" ") + g.objectName()).toStdString());
+            vistas.insert(g.objectName());
+            tabuladores(g, g.objectName() == u("jgrDocumentos"));
+            if (g.numFilas() > 1) {
+                g.setFocus(Qt::OtherFocusReason);
+                g.setCurrentIndex(primeraCelda(g));
+                tecla(&editor, Qt::Key_Down);
+                EXPECT_TRUE(dentro(&g));
+                EXPECT_EQ(g.currentIndex().row(), 1);
+            }
+        }
+    });
+    for (const char* nombre : {"jgrActividades", "jgrActividades_M", "jgrServTecnicos", "jgrMarcas",
+                               "jgrUHC", "jgrProductores", "jgrManipuladores", "jgrDocumentos"})
+        EXPECT_TRUE(vistas.count(u(nombre))) << nombre << " not tried";
+}
+
+// The technical service's courses, in the editor as "Modificar" opens it: Tab goes from cell to
+// cell, leaves after the last cell and Shift+Tab before the first. Shown only ("Ver detalle"),
+// the courses are one Tab stop.
+TEST_F(Rejillas, TabLeavesTheCoursesGridPastItsLastAndBeforeItsFirstCell) {
+    auto* editor =
+        qobject_cast<frmRegistroOperador*>(aceptar(u("Solicitud de Inscripción de Operador")));
+    ASSERT_TRUE(editor);
+    MarcoRejilla* servicios = editor->seccion(RejillaServTecnicos);
+    ASSERT_GT(servicios->rejilla()->numFilas(), 0);
+    int abiertos = 0;
+    for (const char* herramienta : {"ID_Modificar", "ID_Verdetalle"}) {
+        SCOPED_TRACE(herramienta);
+        const bool enSuSitio = herramienta == std::string("ID_Modificar");
+        servicios->rejilla()->ponFilaActual(1);
+        QAction* a = servicios->barra()->herramienta(u(herramienta));
+        ASSERT_TRUE(a && a->isEnabled());
+        test::conModal([&] { a->trigger(); },
+                       [&](QWidget* w) {
+                           auto* f = qobject_cast<frmMostrarServiciosT*>(w);
+                           ASSERT_TRUE(f);
+                           ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+                           RejillaTabla& g = *f->jgrCursos;
+                           ASSERT_TRUE(g.isVisible());
+                           ASSERT_GT(g.numFilas(), 0);
+                           ASSERT_NE(primeraCelda(g), ultimaCelda(g));
+                           tabuladores(g, enSuSitio);
+                           ++abiertos;
+                           f->cmdSalir_Click();
+                       });
+    }
+    EXPECT_EQ(abiertos, 2);
+}
+
+// Two section grids of a page, each with its first row selected: the one with the focus paints
+// its selection in the highlight colour and frames its current cell; the other paints its
+// selection in the inactive colour, still apart from its rows' own colours, and no frame.
+// Tab out of the first, and it looks as the other did.
+TEST_F(Rejillas, TheGridWithTheFocusShowsItAndTheOthersShowTheirSelectionGrey) {
+    gTipoSolicitud = 1;
+    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                  CrearEditorDetalle);
+    QMainWindow* editor = visible();
+    ASSERT_TRUE(editor);
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    // Two grids with rows shown at once.
+    const QList<MarcoRejilla*> marcos = editor->findChildren<MarcoRejilla*>();
+    const auto util = [](RejillaTabla* g) {
+        return g->isVisible() && g->numFilas() > 1 && g->objectName() != u("jgrDocumentos");
+    };
+    RejillaTabla* con = nullptr;
+    RejillaTabla* sin = nullptr;
+    for (MarcoRejilla* marco : marcos) {
+        aLaVista(marco);
+        if (!util(marco->rejilla())) continue;
+        for (MarcoRejilla* otro : marcos)
+            if (otro != marco && util(otro->rejilla())) sin = otro->rejilla();
+        if (sin) {
+            con = marco->rejilla();
+            break;
+        }
+    }
+    ASSERT_TRUE(con && sin);
+    SCOPED_TRACE(
+        (con->objectName() + u(" focused, ") + sin->objectName() + u(" not")).toStdString());
+    sin->setFocus(Qt::OtherFocusReason);
+    sin->setCurrentIndex(primeraCelda(*sin));
+    con->setFocus(Qt::OtherFocusReason);
+    con->setCurrentIndex(primeraCelda(*con));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), con);
+
+    const QRgb activo = con->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactivo = sin->palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
+    EXPECT_NE(activo, inactivo);
+    EXPECT_EQ(colorDeFila(*con, 0), activo);
+    EXPECT_EQ(colorDeFila(*sin, 0), inactivo);
+    EXPECT_NE(colorDeFila(*sin, 0), colorDeFila(*sin, 1)) << "no selection seen";
+    // The current cell is framed in the grid with the focus only.
+    EXPECT_NE(bordeDeCelda(*con, con->currentIndex()), activo);
+    EXPECT_EQ(bordeDeCelda(*sin, sin->currentIndex()), inactivo);
+
+    // Left with Tab, the grid looks as any other without the focus.
+    tabular(editor, true);
+    QApplication::processEvents();
+    ASSERT_FALSE(dentro(con)) << enFoco().toStdString();
+    EXPECT_EQ(colorDeFila(*con, 0), inactivo);
+    EXPECT_EQ(bordeDeCelda(*con, con->currentIndex()), inactivo);
+}
