@@ -4,13 +4,16 @@
 // Enter does on a button and in a field.
 #include "Programa.h"
 
+#include "common/ui/Foco.h"
 #include "detail/ui/FormularioDetalle.h"
 #include "platform/widgets/CampoTexto.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -214,4 +217,176 @@ TEST_F(Teclado, APickerTakesTheFirstKeyInItsList) {
             }
             qobject_cast<FormularioDetalle*>(f)->cmdSalir_Click();
         });
+}
+
+namespace {
+
+// Where the focus is in a picker: a button or box by its caption, the tab bar by its current
+// tab, any other control by its name.
+QString parada() {
+    QWidget* w = QApplication::focusWidget();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* t = qobject_cast<QTabBar*>(w)) return u("tab ") + t->tabText(t->currentIndex());
+    return enFoco();
+}
+
+// Tab or Backtab until `hasta` holds the focus (at most 20 times): the stops, `hasta` last.
+QStringList tabularHasta(QWidget* ventana, Qt::Key k, const QString& hasta) {
+    QStringList paradas;
+    do {
+        tecla(ventana, k);
+        paradas << parada();
+    } while (paradas.size() < 20 && paradas.last() != hasta);
+    return paradas;
+}
+
+// Types `texto` over what the field holds, as the user does.
+void reescribir(QWidget* ventana, CampoTexto* campo, const QString& texto) {
+    DarFoco(campo);
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+    tecla(ventana, Qt::Key_End);
+    for (qsizetype i = campo->text().size(); i > 0; --i) tecla(ventana, Qt::Key_Backspace);
+    QTest::keyClicks(campo, texto);
+}
+
+}  // namespace
+
+// F4 in a province code opens the picker in its list. Tab and Shift+Tab leave the list, and
+// the walk reaches each control of the picker: the letters, "Todos", the tab bar, "Avanzado"
+// with its search and the box that keeps the picker loaded, and the list again, where after a
+// letter Enter chooses.
+TEST_F(Teclado, TabLeavesAPickersListForEachOfItsControls) {
+    QMainWindow* editor = aceptar(u("Solicitud de Inscripción de Operador"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    auto* codigo = editor->findChild<CampoTexto*>(u("fpCodPrv"));
+    DarFoco(codigo);
+    ASSERT_EQ(QApplication::focusWidget(), codigo);
+    const QStringList letras = {u("123"), u("abc"), u("def"), u("ghi"), u("jkl"),
+                                u("mnñ"), u("opq"), u("rst"), u("uvw"), u("xyz")};
+    const QString alfabetico = u("tab &Alfabético");
+    const QString avanzado = u("tab Avan&zado");
+    const QString mantener = u("Mantener cargada la lista después de seleccionar una fila");
+    test::conModal(
+        [&] { tecla(editor, Qt::Key_F4); },
+        [&](QWidget* b) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+            ASSERT_EQ(parada(), u("grdLook"));
+            auto* lista = b->findChild<QAbstractItemView*>(u("grdLook"));
+
+            // Once round the first tab each way; "Todos" is off until a letter is used.
+            EXPECT_EQ(tabularHasta(b, Qt::Key_Tab, u("grdLook")),
+                      letras + QStringList({alfabetico, u("grdLook")}));
+            EXPECT_EQ(tabularHasta(b, Qt::Key_Backtab, u("grdLook")),
+                      QStringList({alfabetico}) + QStringList(letras.rbegin(), letras.rend()) +
+                          QStringList({u("grdLook")}));
+
+            // A letter, then "Todos", by keyboard.
+            tabularHasta(b, Qt::Key_Tab, u("mnñ"));
+            tecla(b, Qt::Key_Space);
+            EXPECT_EQ(lista->model()->rowCount(), 1);
+            EXPECT_EQ(tabularHasta(b, Qt::Key_Backtab, u("Todos")),
+                      (QStringList{u("jkl"), u("ghi"), u("def"), u("abc"), u("123"), u("Todos")}));
+            tecla(b, Qt::Key_Space);
+            EXPECT_EQ(lista->model()->rowCount(), 2);
+            EXPECT_EQ(parada(), u("123")) << "off again, \"Todos\" passes the focus on";
+            tecla(b, Qt::Key_Backtab);
+            ASSERT_EQ(parada(), u("grdLook"));
+
+            // The tab bar turns to "Avanzado": its search, the keep-loaded box, its grid.
+            tecla(b, Qt::Key_Backtab);
+            ASSERT_EQ(parada(), alfabetico);
+            tecla(b, Qt::Key_Right);
+            ASSERT_EQ(parada(), avanzado);
+            tecla(b, Qt::Key_Tab);
+            ASSERT_EQ(parada(), u("txtBuscar"));
+            QTest::keyClicks(QApplication::focusWidget(), u("nor"));
+            tecla(b, Qt::Key_Tab);
+            ASSERT_EQ(parada(), u("&Buscar ahora"));
+            tecla(b, Qt::Key_Space);
+            tecla(b, Qt::Key_Tab);
+            ASSERT_EQ(parada(), mantener);
+            tecla(b, Qt::Key_Space);
+            EXPECT_TRUE(qobject_cast<QCheckBox*>(QApplication::focusWidget())->isChecked());
+            EXPECT_EQ(tabularHasta(b, Qt::Key_Tab, avanzado),
+                      (QStringList{u("grdBuscar"), avanzado}));
+            EXPECT_EQ(tabularHasta(b, Qt::Key_Backtab, u("txtBuscar")),
+                      (QStringList{u("grdBuscar"), mantener, u("&Buscar ahora"), u("txtBuscar")}));
+
+            // Back on the first tab, a letter leaves the list on a row that Enter chooses.
+            tecla(b, Qt::Key_Backtab);
+            tecla(b, Qt::Key_Left);
+            ASSERT_EQ(parada(), alfabetico);
+            tabularHasta(b, Qt::Key_Tab, u("mnñ"));
+            tecla(b, Qt::Key_Space);
+            tabularHasta(b, Qt::Key_Backtab, u("grdLook"));
+            tecla(b, Qt::Key_Return);
+            EXPECT_FALSE(b->isVisible());
+        });
+    EXPECT_EQ(codigo->text(), u("41"));
+    EXPECT_EQ(editor->findChild<CampoTexto*>(u("fpProvincia"))->text(), u("Norvia"));
+    EXPECT_TRUE(BuscadorCargado()) << "kept loaded";
+}
+
+// A picker kept loaded opens each time on the code of the field that opens it, not on the row
+// another field (or this field, for another code) chose last, even where the letter filter
+// left on it hides that code.
+TEST_F(Teclado, AKeptPickerOpensOnItsCallersCode) {
+    QMainWindow* editor = aceptar(u("Solicitud de Inscripción de Operador"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    const auto campo = [&](const char* nombre) {
+        return editor->findChild<CampoTexto*>(u(nombre));
+    };
+    DarFoco(campo("fpCodPrv"));
+    // Kept loaded from "Avanzado", and Norvia chosen under "mnñ".
+    test::conModal([&] { tecla(editor, Qt::Key_F4); },
+                   [&](QWidget* b) {
+                       ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+                       tecla(b, Qt::Key_Z, Qt::AltModifier);
+                       tabularHasta(b, Qt::Key_Tab,
+                                    u("Mantener cargada la lista después de seleccionar una fila"));
+                       tecla(b, Qt::Key_Space);
+                       tecla(b, Qt::Key_A, Qt::AltModifier);
+                       ASSERT_EQ(parada(), u("grdLook"));
+                       tabularHasta(b, Qt::Key_Tab, u("mnñ"));
+                       tecla(b, Qt::Key_Space);
+                       tabularHasta(b, Qt::Key_Backtab, u("grdLook"));
+                       tecla(b, Qt::Key_Return);
+                   });
+    ASSERT_EQ(campo("fpCodPrv")->text(), u("41"));
+
+    const struct {
+        const char* campo;
+        const char* teclear;  // over its code; nullptr: the code it holds
+        const char* antes;    // where the list opens
+    } usos[] = {
+        {"fpCodPrv_Not", "29", "Alcenda"},  // another field
+        {"fpCodPrv", nullptr, "Norvia"},    // back in the first
+        {"fpCodPrv", "29", "Alcenda"},      // the same field, another code
+    };
+    for (const auto& uso : usos) {
+        SCOPED_TRACE(std::string(uso.campo) + " " + uso.antes);
+        // The editor active again, as the window manager leaves it.
+        QApplication::setActiveWindow(editor);
+        CampoTexto* codigo = campo(uso.campo);
+        if (uso.teclear)
+            reescribir(editor, codigo, u(uso.teclear));
+        else
+            DarFoco(codigo);
+        test::conModal([&] { tecla(editor, Qt::Key_F4); },
+                       [&](QWidget* b) {
+                           ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+                           ASSERT_EQ(parada(), u("grdLook"));
+                           auto* lista =
+                               qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+                           EXPECT_EQ(lista->model()->rowCount(), 2) << "the whole list";
+                           EXPECT_EQ(lista->currentIndex().data().toString(), u(uso.antes));
+                           tecla(b, Qt::Key_Return);
+                       });
+        EXPECT_EQ(codigo->text(), uso.teclear ? u(uso.teclear) : u("41"));
+        EXPECT_TRUE(BuscadorCargado());
+    }
+    EXPECT_EQ(campo("fpProvincia_Not")->text(), u("Alcenda"));
+    EXPECT_EQ(campo("fpProvincia")->text(), u("Alcenda"));
 }

@@ -316,20 +316,43 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
         mantener(v, 1)->click();
         EXPECT_TRUE(mantener(v, 0)->isChecked()) << "the two boxes agree";
         EXPECT_TRUE(mantener(v, 0)->isHidden());
-        dobleClic(rejilla(v, "grdBuscar"), 1);
+        dobleClic(rejilla(v, "grdBuscar"), 0);
     });
-    EXPECT_EQ(descripcion.text(), QStringLiteral("Zamora"));
+    EXPECT_EQ(descripcion.text(), QStringLiteral("Ñora"));
     ASSERT_FALSE(primera.expired()) << "only hidden";
 
-    // Rows added meanwhile are not read: the list is as it was left.
+    // Rows added meanwhile are not read: the list is as it was left, opened on the list at the
+    // caller's code.
     gBaseDatos->exec(QStringLiteral("INSERT INTO PROVINCIAS VALUES (11, 'Murcia', 'N')"));
     auto segunda = provincias([&](QWidget* v) {
-        EXPECT_EQ(v->findChild<QTabWidget*>(QStringLiteral("vseTab"))->currentIndex(), 1);
+        EXPECT_EQ(v->findChild<QTabWidget*>(QStringLiteral("vseTab"))->currentIndex(), 0);
         EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"))->text(), "ora");
+        EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({"Ñora", "Zamora"}));
         EXPECT_EQ(columna(rejilla(v, "grdLook")), QStringList({"Madrid", "Navarra", "Ñora"}));
+        EXPECT_EQ(rejilla(v, "grdLook")->currentIndex().data().toString(), "Ñora");
         QTest::keyClick(rejilla(v, "grdBuscar"), Qt::Key_Escape);  // hidden again
     });
     EXPECT_EQ(segunda.lock(), primera.lock());
+
+    // Opened for another code, both grids stand on it, the search grid on no row without it;
+    // a letter filter that hides the code gives way.
+    const struct {
+        const char* codigo;
+        int filas;
+        const char* lista;
+        const char* busqueda;
+    } otros[] = {{"5", 3, "Madrid", ""}, {"9", 11, "Zamora", "Zamora"}};
+    for (const auto& c : otros) {
+        codigo.setText(QString::fromLatin1(c.codigo));
+        provincias([&](QWidget* v) {
+            QTableView* grdBuscar = rejilla(v, "grdBuscar");
+            EXPECT_EQ(columna(rejilla(v, "grdLook")).size(), c.filas) << c.codigo;
+            EXPECT_EQ(rejilla(v, "grdLook")->currentIndex().data().toString(), c.lista);
+            EXPECT_EQ(grdBuscar->currentIndex().data().toString(), c.busqueda);
+            EXPECT_EQ(grdBuscar->selectionModel()->hasSelection(), *c.busqueda != 0);
+            QTest::keyClick(grdBuscar, Qt::Key_Escape);
+        });
+    }
 
     // Another query reads its own list; the close box unloads even with the box ticked.
     auto tercera = provincias(

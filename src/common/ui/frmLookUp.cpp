@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace pi {
@@ -139,6 +140,8 @@ QTableView* rejilla(QWidget* padre, const char* nombre) {
     r->setSelectionBehavior(QAbstractItemView::SelectRows);
     r->setSelectionMode(QAbstractItemView::SingleSelection);
     r->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One Tab stop: Tab and Shift+Tab go on to the letters, the tabs and the search controls.
+    r->setTabKeyNavigation(false);
     r->verticalHeader()->hide();
     return r;
 }
@@ -247,10 +250,10 @@ void frmBusqueda::Mostrar() {
     // A list kept loaded over a database that was closed and opened again (a compaction)
     // is read again, so it never reads through a closed connection.
     if (!cargado_ || sTabla != tablaCargada_ || sWhere != whereCargado_ ||
-        (lista_.abierta() && lista_.conexion() != gBaseDatos.get())) {
+        (lista_.abierta() && lista_.conexion() != gBaseDatos.get()))
         Form_Load();
-        SituarEnLista();
-    }
+    // Kept loaded, it still opens on this caller's code, not on the row chosen before.
+    SituarEnLista();
     descargar_ = false;
     enterBuscado_ = false;
     enterPulsado_ = false;
@@ -318,27 +321,44 @@ void frmBusqueda::RellenarRejilla(QTableView* rejilla) {
     rejilla->setUpdatesEnabled(true);
 }
 
+// The row of a grid that holds `codigo` in its code column; -1 when none does.
+int frmBusqueda::FilaDelCodigo(const Modelo& modelo, const QString& codigo) {
+    bool esNumero = false;
+    const qlonglong numero = codigo.toLongLong(&esNumero);
+    for (int r = 0; r < modelo.rowCount() && !codigo.isEmpty(); ++r) {
+        // Codes shown zero-filled ("08") match the list's numbers (8).
+        const QString celda = modelo.celda(r, 1).trimmed();
+        bool celdaNumero = false;
+        const qlonglong valor = celda.toLongLong(&celdaNumero);
+        if (celda == codigo || (esNumero && celdaNumero && valor == numero)) return r;
+    }
+    return -1;
+}
+
 void frmBusqueda::SituarEnLista() {
     vseTab->setCurrentIndex(0);
     grdLook->setFocus(Qt::OtherFocusReason);
+    const QString codigo = codigoActual().trimmed();
+    // A letter filter that hides the caller's code gives way to the whole list.
+    if (!codigo.isEmpty() && cmdBuscar[0]->isEnabled() && FilaDelCodigo(*modeloLook, codigo) < 0)
+        cmdBuscar_Click(0);
+    SituarEnCodigo();
+    // The search grid stands on the caller's code too, or on no row.
+    const int buscada = FilaDelCodigo(*modeloBuscar, codigo);
+    grdBuscar->clearSelection();
+    grdBuscar->setCurrentIndex(buscada < 0 ? QModelIndex() : modeloBuscar->index(buscada, 0));
+}
+
+void frmBusqueda::SituarEnCodigo() {
     const int filas = modeloLook->rowCount();
     // No row to offer: Enter must not choose the "no rows" line by itself.
-    if (filas == 0 || (filas == 1 && modeloLook->celda(0, 0) == kNoHayFilas)) return;
-    const QString codigo = codigoActual().trimmed();
-    bool esNumero = false;
-    const qlonglong numero = codigo.toLongLong(&esNumero);
-    int elegida = 0;
-    for (int r = 0; r < filas && !codigo.isEmpty(); ++r) {
-        // Codes shown zero-filled ("08") match the list's numbers (8).
-        const QString celda = modeloLook->celda(r, 1).trimmed();
-        bool celdaNumero = false;
-        const qlonglong valor = celda.toLongLong(&celdaNumero);
-        if (celda == codigo || (esNumero && celdaNumero && valor == numero)) {
-            elegida = r;
-            break;
-        }
+    if (filas == 0 || (filas == 1 && modeloLook->celda(0, 0) == kNoHayFilas)) {
+        grdLook->clearSelection();
+        grdLook->setCurrentIndex(QModelIndex());
+        return;
     }
-    const QModelIndex indice = modeloLook->index(elegida, 0);
+    const int fila = FilaDelCodigo(*modeloLook, codigoActual().trimmed());
+    const QModelIndex indice = modeloLook->index(std::max(fila, 0), 0);
     grdLook->setCurrentIndex(indice);
     grdLook->scrollTo(indice);
 }
@@ -377,6 +397,7 @@ void frmBusqueda::cmdBuscar_Click(int indice) {
             cmdBuscar[0]->setEnabled(true);
         }
         RellenarRejilla(grdLook);
+        SituarEnCodigo();
     });
 }
 

@@ -28,7 +28,8 @@ bool BuscadorCargado();
 // Each picker is a single instance, reached through instancia(). Choosing a row or Esc
 // closes it, which discards it, unless "Mantener cargada la lista" is ticked: then it is
 // only hidden, and the next show for the same query and values finds it as it was left (for
-// another query or other values it reads its list again). The close box always closes it.
+// another query or other values it reads its list again), standing on the new caller's code.
+// The close box always closes it.
 class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqueda> {
     Q_OBJECT
   public:
@@ -69,9 +70,13 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
 
     void Form_Load();
     void RellenarRejilla(QTableView* rejilla);
-    // A list read anew opens on the first tab with the focus in its grid, on the caller's
-    // code or else on the first row, so that typing finds a row and Enter chooses it.
+    // Every show opens on the first tab with the focus in its list, on the caller's code or
+    // else on the first row, so that typing finds a row and Enter chooses it.
     void SituarEnLista();
+    // The list grid on the caller's code, or else on its first row (a row Enter chooses after
+    // a letter too); on none when it has no rows.
+    void SituarEnCodigo();
+    static int FilaDelCodigo(const Modelo& modelo, const QString& codigo);
     void cmdBuscar_Click(int indice);
     void cmdBuscarAhora_Click();
     void SeleccionarFila(QTableView* rejilla);
