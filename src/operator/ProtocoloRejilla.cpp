@@ -32,6 +32,12 @@ bool esActividades(int numero) {
     return numero == RejillaActividades || numero == RejillaActividadesM;
 }
 
+// Sections whose N_CANTIDAD is a declared quantity, all shown in the one form "100.000,00".
+bool conCantidad(int numero) {
+    return esActividades(numero) || numero == RejillaGarantias || numero == RejillaMarcas ||
+           numero == RejillaManipuladores || numero == RejillaObtentores;
+}
+
 }  // namespace
 
 SeccionesEditor::SeccionesEditor(EstadoEditor& estado, VistaEditor& vista, GuardadoEditor& guardado,
@@ -252,8 +258,7 @@ QVariant SeccionesEditor::FormatoLectura(int numero, const QString& clave, const
     if (numero == RejillaServTecnicos) return formatoServicio(clave, valor);
     if (numero == RejillaExplotaciones && clave == QLatin1String("N_SUPERFICIE"))
         return sFormatearDecimal(sTextoDecimal(vQuitarNulo(valor)), 12, 6, true);
-    if (clave == QLatin1String("N_CANTIDAD") &&
-        (esActividades(numero) || numero == RejillaGarantias || operadores))
+    if (clave == QLatin1String("N_CANTIDAD") && conCantidad(numero))
         return sFormatearDecimal(sTextoDecimal(vQuitarNulo(valor)), 16, 2, true);
     if (operadores && clave == QLatin1String("C_REGISTRO") && !valor.toString().isEmpty()) {
         QString texto = valor.toString();
@@ -267,13 +272,12 @@ QVariant SeccionesEditor::ConversionEscritura(int numero, const QString& clave,
     if (numero == RejillaServTecnicos && clave == QLatin1String("T_POSTGRADO"))
         return postgradoValido(valor) ? 1 : 0;
     // A quantity or surface shown formatted goes back as the number it shows, never as its
-    // text.
+    // text; a brand's quantity is held as its editor wrote it.
     const bool superficie =
         numero == RejillaExplotaciones && clave == QLatin1String("N_SUPERFICIE");
     if (valor.typeId() == QMetaType::QString &&
-        (superficie || (clave == QLatin1String("N_CANTIDAD") &&
-                        (esActividades(numero) || numero == RejillaGarantias ||
-                         numero == RejillaManipuladores || numero == RejillaObtentores)))) {
+        (superficie || (clave == QLatin1String("N_CANTIDAD") && conCantidad(numero) &&
+                        numero != RejillaMarcas))) {
         if (valor.toString().trimmed().isEmpty()) return QVariant();
         if (const std::optional<double> n = text::leerNumero(valor.toString())) return *n;
         return valor;

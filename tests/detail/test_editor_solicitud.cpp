@@ -371,11 +371,58 @@ TEST_F(EditorSolicitud, TheCourseButtonsAreSeenWholeAtOpening) {
             ASSERT_LE(e.width(), pantalla);
             int botones = 0;
             for (int c = 0; c < g.model()->columnCount(); ++c) {
-                const QRect boton = g.botonDeCelda(g.model()->index(0, c));
-                if (boton.isEmpty()) continue;
+                if (!g.columna(c + 1).boton || g.isColumnHidden(c)) continue;
                 ++botones;
-                EXPECT_TRUE(g.viewport()->rect().contains(boton) || e.width() == pantalla)
+                // A new course shows the button at the cell's right end.
+                const QRect celda = g.visualRect(g.model()->index(0, c));
+                EXPECT_TRUE(g.viewport()->rect().contains(celda) || e.width() == pantalla)
                     << g.claveColumna(c + 1).toStdString() << " " << e.width();
+            }
+            EXPECT_EQ(botones, QLatin1String(tipo) == QLatin1String("M") ? 2 : 1);
+        });
+    }
+}
+
+// A stored course, which cannot be changed in its row, shows no picker button in any cell; the
+// new course below it shows them.
+TEST_F(EditorSolicitud, AStoredCourseRowDrawsNoCellButton) {
+    for (const char* tipo : {"M", "O"}) {
+        SCOPED_TRACE(tipo);
+        abrir(tipo);
+        editarServicio("ID_Modificar", [&](frmMostrarServiciosT& e, RejillaTabla& g) {
+            ASSERT_GT(g.numFilas(), 0);
+            conBuscador(
+                &e, [&] { e.tlbCursos_Click(QStringLiteral("ID_Insertarnuevo")); },
+                "frmLookupRejillaWidth", nullptr);
+            ASSERT_EQ(g.filaActual(), kLineaNueva);
+            const int nueva = g.model()->rowCount() - 1;
+            int botones = 0;
+            for (int c = 0; c < g.model()->columnCount(); ++c) {
+                if (g.isColumnHidden(c) || !g.columna(c + 1).boton) continue;
+                ++botones;
+                SCOPED_TRACE(g.claveColumna(c + 1).toStdString());
+                EXPECT_FALSE(g.botonDeCelda(g.model()->index(nueva, c)).isEmpty());
+                // The strip at the stored cell's right end, where a button would be, shows the
+                // row's colour alone; the new course's shows its button.
+                const auto franja = [&](int fila) {
+                    g.scrollTo(g.model()->index(fila, c));
+                    const QRect celda = g.visualRect(g.model()->index(fila, c));
+                    return g.viewport()
+                        ->grab(QRect(celda.right() - celda.height() + 1, celda.top(),
+                                     celda.height(), celda.height()))
+                        .toImage();
+                };
+                const auto unColor = [](const QImage& imagen) {
+                    for (int y = 0; y < imagen.height(); ++y)
+                        for (int x = 0; x < imagen.width(); ++x)
+                            if (imagen.pixel(x, y) != imagen.pixel(0, 0)) return false;
+                    return true;
+                };
+                for (int fila = 0; fila < nueva; ++fila) {
+                    EXPECT_TRUE(g.botonDeCelda(g.model()->index(fila, c)).isEmpty()) << fila;
+                    EXPECT_TRUE(unColor(franja(fila))) << fila;
+                }
+                EXPECT_FALSE(unColor(franja(nueva)));
             }
             EXPECT_EQ(botones, QLatin1String(tipo) == QLatin1String("M") ? 2 : 1);
         });

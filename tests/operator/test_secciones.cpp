@@ -118,6 +118,25 @@ TEST(SeccionesFormatos, QuantitiesAreShownFormattedAndStoredAsNumbers) {
               QVariant(1.5));
 }
 
+// Every section that declares a quantity shows it in the same form, whether it holds the
+// number read from the database or the text its editor wrote; a brand keeps that text.
+TEST(SeccionesFormatos, EveryDeclaredQuantityIsShownInOneForm) {
+    for (const int numero : {RejillaActividades, RejillaActividadesM, RejillaManipuladores,
+                             RejillaObtentores, RejillaMarcas, RejillaGarantias}) {
+        SCOPED_TRACE(numero);
+        for (const QVariant& guardado :
+             {QVariant(100000.0), QVariant(qint64(100000)), QVariant(QStringLiteral("100000")),
+              QVariant(QStringLiteral("100.000,00"))})
+            EXPECT_EQ(
+                SeccionesEditor::FormatoLectura(numero, QStringLiteral("N_CANTIDAD"), guardado)
+                    .toString(),
+                QStringLiteral("100.000,00"));
+    }
+    EXPECT_EQ(SeccionesEditor::ConversionEscritura(RejillaMarcas, QStringLiteral("N_CANTIDAD"),
+                                                   QStringLiteral("3,50")),
+              QVariant(QStringLiteral("3,50")));
+}
+
 // ---------------------------------------------------------------- activities
 
 TEST_F(Secciones, ARepeatedRegulationAndProductIsRefusedOnce) {

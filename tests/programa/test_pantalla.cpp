@@ -19,6 +19,8 @@
 #include "detail/ui/frmExplotaciones.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "detail/ui/frmSeleccionar.h"
+#include "detail/ui/frmMostrarServiciosT.h"
+#include "common/ui/Foco.h"
 #include "operator/ui/AbrirEditorOperador.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "operator/ui/frmRegistroOperador.h"
@@ -41,14 +43,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace pi;
 
@@ -118,7 +124,7 @@ void cabe(QWidget* w, const QString& nombre, std::map<QString, QSize>* tamanos =
 
 // Whether a cell's text shows whole: the room the style leaves the text of that cell, as the
 // grid's delegate elides it.
-bool textoEntero(const RejillaTabla& g, const QModelIndex& celda) {
+bool textoEntero(const QTableView& g, const QModelIndex& celda) {
     QStyleOptionViewItem o;
     o.initFrom(&g);
     o.rect = g.visualRect(celda);
@@ -129,6 +135,30 @@ bool textoEntero(const RejillaTabla& g, const QModelIndex& celda) {
     const QRect texto = estilo->subElementRect(QStyle::SE_ItemViewItemText, &o, &g);
     const int margen = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, &o, &g) + 1;
     return QFontMetricsF(g.font()).horizontalAdvance(o.text) <= texto.width() - 2 * margen;
+}
+
+// Whether a column's heading shows whole: its text, with the header's margin on either side,
+// inside the section.
+bool tituloEntero(const QTableView& g, int columna) {
+    const QHeaderView* h = g.horizontalHeader();
+    const QString titulo = g.model()->headerData(columna, Qt::Horizontal).toString();
+    const int margen = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    return h->fontMetrics().horizontalAdvance(titulo) + 2 * margen <= h->sectionSize(columna);
+}
+
+// Every shown column of a grid: its heading and the value of each row whole; the texts that
+// were not.
+QStringList cortados(const QTableView& g) {
+    QStringList r;
+    for (int c = 0; c < g.model()->columnCount(); ++c) {
+        if (g.isColumnHidden(c)) continue;
+        const QString titulo = g.model()->headerData(c, Qt::Horizontal).toString();
+        if (!tituloEntero(g, c)) r << u("heading ") + titulo;
+        for (int f = 0; f < g.model()->rowCount(); ++f)
+            if (!textoEntero(g, g.model()->index(f, c)))
+                r << titulo + u(": ") + g.model()->index(f, c).data().toString();
+    }
+    return r;
 }
 
 // Where Tab stops in the window as it is now, in the order it takes them from the first: the
@@ -465,6 +495,192 @@ TEST_F(Pantalla, SectionGridsShowCodesDatesAndRegisterNumbersWhole) {
     ASSERT_TRUE(union_);
     comprobar(*union_, {{RejillaAPIs, {"C_REGISTRO_API"}}});
     cerrar(union_);
+}
+
+// At opening every grid of every request editor shows whole, in the font the program draws it
+// with, its headings and the values of its rows; a declared quantity in the one form
+// "100.000,00" wherever it is shown.
+TEST_F(Pantalla, EveryGridShowsItsHeadingsAndValuesWholeAtOpening) {
+    gBaseDatos->exec(
+        u("UPDATE SOL_OPER_MANIPULADORES SET N_CANTIDAD = 100000 WHERE CI_OPERMAN = 9;"
+          "UPDATE SOL_OPER_MANIPULADORES SET N_CANTIDAD = 250000 WHERE CI_OPERMAN = 10;"
+          "UPDATE SOL_OPER_MANIPULADORES_M SET N_CANTIDAD = 100000;"
+          "UPDATE SOL_OPER_PROVEEDORES SET N_CANTIDAD = 250000;"
+          "UPDATE SOL_MARCAS_COMERCIALES_M SET N_CANTIDAD = 100000;"
+          "UPDATE SOL_GARANTIA_ACTIVIDADES SET N_CANTIDAD = 100000;"
+          "UPDATE SOL_ACTIVIDADES SET N_CANTIDAD = 900000;"
+          "UPDATE SOL_ACTIVIDADES_M SET N_CANTIDAD = 900000;"));
+    // Values each request editor must show, by grid and column.
+    const QString m = u("Solicitud de Inscripción de Operador");
+    const QString o = u("Solicitud de Inscripción de Operador (O)");
+    const struct {
+        QString editor;
+        const char* rejilla;
+        const char* clave;
+        const char* texto;
+    } valores[] = {
+        {m, "jgrManipuladores", "N_CANTIDAD", "100.000,00"},
+        {m, "jgrObtentores", "N_CANTIDAD", "250.000,00"},
+        {m, "jgrMarcas", "N_CANTIDAD", "100.000,00"},
+        {m, "jgrActividades_M", "N_CANTIDAD", "900.000,00"},
+        {o, "jgrManipuladores", "N_CANTIDAD", "100.000,00"},
+        {o, "jgrManipuladores", "N_CANTIDAD", "250.000,00"},
+        {o, "jgrGarantias", "N_CANTIDAD", "100.000,00"},
+        {o, "jgrActividades", "N_CANTIDAD", "900.000,00"},
+        {o, "jgrExplotaciones", "D_UNIDAD", "Metros cuadrados"},
+    };
+    std::set<size_t> vistos;
+    int rejillas = 0;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
+        std::set<RejillaTabla*> revisadas;
+        cadaPagina(&editor, [&] {
+            for (RejillaTabla* g : editor.findChildren<RejillaTabla*>()) {
+                if (!g->isVisible() || !revisadas.insert(g).second) continue;
+                SCOPED_TRACE(g->objectName().toStdString());
+                ++rejillas;
+                EXPECT_EQ(cortados(*g), QStringList());
+                for (size_t i = 0; i < std::size(valores); ++i) {
+                    const auto& v = valores[i];
+                    if (v.editor != nombre || g->objectName() != u(v.rejilla)) continue;
+                    const QModelIndex primera =
+                        g->model()->index(0, g->posicionColumna(u(v.clave)) - 1);
+                    if (!g->model()
+                             ->match(primera, Qt::DisplayRole, u(v.texto), 1, Qt::MatchExactly)
+                             .isEmpty())
+                        vistos.insert(i);
+                }
+            }
+        });
+    });
+    EXPECT_GT(rejillas, 20);
+    for (size_t i = 0; i < std::size(valores); ++i)
+        EXPECT_TRUE(vistos.count(i)) << valores[i].rejilla << " " << valores[i].texto;
+}
+
+// The pickers, opened as the user opens them, show whole their headings (the field names) and
+// values: F4 in a province, in a municipality without a province (the province's code beside
+// it) and in a producer's municipality (its cadastral code); and the course pickers of a new
+// service's courses, whose columns, headed "Centro" or "Observaciones" after the course, are
+// all in sight.
+TEST_F(Pantalla, EveryPickerShowsItsHeadingsAndValuesWhole) {
+    RespuestasNo respuestas;
+    std::map<QString, QStringList> vistos;
+    // The list of the picker that `abrir` opens: its headings in order; then Esc closes it.
+    const auto lista = [&](const std::function<void()>& abrir, bool todoALaVista) {
+        test::conModal(abrir, [&](QWidget* buscador) {
+            QApplication::processEvents();
+            auto* g = buscador->findChild<QTableView*>(u("grdLook"));
+            ASSERT_TRUE(g);
+            const QString tabla = buscador->windowTitle();
+            SCOPED_TRACE(tabla.toStdString());
+            ASSERT_GT(g->model()->rowCount(), 0);
+            EXPECT_EQ(cortados(*g), QStringList());
+            QStringList titulos;
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                if (g->isColumnHidden(c)) continue;
+                titulos << g->model()->headerData(c, Qt::Horizontal).toString();
+                const int x = g->columnViewportPosition(c);
+                if (todoALaVista)
+                    EXPECT_TRUE(x >= 0 && x + g->columnWidth(c) <= g->viewport()->width())
+                        << titulos.last().toStdString() << " at " << x << " width "
+                        << g->columnWidth(c) << " in " << g->viewport()->width();
+            }
+            vistos[tabla] = titulos;
+            QTest::keyClick(g, Qt::Key_Escape);
+        });
+    };
+    const auto f4 = [](QWidget* ventana, const char* campo) {
+        return [ventana, campo] {
+            auto* c = ventana->findChild<QWidget*>(u(campo));
+            ASSERT_TRUE(c);
+            DarFoco(c);
+            QTest::keyClick(c, Qt::Key_F4);
+        };
+    };
+
+    auto* operador =
+        qobject_cast<frmRegistroOperador*>(aceptar("Solicitud de Inscripción de Operador"));
+    ASSERT_TRUE(operador);
+    lista(f4(operador, "fpCodPrv"), false);
+    lista(f4(operador, "fpCodMun"), false);
+    // The course pickers of both activity kinds.
+    const auto cursos = [&](frmRegistroOperador& editor) {
+        QAction* nuevo = editor.seccion(numero_rejilla::RejillaServTecnicos)
+                             ->barra()
+                             ->herramienta(u("ID_Insertarnuevo"));
+        test::conModal(
+            [&] { nuevo->trigger(); },
+            [&](QWidget* w) {
+                auto* e = qobject_cast<frmMostrarServiciosT*>(w);
+                ASSERT_TRUE(e);
+                QApplication::setActiveWindow(e);
+                lista([&] { e->tlbCursos->herramienta(u("ID_Insertarnuevo"))->trigger(); }, true);
+                e->cmdSalir->click();
+            });
+    };
+    cursos(*operador);
+    cerrar(*operador);
+    gTipoSolicitud = 1;
+    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                  CrearEditorDetalle);
+    auto* produccion = qobject_cast<frmRegistroOperador*>(visible());
+    ASSERT_TRUE(produccion);
+    cursos(*produccion);
+    test::conModal(
+        [&] {
+            produccion->seccion(numero_rejilla::RejillaProductores)
+                ->barra()
+                ->herramienta(u("ID_Insertarnuevo"))
+                ->trigger();
+        },
+        [&](QWidget* productor) {
+            QApplication::setActiveWindow(productor);
+            lista(f4(productor, "fpCodMun"), false);
+            qobject_cast<QDialog*>(productor)->reject();
+        });
+
+    EXPECT_EQ(vistos[u("lookProvincias")], QStringList({"D_PROVINCIA", "C_PROVINCIA"}));
+    EXPECT_EQ(vistos[u("lookTodos los municipios2")],
+              QStringList({"D_MUNICIPIO", "C_MUNICIPIO", "C_PROVINCIA"}));
+    EXPECT_EQ(vistos[u("lookTodos los municipios brenovianos")],
+              QStringList({"D_MUNICIPIO", "C_CATASTRAL", "C_PROVINCIA"}));
+    EXPECT_EQ(vistos[u("TodosCursosObtentores")], QStringList({"D_CURSO", "C_CURSO", "Centro"}));
+    EXPECT_EQ(vistos[u("TodosCursosManipuladores")], QStringList({"D_CURSO", "Observaciones"}));
+}
+
+// The lists of the detail editors show their entry whole: the handling activity's technical
+// service, named by its degree and its person's full name.
+TEST_F(Pantalla, TheDetailEditorsListsShowTheirEntryWhole) {
+    gBaseDatos->exec(
+        u("UPDATE SOL_SERVICIOS_TECNICOS SET T_TITULACION = 'Ingeniero Técnico Agrícola en "
+          "Hortofruticultura y Jardinería', T_NOMBRE_ST = 'María José', T_APELLIDO1_ST = "
+          "'Fernández-Villaverde', T_APELLIDO2_ST = 'de la Torre' WHERE CI_SERTEC = 9"));
+    int listas = 0;
+    bool servicio = false;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        RespuestasNo respuestas;
+        cadaDetalle(editor, [&](QWidget* w, bool nuevo, MarcoRejilla&) {
+            QApplication::processEvents();
+            for (QComboBox* c : w->findChildren<QComboBox*>()) {
+                if (!c->isVisible() || c->currentText().isEmpty()) continue;
+                ++listas;
+                QStyleOptionComboBox o;
+                o.initFrom(c);
+                o.editable = c->isEditable();
+                o.currentText = c->currentText();
+                const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &o,
+                                                               QStyle::SC_ComboBoxEditField, c);
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->currentText()), campo.width() - 2)
+                    << w->objectName().toStdString() << " " << c->objectName().toStdString()
+                    << " \"" << c->currentText().toStdString() << "\"";
+                if (!nuevo && c->objectName() == u("cboSerTec"))
+                    servicio = c->currentText().endsWith(u("Fernández-Villaverde de la Torre"));
+            }
+            qobject_cast<QDialog*>(w)->reject();
+        });
+    });
+    EXPECT_GT(listas, 5);
+    EXPECT_TRUE(servicio);
 }
 
 // Every window of the program, and every detail editor among them.

@@ -132,8 +132,9 @@ TEST_F(Buscadores, LasLetrasFiltranPorLaInicialConPlegadoEspanol) {
         QTableView* grd = rejilla(v, "grdLook");
         EXPECT_EQ(columna(grd).size(), 10);
         EXPECT_EQ(grd->model()->headerData(0, Qt::Horizontal).toString(), "D_PROVINCIA");
-        EXPECT_EQ(grd->columnWidth(0), pixelesDeTwips(grd, 3000));  // two fields
-        EXPECT_EQ(grd->columnWidth(1), pixelesDeTwips(grd, 1200));
+        // Two fields; wider where a heading or a value needs it.
+        EXPECT_GE(grd->columnWidth(0), pixelesDeTwips(grd, 3000));
+        EXPECT_GE(grd->columnWidth(1), pixelesDeTwips(grd, 1200));
         EXPECT_FALSE(aLaDerecha(grd, 1)) << "only the text pickers align numbers";
         QPushButton* todos = boton(v, "Todos");
         EXPECT_FALSE(todos->isEnabled());
@@ -359,9 +360,9 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
         [&](QWidget* v) {
             QTableView* grd = rejilla(v, "grdLook");
             EXPECT_EQ(columna(grd), QStringList({"Peñarrubia", "Villaverde"}));
-            EXPECT_EQ(grd->columnWidth(0), pixelesDeTwips(grd, 2600));  // three fields
-            EXPECT_EQ(grd->columnWidth(1), pixelesDeTwips(grd, 800));
-            EXPECT_EQ(grd->columnWidth(2), pixelesDeTwips(grd, 850));
+            EXPECT_GE(grd->columnWidth(0), pixelesDeTwips(grd, 2600));  // three fields
+            EXPECT_GE(grd->columnWidth(1), pixelesDeTwips(grd, 800));
+            EXPECT_GE(grd->columnWidth(2), pixelesDeTwips(grd, 850));
             EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList());
             EXPECT_TRUE(mantener(v, 1)->isChecked());
             v->close();
@@ -411,7 +412,7 @@ TEST_F(Buscadores, ElBuscadorDeTextosDevuelveTextosYInformaDeSusFallos) {
                        EXPECT_EQ(v->windowTitle(), QStringLiteral(" Kevos Todas"));
                        EXPECT_EQ(iContextoAyuda(*v), 53);
                        QTableView* grd = rejilla(v, "grdLook");
-                       EXPECT_EQ(grd->columnWidth(0), pixelesDeTwips(grd, 3000));
+                       EXPECT_GE(grd->columnWidth(0), pixelesDeTwips(grd, 3000));
                        EXPECT_EQ(columna(grd), QStringList({"«No hay filas»"}));
                        EXPECT_TRUE(aLaDerecha(grd, 1));
                        // A list the database can no longer read: reported, rows kept.
@@ -441,7 +442,9 @@ TEST_F(Buscadores, ElBuscadorAnchoDeCursosOcultaElCodigoYLoDevuelve) {
                        EXPECT_TRUE(grd->isColumnHidden(1));
                        EXPECT_EQ(grd->model()->headerData(2, Qt::Horizontal).toString(),
                                  QStringLiteral("Observaciones"));
-                       EXPECT_EQ(grd->columnWidth(2), pixelesDeTwips(grd, 9000));
+                       // Beside the course, in sight.
+                       EXPECT_LE(grd->columnViewportPosition(2) + grd->columnWidth(2),
+                                 grd->viewport()->width());
                        boton(v, "mnñ")->click();  // the layout holds after a filter
                        EXPECT_TRUE(grd->isColumnHidden(1));
                        dobleClic(grd, 0);

@@ -146,6 +146,23 @@ QTableView* rejilla(QWidget* padre, const char* nombre) {
     return r;
 }
 
+// Each column shown at least as wide as its heading and the values of the first rows, a long
+// text aside (it may end in "…").
+void ensancharColumnas(QTableView* rejilla) {
+    const QAbstractItemModel* modelo = rejilla->model();
+    const int filas = std::min(modelo->rowCount(), estilo::kFilasMedidas);
+    const int largo = estilo::anchoTexto(rejilla, estilo::kTwipsTextoLargo);
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (rejilla->isColumnHidden(c)) continue;
+        const int tope = std::max(largo, rejilla->columnWidth(c) - estilo::margenCelda(rejilla));
+        int ancho = std::max(rejilla->columnWidth(c), estilo::anchoTitulo(rejilla, c));
+        for (int f = 0; f < filas; ++f)
+            ancho = std::max(
+                ancho, estilo::anchoCelda(rejilla, modelo->index(f, c).data().toString(), tope));
+        rejilla->setColumnWidth(c, ancho);
+    }
+}
+
 QCheckBox* casillaMantener(QWidget* padre, int indice) {
     auto* c = new QCheckBox(QString::fromUtf8(kMantener), padre);
     c->setObjectName(QStringLiteral("chkMantener"));
@@ -318,6 +335,7 @@ void frmBusqueda::RellenarRejilla(QTableView* rejilla) {
         }
     }
     if (rejilla == grdLook) DisposicionLista();
+    ensancharColumnas(rejilla);
     rejilla->setUpdatesEnabled(true);
 }
 
@@ -366,6 +384,11 @@ void frmBusqueda::SituarEnCodigo() {
 void frmBusqueda::AnchoColumnaLista(int columna, int anchoTwips) {
     if (columna < modeloLook->columnCount())
         grdLook->setColumnWidth(columna, pixelesDeTwips(grdLook, anchoTwips));
+}
+
+void frmBusqueda::EstirarColumnaLista(int columna) {
+    if (columna < modeloLook->columnCount())
+        grdLook->horizontalHeader()->setSectionResizeMode(columna, QHeaderView::Stretch);
 }
 
 void frmBusqueda::OcultarColumnaLista(int columna) {
@@ -569,16 +592,16 @@ void frmLookupRejillaWidth::Descargado() {
 
 void frmLookupRejillaWidth::DisposicionLista() {
     if (tipoActividad_ == QLatin1String("O")) {
-        AnchoColumnaLista(0, 6950);
-        AnchoColumnaLista(1, 1150);
-        AnchoColumnaLista(2, 2900);
         TituloColumnaLista(2, QStringLiteral("Centro"));
     } else if (tipoActividad_ == QLatin1String("M")) {
-        AnchoColumnaLista(0, 6950);
         OcultarColumnaLista(1);
-        AnchoColumnaLista(2, 9000);
         TituloColumnaLista(2, QStringLiteral("Observaciones"));
+    } else {
+        return;
     }
+    // Every column in sight with its heading: the code and the centre or the observations as
+    // wide as they need, the description in the room they leave.
+    EstirarColumnaLista(0);
 }
 
 void BuscarCodigo(QWidget* codigo, QWidget* nombre, const QString& tabla, const QString& where,

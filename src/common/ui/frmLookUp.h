@@ -56,6 +56,8 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
     // Layout of the list grid's columns; a column the list lacks is passed over.
     void AnchoColumnaLista(int columna, int anchoTwips);
     void OcultarColumnaLista(int columna);
+    // The column takes the list's room that the others leave, whatever the window's width.
+    void EstirarColumnaLista(int columna);
     void TituloColumnaLista(int columna, const QString& titulo);
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -174,7 +176,8 @@ class frmLookupRejilla : public frmBusqueda {
 
 // The wide text picker of the course lists, laid out by the request's activity kind: "O"
 // shows the code and the centre ("Centro"), "M" hides the code and shows the observations
-// ("Observaciones"). LetPropietario is kept and has no effect here.
+// ("Observaciones"), each in sight beside the description. LetPropietario is kept and has no
+// effect here.
 class frmLookupRejillaWidth : public frmLookupRejilla {
     Q_OBJECT
   public:

@@ -6,10 +6,13 @@
 #include "common/ui/Foco.h"
 #include "detail/ui/ListasDetalle.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace pi {
 
@@ -55,8 +58,12 @@ QComboBox* frmMostrarActividades_M::lista(const char* nombre, const QString& eti
                                           void (ActividadManipulacion::*elegir)(int)) {
     auto* combo = new QComboBox(campos()->parentWidget());
     combo->setObjectName(QString::fromLatin1(nombre));
+    // As wide as the longest entry it opens with (a service's degree and name), up to what
+    // still fits a laptop's screen beside its caption; its list shows every entry whole.
+    constexpr int kAnchoMaximoTwips = 12000;
     combo->setMinimumWidth(460);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMaximumWidth(std::max(460, estilo::anchoTexto(combo, kAnchoMaximoTwips)));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ponMayusculas(combo);
     anadirCampo(etiqueta, combo);
     connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, elegir](int indice) {

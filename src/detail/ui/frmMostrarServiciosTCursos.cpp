@@ -88,6 +88,11 @@ void frmMostrarServiciosT::crearCursos() {
         PonerEstadoRejillaCursos(barra_cursos::Refrescar);
     };
     ev.botonCelda = [this](int columna) { BotonCurso(jgrCursos->claveColumna(columna)); };
+    // A stored course, which is not changed in place, shows no picker buttons.
+    ev.botonesEnFila = [this](int fila) {
+        return !esCursoGuardado(jgrCursos->valorMostrado(
+            fila, jgrCursos->posicionColumna(QStringLiteral("CI_SOLICITUD"))));
+    };
     // A double click on the course or the centre does what their buttons do.
     ev.dobleClic = [this] { BotonCurso(jgrCursos->claveColumna(jgrCursos->columnaActual())); };
     connect(tlbCursos, &BarraHerramientas::herramientaPulsada, this, [this](const QString& clave) {

@@ -77,6 +77,7 @@ class RejillaMatriz : public Rejilla {
     void ponPermitirEditar(bool permitir) override;
     void borrarFilaActual() override;
     EventosRejilla& eventos() override { return eventos_; }
+    const EventosRejilla& eventos() const { return eventos_; }
 
     // What a view shows: its rows are the grid's rows, then the new-row line while adding is
     // allowed or the line is current. Rows of the view count from 0.

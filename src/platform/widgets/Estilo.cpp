@@ -5,13 +5,18 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pi::estilo {
@@ -29,6 +34,38 @@ int anchoTexto(const QWidget* widget, int twips) {
     const QFontMetricsF medida(widget ? widget->font() : QApplication::font());
     const double cifra = medida.horizontalAdvance(QStringLiteral("0123456789")) / 10;
     return int(std::lround(twips * cifra / kTwipsPorCifra));
+}
+
+int margenCelda(const QTableView* vista) {
+    // The delegate leaves this margin on each side of a cell's text.
+    const int margen =
+        vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+    return 2 * margen + (vista->showGrid() ? 1 : 0);
+}
+
+int anchoCelda(const QTableView* vista, const QString& texto, int tope) {
+    if (texto.isEmpty()) return 0;
+    const double ancho =
+        std::min<double>(QFontMetricsF(vista->font()).horizontalAdvance(texto), tope);
+    return int(std::ceil(ancho)) + margenCelda(vista);
+}
+
+int anchoTitulo(const QTableView* vista, int columna) {
+    const QHeaderView* cabecera = vista->horizontalHeader();
+    const QString titulo = vista->model()->headerData(columna, Qt::Horizontal).toString();
+    if (cabecera->isHidden() || titulo.isEmpty()) return 0;
+    // As the header lays a heading out: in its label's room inside the section, with a margin
+    // on either side of the text.
+    constexpr int kPrueba = 1000;
+    QStyleOptionHeader o;
+    o.initFrom(cabecera);
+    o.section = columna;
+    o.text = titulo;
+    o.rect = QRect(0, 0, kPrueba, std::max(1, cabecera->height()));
+    const QStyle* aspecto = cabecera->style();
+    const int etiqueta = aspecto->subElementRect(QStyle::SE_HeaderLabel, &o, cabecera).width();
+    const int margen = aspecto->pixelMetric(QStyle::PM_HeaderMargin, &o, cabecera);
+    return cabecera->fontMetrics().horizontalAdvance(titulo) + kPrueba - etiqueta + 2 * margen;
 }
 
 QIcon iconoBusqueda() {

@@ -6,6 +6,7 @@
 
 class QIcon;
 class QLabel;
+class QTableView;
 class QWidget;
 
 namespace pi::estilo {
@@ -17,6 +18,20 @@ QRect rectTwips(int izquierda, int arriba, int ancho, int alto);
 // A width in twips meant for text (a grid column), laid out for a font whose digits are 90
 // twips wide (6 pixels at 96 dpi): in pixels it holds as many digits of the widget's font.
 int anchoTexto(const QWidget* widget, int twips);
+
+// What a list's column is made wide enough for when it is filled: its heading and the values of
+// its first rows (more than a screen shows). A value longer than kTwipsTextoLargo (as
+// anchoTexto measures it) may end in "…" in a column of a narrower design: no number or code
+// is that long.
+inline constexpr int kFilasMedidas = 100;
+inline constexpr int kTwipsTextoLargo = 4500;
+// The room a cell of a table view takes beside its text: the style's margins and the grid line.
+int margenCelda(const QTableView* vista);
+// The width a cell of a table view needs to show a text whole in the view's font; a text wider
+// than `tope` pixels is counted as `tope` wide.
+int anchoCelda(const QTableView* vista, const QString& texto, int tope);
+// The width a table view's column needs to show its heading whole (0 for a hidden heading).
+int anchoTitulo(const QTableView* vista, int columna);
 
 // The shell's colours: light background &H00DCEBEF&, dark green titles &H00004000&.
 inline QColor colorFondo() {

@@ -166,8 +166,7 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
     // A cell with a button: its value beside the button, the button at its right end.
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcion,
                const QModelIndex& indice) const override {
-        if (!r_.tieneBoton(indice.column() + 1))
-            return QStyledItemDelegate::paint(pintor, opcion, indice);
+        if (!r_.muestraBoton(indice)) return QStyledItemDelegate::paint(pintor, opcion, indice);
         const QRect boton = botonEn(opcion.rect);
         QStyleOptionViewItem valor(opcion);
         valor.rect.setRight(boton.left() - 1);
@@ -339,21 +338,59 @@ QString RejillaTabla::nombreFormularioActivo() const {
 void RejillaTabla::aplicarColumna(int columna) {
     const ColumnaRejilla& c = RejillaMatriz::columna(columna);
     setColumnHidden(columna - 1, !c.visible);
-    if (c.anchoTwips <= 0) return;
-    // The width holds the text it was laid out for in this grid's font, beside the cell's own
-    // margins and button; never narrower than the caption.
-    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
-                       (showGrid() ? 1 : 0);
-    const int boton =
-        c.boton ? botonEn(QRect(0, 0, 1000, verticalHeader()->defaultSectionSize())).width() : 0;
-    const int titulo = horizontalHeader()->fontMetrics().horizontalAdvance(c.titulo) + 16;
+    if (!c.visible) return;
     setColumnWidth(columna - 1,
-                   std::max(estilo::anchoTexto(this, c.anchoTwips) + margen + boton, titulo));
+                   anchoColumna(columna, 0, std::min(filasVista(), estilo::kFilasMedidas)));
+}
+
+int RejillaTabla::anchoColumna(int columna, int desde, int hasta) const {
+    const ColumnaRejilla& c = RejillaMatriz::columna(columna);
+    // The text it was laid out for in this grid's font (the header's default width without
+    // one), beside the cell's margins and button; never narrower than its heading, nor than
+    // the values of those rows, a long text aside.
+    const int boton = c.boton ? anchoBoton() : 0;
+    int ancho = c.anchoTwips > 0
+                    ? estilo::anchoTexto(this, c.anchoTwips) + estilo::margenCelda(this) + boton
+                    : horizontalHeader()->defaultSectionSize();
+    ancho = std::max(ancho, estilo::anchoTitulo(this, columna - 1));
+    if (c.casilla) return ancho;
+    const int tope = std::max(estilo::anchoTexto(this, estilo::kTwipsTextoLargo),
+                              estilo::anchoTexto(this, c.anchoTwips));
+    for (int f = desde; f < hasta; ++f) {
+        const QString texto = modelo_->index(f, columna - 1).data().toString();
+        if (!texto.isEmpty())
+            ancho = std::max(ancho, estilo::anchoCelda(this, texto, tope) + boton);
+    }
+    return ancho;
+}
+
+void RejillaTabla::ensanchar(int filaVista) {
+    for (int c = 1; c <= numColumnas(); ++c) {
+        if (isColumnHidden(c - 1) || RejillaMatriz::columna(c).casilla) continue;
+        const int ancho = anchoColumna(c, filaVista, filaVista + 1);
+        if (ancho > columnWidth(c - 1)) setColumnWidth(c - 1, ancho);
+    }
+}
+
+int RejillaTabla::anchoBoton() const {
+    constexpr int kPrueba = 1000;
+    return kPrueba - botonEn(QRect(0, 0, kPrueba, verticalHeader()->defaultSectionSize())).left();
 }
 
 bool RejillaTabla::tieneBoton(int columna) const {
     return permitirEditar() && columna >= 1 && columna <= numColumnas() &&
            RejillaMatriz::columna(columna).boton;
+}
+
+bool RejillaTabla::muestraBoton(const QModelIndex& indice) const {
+    if (!indice.isValid() || !tieneBoton(indice.column() + 1)) return false;
+    const auto& botones = eventos().botonesEnFila;
+    if (!botones) return true;
+    try {
+        return botones(filaDeVista(indice.row()));
+    } catch (const std::exception&) {
+        return true;  // a failing handler must not stop painting
+    }
 }
 
 int RejillaTabla::anchoQueFaltaParaBotones() const {
@@ -379,8 +416,7 @@ QRect RejillaTabla::botonEn(const QRect& celda) {
 }
 
 QRect RejillaTabla::botonDeCelda(const QModelIndex& indice) const {
-    if (!indice.isValid() || indice.model() != modelo_ || !tieneBoton(indice.column() + 1))
-        return {};
+    if (!indice.isValid() || indice.model() != modelo_ || !muestraBoton(indice)) return {};
     return botonEn(visualRect(indice));
 }
 
@@ -415,10 +451,13 @@ void RejillaTabla::despuesDeCambiar(Cambio cambio) {
 }
 
 void RejillaTabla::filaCambiada(int filaVista) {
-    if (filaVista < 0)
+    if (filaVista < 0) {
         modelo_->filas(0, std::max(0, filasVista() - 1));
-    else if (filaVista < filasVista())
+        for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
+    } else if (filaVista < filasVista()) {
         modelo_->filas(filaVista, filaVista);
+        ensanchar(filaVista);
+    }
 }
 
 void RejillaTabla::columnasCambiadas(int columna) {

@@ -40,7 +40,8 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     QString nombreFormularioActivo() const override;
 
     // Where the button of a cell is drawn, in the viewport; empty when the cell shows none
-    // (its column has no button, or the grid does not let its cells be changed).
+    // (its column has no button, the grid does not let its cells be changed, or its row shows
+    // no buttons: EventosRejilla::botonesEnFila).
     QRect botonDeCelda(const QModelIndex& indice) const;
     // How much wider the grid must be to show whole the shown columns up to the last one
     // whose cells show a button, once its row header has a few rows to number (it widens
@@ -79,7 +80,15 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     class Modelo;
     class Delegado;
     void aplicarColumna(int columna);
+    // The width a shown column is laid out for, with the values of the view's rows from
+    // `desde` up to `hasta` (not included).
+    int anchoColumna(int columna, int desde, int hasta) const;
+    // Widens the columns whose value in that view row would not show whole.
+    void ensanchar(int filaVista);
+    // The room a cell's button takes at its right end.
+    int anchoBoton() const;
     bool tieneBoton(int columna) const;
+    bool muestraBoton(const QModelIndex& indice) const;
     // The button of a cell with that rectangle (the viewport's, or the one painted).
     static QRect botonEn(const QRect& celda);
     void pulsarBoton(int columna);
