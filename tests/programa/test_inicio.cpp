@@ -584,6 +584,55 @@ TEST_F(Inicio, ARefusedHeaderDateLeavesFieldChangeMarkAndStoreAgreeing) {
     }
 }
 
+// The audit date is stored exactly when the request's kind shows it, whatever the kind read from
+// the store: a production request stored by an earlier version with its kind in a small letter
+// shows it, and keeps what the user types there.
+TEST_F(Inicio, TheAuditDateIsStoredExactlyWhenItIsShown) {
+    solicitudesQueSeGuardan();
+    struct Caso {
+        const char* editor;  // the kind the editor is opened for
+        const char* tipo;    // the kind stored with the request it shows
+        qint64 codigo;
+        bool muestra;
+    };
+    const Caso casos[] = {{"O", "O", 10, true}, {"O", "o", 10, true}, {"M", "M", 11, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.editor) + " " + c.tipo);
+        {
+            auto bd = carpeta.abrir();
+            bd->execute(u("UPDATE SOLICITUDES SET T_TIPO_ACTIVIDAD = ?, F_AUDITORIA = NULL "
+                          "WHERE CI_SOLICITUD = ?"),
+                        {u(c.tipo), c.codigo});
+        }
+        gTipoSolicitud = 1;
+        AbrirEditorOperadorConDetalle(u(c.editor), u("Solicitud de Inscripción de Operador"),
+                                      inicio_, CrearEditorDetalle);
+        QMainWindow* editor = visible();
+        ASSERT_TRUE(editor);
+        activar(editor);
+        auto* auditoria = editor->findChild<CampoFecha*>(u("fpAuditoria"));
+        ASSERT_EQ(auditoria->isVisible(), c.muestra);
+        if (c.muestra) {
+            teclear(auditoria, u("05062026"), true);
+            ASSERT_EQ(auditoria->texto(), u("05/06/2026"));
+        } else {
+            teclear(editor->findChild<QLineEdit*>(u("fpNombre")), u("x"));
+        }
+        tecla(Qt::Key_Tab);
+        guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+        auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        QTest::mouseClick(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))),
+                          Qt::LeftButton);
+        guion->verificar();
+        ASSERT_FALSE(cambiada(editor));
+        const QVariant guardada = gBaseDatos->scalar(
+            u("SELECT F_AUDITORIA FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {c.codigo});
+        EXPECT_EQ(text::formatoFecha(text::fechaDesdeAlmacen(guardada)),
+                  c.muestra ? u("05/06/2026") : QString());
+        cerrar(*editor);
+    }
+}
+
 // A handling request typed from the start as a user does. Its kind never shows the audit date,
 // whose picker holds the day of entry: no audit date is stored, its "ANEXO I" states none and
 // no campaign (stored 0), and its export leaves the audit date blank.
