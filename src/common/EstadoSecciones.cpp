@@ -70,6 +70,7 @@ DatosSeccion& ConjuntoSecciones::datos(int numero) {
 }
 
 void ConjuntoSecciones::marcarCambioRecordado(const std::function<void()>& poner) {
+    for (const auto& aviso : avisos_) aviso();
     Seccion* s = seccion(numero_rejilla::RejillaSolicitud);
     if (!s || !s->tlb) {
         poner();

@@ -92,6 +92,9 @@ class ConjuntoSecciones {
     // so that `deshacerCambio` can leave the request as it was.
     void marcarCambioRecordado(const std::function<void()>& poner);
     void olvidarCambio() { antesDelCambio_.reset(); }
+    // `aviso` runs at each first change of the request, before it is marked: what the form shows
+    // then is the request as a load, a save or an undo left it.
+    void alPrimerCambio(std::function<void()> aviso) { avisos_.push_back(std::move(aviso)); }
     // The request unchanged again, its toolbar as before: only while the change kept is its
     // only one (no section changed since). True when done.
     bool deshacerCambio();
@@ -100,6 +103,7 @@ class ConjuntoSecciones {
     std::map<int, DatosSeccion> datos_;
     std::vector<Seccion> secciones_;
     std::optional<std::vector<std::pair<QString, bool>>> antesDelCambio_;
+    std::vector<std::function<void()>> avisos_;
 };
 
 // Redrawing of a toolbar off for the scope of one call, back on however it ends.

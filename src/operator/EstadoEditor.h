@@ -32,6 +32,8 @@ class EstadoEditor : public ConjuntoSecciones {
     // The request's activity kind ("O" production, "M" handling) and the request type's name.
     QString sTipoActividad;
     QString sNombreTipoSolicitud;
+    // Whether the request's kind has an audit date: shown, painted required and stored.
+    bool conFechaAuditoria() const { return sTipoActividad != QLatin1String("M"); }
     // Whether the API mark is ticked (the form's check box; unticked until it is put in).
     std::function<bool()> apiMarcada;
 

@@ -59,11 +59,10 @@ void escribirSolicitud(cClaseDatosDAO& dao, const VistaEditor& vista, const Esta
     texto("T_APE2_TIT", "fpApell2");
     texto("T_NOMBRE_TIT", "fpNombre");
     pon("F_SOLICITUD", fecha(vista, "dtpFecha"));
-    // Only the date the user sees and left in its field: kind "M" never shows it, and an
-    // emptied field keeps its picker's last date. An empty one stays empty, as a stored 0
+    // Only the date the user sees and left in its field: a kind without it never shows it, and
+    // an emptied field keeps its picker's last date. An empty one stays empty, as a stored 0
     // would read back as a date.
-    pon("F_AUDITORIA",
-        estado.sTipoActividad == QLatin1String("O") ? fecha(vista, "fpAuditoria") : QVariant());
+    pon("F_AUDITORIA", estado.conFechaAuditoria() ? fecha(vista, "fpAuditoria") : QVariant());
     pon("T_API", api ? QStringLiteral("S") : QStringLiteral("N"));
     texto("T_DOMICILIO_TIT", "fpDomicilio");
     texto("C_PROVINCIA", "fpCodPrv");

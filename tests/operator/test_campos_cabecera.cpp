@@ -323,6 +323,11 @@ TEST_F(Campos, CopyingTheHoldersAddress) {
 }
 
 TEST_F(Campos, DatesAndPersonTypes) {
+    // The request shown is stored without a date: a whole date and then an impossible one
+    // written over it, the refusal puts back the stored (empty) date, and the request is
+    // unchanged again.
+    ASSERT_EQ(texto("fpFecha"), QString());
+    ASSERT_FALSE(f.estado().bCambioSolicitud());
     pon("fpFecha", QStringLiteral("05/03/2024"));
     ASSERT_EQ(texto("dtpFecha"), QStringLiteral("05/03/2024"));
     pon("fpFecha", QStringLiteral("31/02/2024"));
@@ -330,7 +335,9 @@ TEST_F(Campos, DatesAndPersonTypes) {
     gValidacionCorrecta = true;
     EXPECT_TRUE(validar("fpFecha"));
     EXPECT_FALSE(gValidacionCorrecta);
-    EXPECT_EQ(texto("fpFecha"), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(texto("fpFecha"), QString());
+    EXPECT_EQ(texto("dtpFecha"), QString());
+    EXPECT_FALSE(f.estado().bCambioSolicitud());
     pon("fpFecha", QString());
     EXPECT_FALSE(validar("fpFecha"));
     // The audit picker writes its text and marks the change.

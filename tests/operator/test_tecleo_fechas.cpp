@@ -81,17 +81,20 @@ TEST_F(TecleoFechas, TheHeaderDateIsTypedKeptAsTypedAndCheckedOnLeaving) {
     EXPECT_EQ(selector("dtpFecha"), QVariant(QDate(2024, 3, 15)));
 
     // An impossible date, a year before 1753 and an unfinished date are refused on leaving,
-    // each with the message, the focus kept and the last whole date back.
+    // each with the message and the focus kept. The field and its picker are back at the date
+    // the field held when the user came in, not at the whole dates typed since, and the request
+    // is unchanged again.
     for (const char* mal : {"31/02/2024", "01/01/1700", "15/03/"}) {
         SCOPED_TRACE(mal);
         QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
         teclas(QString::fromLatin1(mal));
-        EXPECT_EQ(selector("dtpFecha"), QVariant(QDate(2024, 3, 15)));
         guion->esperaMensaje(kIncorrecta);
         tecla(Qt::Key_Tab);
         guion->verificar();
         EXPECT_EQ(QApplication::focusWidget(), campo("fpFecha"));
-        EXPECT_EQ(campo("fpFecha")->texto(), QStringLiteral("15/03/2024"));
+        EXPECT_EQ(campo("fpFecha")->texto(), QStringLiteral("12/03/2025"));
+        EXPECT_EQ(selector("dtpFecha"), QVariant(QDate(2025, 3, 12)));
+        EXPECT_FALSE(f.estado().bCambioSolicitud());
     }
 
     // Emptied, it may be left (the request's check asks for it when saving); its calendar

@@ -4,6 +4,7 @@
 
 #include "export/Exportacion.h"
 #include "platform/core/Contexto.h"
+#include "platform/text/FormatoEs.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/Estilo.h"
@@ -57,6 +58,18 @@ class Inicio : public Programa {
               "C_ENTIDAD_CERT = 'EC-01', C_PRODUCTO = '1401';"
               "UPDATE SOL_NOTIFICACIONES_API SET C_PROVINCIA = 41, C_MUNICIPIO = 38, "
               "T_CODPOS_NOT = '41012'"));
+    }
+    // Those stored requests, with every value the save's checks ask for.
+    void solicitudesQueSeGuardan() {
+        solicitudesGuardadas();
+        carpeta.abrir()->exec(
+            u("UPDATE SOLICITUDES SET T_CIFNIF_TIT = 'g7654321d', T_TELEFONO_TIT = '955000000', "
+              "T_EMAIL_TIT = 'almazara@valle.es', T_DOMICILIO_TIT = 'C/ Mayor 1', "
+              "T_NOMBRE_REP = 'José', T_APE1_REP = 'Ruiz', T_APE2_REP = 'Soto';"
+              "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD) VALUES (11);"
+              "UPDATE SOL_NOTIFICACIONES_API SET T_DOMICILIO_NOT = 'C/ Mayor 1', "
+              "T_CODPOS_NOT = '41012', T_TELEFONO_NOT = '955000000', C_PROVINCIA = 41, "
+              "C_MUNICIPIO = 38"));
     }
     static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
     // The editor the user works in: its window active.
@@ -356,9 +369,9 @@ TEST_F(Inicio, TabTakesTheHeaderFieldsInTheOrderTheyAreRead) {
     }
 }
 
-// A date that is refused on leaving and put back over the one the field held leaves the request
-// as it was: unchanged, it asks nothing on closing. Changed before (another field, or a whole
-// date typed first into this one), it stays changed.
+// A date that is refused on leaving goes back to the one the field held when the user came in,
+// and the request is as it was then: unchanged, it asks nothing on closing, even when a whole
+// date was typed first during the visit; changed before (another field), it stays changed.
 TEST_F(Inicio, ARefusedDatePutBackLeavesTheRequestAsItWas) {
     solicitudesGuardadas();
     enum class Antes { Nada, OtroCampo, FechaEntera };
@@ -375,7 +388,7 @@ TEST_F(Inicio, ARefusedDatePutBackLeavesTheRequestAsItWas) {
         {"Solicitud de Reconocimiento de Uniones de APIs", "fpFecha", Antes::Nada, ""},
         {kOperador, "fpFecha", Antes::OtroCampo, "15/01/2024"},
         {"Solicitud de Reconocimiento de API", "fpFecha", Antes::OtroCampo, "29/02/2024"},
-        {kOperador, "fpFecha", Antes::FechaEntera, "15/03/2024"},
+        {kOperador, "fpFecha", Antes::FechaEntera, "15/01/2024"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.entrada) + " " + c.campo + " " + std::to_string(int(c.antes)));
@@ -406,7 +419,7 @@ TEST_F(Inicio, ARefusedDatePutBackLeavesTheRequestAsItWas) {
         guion->verificar();
         EXPECT_EQ(QApplication::focusWidget(), fecha);
         EXPECT_EQ(fecha->texto(), u(c.queda));
-        const bool queda = c.antes != Antes::Nada;
+        const bool queda = c.antes == Antes::OtroCampo;
         EXPECT_EQ(cambiada(editor), queda);
         EXPECT_EQ(guardar->isEnabled(), queda);
 
@@ -417,6 +430,206 @@ TEST_F(Inicio, ARefusedDatePutBackLeavesTheRequestAsItWas) {
         guion->verificar();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(cerrado.isNull());
+    }
+}
+
+// A header date refused on leaving: the field, the change mark and the store agree afterwards.
+// The field goes back to the date it held when the user came in, or to the date stored by a
+// save, a reload or an undo made since with the focus still in it; the request is as changed as
+// it was at that moment. What a following save stores is what the field shows.
+TEST_F(Inicio, ARefusedHeaderDateLeavesFieldChangeMarkAndStoreAgreeing) {
+    solicitudesQueSeGuardan();
+    enum class Hacer { DesdeElPrincipio, TodoSeleccionado, Guardar, Actualizar, Deshacer, Nombre };
+    struct Paso {
+        Hacer hacer;
+        const char* teclas = "";
+    };
+    // Keys typed into the focused date, from its first position or over all its text.
+    const auto inicio = [](const char* t) { return Paso{Hacer::DesdeElPrincipio, t}; };
+    const auto todo = [](const char* t) { return Paso{Hacer::TodoSeleccionado, t}; };
+    const Paso guardar{Hacer::Guardar}, actualizar{Hacer::Actualizar}, deshacer{Hacer::Deshacer};
+    // Another field changed first ("x" added to the holder's name), then the date entered again.
+    const Paso nombre{Hacer::Nombre};
+    // Request 11 (kind "M") in the start-up form's operator editor, 10 in the kind "O" one, 12 in
+    // the grouping's recognition editor.
+    const char* const kM = "Solicitud de Inscripción de Operador";
+    const char* const kO = "O";
+    const char* const kApi = "Solicitud de Reconocimiento de API";
+    struct Caso {
+        const char* editor;
+        const char* campo;
+        const char* inicial;  // the date stored when the editor opens
+        const char* queda;    // the field's text after the refusal
+        bool cambiada;
+        std::vector<Paso> pasos;  // the last keys make a date that is refused on leaving (Tab)
+    };
+    // clang-format off
+    const Caso casos[] = {
+        // "31" typed over "13" passes through the whole 31/12/2026.
+        {kM, "fpFecha", "2026-12-13", "13/12/2026", false, {inicio("31022026")}},
+        {kM, "fpFecha", "2026-03-10", "10/03/2026", false, {inicio("15032026"), inicio("31022026")}},
+        {kM, "fpFecha", "2026-03-10", "10/03/2026", true, {nombre, inicio("15032026"), todo("1")}},
+        // Saved with the focus in the date, the date typed again and then a refused text.
+        {kM, "fpFecha", "2026-03-10", "15/03/2026", false,
+         {inicio("15032026"), guardar, inicio("10032026"), todo("1")}},
+        {kM, "fpFecha", "2026-03-10", "15/03/2026", false,
+         {nombre, inicio("15032026"), guardar, inicio("31022026")}},
+        {kM, "fpFecha", "2026-03-10", "10/03/2026", false,
+         {nombre, inicio("15032026"), deshacer, todo("1")}},
+        {kM, "fpFecha", "2026-03-10", "10/03/2026", false,
+         {nombre, inicio("15032026"), actualizar, inicio("31022026")}},
+        {kO, "fpAuditoria", "2026-12-13", "13/12/2026", false, {inicio("31022026")}},
+        {kO, "fpAuditoria", "2026-03-10", "15/03/2026", false,
+         {inicio("15032026"), guardar, inicio("10032026"), todo("1")}},
+        {kApi, "fpFecha", "2026-12-13", "13/12/2026", false, {inicio("31022026")}},
+        {kApi, "fpFecha", "2026-03-10", "15/03/2026", false,
+         {inicio("15032026"), guardar, inicio("10032026"), todo("1")}},
+        {kApi, "fpFecha", "2026-03-10", "10/03/2026", false,
+         {nombre, inicio("15032026"), deshacer, todo("1")}},
+    };
+    // clang-format on
+    const auto almacenada = [&](const char* columna, qint64 codigo) {
+        const QVariant v = gBaseDatos->scalar(
+            u("SELECT %1 FROM SOLICITUDES WHERE CI_SOLICITUD = ?").arg(QLatin1String(columna)),
+            {codigo});
+        return text::formatoFecha(text::fechaDesdeAlmacen(v));
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("case " + std::to_string(++n));
+        const bool o = QLatin1String(c.editor) == QLatin1String(kO);
+        const qint64 codigo = o ? 10 : QLatin1String(c.editor) == QLatin1String(kM) ? 11 : 12;
+        const char* columna =
+            QLatin1String(c.campo) == QLatin1String("fpAuditoria") ? "F_AUDITORIA" : "F_SOLICITUD";
+        {
+            auto bd = carpeta.abrir();
+            bd->execute(u("UPDATE SOLICITUDES SET %1 = ? WHERE CI_SOLICITUD = ?")
+                            .arg(QLatin1String(columna)),
+                        {u(c.inicial), codigo});
+        }
+        QMainWindow* editor = nullptr;
+        if (o) {
+            gTipoSolicitud = 1;
+            AbrirEditorOperadorConDetalle(u("O"), u(kM), inicio_, CrearEditorDetalle);
+            editor = visible();
+        } else {
+            editor = aceptar(u(c.editor));
+        }
+        ASSERT_TRUE(editor);
+        activar(editor);
+        auto* fecha = editor->findChild<CampoFecha*>(u(c.campo));
+        ASSERT_TRUE(fecha && fecha->isVisible());
+        ASSERT_EQ(fecha->texto(), text::formatoFecha(QDate::fromString(u(c.inicial), Qt::ISODate)));
+        ASSERT_FALSE(cambiada(editor));
+        auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        const auto pulsar = [&](const char* clave) {
+            QAction* a = barra->herramienta(u(clave));
+            ASSERT_TRUE(a->isEnabled()) << clave;
+            QTest::mouseClick(barra->widgetForAction(a), Qt::LeftButton);
+        };
+        fecha->setFocus();
+        QApplication::processEvents();
+        for (const Paso& p : c.pasos) {
+            switch (p.hacer) {
+                case Hacer::DesdeElPrincipio:
+                case Hacer::TodoSeleccionado:
+                    ASSERT_EQ(QApplication::focusWidget(), fecha);
+                    if (p.hacer == Hacer::DesdeElPrincipio)
+                        tecla(Qt::Key_Home);
+                    else
+                        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+                    QTest::keyClicks(QApplication::focusWidget(), u(p.teclas));
+                    break;
+                case Hacer::Guardar:
+                    guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+                    pulsar("ID_Guardar");
+                    break;
+                case Hacer::Actualizar:
+                    guion->esperaMensaje(u("¿Desea actualizar?"), u("S"))
+                        .esperaMensaje(u("Los datos han sido actualizados."));
+                    pulsar("ID_Actualizar");
+                    break;
+                case Hacer::Deshacer:
+                    guion->esperaMensaje(u("descartar estos cambios"), u("S"));
+                    pulsar("ID_Deshacer");
+                    break;
+                case Hacer::Nombre:
+                    teclear(editor->findChild<QLineEdit*>(u("fpNombre")), u("x"));
+                    tecla(Qt::Key_Tab);
+                    fecha->setFocus();
+                    QApplication::processEvents();
+                    break;
+            }
+            guion->verificar();
+        }
+        guion->esperaMensaje(u("La fecha introducida es incorrecta."));
+        tecla(Qt::Key_Tab);
+        guion->verificar();
+        EXPECT_EQ(QApplication::focusWidget(), fecha);
+        EXPECT_EQ(fecha->texto(), u(c.queda));
+        EXPECT_EQ(cambiada(editor), c.cambiada);
+        EXPECT_EQ(barra->herramienta(u("ID_Guardar"))->isEnabled(), c.cambiada);
+
+        // Unchanged, the store holds what is shown; changed, a save stores it.
+        if (cambiada(editor)) {
+            guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+            pulsar("ID_Guardar");
+            guion->verificar();
+            EXPECT_FALSE(cambiada(editor));
+        }
+        EXPECT_EQ(almacenada(columna, codigo), u(c.queda));
+        EXPECT_EQ(fecha->texto(), u(c.queda));
+        cerrar(*editor);
+        guion->verificar();
+    }
+}
+
+// The audit date is stored exactly when the request's kind shows it, whatever the kind read from
+// the store: a production request stored by an earlier version with its kind in a small letter
+// shows it, and keeps what the user types there.
+TEST_F(Inicio, TheAuditDateIsStoredExactlyWhenItIsShown) {
+    solicitudesQueSeGuardan();
+    struct Caso {
+        const char* editor;  // the kind the editor is opened for
+        const char* tipo;    // the kind stored with the request it shows
+        qint64 codigo;
+        bool muestra;
+    };
+    const Caso casos[] = {{"O", "O", 10, true}, {"O", "o", 10, true}, {"M", "M", 11, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.editor) + " " + c.tipo);
+        {
+            auto bd = carpeta.abrir();
+            bd->execute(u("UPDATE SOLICITUDES SET T_TIPO_ACTIVIDAD = ?, F_AUDITORIA = NULL "
+                          "WHERE CI_SOLICITUD = ?"),
+                        {u(c.tipo), c.codigo});
+        }
+        gTipoSolicitud = 1;
+        AbrirEditorOperadorConDetalle(u(c.editor), u("Solicitud de Inscripción de Operador"),
+                                      inicio_, CrearEditorDetalle);
+        QMainWindow* editor = visible();
+        ASSERT_TRUE(editor);
+        activar(editor);
+        auto* auditoria = editor->findChild<CampoFecha*>(u("fpAuditoria"));
+        ASSERT_EQ(auditoria->isVisible(), c.muestra);
+        if (c.muestra) {
+            teclear(auditoria, u("05062026"), true);
+            ASSERT_EQ(auditoria->texto(), u("05/06/2026"));
+        } else {
+            teclear(editor->findChild<QLineEdit*>(u("fpNombre")), u("x"));
+        }
+        tecla(Qt::Key_Tab);
+        guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+        auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        QTest::mouseClick(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))),
+                          Qt::LeftButton);
+        guion->verificar();
+        ASSERT_FALSE(cambiada(editor));
+        const QVariant guardada = gBaseDatos->scalar(
+            u("SELECT F_AUDITORIA FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {c.codigo});
+        EXPECT_EQ(text::formatoFecha(text::fechaDesdeAlmacen(guardada)),
+                  c.muestra ? u("05/06/2026") : QString());
+        cerrar(*editor);
     }
 }
 

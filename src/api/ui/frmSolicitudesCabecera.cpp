@@ -50,12 +50,12 @@ const Limite kLimites[] = {
 };
 
 // Every header field whose change marks the request changed (the province and code fields'
-// own changes do it too, with their extra steps).
-const char* const kCambian[] = {
-    "fpCifNif",   "fpNombre",  "fpApell1",   "fpApell2",     "fpDomicilio",     "fpCodMun",
-    "fpCP",       "fpTfno",    "fpFAX",      "fpEMail",      "fpCifRep",        "fpNombreRep",
-    "fpAp1Rep",   "fpAp2Rep",  "fpFecha",    "fpCodMun_Not", "fpDomicilio_Not", "fpCP_Not",
-    "fpTfno_Not", "fpFAX_Not", "fpEMail_Not"};
+// own changes do it too, with their extra steps, and the date with its picker).
+const char* const kCambian[] = {"fpCifNif",    "fpNombre",   "fpApell1",     "fpApell2",
+                                "fpDomicilio", "fpCodMun",   "fpCP",         "fpTfno",
+                                "fpFAX",       "fpEMail",    "fpCifRep",     "fpNombreRep",
+                                "fpAp1Rep",    "fpAp2Rep",   "fpCodMun_Not", "fpDomicilio_Not",
+                                "fpCP_Not",    "fpTfno_Not", "fpFAX_Not",    "fpEMail_Not"};
 
 }  // namespace
 

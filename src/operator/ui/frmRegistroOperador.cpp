@@ -165,10 +165,11 @@ void frmRegistroOperador::LayoutPorTipo() {
     control("lbCriterio")->setVisible(!m);
     control("fpCampanya")->setEnabled(!m);
     control("fpAnyoSIGPAC")->setEnabled(!m);
-    control("lblAuditoria")->setVisible(!m);
-    control("fpAuditoria")->setVisible(!m);
+    const bool auditoria = estado_->conFechaAuditoria();
+    control("lblAuditoria")->setVisible(auditoria);
+    control("fpAuditoria")->setVisible(auditoria);
     for (const char* n : {"lblAuditoria", "fpAuditoria", "dtpAuditoria"})
-        control(n)->setEnabled(!m);
+        control(n)->setEnabled(auditoria);
 }
 
 void frmRegistroOperador::ColorPestanaPorTipo() {
@@ -251,7 +252,7 @@ void frmRegistroOperador::PintarObligatorios() {
     if (o && juridica)
         pintar({"fpCifRep", "fpNombreRep", "fpAp1Rep", "fpAp2Rep", "fpCampanya", "fpAnyoSIGPAC"},
                kColorObligatorio);
-    if (o) pintar({"dtpAuditoria", "fpAuditoria"}, kColorObligatorio);
+    if (estado_->conFechaAuditoria()) pintar({"dtpAuditoria", "fpAuditoria"}, kColorObligatorio);
     pintar({"fpCodProv", "fpResto", "fpFechaRes", "dtpFechaRes"},
            chkSRAPI->isChecked() ? kColorObligatorio : kColorNormal);
 }

@@ -74,14 +74,14 @@ const Limite kLimites[] = {
     {"fpEMail_Not", 100, false, false},
 };
 
-// Every header field whose change marks the request changed.
-const char* const kCambian[] = {"fpCifNif",     "fpNombre",     "fpApell1",        "fpApell2",
-                                "fpDomicilio",  "fpCodPrv",     "fpCodMun",        "fpCP",
-                                "fpTfno",       "fpFAX",        "fpEMail",         "fpEntCert_NC",
-                                "fpNRegistro",  "fpCodPrv_Pre", "fpCampanya",      "fpAnyoSIGPAC",
-                                "fpCodProv",    "fpResto",      "fpDomicilio_Not", "fpCodPrv_Not",
-                                "fpCodMun_Not", "fpCP_Not",     "fpTfno_Not",      "fpFAX_Not",
-                                "fpEMail_Not",  "fpFecha",      "fpAuditoria",     "fpFechaRes"};
+// Every header field whose change marks the request changed (the dates mark it with their
+// pickers).
+const char* const kCambian[] = {
+    "fpCifNif",     "fpNombre",     "fpApell1",    "fpApell2",        "fpDomicilio",
+    "fpCodPrv",     "fpCodMun",     "fpCP",        "fpTfno",          "fpFAX",
+    "fpEMail",      "fpEntCert_NC", "fpNRegistro", "fpCodPrv_Pre",    "fpCampanya",
+    "fpAnyoSIGPAC", "fpCodProv",    "fpResto",     "fpDomicilio_Not", "fpCodPrv_Not",
+    "fpCodMun_Not", "fpCP_Not",     "fpTfno_Not",  "fpFAX_Not",       "fpEMail_Not"};
 const char* const kRepresentante[] = {"fpCifRep", "fpNombreRep", "fpAp1Rep", "fpAp2Rep",
                                       "fpCargoRep"};
 
