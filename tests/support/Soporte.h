@@ -94,6 +94,10 @@ class InteraccionGuion : public Interaccion {
     // Documents and help, still expected by the script, are opened by `abridor` (the real
     // service with a launcher of the test's), whose answer replaces the script's.
     void ponAbridor(std::function<bool(const QString&)> abridor) { abridor_ = std::move(abridor); }
+    // `observar` sees the window as it is at each call, before the call is answered.
+    void ponAlLlamar(std::function<void(const Llamada&)> observar) {
+        alLlamar_ = std::move(observar);
+    }
 
     Respuesta mensajeSistema(const QString& titulo, const QString& texto, Botones botones,
                              Icono icono) override;
@@ -115,6 +119,7 @@ class InteraccionGuion : public Interaccion {
     int pitidos_ = 0;
     bool ventana_ = false;
     std::function<bool(const QString&)> abridor_;
+    std::function<void(const Llamada&)> alLlamar_;
 };
 
 // Installs a scripted service for the scope and verifies it at the end.
