@@ -105,19 +105,16 @@ QString enMayusculas(QStringView valor, bool& ansi) {
 }
 
 // The bar while a file is read: shown with the hourglass, hidden with the normal pointer on
-// every way out.
+// every way out, before the user is told how the import ended.
 class BarraEnUso {
   public:
-    BarraEnUso(IndicadorProgreso* progreso, qint64 maximo) : progreso_(progreso), maximo_(maximo) {
+    BarraEnUso(IndicadorProgreso* progreso, qint64 maximo) : progreso_(progreso) {
         if (progreso_) progreso_->mostrar();
-        IniciarProgresoImportacion(0, maximo_, progreso_);
+        IniciarProgresoImportacion(0, maximo, progreso_);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         reloj_.start();
     }
-    ~BarraEnUso() {
-        if (progreso_) progreso_->ocultar();
-        PunteroNormal();
-    }
+    ~BarraEnUso() { terminar(); }
     BarraEnUso(const BarraEnUso&) = delete;
     BarraEnUso& operator=(const BarraEnUso&) = delete;
 
@@ -128,14 +125,18 @@ class BarraEnUso {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         reloj_.restart();
     }
-    void completar() {
-        if (progreso_) progreso_->fijarValor(maximo_);
+    // The work is over: the bar goes and the window is as it was.
+    void terminar() {
+        if (terminada_) return;
+        terminada_ = true;
+        if (progreso_) progreso_->ocultar();
+        PunteroNormal();
     }
 
   private:
     IndicadorProgreso* progreso_;
-    qint64 maximo_;
     QElapsedTimer reloj_;
+    bool terminada_ = false;
 };
 
 // Appends the reader's row, its cells moved in rather than copied.
@@ -250,6 +251,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, B
     const QStringList esperadas = cabeceraComparable(tipo_);
     for (int i = 0; i < esperadas.size(); ++i) {
         if (formaComparable(texto.linea(i)) != esperadas[i]) {
+            barra.terminar();
             aviso(textoCabecera(productores_));
             return false;
         }
@@ -266,7 +268,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, B
         fila_.bruta_ = linea;
         if (!repartir(linea)) {
             ponerAtras(datos_, entrada);
-            barra.completar();
+            barra.terminar();
             aviso(QStringLiteral("La importación no se ha realizado porque en el fichero hay "
                                  "más columnas de las requeridas. Linea ") +
                   QString::number(fila_.linea_));
@@ -283,8 +285,8 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, B
     if (errores_.isEmpty()) return true;
 
     ponerAtras(datos_, entrada);
+    barra.terminar();
     if (bGenerarErroresImportacion(errores_, ruta, tipo_.texto)) {
-        barra.completar();
         aviso(textoListaEscrita(productores_));
         bAbrirConPrograma(QDir::toNativeSeparators(sNombreFicheroErroresImportacion(ruta)));
     }
@@ -293,7 +295,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, B
 
 bool bLeerPlantilla(const LectorPlantilla& lector, DatosRejilla& datos, const QString& ruta) {
     const int entrada = datos.lNumFilas;
-    // Outside the try, so that the report of a failure comes before the bar goes.
+    // Outside the try, so that the bar goes before a failure is reported.
     std::optional<BarraEnUso> barra;
     try {
         const TipoPlantilla* tipo = tipoPlantilla(lector.tipo);
@@ -320,6 +322,7 @@ bool bLeerPlantilla(const LectorPlantilla& lector, DatosRejilla& datos, const QS
         MarcoLectura marco(lector, *tipo, datos);
         return marco.leer(texto, ruta, *barra);
     } catch (const std::exception& e) {
+        if (barra) barra->terminar();
         PunteroNormal();
         ponerAtras(datos, entrada);
         MostrarError(e, kModulo, lector.nombre);

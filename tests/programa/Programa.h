@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QUuid>
 
@@ -45,6 +46,24 @@ inline void tecla(QWidget* ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoM
 inline QString enFoco() {
     const QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QStringLiteral("(nothing)");
+}
+
+// Each tab page of the window shown in turn (every page of a tab control inside a page too).
+void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar) {
+    const QList<QTabWidget*> pestanas = ventana->findChildren<QTabWidget*>();
+    std::function<void(qsizetype)> nivel = [&](qsizetype k) {
+        if (k == pestanas.size()) return comprobar();
+        QTabWidget* t = pestanas[k];
+        if (!t->isVisible() || t->window() != ventana) return nivel(k + 1);
+        const int antes = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            t->setCurrentIndex(i);
+            QApplication::processEvents();
+            nivel(k + 1);
+        }
+        t->setCurrentIndex(antes);
+    };
+    nivel(0);
 }
 
 class Programa : public ::testing::Test {

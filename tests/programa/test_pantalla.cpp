@@ -180,24 +180,6 @@ bool leidoAntes(QWidget* a, QWidget* b, QWidget* ventana) {
     return ra.top() < rb.top();
 }
 
-// Each tab page of the window shown in turn (every page of a tab control inside a page too).
-void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar) {
-    const QList<QTabWidget*> pestanas = ventana->findChildren<QTabWidget*>();
-    std::function<void(qsizetype)> nivel = [&](qsizetype k) {
-        if (k == pestanas.size()) return comprobar();
-        QTabWidget* t = pestanas[k];
-        if (!t->isVisible() || t->window() != ventana) return nivel(k + 1);
-        const int antes = t->currentIndex();
-        for (int i = 0; i < t->count(); ++i) {
-            t->setCurrentIndex(i);
-            QApplication::processEvents();
-            nivel(k + 1);
-        }
-        t->setCurrentIndex(antes);
-    };
-    nivel(0);
-}
-
 // On every page, Tab goes round the fields in the order they are read: once round the
 // window it has gone back up (or left) only once; and it never stops at a box only the
 // program fills.

@@ -125,6 +125,7 @@ void InteraccionGuion::verificar() {
 
 const InteraccionGuion::Paso* InteraccionGuion::siguiente(Llamada::Tipo tipo,
                                                           const QString& texto) {
+    if (alLlamar_ && !llamadas_.empty()) alLlamar_(llamadas_.back());
     if (pasos_.empty()) {
         ADD_FAILURE() << "unexpected " << nombreTipo(tipo) << ": \"" << texto.toStdString() << "\"";
         return nullptr;

@@ -99,6 +99,10 @@ class InteraccionGuion : public Interaccion {
     void ponSelector(std::function<QString(const DialogoFichero&)> selector) {
         selector_ = std::move(selector);
     }
+    // `observar` sees the window as it is at each call, before the call is answered.
+    void ponAlLlamar(std::function<void(const Llamada&)> observar) {
+        alLlamar_ = std::move(observar);
+    }
 
     Respuesta mensajeSistema(const QString& titulo, const QString& texto, Botones botones,
                              Icono icono) override;
@@ -121,6 +125,7 @@ class InteraccionGuion : public Interaccion {
     bool ventana_ = false;
     std::function<bool(const QString&)> abridor_;
     std::function<QString(const DialogoFichero&)> selector_;
+    std::function<void(const Llamada&)> alLlamar_;
 };
 
 // Installs a scripted service for the scope and verifies it at the end.

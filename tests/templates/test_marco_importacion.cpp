@@ -111,6 +111,15 @@ class MarcoImportacion : public ::testing::Test {
         EXPECT_EQ(datos.matriz(0, 1).toString(), QStringLiteral("antes 2"));
     }
 
+    // Whether the bar showed at any message, report or opening while `importar` ran.
+    bool barraAlDecirlo(const std::function<void()>& importar) {
+        bool visible = false;
+        guion->ponAlLlamar([&](const test::Llamada&) { visible |= progreso.visible; });
+        importar();
+        guion->ponAlLlamar({});
+        return visible;
+    }
+
     QTemporaryDir dir;
     test::GuionInstalado guion;
     ProgresoPrueba progreso;
@@ -197,10 +206,11 @@ TEST_F(MarcoImportacion, HeaderLinesAreComparedWithoutTabsAndBlanks) {
 
 TEST_F(MarcoImportacion, ANonEmptyFieldPastTheLastColumnStopsAtItsLine) {
     guion->esperaMensaje(kColumnas + QStringLiteral("6"));
-    EXPECT_FALSE(importar(QStringLiteral("columnas-extra.txt")));
+    const bool visible =
+        barraAlDecirlo([&] { EXPECT_FALSE(importar(QStringLiteral("columnas-extra.txt"))); });
     comoAlEntrar();
-    // The bar is full before the message and hidden after it.
-    EXPECT_EQ(progreso.valor, progreso.maximo);
+    // The bar is gone before the message.
+    EXPECT_FALSE(visible);
     EXPECT_FALSE(progreso.visible);
 
     // Blanks past the last column are a field for the parcels, which take fields as they
@@ -218,10 +228,12 @@ TEST_F(MarcoImportacion, FaultyRowsGoToTheErrorListAndNoRowStays) {
     const QString ruta = copia(QStringLiteral("errores.txt"));
     const QString lista = ruta + QStringLiteral("(ERRORES).xls");
     guion->esperaMensaje(kListaParcelas).esperaDocumento(QStringLiteral("errores.txt(ERRORES).xls"));
-    EXPECT_FALSE(bLeerPlantilla(lector(), datos, ruta));
+    const bool visible =
+        barraAlDecirlo([&] { EXPECT_FALSE(bLeerPlantilla(lector(), datos, ruta)); });
     comoAlEntrar();
     EXPECT_EQ(guion->llamadas().back().texto, QDir::toNativeSeparators(lista));
-    EXPECT_EQ(progreso.valor, progreso.maximo);
+    // Gone before the message and the list's opening.
+    EXPECT_FALSE(visible);
     EXPECT_FALSE(progreso.visible);
     EXPECT_EQ(test::leerFichero(lista),
               QByteArray("TIPO DE ERROR\tLINEA\tPROVINCIA\tMUNICIPIO\tPOLIGONO\tPARCELA\t"

@@ -294,6 +294,8 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
     auto* texto = new QPlainTextEdit(modificaciones);
     texto->setObjectName(QStringLiteral("txtModificaciones"));
     texto->setMaximumHeight(70);
+    // As every field of the form, Tab leaves it.
+    texto->setTabChangesFocus(true);
     m->addWidget(texto, 7, 0, 1, 2);
     columna->addWidget(modificaciones);
 

@@ -44,6 +44,8 @@ int Pestanas::anadirPaginaDesplazable(QWidget* pagina, const QString& titulo) {
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(pagina);
+    // Only the page's controls take the focus: the area around them shows none.
+    area->setFocusPolicy(Qt::NoFocus);
     // The tab's own background shows through.
     for (QWidget* w : {static_cast<QWidget*>(area), area->viewport(), pagina})
         w->setAutoFillBackground(false);

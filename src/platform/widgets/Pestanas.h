@@ -17,7 +17,7 @@ class Pestanas : public QTabWidget {
     void ponTitulos(const QString& titulos);
     // A tab whose page scrolls when the window is smaller than the page needs (it takes the
     // whole height otherwise), so that a small screen loses no control; the control that takes
-    // the focus is scrolled into view. The tab's index.
+    // the focus is scrolled into view, and the area itself never takes it. The tab's index.
     int anadirPaginaDesplazable(QWidget* pagina, const QString& titulo);
     // Brings forward the tab whose page is or holds `w`; none: nothing changes.
     void mostrarPaginaDe(const QWidget* w);
