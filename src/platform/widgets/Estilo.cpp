@@ -65,7 +65,12 @@ int anchoTitulo(const QTableView* vista, int columna) {
     const QStyle* aspecto = cabecera->style();
     const int etiqueta = aspecto->subElementRect(QStyle::SE_HeaderLabel, &o, cabecera).width();
     const int margen = aspecto->pixelMetric(QStyle::PM_HeaderMargin, &o, cabecera);
-    return cabecera->fontMetrics().horizontalAdvance(titulo) + kPrueba - etiqueta + 2 * margen;
+    // A heading whose column holds the selection is drawn bold: room for that too.
+    QFont negrita = cabecera->font();
+    negrita.setBold(true);
+    const int texto = std::max(cabecera->fontMetrics().horizontalAdvance(titulo),
+                               QFontMetrics(negrita).horizontalAdvance(titulo));
+    return texto + kPrueba - etiqueta + 2 * margen;
 }
 
 QIcon iconoBusqueda() {
