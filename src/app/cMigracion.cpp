@@ -372,6 +372,18 @@ class CopiaTablas {
     std::function<void()> tablaCopiada_;
 };
 
+// Whether the database at `ruta` holds the running program's version, as the start-up requires
+// of pi.mdb. One that does not open or read is not.
+bool esDeEstaVersion(const QString& ruta) {
+    try {
+        return db::Connection::open(ruta, claveBaseDatos())
+                   ->scalar(QStringLiteral("SELECT VERSION_EXE FROM VERSIONES"))
+                   .toString() == versionPrograma();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // "ok" when the engine finds every page and index of the file sound; otherwise what it found.
 QString comprobarBase(const QString& ruta, const QString& clave) {
     try {
@@ -422,6 +434,10 @@ bool cMigracion::EjecutarMigracion() {
         // First start after a first installation: nothing to keep, nothing to ask.
         if (!ficheros_->existe(ruta(kFicheroBaseActual)))
             return prepararTrabajo() && ponerEnUso(std::nullopt) && vaciarIndicador();
+        // A run stopped after putting the new database in place but before emptying the flag:
+        // pi.mdb is already its result, and taking it for the previous database would convert
+        // its producers' municipalities a second time.
+        if (esDeEstaVersion(ruta(kFicheroBaseActual))) return vaciarIndicador();
 
         const Respuesta respuesta = interaccion().mensajeSistema(
             kTituloMigracion,

@@ -57,7 +57,9 @@ using AvisoMigracion = std::function<void(PuntoMigracion)>;
 // pi.mdb as it was, and the previous database is kept under "PI_OLD" + number + ".MDB"
 // (with "_1", "_2"... after the number when that name is taken) without replacing an older
 // one kept before. A database takes the place of pi.mdb only after it passes the engine's
-// quick check, so no path reports success on a damaged file.
+// quick check, so no path reports success on a damaged file. A pending flag beside a pi.mdb
+// already of the running program's version is a run stopped before emptying it: the flag is
+// emptied and nothing else changes.
 class cMigracion {
   public:
     // Without `ficheros`, the real file system; without `fabrica`, progress without a window.

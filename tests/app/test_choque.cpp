@@ -209,19 +209,28 @@ class Choque : public ::testing::Test {
 }  // namespace
 
 TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishes) {
-    for (const char* punto : {"copia_trabajo", "mitad_tablas", "entre_tablas",
-                              "anterior_conservada", "antes_indicador"}) {
-        SCOPED_TRACE(punto);
+    const struct {
+        const char* punto;
+        bool pregunta;  // whether the next run asks again: not once the new database is in use
+    } casos[] = {
+        {"copia_trabajo", true},       {"mitad_tablas", true},
+        {"entre_tablas", true},        {"anterior_conservada", true},
+        {"antes_indicador", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.punto);
         ASSERT_NO_FATAL_FAILURE(instalarMigracion());
-        ASSERT_NO_FATAL_FAILURE(matarEn(punto));
+        ASSERT_NO_FATAL_FAILURE(matarEn(c.punto));
         const QString version = baseSana();
         EXPECT_TRUE(version == QStringLiteral("3.0.0") || version == QStringLiteral("4.0.0"))
             << version.toStdString();
 
         test::GuionInstalado guion;
-        guion->esperaSistema(kPregunta, Respuesta::Si);
-        guion->esperaSistema(QStringLiteral("Finalizada migración de datos con éxito."),
-                             Respuesta::Aceptar);
+        if (c.pregunta) {
+            guion->esperaSistema(kPregunta, Respuesta::Si);
+            guion->esperaSistema(QStringLiteral("Finalizada migración de datos con éxito."),
+                                 Respuesta::Aceptar);
+        }
         EXPECT_TRUE(cMigracion().EjecutarMigracion());
         EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
         EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
