@@ -235,6 +235,12 @@ TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishe
         EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
         EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
         EXPECT_EQ(restos(), QStringList());
+        // One kept copy of the previous database, whole, however often the migration ran.
+        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral("PI_OLD*")}, QDir::Files),
+                  QStringList{QStringLiteral("PI_OLD300.MDB")});
+        EXPECT_EQ(contenido(*db::Connection::open(carpeta.fichero("PI_OLD300.MDB"),
+                                                  claveBaseDatos())),
+                  datos);
 
         // The next case starts again from a previous database.
         for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))

@@ -750,6 +750,30 @@ TEST_F(Migracion, ADatabaseOfAnOlderSchemaIsCarriedOverWithWhatItLacked) {
               QStringLiteral("1"));
 }
 
+// A run stopped after it kept the previous database but before the new one took its place
+// leaves that copy beside an unchanged pi.mdb. The next run keeps it as its own copy.
+TEST_F(Migracion, ACopyOfThePreviousDatabaseLeftByAStoppedRunIsUsedAgain) {
+    const struct {
+        Respuesta respuesta;
+        const char* conservada;
+    } casos[] = {{Respuesta::Si, "PI_OLD202.MDB"}, {Respuesta::No, "PI_OLD0.MDB"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conservada);
+        ASSERT_NO_FATAL_FAILURE(empezarDeNuevo());
+        ASSERT_NO_FATAL_FAILURE(instalar());
+        ASSERT_TRUE(QFile::copy(carpeta.rutaBaseDatos(), fichero(c.conservada)));
+        guion->esperaSistema(kPregunta, c.respuesta);
+        if (c.respuesta == Respuesta::Si)
+            guion->esperaSistema("Finalizada migración", Respuesta::Aceptar);
+        EXPECT_TRUE(migrar());
+        guion->verificar();
+        EXPECT_EQ(ficheros(),
+                  (QStringList{"PI_NEW.MDB", c.conservada, "VPIFLAG.TXT", "pi.mdb"}));
+        conservaLasSolicitudes(fichero(c.conservada));
+        EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
+    }
+}
+
 // ---------------------------------------------------------------- what the copy brings up to date
 
 struct Municipios {
