@@ -372,6 +372,31 @@ class CopiaTablas {
     std::function<void()> tablaCopiada_;
 };
 
+// Whether the database at `ruta` holds the running program's version, as the start-up requires
+// of pi.mdb. One that does not open or read is not.
+bool esDeEstaVersion(const QString& ruta) {
+    try {
+        return db::Connection::open(ruta, claveBaseDatos())
+                   ->scalar(QStringLiteral("SELECT VERSION_EXE FROM VERSIONES"))
+                   .toString() == versionPrograma();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Whether both files can be read and hold the same bytes.
+bool mismoContenido(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kBloque = 1 << 20;
+    while (!fa.atEnd()) {
+        const QByteArray ba = fa.read(kBloque);
+        if (ba.isEmpty() || ba != fb.read(kBloque)) return false;
+    }
+    return fb.atEnd();
+}
+
 // "ok" when the engine finds every page and index of the file sound; otherwise what it found.
 QString comprobarBase(const QString& ruta, const QString& clave) {
     try {
@@ -422,6 +447,10 @@ bool cMigracion::EjecutarMigracion() {
         // First start after a first installation: nothing to keep, nothing to ask.
         if (!ficheros_->existe(ruta(kFicheroBaseActual)))
             return prepararTrabajo() && ponerEnUso(std::nullopt) && vaciarIndicador();
+        // A run stopped after putting the new database in place but before emptying the flag:
+        // pi.mdb is already its result, and taking it for the previous database would convert
+        // its producers' municipalities a second time.
+        if (esDeEstaVersion(ruta(kFicheroBaseActual))) return vaciarIndicador();
 
         const Respuesta respuesta = interaccion().mensajeSistema(
             kTituloMigracion,
@@ -499,6 +528,7 @@ bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
     const QString actual = ruta(kFicheroBaseActual);
     const QString trabajo = ruta(kFicheroBaseTrabajo);
     QString conservada;
+    bool copiada = false;
     QString motivo;
     const QString comprobacion = comprobarBase(trabajo, claveBaseDatos());
     if (comprobacion != QLatin1String("ok"))
@@ -514,8 +544,10 @@ bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
             db::Connection::open(actual, claveBaseDatos());
         } catch (const std::exception&) {
         }
-        conservada = rutaConservada(*numeroAnterior);
-        if (!ficheros_->copiar(actual, conservada, &motivo))
+        conservada = rutaConservada(*numeroAnterior, actual);
+        // A run stopped before the replacement already made this copy: it is used again.
+        copiada = !ficheros_->existe(conservada);
+        if (copiada && !ficheros_->copiar(actual, conservada, &motivo))
             return fallo(QStringLiteral("No se ha podido guardar una copia de la base de datos "
                                         "anterior como %1: %2.")
                              .arg(QFileInfo(conservada).fileName(), motivo) +
@@ -537,7 +569,7 @@ bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
     }
     if (!ficheros_->reemplazar(trabajo, actual, &motivo)) {
         // pi.mdb is still the previous database: the copy just made is not needed.
-        if (!conservada.isEmpty()) ficheros_->borrar(conservada, nullptr);
+        if (copiada) ficheros_->borrar(conservada, nullptr);
         return fallo(QStringLiteral("No se ha podido poner la base de datos nueva en lugar de "
                                     "la anterior: %1.")
                          .arg(motivo) +
@@ -556,15 +588,16 @@ bool cMigracion::borrarConFicherosDelMotor(const QString& ruta, QString* motivo)
 }
 
 // "PI_OLD" + number + ".MDB"; when a kept database has that name, "_1", "_2"... after the
-// number, which always stays the version's.
-QString cMigracion::rutaConservada(int numero) {
+// number, which always stays the version's. A kept database with the same bytes as `actual`
+// is already its copy, and its name is given instead.
+QString cMigracion::rutaConservada(int numero, const QString& actual) {
     const QString base = QString::fromLatin1(kPrefijoBaseAnterior) + QString::number(numero);
     for (int sufijo = 0;; ++sufijo) {
         const QString nombre = base +
                                (sufijo ? QLatin1Char('_') + QString::number(sufijo) : QString()) +
                                QStringLiteral(".MDB");
         const QString ruta = rutaEnPrograma(nombre);
-        if (!ficheros_->existe(ruta)) return ruta;
+        if (!ficheros_->existe(ruta) || mismoContenido(ruta, actual)) return ruta;
     }
 }
 

@@ -56,8 +56,11 @@ using AvisoMigracion = std::function<void(PuntoMigracion)>;
 // previous database is never lost: every file step that fails stops the migration with
 // pi.mdb as it was, and the previous database is kept under "PI_OLD" + number + ".MDB"
 // (with "_1", "_2"... after the number when that name is taken) without replacing an older
-// one kept before. A database takes the place of pi.mdb only after it passes the engine's
-// quick check, so no path reports success on a damaged file.
+// one kept before; a run stopped before the replacement leaves its copy, which the next run
+// uses again. A database takes the place of pi.mdb only after it passes the engine's quick
+// check, so no path reports success on a damaged file. A pending flag beside a pi.mdb already
+// of the running program's version is a run stopped before emptying it: the flag is emptied
+// and nothing else changes.
 class cMigracion {
   public:
     // Without `ficheros`, the real file system; without `fabrica`, progress without a window.
@@ -76,7 +79,7 @@ class cMigracion {
     bool prepararTrabajo();
     bool ponerEnUso(std::optional<int> numeroAnterior);
     bool borrarConFicherosDelMotor(const QString& ruta, QString* motivo);
-    QString rutaConservada(int numero);
+    QString rutaConservada(int numero, const QString& actual);
     void avisar(PuntoMigracion punto);
     bool vaciarIndicador();
     QString seConserva();

@@ -209,23 +209,38 @@ class Choque : public ::testing::Test {
 }  // namespace
 
 TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishes) {
-    for (const char* punto : {"copia_trabajo", "mitad_tablas", "entre_tablas",
-                              "anterior_conservada", "antes_indicador"}) {
-        SCOPED_TRACE(punto);
+    const struct {
+        const char* punto;
+        bool pregunta;  // whether the next run asks again: not once the new database is in use
+    } casos[] = {
+        {"copia_trabajo", true},       {"mitad_tablas", true},
+        {"entre_tablas", true},        {"anterior_conservada", true},
+        {"antes_indicador", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.punto);
         ASSERT_NO_FATAL_FAILURE(instalarMigracion());
-        ASSERT_NO_FATAL_FAILURE(matarEn(punto));
+        ASSERT_NO_FATAL_FAILURE(matarEn(c.punto));
         const QString version = baseSana();
         EXPECT_TRUE(version == QStringLiteral("3.0.0") || version == QStringLiteral("4.0.0"))
             << version.toStdString();
 
         test::GuionInstalado guion;
-        guion->esperaSistema(kPregunta, Respuesta::Si);
-        guion->esperaSistema(QStringLiteral("Finalizada migración de datos con éxito."),
-                             Respuesta::Aceptar);
+        if (c.pregunta) {
+            guion->esperaSistema(kPregunta, Respuesta::Si);
+            guion->esperaSistema(QStringLiteral("Finalizada migración de datos con éxito."),
+                                 Respuesta::Aceptar);
+        }
         EXPECT_TRUE(cMigracion().EjecutarMigracion());
         EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
         EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
         EXPECT_EQ(restos(), QStringList());
+        // One kept copy of the previous database, whole, however often the migration ran.
+        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral("PI_OLD*")}, QDir::Files),
+                  QStringList{QStringLiteral("PI_OLD300.MDB")});
+        EXPECT_EQ(contenido(*db::Connection::open(carpeta.fichero("PI_OLD300.MDB"),
+                                                  claveBaseDatos())),
+                  datos);
 
         // The next case starts again from a previous database.
         for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))

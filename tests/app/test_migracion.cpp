@@ -263,6 +263,24 @@ class Migracion : public ::testing::Test {
             .toString();
     }
 
+    // Every file of the program folder with its bytes.
+    QMap<QString, QByteArray> bytes() const {
+        QMap<QString, QByteArray> r;
+        for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))
+            r.insert(f, leer(fichero(f)));
+        return r;
+    }
+
+    // The program folder as the fixture gives it: the default database and its key only.
+    void empezarDeNuevo() {
+        for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))
+            if (f != QLatin1String("pi.ini")) {
+                ASSERT_TRUE(QFile::remove(fichero(f)));
+            }
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta.rutaBaseDatos()));
+        QFile::setPermissions(carpeta.rutaBaseDatos(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     QStringList ficheros() const {
         QStringList r = QDir(carpeta.ruta()).entryList(QDir::Files, QDir::Name);
         r.removeAll(QStringLiteral("pi.ini"));
@@ -349,7 +367,9 @@ TEST_F(Migracion, AnsweringNoKeepsThePreviousDatabaseAndStartsEmpty) {
     EXPECT_EQ(ficheros(), (QStringList{"PI_NEW.MDB", "PI_OLD0.MDB", "VPIFLAG.TXT", "pi.mdb"}));
 
     // A later No keeps that database under the same number with a suffix, PI_OLD0 untouched.
+    // By then pi.mdb holds the version of the program that used it, older than the one installed.
     const QByteArray primera = leer(fichero("PI_OLD0.MDB"));
+    carpeta.abrir()->exec(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = '3.0.0'"));
     escribirIndicador("otra instalación");
     guion->esperaSistema(kPregunta, Respuesta::No);
     EXPECT_TRUE(migrar());
@@ -629,8 +649,8 @@ TEST_F(Migracion, AFailedFileStepStopsWithThePreviousDatabaseInPlace) {
 }
 
 // The flag is emptied last: when that fails the new database is in place, the previous one is
-// kept, and the next start asks again.
-TEST_F(Migracion, AFlagThatCannotBeEmptiedLeavesTheMigrationPending) {
+// kept, and the next start, finding the new database in place, only empties the flag.
+TEST_F(Migracion, AFlagThatCannotBeEmptiedIsEmptiedAtTheNextStart) {
     instalar();
     guion->esperaSistema(kPregunta, Respuesta::Si);
     guion->esperaSistema("Finalizada migración", Respuesta::Aceptar);
@@ -638,12 +658,54 @@ TEST_F(Migracion, AFlagThatCannotBeEmptiedLeavesTheMigrationPending) {
     EXPECT_FALSE(migrar(std::make_unique<FicherosConFallo>("vaciar", "VPIFLAG.TXT")));
     conservaLasSolicitudes(fichero("PI_OLD202.MDB"));
     EXPECT_GT(tamanoIndicador(), 0);
+    guion->verificar();
 
-    guion->esperaSistema(kPregunta, Respuesta::No);
+    const QByteArray migrada = leer(carpeta.rutaBaseDatos());
     EXPECT_TRUE(migrar());
-    EXPECT_EQ(
-        contenido(*db::Connection::open(fichero("PI_OLD0.MDB"), carpeta.clave()))["SOLICITUDES"],
-        anteriores["SOLICITUDES"]);
+    EXPECT_EQ(tamanoIndicador(), 0);
+    EXPECT_EQ(leer(carpeta.rutaBaseDatos()), migrada);
+    EXPECT_EQ(ficheros(), (QStringList{"PI_NEW.MDB", "PI_OLD202.MDB", "VPIFLAG.TXT", "pi.mdb"}));
+    conservaLasSolicitudes(fichero("PI_OLD202.MDB"));
+}
+
+// Stopped after pi.mdb is in place but before the flag is emptied (a kill, a power cut), a
+// run leaves the flag pending beside its own result. The next start takes the migration as
+// finished: no question, no further copy, and pi.mdb with every row and every producer's
+// municipality as that run left it.
+TEST_F(Migracion, AMigrationMeetingItsOwnResultOnlyEmptiesTheFlag) {
+    const struct {
+        const char* caso;
+        Respuesta respuesta;  // Ninguna: a first installation, which asks nothing
+    } casos[] = {
+        {"yes", Respuesta::Si},
+        {"no", Respuesta::No},
+        {"first installation", Respuesta::Ninguna},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_NO_FATAL_FAILURE(empezarDeNuevo());
+        ASSERT_NO_FATAL_FAILURE(instalar());
+        if (c.respuesta == Respuesta::Ninguna) {
+            ASSERT_TRUE(QFile::remove(carpeta.rutaBaseDatos()));
+        } else {
+            guion->esperaSistema(kPregunta, c.respuesta);
+            if (c.respuesta == Respuesta::Si)
+                guion->esperaSistema("Finalizada migración", Respuesta::Aceptar);
+        }
+        ASSERT_TRUE(migrar());
+        guion->verificar();
+        const auto migrado = contenido(*carpeta.abrir());
+        QMap<QString, QByteArray> esperado = bytes();
+        escribirIndicador("instalado\r\n");
+
+        EXPECT_TRUE(migrar());
+        EXPECT_EQ(contenido(*carpeta.abrir()), migrado);
+        // Nothing else written, kept or removed.
+        esperado[QStringLiteral("VPIFLAG.TXT")].clear();
+        const QMap<QString, QByteArray> hallado = bytes();
+        EXPECT_EQ(hallado.keys(), esperado.keys());
+        EXPECT_TRUE(hallado == esperado);
+    }
 }
 
 TEST_F(Migracion, ADatabaseOfAnOlderSchemaIsCarriedOverWithWhatItLacked) {
@@ -686,6 +748,30 @@ TEST_F(Migracion, ADatabaseOfAnOlderSchemaIsCarriedOverWithWhatItLacked) {
               QStringLiteral("sin recinto 1 text"));
     EXPECT_EQ(texto("SELECT count(*) FROM SOL_PARCELAS_API WHERE RECINTO IS NULL"),
               QStringLiteral("1"));
+}
+
+// A run stopped after it kept the previous database but before the new one took its place
+// leaves that copy beside an unchanged pi.mdb. The next run keeps it as its own copy.
+TEST_F(Migracion, ACopyOfThePreviousDatabaseLeftByAStoppedRunIsUsedAgain) {
+    const struct {
+        Respuesta respuesta;
+        const char* conservada;
+    } casos[] = {{Respuesta::Si, "PI_OLD202.MDB"}, {Respuesta::No, "PI_OLD0.MDB"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conservada);
+        ASSERT_NO_FATAL_FAILURE(empezarDeNuevo());
+        ASSERT_NO_FATAL_FAILURE(instalar());
+        ASSERT_TRUE(QFile::copy(carpeta.rutaBaseDatos(), fichero(c.conservada)));
+        guion->esperaSistema(kPregunta, c.respuesta);
+        if (c.respuesta == Respuesta::Si)
+            guion->esperaSistema("Finalizada migración", Respuesta::Aceptar);
+        EXPECT_TRUE(migrar());
+        guion->verificar();
+        EXPECT_EQ(ficheros(),
+                  (QStringList{"PI_NEW.MDB", c.conservada, "VPIFLAG.TXT", "pi.mdb"}));
+        conservaLasSolicitudes(fichero(c.conservada));
+        EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
+    }
 }
 
 // ---------------------------------------------------------------- what the copy brings up to date
