@@ -334,4 +334,23 @@ void pintarDiseno(QPainter& p, const Diseno& diseno, int desde, int hasta) {
     p.restore();
 }
 
+// Laid out as pintarLineas lays the box out, so the box prints just the lines counted here.
+TextoPartido partirTexto(const Elemento& e, const QString& nota) {
+    const QString texto = conSaltos(e.texto);
+    const auto guardado = [](QString t) { return t.replace(QChar::LineSeparator, u'\n'); };
+    QFont f = fuente(e);
+    Lineas l = maquetar(texto, f, e);
+    for (double puntos = e.puntos; !l.todas && menor(e, puntos);) {
+        f = aPuntos(f, puntos);
+        l = maquetar(texto, f, e);
+    }
+    if (l.todas) return {guardado(texto), {}};
+    // The box's last whole line is the note's.
+    const qsizetype corte = l.caben > 1 ? l.capa->lineAt(l.caben - 1).textStart() : 0;
+    QString cabeza = texto.left(corte);
+    while (!cabeza.isEmpty() && cabeza.back().isSpace()) cabeza.chop(1);
+    if (!cabeza.isEmpty()) cabeza += QChar::LineSeparator;
+    return {guardado(cabeza + nota), guardado(texto.mid(corte))};
+}
+
 }  // namespace pi::report
