@@ -76,8 +76,8 @@ void cabeceraOperador(Diseno& d, const QString& operador) {
     // Right-aligned; one longer than its box first takes the blank left of it, up to two
     // blanks' room after the version label, then is made smaller; only then it keeps its start,
     // the holder's CIF/NIF, and loses the end of the name, marked with "…".
-    report::MedidaTexto medida(8.25, false);
-    const int libre = 75 + qCeil(medida.ancho(version + QStringLiteral("  ")));
+    static const int libre =
+        75 + qCeil(report::MedidaTexto(8.25, false).ancho(version + QStringLiteral("  ")));
     Elemento linea =
         texto({3600, 150, 5250, 240}, operador, 8.25, false, Alineacion::Derecha, kGris);
     linea.libre = QRect(libre, 150, 3600 - libre, 240);
@@ -318,8 +318,8 @@ Diseno bloqueProductor(const reports::ProductorListado& p, bool seguido) {
     // A name takes the room of the empty boxes after it (a company has no surnames) before it
     // is made smaller.
     const std::pair<QRect, const QString*> nombres[] = {{{0, yv, 2340, 240}, &p.nombre},
-                                                       {{2400, yv, 1950, 240}, &p.apellido1},
-                                                       {{4410, yv, 2340, 240}, &p.apellido2}};
+                                                        {{2400, yv, 1950, 240}, &p.apellido1},
+                                                        {{4410, yv, 2340, 240}, &p.apellido2}};
     for (std::size_t i = 0; i < std::size(nombres); ++i) {
         Elemento e = texto(nombres[i].first, *nombres[i].second, pv);
         for (std::size_t j = i + 1; j < std::size(nombres) && nombres[j].second->isEmpty(); ++j)

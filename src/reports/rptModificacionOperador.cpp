@@ -119,8 +119,8 @@ const char* const kRotuloModificaciones = "Modificaciones que se declaran y sus 
 // The form's heading, as page 1 and each further sheet carry it.
 void cabeceraFormulario(Diseno& d) {
     d.push_back(etiqueta(0, 250, 11055, u(kAnexo), 12, true, Alineacion::Centro, 300));
-    d.push_back(etiqueta(900, 800, 7200, u(kTituloFormulario), 10, true, Alineacion::Izquierda,
-                         760));
+    d.push_back(
+        etiqueta(900, 800, 7200, u(kTituloFormulario), 10, true, Alineacion::Izquierda, 760));
 }
 
 // Where the declared text goes on over a further sheet, from the sheet's top left corner: as wide
@@ -154,14 +154,14 @@ Diseno hojaAdicional(int hoja, int hojas, const QString& titular, const QString&
     const Fila& cif = fila("txtNIF");
     constexpr int kValor = 2100;
     d.push_back(etiqueta(nombre.left, kValor - 160, nombre.width,
-                         u("Apellidos y nombre o razón social"), 6.5, false,
-                         Alineacion::Izquierda, 150));
+                         u("Apellidos y nombre o razón social"), 6.5, false, Alineacion::Izquierda,
+                         150));
     d.push_back(etiqueta(cif.left, kValor - 160, cif.width, u("NIF / CIF"), 6.5, false,
                          Alineacion::Centro, 150));
     for (const auto& [f, valor] : {std::pair{&nombre, titular}, std::pair{&cif, nif}}) {
-        report::Elemento e = etiqueta(f->left, kValor, f->width, valor, f->puntos, false,
-                                      f->centrado ? Alineacion::Centro : Alineacion::Izquierda,
-                                      f->height);
+        report::Elemento e =
+            etiqueta(f->left, kValor, f->width, valor, f->puntos, false,
+                     f->centrado ? Alineacion::Centro : Alineacion::Izquierda, f->height);
         e.puntosMinimos = report::kPuntosLegibles;
         d.push_back(e);
     }
@@ -282,7 +282,6 @@ void rptModificacionOperador::ContinuarModificaciones() {
     report::Elemento caja = elementoDe(diseno(), "txtModificaciones");
     caja.texto = texto(campo);
     report::TextoPartido partido = report::partirTexto(caja, notaSigue(1));
-    if (partido.resto.isEmpty()) return;
     ponTexto(campo, partido.enCaja);
     std::vector<report::Elemento> enHojas;
     while (!partido.resto.isEmpty()) {

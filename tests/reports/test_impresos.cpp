@@ -404,9 +404,10 @@ TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
             // note.
             if (e.multilinea) {
                 ++lineas;
-                EXPECT_TRUE(e.nombre == QLatin1String("txtModificaciones")
-                                ? impreso.endsWith(QStringLiteral("(continúa en la hoja adicional 1)"))
-                                : impreso.endsWith(QChar(0x2026)))
+                EXPECT_TRUE(
+                    e.nombre == QLatin1String("txtModificaciones")
+                        ? impreso.endsWith(QStringLiteral("(continúa en la hoja adicional 1)"))
+                        : impreso.endsWith(QChar(0x2026)))
                     << disenador << " " << e.nombre.toStdString() << " " << impreso.toStdString();
             } else if (impreso != r->texto(e.nombre).simplified()) {
                 ++cortados;

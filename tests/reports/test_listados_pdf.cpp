@@ -269,9 +269,10 @@ TEST(ListadosPdf, LineaDelOperadorConservaElCifNif) {
         const auto* version = palabra(palabras, QStringLiteral("V2.0.1"));
         EXPECT_TRUE(version);
         auto r = version ? enLinea(palabras, version->caja.center().y()) : decltype(palabras){};
-        r.erase(std::remove_if(r.begin(), r.end(),
-                               [&](const auto& w) { return w.caja.left() <= version->caja.right(); }),
-                r.end());
+        r.erase(
+            std::remove_if(r.begin(), r.end(),
+                           [&](const auto& w) { return w.caja.left() <= version->caja.right(); }),
+            r.end());
         return r;
     };
     base.bd().exec(QStringLiteral(
@@ -384,8 +385,8 @@ TEST(ListadosPdf, UnNombreSinApellidosOcupaSusCasillas) {
         {"COMUNIDAD DE BIENES HERMANOS", "", "GIL"},
     };
     DatosProductoresExplo d;
-    d.operador = Operador(QStringLiteral("B11111111"), QStringLiteral("Ana"),
-                          QStringLiteral("Gil"), QVariant());
+    d.operador = Operador(QStringLiteral("B11111111"), QStringLiteral("Ana"), QStringLiteral("Gil"),
+                          QVariant());
     for (const Productor& k : productores) {
         ProductorListado p;
         p.codigo = qint64(d.productores.size()) + 1;
@@ -443,9 +444,9 @@ TEST(ListadosPdf, UnNombreSinApellidosOcupaSusCasillas) {
 // The operator line takes the blank left of its box before it is made smaller: a holder's long
 // name prints whole, clear of the version label, and still ends at the box's right edge.
 TEST(ListadosPdf, LaLineaDelOperadorOcupaElBlancoASuIzquierda) {
-    const QString operador = Operador(
-        QStringLiteral("12345678Z"), QString::fromUtf8("MARÍA DEL CARMEN"),
-        QString::fromUtf8("FERNÁNDEZ DE CÓRDOBA"), QString::fromUtf8("GARCÍA DE LA VEGA"));
+    const QString operador =
+        Operador(QStringLiteral("12345678Z"), QString::fromUtf8("MARÍA DEL CARMEN"),
+                 QString::fromUtf8("FERNÁNDEZ DE CÓRDOBA"), QString::fromUtf8("GARCÍA DE LA VEGA"));
     DatosRecintos recintos;
     recintos.operador = operador;
     recintos.filas = {fila(1, 1)};

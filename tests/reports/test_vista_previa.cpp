@@ -368,32 +368,37 @@ TEST_F(VistaPrevia, AFormWhoseReadFailedIsReportedAndNotShown) {
 // printed from it and written to a PDF: every declared word reads back, in order, from the box on
 // page 2 (made smaller, never below the legible size, and ending with the note that it goes on)
 // and on over further sheets, each headed with the form, its number and the holder. A declaration
-// the box holds once smaller adds no sheet.
+// the box holds once smaller adds no sheet, nor do the blank lines typed after it.
 TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
     struct Caso {
         int lineas;
+        int blancas;  // empty lines after the text
         int paginas;
     };
-    const Caso casos[] = {{10, 2}, {25, 3}, {120, 6}};
+    const Caso casos[] = {{10, 0, 2}, {10, 30, 2}, {25, 0, 3}, {120, 0, 6}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.lineas);
+        SCOPED_TRACE(k.blancas);
         QStringList lineas;
         for (int n = 1; n <= k.lineas; ++n)
             lineas << QStringLiteral(
                           "Línea %1: se cambia el servicio técnico de la parcela %1 del polígono "
                           "7 por la baja de su titular, y se adjunta el contrato del nuevo.")
                           .arg(n);
+        for (int n = 0; n < k.blancas; ++n) lineas << QString();
         const QString declarado = lineas.join(QStringLiteral("\r\n"));
         base.bd().exec(QStringLiteral("DELETE FROM SOL_PARAMETROS_DOC_MODIFICACION"));
         base.bd().execute(QStringLiteral("INSERT INTO SOL_PARAMETROS_DOC_MODIFICACION "
                                          "(CI_SOLICITUD, T_MODIFICACIONES) VALUES (20, ?)"),
                           {declarado});
         const Impreso i = impreso("rptModificacionOperador", kVI);
-        imprimirDesdeVistaPrevia(i, QStringLiteral("anexo6_%1.pdf").arg(k.lineas));
+        imprimirDesdeVistaPrevia(i,
+                                 QStringLiteral("anexo6_%1_%2.pdf").arg(k.lineas).arg(k.blancas));
         EXPECT_EQ(paginasVista, k.paginas);
         const auto r = formaDe(i);
         ASSERT_EQ(r->paginas(), k.paginas);
-        const QString escrito = dir.filePath(QStringLiteral("escrito%1.pdf").arg(k.lineas));
+        const QString escrito =
+            dir.filePath(QStringLiteral("escrito%1_%2.pdf").arg(k.lineas).arg(k.blancas));
         ASSERT_TRUE(report::escribirPdf(*r, escrito));
         QRectF caja;
         for (const report::Elemento& e : r->diseno())
@@ -412,8 +417,8 @@ TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
             // Each part but the last ends with the note naming the sheet that follows.
             const auto parte = [&](const std::vector<test::Palabra>& ps, int siguiente) {
                 QString t = unidas(ps);
-                const QString nota = QStringLiteral(" (continúa en la hoja adicional %1)")
-                                         .arg(siguiente);
+                const QString nota =
+                    QStringLiteral(" (continúa en la hoja adicional %1)").arg(siguiente);
                 if (siguiente < k.paginas - 1) {
                     EXPECT_TRUE(t.endsWith(nota)) << t.toStdString();
                     t.chop(nota.size());
@@ -426,7 +431,8 @@ TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
             parte(enCaja, 1);
             for (int hoja = 1; hoja <= k.paginas - 2; ++hoja) {
                 const auto palabras = test::palabrasPdf(pdf, hoja + 2);
-                const QString pagina = unidas(test::enOrdenDeLectura(palabras, QRectF(0, 0, 1e4, 1e4)));
+                const QString pagina =
+                    unidas(test::enOrdenDeLectura(palabras, QRectF(0, 0, 1e4, 1e4)));
                 for (const QString& cabecera :
                      {QStringLiteral("ANEXO VI"), titular, nif,
                       QStringLiteral("Hoja adicional %1 de %2").arg(hoja).arg(k.paginas - 2)})

@@ -336,7 +336,8 @@ void pintarDiseno(QPainter& p, const Diseno& diseno, int desde, int hasta) {
 
 // Laid out as pintarLineas lays the box out, so the box prints just the lines counted here.
 TextoPartido partirTexto(const Elemento& e, const QString& nota) {
-    const QString texto = conSaltos(e.texto);
+    // Blank lines at either end print nothing: none makes a text go on elsewhere.
+    const QString texto = conSaltos(e.texto).trimmed();
     const auto guardado = [](QString t) { return t.replace(QChar::LineSeparator, u'\n'); };
     QFont f = fuente(e);
     Lineas l = maquetar(texto, f, e);
@@ -347,10 +348,9 @@ TextoPartido partirTexto(const Elemento& e, const QString& nota) {
     if (l.todas) return {guardado(texto), {}};
     // The box's last whole line is the note's.
     const qsizetype corte = l.caben > 1 ? l.capa->lineAt(l.caben - 1).textStart() : 0;
-    QString cabeza = texto.left(corte);
-    while (!cabeza.isEmpty() && cabeza.back().isSpace()) cabeza.chop(1);
+    QString cabeza = texto.left(corte).trimmed();
     if (!cabeza.isEmpty()) cabeza += QChar::LineSeparator;
-    return {guardado(cabeza + nota), guardado(texto.mid(corte))};
+    return {guardado(cabeza + nota), guardado(texto.mid(corte).trimmed())};
 }
 
 }  // namespace pi::report
