@@ -14,7 +14,11 @@ const Fila& filaDe(std::span<const Fila> filas, const char* nombre) {
 }
 
 Elemento& elementoDe(Diseno& d, const char* nombre) {
-    for (Elemento& e : d)
+    return const_cast<Elemento&>(elementoDe(std::as_const(d), nombre));
+}
+
+const Elemento& elementoDe(const Diseno& d, const char* nombre) {
+    for (const Elemento& e : d)
         if (e.nombre == QLatin1String(nombre)) return e;
     Q_UNREACHABLE();
 }

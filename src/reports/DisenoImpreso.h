@@ -31,6 +31,7 @@ struct Fila {
 const Fila& filaDe(std::span<const Fila> filas, const char* nombre);
 // The item of that name, which the layout has.
 report::Elemento& elementoDe(report::Diseno& d, const char* nombre);
+const report::Elemento& elementoDe(const report::Diseno& d, const char* nombre);
 
 // The layout of the rows, in their drawing order. Texts carry their own name, ticks "x",
 // barcodes a dummy code; the page images take the blank pages, in the order they come. A text

@@ -30,6 +30,10 @@ void ImpresoFormulario::noLeido(const std::exception& e, const QString& procedim
 }
 
 void ImpresoFormulario::render(QPainter& p, int pagina) const {
+    if (pagina >= paginas_) {
+        if (pagina < paginas()) report::pintarDiseno(p, hojas_[std::size_t(pagina - paginas_)]);
+        return;
+    }
     report::Diseno d = diseno_;
     for (report::Elemento& e : d)
         if (e.tipo == TipoElemento::Texto || e.tipo == TipoElemento::Marca ||

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <vector>
 
 namespace pi {
 
@@ -30,15 +31,20 @@ class ImpresoFormulario : public report::Informe {
     // form is neither shown nor printed.
     bool completo() const { return completo_; }
 
-    int paginas() const override { return paginas_; }
+    // The band's pages, then the further sheets.
+    int paginas() const override { return paginas_ + static_cast<int>(hojas_.size()); }
     // Twips of the band on each printed page.
     int altoPagina() const { return altoPagina_; }
+    // Sheets printed after the band's pages, each from its own top left corner: a free text
+    // longer than its box goes on there.
+    const std::vector<report::Diseno>& hojas() const { return hojas_; }
     void render(QPainter& p, int pagina) const override;
 
   protected:
     ImpresoFormulario(QString nombre, report::Diseno diseno, int altoPagina, int paginas);
 
     void ponTexto(const QString& campo, const QString& texto) { textos_[campo] = texto; }
+    void ponHojas(std::vector<report::Diseno> hojas) { hojas_ = std::move(hojas); }
     // True on the form's first run only, which then reads the request: the fields hold what was
     // read until the form is released, and the preview's run of a form already filled reads
     // nothing again.
@@ -63,6 +69,7 @@ class ImpresoFormulario : public report::Informe {
     int altoPagina_;
     int paginas_;
     QHash<QString, QString> textos_;
+    std::vector<report::Diseno> hojas_;
     QString digitoControl_;
     bool leido_ = false;
     bool completo_ = false;

@@ -70,6 +70,9 @@ class rptModificacionOperador : public ImpresoOperador {
 
   protected:
     void LeerDeclaracion() override;
+
+  private:
+    void ContinuarModificaciones();
 };
 
 // The form of a designer name ("rptCeseOperador"...); null for a name it has none of.

@@ -3,6 +3,7 @@
 #include "platform/text/FormatoEs.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <numeric>
@@ -71,14 +72,17 @@ Elemento tituloListado(QRect caja, const char* t) {
 
 // Operator line, version label and their rule.
 void cabeceraOperador(Diseno& d, const QString& operador) {
-    // Right-aligned; one longer than its box keeps its start, the holder's CIF/NIF, and
-    // loses the end of the name, marked with "…" (at its own size: no smaller letter).
+    const QString version = QString::fromLatin1(kVersionListados);
+    // Right-aligned; one longer than its box first takes the blank left of it, up to two
+    // blanks' room after the version label, then is made smaller; only then it keeps its start,
+    // the holder's CIF/NIF, and loses the end of the name, marked with "…".
+    static const int libre =
+        75 + qCeil(report::MedidaTexto(8.25, false).ancho(version + QStringLiteral("  ")));
     Elemento linea =
         texto({3600, 150, 5250, 240}, operador, 8.25, false, Alineacion::Derecha, kGris);
-    linea.puntosMinimos = linea.puntos;
+    linea.libre = QRect(libre, 150, 3600 - libre, 240);
     d.push_back(linea);
-    d.push_back(texto({75, 150, 1890, 240}, QString::fromLatin1(kVersionListados), 8.25, false,
-                      Alineacion::Izquierda, kGris));
+    d.push_back(texto({75, 150, 1890, 240}, version, 8.25, false, Alineacion::Izquierda, kGris));
     d.push_back(regla(0, 380, 8865, kGris));
 }
 
@@ -311,9 +315,17 @@ Diseno bloqueProductor(const reports::ProductorListado& p, bool seguido) {
     cab(2400, 1950, "PRIMER APELLIDO");
     cab(4410, 2340, "SEGUNDO APELLIDO");
     cab(6810, kDerecha - 6810, "CIF/NIF");
-    d.push_back(texto({0, yv, 2340, 240}, p.nombre, pv));
-    d.push_back(texto({2400, yv, 1950, 240}, p.apellido1, pv));
-    d.push_back(texto({4410, yv, 2340, 240}, p.apellido2, pv));
+    // A name takes the room of the empty boxes after it (a company has no surnames) before it
+    // is made smaller.
+    const std::pair<QRect, const QString*> nombres[] = {{{0, yv, 2340, 240}, &p.nombre},
+                                                        {{2400, yv, 1950, 240}, &p.apellido1},
+                                                        {{4410, yv, 2340, 240}, &p.apellido2}};
+    for (std::size_t i = 0; i < std::size(nombres); ++i) {
+        Elemento e = texto(nombres[i].first, *nombres[i].second, pv);
+        for (std::size_t j = i + 1; j < std::size(nombres) && nombres[j].second->isEmpty(); ++j)
+            e.libre = e.libre.united(nombres[j].first);
+        d.push_back(std::move(e));
+    }
     d.push_back(texto({6810, yv, kDerecha - 6810, 240}, p.cifNif, pv));
     return d;
 }
@@ -373,6 +385,7 @@ void ListadoParcelas::banda(Diseno diseno, int alto, int conSiguiente) {
         saltoPagina();
     for (Elemento& e : diseno) {
         e.caja.translate(0, cursor_);
+        e.libre.translate(0, cursor_);
         paginas_.back().push_back(std::move(e));
     }
     cursor_ += alto;

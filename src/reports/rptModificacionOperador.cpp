@@ -110,16 +110,74 @@ const Fila& fila(const char* nombre) {
     return filaDe(kDiseno, nombre);
 }
 
+const char* const kAnexo = "ANEXO VI";
+const char* const kTituloFormulario =
+    "DECLARACIÓN DE MODIFICACIÓN DE LA INSCRIPCIÓN EN EL REGISTRO DE OPERADORES DE PRODUCCIÓN "
+    "INTEGRADA DE DUDOZAZERA VAROVODAZ";
+const char* const kRotuloModificaciones = "Modificaciones que se declaran y sus motivos";
+
+// The form's heading, as page 1 and each further sheet carry it.
+void cabeceraFormulario(Diseno& d) {
+    d.push_back(etiqueta(0, 250, 11055, u(kAnexo), 12, true, Alineacion::Centro, 300));
+    d.push_back(
+        etiqueta(900, 800, 7200, u(kTituloFormulario), 10, true, Alineacion::Izquierda, 760));
+}
+
+// Where the declared text goes on over a further sheet, from the sheet's top left corner: as wide
+// as its box on page 2, down to the foot of the page, at the box's own size.
+report::Elemento textoHoja(const QString& texto) {
+    const Fila& f = fila("txtModificaciones");
+    report::Elemento e;
+    e.nombre = QString::fromLatin1(f.nombre);
+    e.caja = QRect(f.left, 3100, f.width, 15300 - 3100);
+    e.texto = texto;
+    e.puntos = f.puntos;
+    e.puntosMinimos = f.puntos;
+    e.multilinea = true;
+    return e;
+}
+
+QString notaSigue(int hoja) {
+    return u("(continúa en la hoja adicional %1)").arg(hoja);
+}
+
+// A further sheet of the declared text: the form's heading, the sheet's number, the holder as
+// page 1 names him, and the text on from where the box before it ended.
+Diseno hojaAdicional(int hoja, int hojas, const QString& titular, const QString& nif,
+                     const report::Elemento& texto) {
+    Diseno d;
+    cabeceraFormulario(d);
+    d.push_back(etiqueta(8200, 850, 1950, u("Hoja adicional %1 de %2").arg(hoja).arg(hojas), 8,
+                         false, Alineacion::Derecha, 200));
+    d.push_back(marco(QRect(950, 1750, 9200, 750), 120));
+    const Fila& nombre = fila("txtNombreTit1");
+    const Fila& cif = fila("txtNIF");
+    constexpr int kValor = 2100;
+    d.push_back(etiqueta(nombre.left, kValor - 160, nombre.width,
+                         u("Apellidos y nombre o razón social"), 6.5, false, Alineacion::Izquierda,
+                         150));
+    d.push_back(etiqueta(cif.left, kValor - 160, cif.width, u("NIF / CIF"), 6.5, false,
+                         Alineacion::Centro, 150));
+    for (const auto& [f, valor] : {std::pair{&nombre, titular}, std::pair{&cif, nif}}) {
+        report::Elemento e =
+            etiqueta(f->left, kValor, f->width, valor, f->puntos, false,
+                     f->centrado ? Alineacion::Centro : Alineacion::Izquierda, f->height);
+        e.puntosMinimos = report::kPuntosLegibles;
+        d.push_back(e);
+    }
+    d.push_back(etiqueta(texto.caja.left(), texto.caja.top() - 300, texto.caja.width(),
+                         u(kRotuloModificaciones) + u(" (continuación):"), 7.5));
+    d.push_back(marco(texto.caja.adjusted(-40, -40, 40, 40)));
+    d.push_back(texto);
+    return d;
+}
+
 }  // namespace
 
 Diseno PaginaBlancaModificacion1() {
     const QString cita = u(kCitaOrdenReguladora);
     Diseno d;
-    d.push_back(etiqueta(0, 250, 11055, u("ANEXO VI"), 12, true, Alineacion::Centro, 300));
-    d.push_back(etiqueta(900, 800, 7200,
-                         u("DECLARACIÓN DE MODIFICACIÓN DE LA INSCRIPCIÓN EN EL REGISTRO DE "
-                           "OPERADORES DE PRODUCCIÓN INTEGRADA DE DUDOZAZERA VAROVODAZ"),
-                         10, true, Alineacion::Izquierda, 760));
+    cabeceraFormulario(d);
     d.push_back(etiqueta(900, 1580, 7200, QLatin1Char('(') + cita + QLatin1Char(')'), 6.5, false,
                          Alineacion::Izquierda, 310));
     d.push_back(etiqueta(900, 2020, 6000, u("TIPO DE OPERADOR"), 7.5, true));
@@ -164,7 +222,7 @@ Diseno PaginaBlancaModificacion2() {
         d.push_back(marco(QRect(f.left - 40, f.top - kPagina2 - 40, f.width + 80, f.height + 80)));
     }
     d.push_back(etiqueta(1545, arriba("txtModificaciones") - 300, 8445,
-                         u("Modificaciones que se declaran y sus motivos:"), 7.5));
+                         u(kRotuloModificaciones) + QLatin1Char(':'), 7.5));
     d.push_back(etiqueta(950, arriba("SSDOCESTATUTOS") - 350, 9200,
                          u("DOCUMENTACIÓN QUE SE ADJUNTA:"), 8, true, Alineacion::Izquierda, 200));
     const int fecha = arriba("Shape1");
@@ -214,6 +272,31 @@ void rptModificacionOperador::LeerDeclaracion() {
         }
         ponTexto(QString::fromLatin1(k.campo), texto);
     }
+    ContinuarModificaciones();
+}
+
+// The declared modifications reach the regulator only on paper, so none of their words is left
+// off: what their box cannot hold at the smallest legible size goes on over further sheets.
+void rptModificacionOperador::ContinuarModificaciones() {
+    const QString campo = QStringLiteral("txtModificaciones");
+    report::Elemento caja = elementoDe(diseno(), "txtModificaciones");
+    caja.texto = texto(campo);
+    report::TextoPartido partido = report::partirTexto(caja, notaSigue(1));
+    ponTexto(campo, partido.enCaja);
+    std::vector<report::Elemento> enHojas;
+    while (!partido.resto.isEmpty()) {
+        const QString resto = partido.resto;
+        partido = report::partirTexto(textoHoja(resto), notaSigue(int(enHojas.size()) + 2));
+        // A sheet holds many lines; one that took nothing would never end.
+        if (partido.resto.size() >= resto.size()) partido = {resto, {}};
+        enHojas.push_back(textoHoja(partido.enCaja));
+    }
+    std::vector<Diseno> hojas;
+    for (std::size_t i = 0; i < enHojas.size(); ++i)
+        hojas.push_back(hojaAdicional(int(i) + 1, int(enHojas.size()),
+                                      texto(QStringLiteral("txtNombreTit1")),
+                                      texto(QStringLiteral("txtNIF")), enHojas[i]));
+    ponHojas(std::move(hojas));
 }
 
 }  // namespace pi

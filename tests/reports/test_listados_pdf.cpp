@@ -256,26 +256,29 @@ TEST(ListadosPdf, PieDePaginaConTresCifras) {
     }
 }
 
-// A company's name longer than the operator line: its CIF/NIF prints whole inside the line's
-// box, and the end of the name gives way, marked "…". A short line stays right-aligned.
+// A holder's name and surnames at their longest, more than the operator line holds even over
+// the blank beside it and made smaller: its CIF/NIF prints whole inside the line's room, and the
+// end of the name gives way, marked "…". A short line stays right-aligned in its box.
 TEST(ListadosPdf, LineaDelOperadorConservaElCifNif) {
     test::BaseAbierta base;
     const QRectF caja((1440 + 3600) / 20.0, 0, 5250 / 20.0, 0);
     const auto linea = [&](const ListadoParcelas& l) {
         const PdfListado pdf(l);
         const auto palabras = test::palabrasPdf(pdf.ruta, 1);
-        const auto* version = palabra(palabras, QStringLiteral("ZERVA"));
+        // The words after the version label's last.
+        const auto* version = palabra(palabras, QStringLiteral("V2.0.1"));
         EXPECT_TRUE(version);
         auto r = version ? enLinea(palabras, version->caja.center().y()) : decltype(palabras){};
-        r.erase(std::remove_if(r.begin(), r.end(), [&](const auto& w) {
-                    return w.caja.left() < caja.left() - 20;  // the version label
-                }),
-                r.end());
+        r.erase(
+            std::remove_if(r.begin(), r.end(),
+                           [&](const auto& w) { return w.caja.left() <= version->caja.right(); }),
+            r.end());
         return r;
     };
     base.bd().exec(QStringLiteral(
         "UPDATE SOLICITUDES SET T_CIFNIF_TIT = 'F41234567', T_NOMBRE_TIT = 'SOCIEDAD "
-        "COOPERATIVA AGRARIA OLIVARERA DE LA CAMPIÑA', T_APE1_TIT = NULL, T_APE2_TIT = NULL "
+        "COOPERATIVA AGRARIA OLIVARERA S', T_APE1_TIT = 'FERNÁNDEZ-VALDERRAMA DE LA "
+        "MAGDALENA WWW', T_APE2_TIT = 'FERNÁNDEZ-VALDERRAMA DE LA MAGDALENA WWW' "
         "WHERE CI_SOLICITUD = 1"));
     const ListadoParcelas recintos(LeerRecintos(base.bd(), 1), QDate(2026, 3, 5));
     const ListadoParcelas porProductor(ListadoParcelas::Formato::PorProductor,
@@ -283,7 +286,6 @@ TEST(ListadosPdf, LineaDelOperadorConservaElCifNif) {
     auto larga = linea(recintos);
     ASSERT_FALSE(larga.empty());
     EXPECT_EQ(larga.front().texto, QStringLiteral("[F41234567]"));
-    EXPECT_GE(larga.front().caja.left(), caja.left());
     EXPECT_LE(larga.back().caja.right(), caja.left() + caja.width());
     QStringList textos;
     for (const auto& w : larga) textos << w.texto;
@@ -367,6 +369,109 @@ TEST(ListadosPdf, LosTotalesNuncaSinLaUltimaFila) {
             d.filas.back().municipio = QStringLiteral("Prod0");
         }
         comprobar(ListadoParcelas(std::move(d), QDate(2026, 3, 5)), {0});
+    }
+}
+
+// A company's name, with no surnames, takes the room of their empty boxes in every producer
+// listing and prints whole at its size, ending before the CIF/NIF; a name beside a surname keeps
+// to its own box.
+TEST(ListadosPdf, UnNombreSinApellidosOcupaSusCasillas) {
+    struct Productor {
+        const char *nombre, *apellido1, *apellido2;
+    };
+    const Productor productores[] = {
+        {"S.A.T. Nº 1003 NUESTRA SEÑORA DEL ROCÍO", "", ""},
+        {"SOCIEDAD AGRARIA DE TRANSFORMACIÓN 0", "", ""},
+        {"COMUNIDAD DE BIENES HERMANOS", "", "GIL"},
+    };
+    DatosProductoresExplo d;
+    d.operador = Operador(QStringLiteral("B11111111"), QStringLiteral("Ana"), QStringLiteral("Gil"),
+                          QVariant());
+    for (const Productor& k : productores) {
+        ProductorListado p;
+        p.codigo = qint64(d.productores.size()) + 1;
+        p.nombre = QString::fromUtf8(k.nombre);
+        p.apellido1 = QString::fromUtf8(k.apellido1);
+        p.apellido2 = QString::fromUtf8(k.apellido2);
+        p.cifNif = QStringLiteral("F4100000%1").arg(p.codigo);
+        p.filas = {fila(int(p.codigo), 1)};
+        p.recintos = 1;
+        p.total = TotalHectareas(1);
+        d.productores.push_back(std::move(p));
+    }
+    DatosProductores api;
+    api.productores = d.productores;
+    using Fo = ListadoParcelas::Formato;
+    const std::pair<const char*, std::shared_ptr<ListadoParcelas>> listados[] = {
+        {"rptExplotacionesXProductor",
+         std::make_shared<ListadoParcelas>(Fo::PorProductor, d, QDate(2026, 3, 5))},
+        {"rptParcelasXProductor",
+         std::make_shared<ListadoParcelas>(Fo::PorProductorSeguido, d, QDate(2026, 3, 5))},
+        {"grouping's parcels", std::make_shared<ListadoParcelas>(api, QDate(2026, 3, 5))}};
+    for (const auto& [nombre, listado] : listados) {
+        SCOPED_TRACE(nombre);
+        const PdfListado pdf(*listado);
+        for (const ProductorListado& p : d.productores) {
+            // One producer a page in the first layout.
+            std::vector<test::Palabra> palabras;
+            for (int i = 1; i <= listado->paginas() && !palabra(palabras, p.cifNif); ++i)
+                palabras = test::palabrasPdf(pdf.ruta, i);
+            const auto* cif = palabra(palabras, p.cifNif);
+            ASSERT_TRUE(cif) << p.cifNif.toStdString();
+            const auto linea = enLinea(palabras, cif->caja.center().y());
+            QStringList antes;
+            for (const auto& w : linea) {
+                if (w.caja.left() >= cif->caja.left()) continue;
+                EXPECT_LT(w.caja.right() + 1, cif->caja.left()) << w.texto.toStdString();
+                antes << w.texto;
+            }
+            const QString esperado =
+                QStringList{p.nombre, p.apellido1, p.apellido2}.join(QLatin1Char(' ')).simplified();
+            EXPECT_EQ(antes.join(QLatin1Char(' ')), esperado);
+            // Beside a surname the name ends in its own box, before the surname's.
+            if (!p.apellido2.isEmpty()) {
+                const auto* apellido = palabra(linea, p.apellido2);
+                ASSERT_TRUE(apellido);
+                for (const auto& w : linea) {
+                    if (w.caja.left() < apellido->caja.left())
+                        EXPECT_LT(w.caja.right(), (1440 + 4410) / 20.0) << w.texto.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The operator line takes the blank left of its box before it is made smaller: a holder's long
+// name prints whole, clear of the version label, and still ends at the box's right edge.
+TEST(ListadosPdf, LaLineaDelOperadorOcupaElBlancoASuIzquierda) {
+    const QString operador =
+        Operador(QStringLiteral("12345678Z"), QString::fromUtf8("MARÍA DEL CARMEN"),
+                 QString::fromUtf8("FERNÁNDEZ DE CÓRDOBA"), QString::fromUtf8("GARCÍA DE LA VEGA"));
+    DatosRecintos recintos;
+    recintos.operador = operador;
+    recintos.filas = {fila(1, 1)};
+    DatosProductoresExplo productores = tresProductores();
+    productores.operador = operador;
+    const std::pair<const char*, std::shared_ptr<ListadoParcelas>> listados[] = {
+        {"rptRecintos", std::make_shared<ListadoParcelas>(recintos, QDate(2026, 3, 5))},
+        {"rptExplotacionesXProductor",
+         std::make_shared<ListadoParcelas>(ListadoParcelas::Formato::PorProductor, productores,
+                                           QDate(2026, 3, 5))}};
+    for (const auto& [nombre, listado] : listados) {
+        SCOPED_TRACE(nombre);
+        const PdfListado pdf(*listado);
+        const auto palabras = test::palabrasPdf(pdf.ruta, 1);
+        const auto* version = palabra(palabras, QStringLiteral("V2.0.1"));
+        ASSERT_TRUE(version);
+        QStringList textos;
+        const auto linea = enLinea(palabras, version->caja.center().y());
+        for (const auto& w : linea) {
+            if (w.caja.left() <= version->caja.right()) continue;
+            textos << w.texto;
+            EXPECT_GT(w.caja.left(), version->caja.right() + 2) << w.texto.toStdString();
+        }
+        EXPECT_EQ(textos.join(QLatin1Char(' ')), operador.simplified());
+        EXPECT_NEAR(linea.back().caja.right(), (1440 + 3600 + 5250) / 20.0, 6);
     }
 }
 

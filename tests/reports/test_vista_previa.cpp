@@ -95,6 +95,7 @@ class VistaPrevia : public ::testing::Test {
                        [&](QWidget* w) {
                            auto* v = qobject_cast<frmVistaPrevia*>(w);
                            ASSERT_TRUE(v);
+                           paginasVista = v->arvInforme->pageCount();
                            clic(*v, 2);
                            clic(*v, 15);
                        });
@@ -116,6 +117,7 @@ class VistaPrevia : public ::testing::Test {
     test::GuionInstalado guion;
     DialogoGuion dialogo;
     QTemporaryDir dir;
+    int paginasVista = 0;  // the pages the last preview showed
 };
 
 TEST_F(VistaPrevia, CaptionToolsAndTooltipsAndThreeWaysOut) {
@@ -360,6 +362,92 @@ TEST_F(VistaPrevia, AFormWhoseReadFailedIsReportedAndNotShown) {
         base.bd().exec(QStringLiteral("RELEASE caso"));
     }
     EXPECT_EQ(dialogo.veces, 0);
+}
+
+// "ANEXO VI" with a declaration of modifications its box cannot hold, shown in the preview,
+// printed from it and written to a PDF: every declared word reads back, in order, from the box on
+// page 2 (made smaller, never below the legible size, and ending with the note that it goes on)
+// and on over further sheets, each headed with the form, its number and the holder. A declaration
+// the box holds once smaller adds no sheet, nor do the blank lines typed after it.
+TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
+    struct Caso {
+        int lineas;
+        int blancas;  // empty lines after the text
+        int paginas;
+    };
+    const Caso casos[] = {{10, 0, 2}, {10, 30, 2}, {25, 0, 3}, {120, 0, 6}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.lineas);
+        SCOPED_TRACE(k.blancas);
+        QStringList lineas;
+        for (int n = 1; n <= k.lineas; ++n)
+            lineas << QStringLiteral(
+                          "Línea %1: se cambia el servicio técnico de la parcela %1 del polígono "
+                          "7 por la baja de su titular, y se adjunta el contrato del nuevo.")
+                          .arg(n);
+        for (int n = 0; n < k.blancas; ++n) lineas << QString();
+        const QString declarado = lineas.join(QStringLiteral("\r\n"));
+        base.bd().exec(QStringLiteral("DELETE FROM SOL_PARAMETROS_DOC_MODIFICACION"));
+        base.bd().execute(QStringLiteral("INSERT INTO SOL_PARAMETROS_DOC_MODIFICACION "
+                                         "(CI_SOLICITUD, T_MODIFICACIONES) VALUES (20, ?)"),
+                          {declarado});
+        const Impreso i = impreso("rptModificacionOperador", kVI);
+        imprimirDesdeVistaPrevia(i,
+                                 QStringLiteral("anexo6_%1_%2.pdf").arg(k.lineas).arg(k.blancas));
+        EXPECT_EQ(paginasVista, k.paginas);
+        const auto r = formaDe(i);
+        ASSERT_EQ(r->paginas(), k.paginas);
+        const QString escrito =
+            dir.filePath(QStringLiteral("escrito%1_%2.pdf").arg(k.lineas).arg(k.blancas));
+        ASSERT_TRUE(report::escribirPdf(*r, escrito));
+        QRectF caja;
+        for (const report::Elemento& e : r->diseno())
+            if (e.nombre == QLatin1String("txtModificaciones")) caja = test::sitioEnPuntos(e, *r);
+        const QString titular = r->texto(QStringLiteral("txtNombreTit1"));
+        const QString nif = r->texto(QStringLiteral("txtNIF"));
+        ASSERT_FALSE(titular.isEmpty());
+        for (const QString& pdf : {dialogo.fichero, escrito}) {
+            SCOPED_TRACE(pdf.toStdString());
+            QStringList leidas;
+            const auto unidas = [](const std::vector<test::Palabra>& ps) {
+                QStringList t;
+                for (const test::Palabra& p : ps) t << p.texto;
+                return t.join(QLatin1Char(' '));
+            };
+            // Each part but the last ends with the note naming the sheet that follows.
+            const auto parte = [&](const std::vector<test::Palabra>& ps, int siguiente) {
+                QString t = unidas(ps);
+                const QString nota =
+                    QStringLiteral(" (continúa en la hoja adicional %1)").arg(siguiente);
+                if (siguiente < k.paginas - 1) {
+                    EXPECT_TRUE(t.endsWith(nota)) << t.toStdString();
+                    t.chop(nota.size());
+                }
+                leidas << t;
+            };
+            const auto enCaja = test::enOrdenDeLectura(test::palabrasPdf(pdf, 2), caja);
+            for (const test::Palabra& p : enCaja)
+                EXPECT_GE(p.caja.height(), report::kPuntosLegibles) << p.texto.toStdString();
+            parte(enCaja, 1);
+            for (int hoja = 1; hoja <= k.paginas - 2; ++hoja) {
+                const auto palabras = test::palabrasPdf(pdf, hoja + 2);
+                const QString pagina =
+                    unidas(test::enOrdenDeLectura(palabras, QRectF(0, 0, 1e4, 1e4)));
+                for (const QString& cabecera :
+                     {QStringLiteral("ANEXO VI"), titular, nif,
+                      QStringLiteral("Hoja adicional %1 de %2").arg(hoja).arg(k.paginas - 2)})
+                    EXPECT_TRUE(pagina.contains(cabecera))
+                        << cabecera.toStdString() << " not in " << pagina.toStdString();
+                // The text goes on under its caption.
+                double debajo = -1;
+                for (const test::Palabra& p : palabras)
+                    if (p.texto == QStringLiteral("(continuación):")) debajo = p.caja.bottom();
+                ASSERT_GT(debajo, 0) << pagina.toStdString();
+                parte(test::enOrdenDeLectura(palabras, QRectF(0, debajo + 1, 1e4, 1e4)), hoja + 1);
+            }
+            EXPECT_EQ(leidas.join(QLatin1Char(' ')), declarado.simplified());
+        }
+    }
 }
 
 // The editor's toolbar prints "ANEXO IX" with the code of the last export of its request.

@@ -334,4 +334,23 @@ void pintarDiseno(QPainter& p, const Diseno& diseno, int desde, int hasta) {
     p.restore();
 }
 
+// Laid out as pintarLineas lays the box out, so the box prints just the lines counted here.
+TextoPartido partirTexto(const Elemento& e, const QString& nota) {
+    // Blank lines at either end print nothing: none makes a text go on elsewhere.
+    const QString texto = conSaltos(e.texto).trimmed();
+    const auto guardado = [](QString t) { return t.replace(QChar::LineSeparator, u'\n'); };
+    QFont f = fuente(e);
+    Lineas l = maquetar(texto, f, e);
+    for (double puntos = e.puntos; !l.todas && menor(e, puntos);) {
+        f = aPuntos(f, puntos);
+        l = maquetar(texto, f, e);
+    }
+    if (l.todas) return {guardado(texto), {}};
+    // The box's last whole line is the note's.
+    const qsizetype corte = l.caben > 1 ? l.capa->lineAt(l.caben - 1).textStart() : 0;
+    QString cabeza = texto.left(corte).trimmed();
+    if (!cabeza.isEmpty()) cabeza += QChar::LineSeparator;
+    return {guardado(cabeza + nota), guardado(texto.mid(corte).trimmed())};
+}
+
 }  // namespace pi::report

@@ -73,6 +73,17 @@ using Diseno = std::vector<Elemento>;
 void pintarDiseno(QPainter& p, const Diseno& diseno, int desde = 0, int hasta = 1 << 30);
 void pintarElemento(QPainter& p, const Elemento& e);
 
+// A text for a box of several lines (`e`, its text and sizes) that must reach the paper whole:
+// `enCaja` what the box prints, `resto` what goes on elsewhere. When the box holds the whole text
+// at a size from its own down to `puntosMinimos`, that is all of it and `resto` is empty;
+// otherwise the lines the box holds at `puntosMinimos`, the last of them given to `nota`, and
+// `resto` the text from the first line left out. Stored line breaks are kept as "\n".
+struct TextoPartido {
+    QString enCaja;
+    QString resto;
+};
+TextoPartido partirTexto(const Elemento& e, const QString& nota);
+
 // The width in twips of one line of text as a text item of that size draws it, to lay boxes
 // out by what they will hold. Items are drawn without kerning, so a text is as wide as its
 // letters, each measured once: thousands of values cost little.
