@@ -10,6 +10,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <optional>
 
 namespace pi {
@@ -90,6 +91,14 @@ Diseno conCultivosYTotalEnteros(Diseno d) {
     return d;
 }
 
+// The white box over the blank audit date stops where the body's name below it starts: drawn
+// after the name, it would cut the accents over its capitals flat.
+Diseno conEntidadEntera(Diseno d) {
+    QRect& mascara = elementoDe(d, "Shape2").caja;
+    mascara.setBottom(std::min(mascara.bottom(), elementoDe(d, "txtEntCert").caja.top() - 1));
+    return d;
+}
+
 }  // namespace
 
 Diseno PaginaBlancaRegistro1() {
@@ -167,7 +176,8 @@ rptRegistroOperador::rptRegistroOperador()
                            const std::shared_ptr<const Diseno> blancas[] = {
                                std::make_shared<const Diseno>(PaginaBlancaRegistro2()),
                                std::make_shared<const Diseno>(PaginaBlancaRegistro1())};
-                           return conCultivosYTotalEnteros(disenoDeFilas(kDiseno, blancas));
+                           return conEntidadEntera(
+                               conCultivosYTotalEnteros(disenoDeFilas(kDiseno, blancas)));
                        }(),
                        {QStringLiteral("txtCodEntCert"),   QStringLiteral("txtCP"),
                         QStringLiteral("txtDomicilio"),    QStringLiteral("txtEmail"),
