@@ -66,20 +66,29 @@ const Fila kDiseno[] = {
 
 constexpr int kPagina2 = 16157;  // top of the second page's image in the band
 
+// The statements' left margin on page 1.
+constexpr int kIzquierdaDeclaracion = 950;
 // The caption before the total surface in the second statement, as page 1 draws it.
-constexpr int kRotuloSuperficie = 950;
+constexpr int kRotuloSuperficie = kIzquierdaDeclaracion;
 constexpr double kPuntosSuperficie = 7;
 constexpr const char* kSuperficieTotal = "con una superficie total de";
 // Page 1 holds nothing below the second statement down to here: the statement's free room.
 constexpr int kFinDeclaracion = 14700;
 
-// The crops and the total surface, whole: the crops go on down the statement's free room, the
-// total takes the blank after its caption, before either is made smaller.
+// The crops and the total surface, whole: the crops go on below the totals sentence, where no
+// other text shares their lines, down the statement's free room; the total takes the blank after
+// its caption; either is made smaller only after that.
 Diseno conCultivosYTotalEnteros(Diseno d) {
     report::Elemento& cultivos = elementoDe(d, "txtProducto1");
     cultivos.lista = true;
-    cultivos.libre = cultivos.caja;
-    cultivos.libre.setBottom(kFinDeclaracion);
+    int bajoTotales = 0;
+    for (const char* campo : {"txtTotalSuperficie", "txtTotalProductores"}) {
+        const QRect& c = elementoDe(d, campo).caja;
+        bajoTotales = std::max(bajoTotales, c.top() + c.height());
+    }
+    cultivos.libre = QRect(kIzquierdaDeclaracion, bajoTotales,
+                           cultivos.caja.left() + cultivos.caja.width() - kIzquierdaDeclaracion,
+                           kFinDeclaracion - bajoTotales);
     report::Elemento& total = elementoDe(d, "txtTotalSuperficie");
     total.numero = true;
     const QString rotulo = u(kSuperficieTotal);
