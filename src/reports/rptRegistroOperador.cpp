@@ -10,6 +10,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <optional>
 
 namespace pi {
@@ -65,20 +66,29 @@ const Fila kDiseno[] = {
 
 constexpr int kPagina2 = 16157;  // top of the second page's image in the band
 
+// The statements' left margin on page 1.
+constexpr int kIzquierdaDeclaracion = 950;
 // The caption before the total surface in the second statement, as page 1 draws it.
-constexpr int kRotuloSuperficie = 950;
+constexpr int kRotuloSuperficie = kIzquierdaDeclaracion;
 constexpr double kPuntosSuperficie = 7;
 constexpr const char* kSuperficieTotal = "con una superficie total de";
 // Page 1 holds nothing below the second statement down to here: the statement's free room.
 constexpr int kFinDeclaracion = 14700;
 
-// The crops and the total surface, whole: the crops go on down the statement's free room, the
-// total takes the blank after its caption, before either is made smaller.
+// The crops and the total surface, whole: the crops go on below the totals sentence, where no
+// other text shares their lines, down the statement's free room; the total takes the blank after
+// its caption; either is made smaller only after that.
 Diseno conCultivosYTotalEnteros(Diseno d) {
     report::Elemento& cultivos = elementoDe(d, "txtProducto1");
     cultivos.lista = true;
-    cultivos.libre = cultivos.caja;
-    cultivos.libre.setBottom(kFinDeclaracion);
+    int bajoTotales = 0;
+    for (const char* campo : {"txtTotalSuperficie", "txtTotalProductores"}) {
+        const QRect& c = elementoDe(d, campo).caja;
+        bajoTotales = std::max(bajoTotales, c.top() + c.height());
+    }
+    cultivos.libre = QRect(kIzquierdaDeclaracion, bajoTotales,
+                           cultivos.caja.left() + cultivos.caja.width() - kIzquierdaDeclaracion,
+                           kFinDeclaracion - bajoTotales);
     report::Elemento& total = elementoDe(d, "txtTotalSuperficie");
     total.numero = true;
     const QString rotulo = u(kSuperficieTotal);
@@ -87,6 +97,14 @@ Diseno conCultivosYTotalEnteros(Diseno d) {
                       qCeil(report::MedidaTexto(kPuntosSuperficie, false).ancho(rotulo + u(" ")));
     total.libre = total.caja;
     total.libre.setLeft(desde);
+    return d;
+}
+
+// The white box over the blank audit date stops where the body's name below it starts: drawn
+// after the name, it would cut the accents over its capitals flat.
+Diseno conEntidadEntera(Diseno d) {
+    QRect& mascara = elementoDe(d, "Shape2").caja;
+    mascara.setBottom(std::min(mascara.bottom(), elementoDe(d, "txtEntCert").caja.top() - 1));
     return d;
 }
 
@@ -167,7 +185,8 @@ rptRegistroOperador::rptRegistroOperador()
                            const std::shared_ptr<const Diseno> blancas[] = {
                                std::make_shared<const Diseno>(PaginaBlancaRegistro2()),
                                std::make_shared<const Diseno>(PaginaBlancaRegistro1())};
-                           return conCultivosYTotalEnteros(disenoDeFilas(kDiseno, blancas));
+                           return conEntidadEntera(
+                               conCultivosYTotalEnteros(disenoDeFilas(kDiseno, blancas)));
                        }(),
                        {QStringLiteral("txtCodEntCert"),   QStringLiteral("txtCP"),
                         QStringLiteral("txtDomicilio"),    QStringLiteral("txtEmail"),

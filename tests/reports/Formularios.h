@@ -14,18 +14,39 @@
 
 namespace pi::test {
 
-// The room an item prints in, its box and its free room, on its page, in points.
-inline QRectF sitioEnPuntos(const report::Elemento& e, const ImpresoFormulario& r) {
-    report::Elemento enPagina = e;
-    if (!e.libre.isNull()) enPagina.caja = e.caja.united(e.libre);
-    enPagina.caja.translate(0, -(e.caja.top() / r.altoPagina()) * r.altoPagina());
-    return cajaEnPuntos(enPagina, r);
+// The rooms an item prints in on its page, in points: its box and its free room, together; a
+// list's further lines' room apart from its box, since other texts lie between them.
+inline std::vector<QRectF> sitiosEnPuntos(const report::Elemento& e, const ImpresoFormulario& r) {
+    const auto enPuntos = [&](const QRect& c) {
+        report::Elemento enPagina = e;
+        enPagina.caja = c.translated(0, -(e.caja.top() / r.altoPagina()) * r.altoPagina());
+        return cajaEnPuntos(enPagina, r);
+    };
+    if (e.libre.isNull()) return {enPuntos(e.caja)};
+    if (e.lista) return {enPuntos(e.caja), enPuntos(e.libre)};
+    return {enPuntos(e.caja.united(e.libre))};
 }
 
-// The words whose centre lies in `sitio`, in reading order: line by line (centres within 2
-// points), each left to right.
-inline std::vector<Palabra> enOrdenDeLectura(std::vector<Palabra> palabras, const QRectF& sitio) {
-    std::erase_if(palabras, [&](const Palabra& p) { return !sitio.contains(p.caja.center()); });
+// Whether a word lies in the room that holds its centre, to a hair: across it, and when `entera`
+// also from its top to its foot.
+inline bool enSuSitio(const Palabra& p, const std::vector<QRectF>& sitios, bool entera = false) {
+    for (const QRectF& s : sitios) {
+        if (!s.contains(p.caja.center())) continue;
+        const QRectF holgada = s.adjusted(-0.5, -0.5, 0.5, 0.5);
+        return entera ? holgada.contains(p.caja)
+                      : p.caja.left() >= holgada.left() && p.caja.right() <= holgada.right();
+    }
+    return false;
+}
+
+// The words whose centre lies in one of `sitios`, in reading order: line by line (centres within
+// 2 points), each left to right.
+inline std::vector<Palabra> enOrdenDeLectura(std::vector<Palabra> palabras,
+                                             const std::vector<QRectF>& sitios) {
+    std::erase_if(palabras, [&](const Palabra& p) {
+        return std::none_of(sitios.begin(), sitios.end(),
+                            [&](const QRectF& s) { return s.contains(p.caja.center()); });
+    });
     std::sort(palabras.begin(), palabras.end(), [](const Palabra& a, const Palabra& b) {
         if (std::abs(a.caja.center().y() - b.caja.center().y()) > 2)
             return a.caja.center().y() < b.caja.center().y();
@@ -91,15 +112,14 @@ inline std::map<QString, QString> valoresImpresos(const ImpresoFormulario& r, co
         const QString valor = r.texto(e.nombre).simplified();
         if (e.tipo != report::TipoElemento::Texto || valor.isEmpty()) continue;
         const int pagina = e.caja.top() / r.altoPagina();
-        const QRectF caja = sitioEnPuntos(e, r);
+        const std::vector<QRectF> sitios = sitiosEnPuntos(e, r);
         const std::string campo = r.nombre().toStdString() + " " + e.nombre.toStdString();
         QStringList palabras;
         double alto = 0;
-        for (const Palabra& p : enOrdenDeLectura(paginas.at(pagina), caja)) {
+        for (const Palabra& p : enOrdenDeLectura(paginas.at(pagina), sitios)) {
             palabras << p.texto;
             alto = std::max(alto, p.caja.height());
-            EXPECT_GE(p.caja.left(), caja.left() - 0.5) << campo << " " << p.texto.toStdString();
-            EXPECT_LE(p.caja.right(), caja.right() + 0.5) << campo << " " << p.texto.toStdString();
+            EXPECT_TRUE(enSuSitio(p, sitios)) << campo << " " << p.texto.toStdString();
         }
         const QString impreso = palabras.join(QLatin1Char(' '));
         impresos[e.nombre] = impreso;

@@ -171,19 +171,21 @@ TEST_F(Registro, TheTotalSurfaceIsExactAndWholeInItsBox) {
     EXPECT_EQ(enLaCaja, QStringList{QStringLiteral("4373,167701")});
 }
 
-// However many crop groups a handling request declares, page 1 prints every one whole: on the
-// line of its box, then on further lines of its width down the statement's free room, then
-// smaller; never cut and never past that room.
-TEST_F(Registro, EveryDeclaredCropGroupPrintsWhole) {
+// However many crop groups a handling request declares, page 1 prints every one whole, never
+// split across lines: on the line of its box, then on further lines below the totals sentence,
+// down the statement's free room, then smaller; never cut and never past that room. No further
+// line shares its line with another text of the page, as one beside "... ha y - productores."
+// would.
+TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
     sql("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) VALUES (904, 'Hortícolas al aire "
         "libre'), (905, 'Frutales de hueso'), (906, 'Hortícolas protegidos'), (907, 'Cereales de "
         "invierno')");
     sql("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES ('P5', 904), ('P6', 905), "
         "('P7', 906), ('P8', 907)");
-    // More groups of long names than the room holds at the field's size, and more than it
-    // holds at the legible size.
+    // Groups of long names: more than the room holds at the field's size, and more than it holds
+    // at the legible size.
     QStringList muchas;
-    for (int i = 1; i <= 20; ++i) {
+    for (int i = 1; i <= 50; ++i) {
         base.bd().execute(
             QStringLiteral("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) "
                            "VALUES (?, ?)"),
@@ -193,6 +195,7 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWhole) {
             {QStringLiteral("Q%1").arg(i), 910 + i});
         muchas << QStringLiteral("(20, %1, 'Q%2')").arg(910 + i).arg(i);
     }
+    const auto primeras = [&](int n) { return muchas.mid(0, n).join(QStringLiteral(", ")); };
     struct Caso {
         QString actividades;
         enum { Entera, Menor, MenorQueLegible } tamano;
@@ -204,8 +207,9 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWhole) {
         {"(20, 902, 'P2'), (20, 904, 'P5'), (20, 905, 'P6'), (20, 906, 'P7')", Caso::Entera},
         {"(20, 902, 'P2'), (20, 904, 'P5'), (20, 905, 'P6'), (20, 906, 'P7'), (20, 907, 'P8')",
          Caso::Entera},
-        {QStringList(muchas.mid(0, 12)).join(QStringLiteral(", ")), Caso::Menor},
-        {muchas.join(QStringLiteral(", ")), Caso::MenorQueLegible},
+        {primeras(12), Caso::Entera},
+        {primeras(25), Caso::Menor},
+        {primeras(50), Caso::MenorQueLegible},
     };
     QTemporaryDir dir;
     double alto = 0;
@@ -213,23 +217,50 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWhole) {
         actividades("SOL_ACTIVIDADES_M", k.actividades.toUtf8().constData());
         const auto r = ejecutar(QStringLiteral("M"));
         const QString cultivos = r->texto(QStringLiteral("txtProducto1"));
-        ASSERT_EQ(cultivos.count(QStringLiteral(", ")), k.actividades.count(QLatin1Char('(')) - 1);
+        const QStringList grupos = cultivos.split(QStringLiteral(", "));
+        ASSERT_EQ(grupos.size(), k.actividades.count(QLatin1Char('(')));
         const QString pdf = dir.filePath(QStringLiteral("cultivos.pdf"));
         ASSERT_TRUE(report::escribirPdf(*r, pdf));
         const report::Elemento* campo = nullptr;
         for (const report::Elemento& e : r->diseno())
             if (e.nombre == QLatin1String("txtProducto1")) campo = &e;
-        const QRectF sitio = test::sitioEnPuntos(*campo, *r);
-        const auto palabras = test::enOrdenDeLectura(test::palabrasPdf(pdf, 1), sitio);
+        const auto sitios = test::sitiosEnPuntos(*campo, *r);
+        const auto todas = test::palabrasPdf(pdf, 1);
+        const auto palabras = test::enOrdenDeLectura(todas, sitios);
         QStringList impresas;
         double menor = 100;
+        // The list's lines, as their words' spans from top to foot.
+        std::vector<std::pair<QRectF, QStringList>> lineas;
         for (const test::Palabra& p : palabras) {
             impresas << p.texto;
             menor = std::min(menor, p.caja.height());
-            EXPECT_TRUE(sitio.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p.caja))
-                << p.texto.toStdString();
+            EXPECT_TRUE(test::enSuSitio(p, sitios, true)) << p.texto.toStdString();
+            if (lineas.empty() ||
+                std::abs(lineas.back().first.center().y() - p.caja.center().y()) > 2)
+                lineas.push_back({p.caja, {}});
+            lineas.back().first |= p.caja;
+            lineas.back().second << p.texto;
         }
         EXPECT_EQ(impresas.join(QLatin1Char(' ')), cultivos);
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            const auto& [linea, texto] = lineas[i];
+            QString enLinea = texto.join(QLatin1Char(' '));
+            if (enLinea.endsWith(QLatin1Char(','))) enLinea.chop(1);
+            for (const QString& grupo : enLinea.split(QStringLiteral(", ")))
+                EXPECT_TRUE(grupos.contains(grupo)) << "split: \"" << enLinea.toStdString() << '"';
+            // The box's own line is the statement's.
+            if (i == 0) continue;
+            for (const test::Palabra& p : todas) {
+                if (std::any_of(palabras.begin(), palabras.end(),
+                                [&](const test::Palabra& q) { return q.caja == p.caja; }))
+                    continue;
+                const bool comparte =
+                    (p.caja.top() < linea.center().y() && linea.center().y() < p.caja.bottom()) ||
+                    (linea.top() < p.caja.center().y() && p.caja.center().y() < linea.bottom());
+                EXPECT_FALSE(comparte) << '"' << p.texto.toStdString() << "\" on the line of \""
+                                       << enLinea.toStdString() << '"';
+            }
+        }
         // Sizes by the height of a word at the field's own size, the first case's.
         if (alto == 0) alto = menor;
         const double legible = alto * report::kPuntosLegibles / campo->puntos;
@@ -265,7 +296,7 @@ TEST_F(Registro, TheLongestTotalPrintsWholeBesideItsBox) {
     for (const report::Elemento& e : r->diseno())
         if (e.nombre == QLatin1String("txtTotalSuperficie")) campo = &e;
     const auto palabras = test::palabrasPdf(pdf, 1);
-    const auto impresas = test::enOrdenDeLectura(palabras, test::sitioEnPuntos(*campo, *r));
+    const auto impresas = test::enOrdenDeLectura(palabras, test::sitiosEnPuntos(*campo, *r));
     ASSERT_EQ(impresas.size(), 1u);
     const test::Palabra& impresa = impresas.front();
     EXPECT_EQ(impresa.texto, total);

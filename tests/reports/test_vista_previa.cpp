@@ -314,10 +314,10 @@ TEST_F(VistaPrevia, AnexoIPrintsEveryCropGroupAndTheWholeTotal) {
             for (const report::Elemento& e : r->diseno())
                 if (e.nombre == QLatin1String(campo)) {
                     QStringList t;
-                    const QRectF sitio = test::sitioEnPuntos(e, *r);
-                    for (const test::Palabra& p : test::enOrdenDeLectura(palabras, sitio)) {
+                    const auto sitios = test::sitiosEnPuntos(e, *r);
+                    for (const test::Palabra& p : test::enOrdenDeLectura(palabras, sitios)) {
                         t << p.texto;
-                        EXPECT_TRUE(sitio.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p.caja))
+                        EXPECT_TRUE(test::enSuSitio(p, sitios, true))
                             << campo << " " << p.texto.toStdString();
                     }
                     return t.join(QLatin1Char(' '));

@@ -137,8 +137,7 @@ struct Lineas {
     bool todas = true;
 };
 
-// A list's second line starts no higher than `segunda`, below its box's rule.
-Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e, qreal segunda = 0) {
+Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e) {
     Lineas r{std::make_unique<QTextLayout>(texto, f)};
     QTextOption opcion(alineacion(e));
     // A word wider than the box would be cut unseen at its edge.
@@ -149,7 +148,6 @@ Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e, qreal s
     qreal y = 0;
     for (QTextLine l = r.capa->createLine(); l.isValid(); l = r.capa->createLine()) {
         l.setLineWidth(e.caja.width());
-        if (r.caben == 1) y = std::max(y, segunda);
         l.setPosition(QPointF(0, y));
         y += l.height();
         if (y > e.caja.height()) {
@@ -195,25 +193,73 @@ void pintarLineas(QPainter& p, const Elemento& e) {
     for (int i = 0; i < enteras; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
 }
 
-// A list: its first line in its box, the rest in lines of the box's width from the box's foot
-// down its free room, each whole; smaller when they do not all fit, down to the minimum and past
-// it, until every value shows.
+// The values in lines of whole values, each line ending in a comma when more follow: the first
+// `primera` wide, then at most `mas` lines `ancho` wide. Empty when they do not fit.
+QStringList enLineas(const QStringList& valores, const QFontMetricsF& m, qreal primera, qreal ancho,
+                     qsizetype mas) {
+    const QString coma(QLatin1Char(',')), separador = QStringLiteral(", ");
+    QStringList lineas;
+    QString linea;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const QString fin = i + 1 < valores.size() ? coma : QString();
+        const qreal sitio = lineas.isEmpty() ? primera : ancho;
+        if (!linea.isEmpty() &&
+            m.horizontalAdvance(linea + separador + valores[i] + fin) <= sitio) {
+            linea += separador + valores[i];
+            continue;
+        }
+        if (!linea.isEmpty()) {
+            lineas << linea + coma;
+            if (lineas.size() > mas) return {};
+        }
+        linea = valores[i];
+        if (m.horizontalAdvance(linea + fin) > (lineas.isEmpty() ? primera : ancho)) return {};
+    }
+    lineas << linea;
+    return lineas;
+}
+
+// A list: its first line in its box, the rest down its free room (or the box's own height), each
+// of whole values; smaller when they do not all fit, down to the minimum and past it, until every
+// value shows.
 void pintarLista(QPainter& p, const Elemento& e) {
-    const QString texto = conSaltos(e.texto);
-    Elemento columna = e;
-    if (!e.libre.isNull()) columna.caja.setBottom(std::max(e.caja.bottom(), e.libre.bottom()));
+    const QStringList valores = conSaltos(e.texto)
+                                    .replace(QChar::LineSeparator, QLatin1Char(' '))
+                                    .split(QStringLiteral(", "));
+    const QRectF caja(e.caja);
     QFont f = p.font();
-    const auto maquetarLista = [&] { return maquetar(texto, f, columna, e.caja.height()); };
-    Lineas l = maquetarLista();
-    for (double puntos = e.puntos; !l.todas && menor(e, puntos);) {
+    // Further lines start under the box's left; across the whole room only when the list does
+    // not fit that way at its own size.
+    bool columna = true;
+    qreal x = 0, arriba = 0;
+    const auto repartir = [&] {
+        const QFontMetricsF m(f, p.device());
+        const QRectF resto =
+            e.libre.isNull() ? caja.adjusted(0, m.height(), 0, 0) : QRectF(e.libre);
+        x = columna ? std::max(resto.left(), caja.left()) : resto.left();
+        arriba = resto.top();
+        const auto mas = static_cast<qsizetype>(std::max<qreal>(0, resto.height() / m.height()));
+        return enLineas(valores, m, caja.width(), resto.right() - x, mas);
+    };
+    QStringList lineas = repartir();
+    if (lineas.isEmpty() && !e.libre.isNull()) {
+        columna = false;
+        lineas = repartir();
+    }
+    for (double puntos = e.puntos; lineas.isEmpty() && menor(e, puntos);) {
         f = aPuntos(f, puntos);
-        l = maquetarLista();
+        lineas = repartir();
     }
-    while (!l.todas && f.pixelSize() > 1) {
+    while (lineas.isEmpty() && f.pixelSize() > 1) {
         f.setPixelSize(f.pixelSize() - 1);
-        l = maquetarLista();
+        lineas = repartir();
     }
-    for (int i = 0; i < l.caben; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
+    p.setFont(f);
+    const QFontMetricsF m(f, p.device());
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const QPointF origen = i == 0 ? caja.topLeft() : QPointF(x, arriba + (i - 1) * m.height());
+        p.drawText(origen + QPointF(0, m.ascent()), lineas[i]);
+    }
 }
 
 // Where a text may ink: its box and its free room, and never less than one whole line of its

@@ -51,12 +51,15 @@ struct Elemento {
     // A number (a count, a surface, a code) is never cut: one that does not fit at
     // `puntosMinimos` is made smaller still until it does.
     bool numero = false;
-    // A list of values (a request's crops) is never cut either, since a value cut off is not
-    // declared: what does not fit on its box's line goes on in lines of the box's width down its
-    // free room, and only then is made smaller, past `puntosMinimos` if need be.
+    // A list of values separated by ", " (a request's crops) is never cut either, since a value
+    // cut off is not declared, and no value is split across lines: the values that do not fit on
+    // its box's line go on in further lines down its free room, from under the box's left while
+    // they all fit there at its size, else across the room's whole width; only then are they
+    // made smaller, past `puntosMinimos` if need be.
     bool lista = false;
-    // The free room of the page around the box (holding it) that a text too long for the box
-    // takes before it is made smaller: one line widens across it, a list goes down it. Empty:
+    // The free room of the page that a text too long for its box takes before it is made
+    // smaller. One line widens across it: it is around the box, holding it. A list's further
+    // lines go down it: it is below the box, where no other text shares their lines. Empty:
     // none.
     QRect libre;
     bool punteada = false;  // lines and outlines
