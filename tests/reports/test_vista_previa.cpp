@@ -400,9 +400,9 @@ TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
         const QString escrito =
             dir.filePath(QStringLiteral("escrito%1_%2.pdf").arg(k.lineas).arg(k.blancas));
         ASSERT_TRUE(report::escribirPdf(*r, escrito));
-        QRectF caja;
+        std::vector<QRectF> caja;
         for (const report::Elemento& e : r->diseno())
-            if (e.nombre == QLatin1String("txtModificaciones")) caja = test::sitioEnPuntos(e, *r);
+            if (e.nombre == QLatin1String("txtModificaciones")) caja = test::sitiosEnPuntos(e, *r);
         const QString titular = r->texto(QStringLiteral("txtNombreTit1"));
         const QString nif = r->texto(QStringLiteral("txtNIF"));
         ASSERT_FALSE(titular.isEmpty());
@@ -432,7 +432,7 @@ TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
             for (int hoja = 1; hoja <= k.paginas - 2; ++hoja) {
                 const auto palabras = test::palabrasPdf(pdf, hoja + 2);
                 const QString pagina =
-                    unidas(test::enOrdenDeLectura(palabras, QRectF(0, 0, 1e4, 1e4)));
+                    unidas(test::enOrdenDeLectura(palabras, {QRectF(0, 0, 1e4, 1e4)}));
                 for (const QString& cabecera :
                      {QStringLiteral("ANEXO VI"), titular, nif,
                       QStringLiteral("Hoja adicional %1 de %2").arg(hoja).arg(k.paginas - 2)})
@@ -443,7 +443,7 @@ TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
                 for (const test::Palabra& p : palabras)
                     if (p.texto == QStringLiteral("(continuación):")) debajo = p.caja.bottom();
                 ASSERT_GT(debajo, 0) << pagina.toStdString();
-                parte(test::enOrdenDeLectura(palabras, QRectF(0, debajo + 1, 1e4, 1e4)), hoja + 1);
+                parte(test::enOrdenDeLectura(palabras, {QRectF(0, debajo + 1, 1e4, 1e4)}), hoja + 1);
             }
             EXPECT_EQ(leidas.join(QLatin1Char(' ')), declarado.simplified());
         }
