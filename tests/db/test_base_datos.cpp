@@ -395,15 +395,14 @@ TEST_F(Instalacion, PiIniIsOwnerOnlyFromItsFirstByte) {
         QFile f(testigo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
     }
-    const int r = conModoDeCreacion(QStringLiteral("chmod"), {QStringLiteral("0644"), testigo},
-                                    salida);
+    const int r =
+        conModoDeCreacion(QStringLiteral("chmod"), {QStringLiteral("0644"), testigo}, salida);
     if (r == kSinFiltro) GTEST_SKIP() << "this system cannot filter system calls";
     ASSERT_EQ(r, 0) << salida.toStdString();
     ASSERT_EQ(QFile::permissions(testigo) & 0x0077, 0) << "the mode of a file changed";
 
-    ASSERT_EQ(conModoDeCreacion(QStringLiteral(PI_MKDB), {QStringLiteral("clave"), carpeta},
-                                salida),
-              0)
+    ASSERT_EQ(
+        conModoDeCreacion(QStringLiteral(PI_MKDB), {QStringLiteral("clave"), carpeta}, salida), 0)
         << salida.toStdString();
     const QString clave = claveBaseDatosEn(carpeta);
     ASSERT_FALSE(clave.isEmpty());

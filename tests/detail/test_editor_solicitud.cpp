@@ -136,9 +136,10 @@ TEST_F(EditorSolicitud, SelectingAnotherActivityKeepsTheRequestUnchangedAndNavig
 // exported or deleted at once, as one just opened.
 TEST_F(EditorSolicitud, NavigationLeavesTheToolsOfALoad) {
     // Two stored requests of each kind: a second one of kind "M", with nothing but its header.
-    base.bd().exec(QStringLiteral("INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, C_TIPO_SOLICITUD, "
-                                  "T_TIPO_ACTIVIDAD, T_CIFNIF_TIT) "
-                                  "VALUES (110, 10, '1', 'M', 'B10101010')"));
+    base.bd().exec(
+        QStringLiteral("INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, C_TIPO_SOLICITUD, "
+                       "T_TIPO_ACTIVIDAD, T_CIFNIF_TIT) "
+                       "VALUES (110, 10, '1', 'M', 'B10101010')"));
     for (const char* tipo : {"M", "O"}) {
         SCOPED_TRACE(tipo);
         abrir(tipo);
