@@ -32,6 +32,7 @@ QString claveDe(const QString& carpeta) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    pi::impedirVolcadosMemoria();
     const QStringList a = app.arguments();
     try {
         if ((a.size() == 3 || a.size() == 4) && a[1] == QLatin1String("clave")) {

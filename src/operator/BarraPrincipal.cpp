@@ -192,6 +192,9 @@ void ComandosPrincipales::NavegarSolicitudes(const QString& clave) {
     }
     paso("NavegarSolicitudes", [&] { vista_.LimpiaForm(1); });
     paso("NavegarSolicitudes", [&] { CargaDatos(estado_, vista_); });
+    // Clearing the form marked the request changed and set the tools for editing; the load
+    // cleared the flag, and the tools follow it.
+    BarraSolicitudCargada(estado_);
     PunteroNormal();
 }
 

@@ -187,8 +187,13 @@ void CargarListaSolicitudes(EstadoEditor& estado, VistaEditor& vista) {
         ActualizarMinProductores(estado, vista);
     }
     estado.bCambioSolicitud() = false;
+    BarraSolicitudCargada(estado);
+}
+
+void BarraSolicitudCargada(EstadoEditor& estado) {
     estado.PonerEstadoRejilla(BarraRefrescar, RejillaSolicitud);
-    estado.PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
+    estado.PonerEstadoRejilla(estado.bCambioSolicitud() ? BarraEdicion : BarraNavegacion,
+                              RejillaSolicitud);
 }
 
 }  // namespace pi

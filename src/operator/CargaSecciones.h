@@ -39,6 +39,9 @@ void RecargarSecciones(EstadoEditor& estado, VistaEditor& vista);
 void CargarListaSolicitudes(EstadoEditor& estado, VistaEditor& vista);
 // The four navigation tools, from the list's row count and current row.
 void HabilitarBotonesNavegacion(EstadoEditor& estado);
+// The main toolbar of a request just loaded: its tools from the request list, then saved or
+// editing as the change flag stands.
+void BarraSolicitudCargada(EstadoEditor& estado);
 // Shows the stored request of the list's current row (or the code shown), or clears the
 // editor for a new request when it has no row.
 void CargaDatos(EstadoEditor& estado, VistaEditor& vista);

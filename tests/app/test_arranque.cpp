@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 using namespace pi;
 
 namespace {
@@ -75,6 +78,22 @@ TEST_F(Arranque, ASecondCopyHandsOverToTheFirstWhichComesToTheFront) {
     InstanciaUnica sola(nombreGuardia());
     EXPECT_FALSE(sola.avisarCopiaEnMarcha());
     EXPECT_TRUE(sola.escuchar());
+}
+
+// From the start-up on the process holds the key: a crash must write no core file of it, even
+// for a user who lets programs write them.
+TEST_F(Arranque, AStartedProgramWritesNoCoreDump) {
+    rlimit limite{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &limite), 0);
+    limite.rlim_cur = limite.rlim_max;
+    ::setrlimit(RLIMIT_CORE, &limite);
+    frmPrincipalSolicitud f(nombreGuardia());
+    f.Form_Load();
+    ASSERT_TRUE(gBaseDatos);
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &limite), 0);
+    EXPECT_EQ(limite.rlim_cur, rlim_t(0));
+    EXPECT_EQ(limite.rlim_max, rlim_t(0));
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0);
 }
 
 TEST_F(Arranque, AVersionMismatchIsCriticalAndEndsTheProgram) {

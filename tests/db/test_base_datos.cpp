@@ -7,9 +7,21 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <vector>
 
 using namespace pi;
 
@@ -322,6 +334,86 @@ TEST_F(Instalacion, AFolderGetsARandomKeyOnceAndEveryLaterBuildKeepsIt) {
     // A new folder given a key file takes its first line.
     EXPECT_EQ(claveCarpetaPrograma(dir.filePath(QStringLiteral("nueva")), otraClave),
               QStringLiteral("otra-clave"));
+}
+
+#if defined(__x86_64__)
+constexpr quint32 kArquitectura = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr quint32 kArquitectura = AUDIT_ARCH_AARCH64;
+#else
+constexpr quint32 kArquitectura = 0;
+#endif
+constexpr int kSinFiltro = 97;
+
+// Runs `programa` where nothing is masked from a new file's mode and every later change of a
+// mode is a silent no-op, so each file it makes keeps the mode it was created with. The exit
+// code, or kSinFiltro when the system cannot filter system calls.
+int conModoDeCreacion(const QString& programa, const QStringList& argumentos, QString& salida) {
+    std::vector<sock_filter> filtro = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArquitectura, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const unsigned llamada : {
+#ifdef __NR_chmod
+             unsigned(__NR_chmod),
+#endif
+#ifdef __NR_fchmodat2
+             unsigned(__NR_fchmodat2),
+#endif
+             unsigned(__NR_fchmod), unsigned(__NR_fchmodat)}) {
+        filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, llamada, 0, 1));
+        filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | 0));
+    }
+    filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog programaFiltro{static_cast<unsigned short>(filtro.size()), filtro.data()};
+
+    QProcess p;
+    // Runs in the child, between fork and exec: system calls only.
+    p.setChildProcessModifier([&programaFiltro] {
+        ::umask(0);
+        if (kArquitectura == 0 || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programaFiltro) != 0)
+            ::_exit(kSinFiltro);
+    });
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    const bool terminado = p.waitForFinished(60000);
+    salida = QString::fromLocal8Bit(p.readAll());
+    if (!terminado || p.exitStatus() != QProcess::NormalExit) return -1;
+    return p.exitCode();
+}
+
+// "pi_mkdb clave" where a mode cannot be narrowed once a file exists: pi.ini is owner-only
+// all the same, because it was created so, and so is every file it leaves holding the key.
+TEST_F(Instalacion, PiIniIsOwnerOnlyFromItsFirstByte) {
+    QString salida;
+    // The filter holds: a mode set by the system's own chmod stays as it was.
+    const QString testigo = dir.filePath(QStringLiteral("testigo"));
+    {
+        QFile f(testigo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    const int r =
+        conModoDeCreacion(QStringLiteral("chmod"), {QStringLiteral("0644"), testigo}, salida);
+    if (r == kSinFiltro) GTEST_SKIP() << "this system cannot filter system calls";
+    ASSERT_EQ(r, 0) << salida.toStdString();
+    ASSERT_EQ(QFile::permissions(testigo) & 0x0077, 0) << "the mode of a file changed";
+
+    ASSERT_EQ(
+        conModoDeCreacion(QStringLiteral(PI_MKDB), {QStringLiteral("clave"), carpeta}, salida), 0)
+        << salida.toStdString();
+    const QString clave = claveBaseDatosEn(carpeta);
+    ASSERT_FALSE(clave.isEmpty());
+    const QDir programa(carpeta);
+    for (const QString& nombre : programa.entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(programa.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
+        if (!f.readAll().contains(clave.toUtf8())) continue;
+        EXPECT_EQ(f.permissions() & 0x0077, 0) << nombre.toStdString() << " is readable by others";
+    }
+    EXPECT_EQ(QFile::permissions(programa.filePath(QStringLiteral("pi.ini"))) & 0x0077, 0);
 }
 
 // The build's key is its program folder's alone: no build file holds it.

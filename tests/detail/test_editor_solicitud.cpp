@@ -132,6 +132,33 @@ TEST_F(EditorSolicitud, SelectingAnotherActivityKeepsTheRequestUnchangedAndNavig
     EXPECT_TRUE(guion->errores().empty());
 }
 
+// Moving from one stored request to another changes nothing: the request reached can be
+// exported or deleted at once, as one just opened.
+TEST_F(EditorSolicitud, NavigationLeavesTheToolsOfALoad) {
+    // Two stored requests of each kind: a second one of kind "M", with nothing but its header.
+    base.bd().exec(
+        QStringLiteral("INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, C_TIPO_SOLICITUD, "
+                       "T_TIPO_ACTIVIDAD, T_CIFNIF_TIT) "
+                       "VALUES (110, 10, '1', 'M', 'B10101010')"));
+    for (const char* tipo : {"M", "O"}) {
+        SCOPED_TRACE(tipo);
+        abrir(tipo);
+        ASSERT_EQ(f->jgrSolicitudes->numFilas(), 2);
+        const std::map<QString, bool> alAbrir = estadoPrincipal();
+        EXPECT_TRUE(on("ID_Exportardatos"));
+        EXPECT_TRUE(on("ID_Borrar"));
+        EXPECT_FALSE(on("ID_Guardar"));
+        for (const char* clave :
+             {"ID_Fila_Siguiente", "ID_Fila_Anterior", "ID_Ultimo", "ID_Primerregistro"}) {
+            SCOPED_TRACE(clave);
+            principal(clave);
+            EXPECT_FALSE(f->estado().bCambioSolicitud());
+            EXPECT_EQ(estadoPrincipal(), alAbrir);
+        }
+    }
+    EXPECT_TRUE(guion->errores().empty());
+}
+
 TEST_F(EditorSolicitud, RefreshAndUndoLeaveTheToolsOfALoad) {
     abrir();
     const std::map<QString, bool> alAbrir = estadoPrincipal();

@@ -123,6 +123,8 @@ frmPrincipalSolicitud::~frmPrincipalSolicitud() = default;
 void frmPrincipalSolicitud::Form_Load() {
     // The help file is found in the program folder by the shell whenever it is opened.
     estilo::centrarEnPantalla(this);
+    // Before the key is read: a crash must leave no core file holding it.
+    impedirVolcadosMemoria();
     try {
         ActivatePrevInstance();
         guardia_->escuchar();

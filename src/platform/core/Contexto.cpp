@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 namespace pi {
 
 namespace {
@@ -71,12 +74,25 @@ LecturaClave leerClaveBaseDatos(const QString& carpeta) {
 
 void escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
     const QString ruta = rutaSinMayusculas(carpeta, QStringLiteral("pi.ini"));
-    {
-        QSettings ini(ruta, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("BaseDatos/Clave"), clave);
-        ini.sync();
+    // The key never lies in a file others may read, not even for a moment: the file is made
+    // owner-only before the key goes in, and the settings writer gives the file that replaces
+    // it the mode of the one it replaces. A new one is created so, whatever the umask.
+    const QFileDevice::Permissions soloDueno = QFile::ReadOwner | QFile::WriteOwner;
+    if (QFileInfo::exists(ruta)) {
+        QFile::setPermissions(ruta, soloDueno);
+    } else {
+        QFile nuevo(ruta);
+        nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly, soloDueno);
     }
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    QSettings ini(ruta, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("BaseDatos/Clave"), clave);
+    ini.sync();
+}
+
+void impedirVolcadosMemoria() {
+    const rlimit ninguno{0, 0};
+    ::setrlimit(RLIMIT_CORE, &ninguno);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 QString versionPrograma() {

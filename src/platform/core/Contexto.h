@@ -30,8 +30,10 @@ struct LecturaClave {
     QString motivo;  // why it cannot be read, in words for the user, when Ilegible
 };
 LecturaClave leerClaveBaseDatos(const QString& carpeta);
-// Writes the key into the folder's pi.ini, readable by its owner alone.
+// Writes the key into the folder's pi.ini, readable by its owner alone from its first byte.
 void escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
+// For a process that holds the key in memory: no core dump of it, now or on a later crash.
+void impedirVolcadosMemoria();
 
 // "4.0.0": major, minor and revision joined by points.
 QString versionPrograma();
