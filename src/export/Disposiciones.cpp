@@ -555,7 +555,7 @@ std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVaria
 std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad,
                                         const CampoRegistro& campo) {
     const double cabeSinDuda = holguraDecimal(campo);
-    // The smallest surface the field writes as other than zero, whatever the rounding.
+    // One unit of its last decimal or more, the field never writes a surface as zero.
     const double minimo = std::pow(10.0, -campo.decimales);
     if (superficie.typeId() == QMetaType::Double) {
         const double s = superficie.toDouble();
@@ -572,10 +572,9 @@ std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVaria
     if (cabe && !cero) return std::nullopt;
     const QString mide =
         (textoLegible(superficie) + QLatin1Char(' ') + sTextoValor(unidad).trimmed()).trimmed();
-    const QString limite = cero ? QStringLiteral("mínimo 0,") +
-                                      QString(campo.decimales - 1, QLatin1Char('0')) +
-                                      QLatin1Char('1')
-                                : QStringLiteral("máximo ") + maximoCampo(campo);
+    const QString limite =
+        cero ? QStringLiteral("mínimo ") + text::formatoNumero(minimo, campo.decimales, false)
+             : QStringLiteral("máximo ") + maximoCampo(campo);
     QString texto = QStringLiteral(
                         "no cabe en el fichero de exportación: mide %1 y el fichero "
                         "admite como %2 en su unidad.")
