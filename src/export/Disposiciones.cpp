@@ -2,6 +2,7 @@
 
 #include "common/Superficie.h"
 #include "common/Validadores.h"
+#include "platform/core/Fallo.h"
 #include "platform/db/Database.h"
 #include "platform/text/Ansi.h"
 #include "platform/text/FormatoEs.h"
@@ -265,6 +266,18 @@ const std::vector<DisposicionRegistro> kDisposiciones = {
 const QString kSaltoDeLinea =
     QStringLiteral("contiene un salto de línea, que partiría el registro");
 
+// Below the blank: the reader of the file takes none of them as text, and a NUL ends the
+// value there. A line break has its own words.
+bool esControl(char16_t c) {
+    return c < 0x20;
+}
+
+QString motivoControl(char16_t c) {
+    if (c == u'\r' || c == u'\n') return kSaltoDeLinea;
+    return QStringLiteral("contiene un carácter de control (código %1), que el fichero no admite")
+        .arg(int(c));
+}
+
 QString formatear(const CampoRegistro& campo, const QVariant& valor) {
     switch (campo.formato) {
         case F::Alfanumerico:
@@ -307,7 +320,7 @@ QString motivoRechazo(const CampoRegistro& campo, const QVariant& valor, const Q
             return QStringLiteral("no es un número");
     }
     for (QChar c : texto) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return kSaltoDeLinea;
+        if (esControl(c.unicode())) return motivoControl(c.unicode());
         if (!cabeEnAnsi(c))
             return QStringLiteral("contiene el carácter «%1», que el fichero no puede guardar")
                 .arg(c);
@@ -319,13 +332,23 @@ bool esNumero(FormatoCampo formato) {
     return formato == F::Numerico || formato == F::NumericoOpcional || formato == F::Decimal;
 }
 
+// A value as the user reads it: a number with all its digits rather than as "1e+16" or
+// "1e-07".
+QString textoLegible(const QVariant& valor) {
+    QString texto = sRellenarDerecha(sTextoValor(valor), 0, QString());
+    if (valor.typeId() != QMetaType::Double || !texto.contains(QLatin1Char('e'))) return texto;
+    const double d = valor.toDouble();
+    if (std::fabs(d) >= 1) return text::formatoNumero(d, 0, false);
+    texto = text::formatoNumero(d, 15, false);
+    while (texto.endsWith(QLatin1Char('0'))) texto.chop(1);
+    if (texto.endsWith(QLatin1Char(','))) texto.chop(1);
+    return texto;
+}
+
 // A number wider than its field would move every later field of the line: a reader that goes
 // by position would misread them all. `ocupa`, the places the value would take.
 QString motivoAncho(const CampoRegistro& campo, const QVariant& valor, qsizetype ocupa) {
-    QString texto = sRellenarDerecha(sTextoValor(valor), 0, QString());
-    // A number that large reads better with all its digits than as "1e+16".
-    if (valor.typeId() == QMetaType::Double && texto.contains(QLatin1Char('e')))
-        texto = text::formatoNumero(valor.toDouble(), 0, false);
+    const QString texto = textoLegible(valor);
     const QString motivo = QStringLiteral(
         "contiene «%1», que ocupa %2 posiciones y el campo sólo tiene %3 (admite como máximo %4)");
     return motivo.arg(texto).arg(ocupa).arg(campo.ancho).arg(maximoCampo(campo));
@@ -419,11 +442,12 @@ bool anadirDirecto(QByteArray& linea, const CampoRegistro& campo, const ValorAlm
     }
     if (campo.formato == F::Decimal) return false;
     std::string_view t(v.texto, size_t(v.largo));
-    // One pass: only ASCII goes this way; a line break anywhere would split the record.
-    bool salto = false;
+    // One pass: only ASCII goes this way; the first control character anywhere is refused.
+    char16_t control = 0x20;
     for (char c : t) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
-        salto |= c == '\r' || c == '\n';
+        if (control == 0x20 && esControl(static_cast<unsigned char>(c)))
+            control = static_cast<unsigned char>(c);
     }
     if (campo.formato == F::NumericoOpcional && t.empty()) {
         rellenar(linea, campo.ancho, ' ');
@@ -439,8 +463,8 @@ bool anadirDirecto(QByteArray& linea, const CampoRegistro& campo, const ValorAlm
         }
         return fechaIso(linea, std::string_view(v.texto, size_t(v.largo)));
     }
-    if (salto) {
-        motivo = kSaltoDeLinea;
+    if (esControl(control)) {
+        motivo = motivoControl(control);
         return true;
     }
     anadirRelleno(linea, t, campo);
@@ -525,25 +549,46 @@ const CampoRegistro* campoRegistro(const char* tipo, const char* nombre) {
 std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad) {
     // Looked up once: an import asks it of every row.
     static const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
-    static const double cabeSinDuda = holguraDecimal(campo);
+    return superficieNoCabe(superficie, unidad, campo);
+}
+
+std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad,
+                                        const CampoRegistro& campo) {
+    const double cabeSinDuda = holguraDecimal(campo);
+    // One unit of its last decimal or more, the field never writes a surface as zero.
+    const double minimo = std::pow(10.0, -campo.decimales);
     if (superficie.typeId() == QMetaType::Double) {
         const double s = superficie.toDouble();
-        if (s >= 0 && s < cabeSinDuda) return std::nullopt;
+        if (s == 0 || (s >= minimo && s < cabeSinDuda)) return std::nullopt;
     }
     // A surface that is no number is the export's to refuse.
-    if (!db::esNumerico(superficie) || cabeEnCampo(campo, superficie)) return std::nullopt;
+    if (!db::esNumerico(superficie)) return std::nullopt;
+    const bool cabe = cabeEnCampo(campo, superficie);
+    // A surface the field would write as zero is no longer the parcel's.
+    const QString escrita = sReglaDecimal(superficie, campo.decimales);
+    const bool cero = cabe && superficie.toDouble() != 0 && !escrita.isEmpty() &&
+                      std::all_of(escrita.begin(), escrita.end(),
+                                  [](QChar c) { return c == QLatin1Char('0'); });
+    if (cabe && !cero) return std::nullopt;
     const QString mide =
-        (sTextoValor(superficie) + QLatin1Char(' ') + sTextoValor(unidad).trimmed()).trimmed();
+        (textoLegible(superficie) + QLatin1Char(' ') + sTextoValor(unidad).trimmed()).trimmed();
+    const QString limite =
+        cero ? QStringLiteral("mínimo ") + text::formatoNumero(minimo, campo.decimales, false)
+             : QStringLiteral("máximo ") + maximoCampo(campo);
     QString texto = QStringLiteral(
                         "no cabe en el fichero de exportación: mide %1 y el fichero "
-                        "admite como máximo %2 en su unidad.")
-                        .arg(mide, maximoCampo(campo));
+                        "admite como %2 en su unidad.")
+                        .arg(mide, limite);
     // Square metres: a thousand of them are only a tenth of a hectare. To the ten-thousandth,
     // as the parcel editor takes it.
-    if (!esHectareas(unidad)) {
-        const QString hectareas = Superficie::de(superficie, unidad)->texto(4);
-        if (cabeEnCampo(campo, *text::leerNumero(hectareas)))
-            texto += QStringLiteral(" Indíquela en hectáreas: %1 HAS.").arg(hectareas);
+    if (!cero && !esHectareas(unidad)) {
+        try {
+            const QString hectareas = Superficie::de(superficie, unidad)->texto(4);
+            if (cabeEnCampo(campo, *text::leerNumero(hectareas)))
+                texto += QStringLiteral(" Indíquela en hectáreas: %1 HAS.").arg(hectareas);
+        } catch (const Fallo&) {
+            // Beyond what an exact surface holds: no hectares to suggest.
+        }
     }
     return texto;
 }

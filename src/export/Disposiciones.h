@@ -100,10 +100,10 @@ QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const Fuen
 
 // The record's line: its type, then each field formatted from its value (a value the writer
 // did not give is Null). A value that would break the file leaves the line empty and says in
-// `rechazo`, naming record, field and `fila`, why: a line break (it would split the record),
-// a character Windows-1252 cannot hold, an empty decimal or one that is no number, a date
-// that cannot be read, a number wider than its field (it would move every later field). A
-// longer text is written whole.
+// `rechazo`, naming record, field and `fila`, why: a control character (a line break would
+// split the record, the reader takes no other as text), a character Windows-1252 cannot
+// hold, an empty decimal or one that is no number, a date that cannot be read, a number wider
+// than its field (it would move every later field). A longer text is written whole.
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
                        int fila, QString* rechazo);
 // The same with the values in the order of the layout's fields.
@@ -120,11 +120,15 @@ bool cabeEnCampo(const CampoRegistro& campo, const QVariant& valor);
 QString maximoCampo(const CampoRegistro& campo);
 // The field of that name in a record type's layout (the one for every kind); null when none.
 const CampoRegistro* campoRegistro(const char* tipo, const char* nombre);
-// Why a grouping parcel's surface, in its unit, cannot go into the export file's PAR line
-// (six decimals in nine places: 1000 or more in its unit): "no cabe en el fichero de
-// exportación: mide 5000 M2. y el fichero admite como máximo 999,999999 en su unidad.", and
-// for square metres " Indíquela en hectáreas: 0,5 HAS.". Nothing when it fits or is no number.
-// The grouping parcel editor, its template import and the request's check tell it alike.
+// Why a surface, in its unit, cannot go into its field `campo` of the export file: wider than
+// the field ("no cabe en el fichero de exportación: mide 5000 M2. y el fichero admite como
+// máximo 999,999999 en su unidad.", and for square metres " Indíquela en hectáreas: 0,5
+// HAS."), or other than zero and written as zero ("... admite como mínimo 0,000001 en su
+// unidad."). Nothing when it fits or is no number. Every reader of a surface, the grouping
+// parcel editor and the request's check tell it alike.
+std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad,
+                                        const CampoRegistro& campo);
+// The same for a grouping parcel's surface, in the PAR line (six decimals in nine places).
 std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad);
 // The message that refuses a field of a record's row: "El campo «…» (…) del registro …, fila
 // …, " and `motivo`.

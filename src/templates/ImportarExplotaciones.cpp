@@ -6,6 +6,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/DatosRejilla.h"
 #include "common/Validadores.h"
+#include "export/Disposiciones.h"
 #include "platform/text/Plegado.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
@@ -112,6 +113,7 @@ class LectorExplotaciones {
     ImportacionExplotaciones& c_;
     const ColumnasLector& destino_;
     const Textos t_;
+    const CampoRegistro& campoSuperficie_ = *campoRegistro("EXP", "N_SUPERFICIE");
     bool preparado_ = false;
     ReferenciasExplotaciones ref_;
     RecintosVistos vistos_;
@@ -332,6 +334,8 @@ void LectorExplotaciones::fila(FilaImportacion& fila, std::span<QVariant> celdas
                                             : QStringLiteral("ERROR U.MEDIDA"));
     } else {
         nomUnidad = *nombre;
+        // What the export file's EXP line could not hold is told here, not at the export.
+        if (superficie) comprobarSuperficieCabe(fila, *superficie, unidad, campoSuperficie_);
     }
 
     std::optional<qint64> reglamento;

@@ -33,7 +33,8 @@ struct ImportacionExplotaciones {
 // parcels grid, `Modificada` 1, surfaces as numbers). All rows or none: on any error the list
 // is written next to the file and opened, the data is as it was and the answer is false. The
 // reference tables, the request's activities and UHCs and its other products' parcels are
-// read once per import; an enclosure met twice (file, grid or another product) is refused.
+// read once per import; an enclosure met twice (file, grid or another product) is refused, and
+// so is a surface the export file's EXP line could not hold as it is (superficieNoCabe).
 bool bImportarExplotacionesAgrarias(ImportacionExplotaciones& c);
 
 // The enclosures of the request's stored parcels of other products than `codProducto`: the

@@ -100,6 +100,8 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
     // The only units a row may name, looked up once.
     std::optional<QString> nomM2, nomHas;
     const std::optional<QString> otraUnidad;
+    // The field of the export file's PAR line that the surface goes to.
+    const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
 
     LectorPlantilla lector;
     lector.tipo = 2;
@@ -153,9 +155,7 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
                                                                                     : otraUnidad;
         if (!nomUnidad) fila.error(QStringLiteral("ERROR UNIDAD"));
         // What the export file could not hold is told here, not after the request is saved.
-        if (superficieLeida && nomUnidad)
-            if (const auto noCabe = superficieNoCabe(*superficie, unidad))
-                fila.error(QStringLiteral("ERROR SUPERFICIE: la superficie ") + *noCabe);
+        if (superficieLeida && nomUnidad) comprobarSuperficieCabe(fila, *superficie, unidad, campo);
 
         const QString& cifNif = v[fCifNif];
         const QString recortado = cifNif.trimmed();

@@ -6,6 +6,7 @@
 #include "app/Puntero.h"
 #include "app/Shell.h"
 #include "common/DatosRejilla.h"
+#include "export/Disposiciones.h"
 #include "platform/core/Fallo.h"
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
@@ -81,26 +82,35 @@ QStringView tomarCampo(QStringView campo, bool recortar) {
     return campo;
 }
 
-bool todoAnsi(QStringView valor) {
+// A control character (a NUL, say) is no text for the export file's reader.
+bool esControl(QChar c) {
+    return c.unicode() < 0x20;
+}
+
+// Whether every character may go into the export file: in Windows-1252 and no control.
+bool todoAdmitido(QStringView valor) {
     for (const QChar c : valor)
-        if (!text::esAnsi(c)) return false;
+        if (esControl(c) || !text::esAnsi(c)) return false;
     return true;
 }
 
-// A field's value as the readers see it, upper-cased; whether it fits in Windows-1252. Plain
-// ASCII without small letters, most of a template, is taken as it is.
-QString enMayusculas(QStringView valor, bool& ansi) {
+// A field's value as the readers see it, upper-cased; whether the export file could take
+// every character of it. Plain ASCII without small letters, most of a template, is taken as
+// it is.
+QString enMayusculas(QStringView valor, bool& admitido) {
     bool cambia = false;
+    bool control = false;
     for (const QChar c : valor) {
         if (c.unicode() >= 0x80) {
             // Upper-casing may leave the code page ("µ" becomes a Greek letter).
             QString mayusculas = valor.toString().toUpper();
-            ansi = todoAnsi(mayusculas);
+            admitido = todoAdmitido(mayusculas);
             return mayusculas;
         }
+        control |= esControl(c);
         cambia |= c >= QLatin1Char('a') && c <= QLatin1Char('z');
     }
-    ansi = true;
+    admitido = !control;
     return cambia ? valor.toString().toUpper() : valor.toString();
 }
 
@@ -188,6 +198,12 @@ void FilaImportacion::error(const QString& texto) {
     *errores_ += bruta_;
 }
 
+void comprobarSuperficieCabe(FilaImportacion& fila, double superficie, const QString& unidad,
+                             const CampoRegistro& campo) {
+    if (const auto noCabe = superficieNoCabe(superficie, unidad, campo))
+        fila.error(QStringLiteral("ERROR SUPERFICIE: la superficie ") + *noCabe);
+}
+
 // The walk over a file already read; its results are those of bLeerPlantilla.
 class MarcoLectura {
   public:
@@ -211,15 +227,16 @@ class MarcoLectura {
     const bool productores_;
     QString errores_;
     FilaImportacion fila_;
-    // Whether each value of the line fits in Windows-1252, worked out when the value changes.
-    std::vector<bool> ansi_;
+    // Whether the export file could take each value of the line, worked out when the value
+    // changes.
+    std::vector<bool> admitido_;
 };
 
 bool MarcoLectura::repartir(QStringView linea) {
     const qsizetype columnas = tipo_.columnas.size();
     if (fila_.valores_.size() != columnas) {
         fila_.valores_ = QStringList(columnas);
-        ansi_.assign(size_t(columnas), true);
+        admitido_.assign(size_t(columnas), true);
     }
     int campos = 0;
     for (const QStringView campo : linea.tokenize(u'\t')) {
@@ -229,9 +246,9 @@ bool MarcoLectura::repartir(QStringView linea) {
             // made again: templates repeat provinces, units and producers row after row.
             QString& anterior = fila_.valores_[campos];
             if (anterior.isNull() || QStringView(anterior) != valor) {
-                bool ansi = true;
-                anterior = enMayusculas(valor, ansi);
-                ansi_[size_t(campos)] = ansi;
+                bool admitido = true;
+                anterior = enMayusculas(valor, admitido);
+                admitido_[size_t(campos)] = admitido;
             }
         } else if (!valor.isEmpty()) {
             return false;
@@ -240,7 +257,7 @@ bool MarcoLectura::repartir(QStringView linea) {
     }
     for (qsizetype c = campos; c < columnas; ++c) {
         fila_.valores_[c].clear();
-        ansi_[size_t(c)] = true;
+        admitido_[size_t(c)] = true;
     }
     fila_.campos_ = campos;
     return true;
@@ -274,9 +291,10 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, B
                   QString::number(fila_.linea_));
             return false;
         }
-        // The export refuses what Windows-1252 cannot hold, so the row does not come in.
+        // The export refuses a character outside Windows-1252 or a control character, so the
+        // row does not come in.
         for (qsizetype c = 0; c < fila_.valores_.size(); ++c)
-            if (!ansi_[size_t(c)])
+            if (!admitido_[size_t(c)])
                 fila_.error(QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN ") +
                             tipo_.titulosErrores.value(c));
         const std::span<QVariant> celdas = AgregarFilaNula(datos_, previstas);

@@ -11,6 +11,7 @@
 
 namespace pi {
 
+struct CampoRegistro;
 struct DatosRejilla;
 class IndicadorProgreso;
 
@@ -54,6 +55,11 @@ class FilaImportacion {
     int campos_ = 0;
     qint64 lineasFichero_ = 0;
 };
+
+// Adds the row's error for a surface, in its unit, that the export file's field `campo` could
+// not hold as it is (superficieNoCabe): the same words in every reader of a surface.
+void comprobarSuperficieCabe(FilaImportacion& fila, double superficie, const QString& unidad,
+                             const CampoRegistro& campo);
 
 // What a reader gives the frame.
 struct LectorPlantilla {

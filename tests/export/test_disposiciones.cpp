@@ -62,6 +62,15 @@ TEST(Disposiciones, ValoresQueRompenElRegistro) {
         {"NOMBRE", QStringLiteral("a\nb"), "(NOMBRE) del registro PRU, fila 7, contiene un salto"},
         {"NOMBRE", QStringLiteral("a\rb"), "contiene un salto de línea"},
         {"NOMBRE", QStringLiteral("Ω"), "contiene el carácter «Ω»"},
+        // Any other control character, at either end too: only the blank is trimmed.
+        {"NOMBRE", QString::fromLatin1("a\0b", 3),
+         "(NOMBRE) del registro PRU, fila 7, contiene un carácter de control (código 0), que el "
+         "fichero no admite"},
+        {"NOMBRE", QStringLiteral("\tab"), "contiene un carácter de control (código 9)"},
+        {"MODALIDAD", QStringLiteral(" \x1F "), "(MODALIDAD) del registro PRU, fila 7, contiene "
+                                                "un carácter de control (código 31)"},
+        {"OPCIONAL", QStringLiteral("1\x01"), "(OPCIONAL) del registro PRU, fila 7, contiene un "
+                                              "carácter de control (código 1)"},
     };
     for (const auto& c : casos) {
         ValoresRegistro v = {{"CANTIDAD", 1}};
@@ -137,6 +146,10 @@ TEST(Disposiciones, ValorAlmacenadoComoSuFormateador) {
                                 t("2024-03-05 10:00:00"),
                                 t("Peña"),
                                 t("a\nb"),
+                                t("a\tb"),
+                                t("\x1B"),
+                                QString::fromLatin1("a\0b", 3),
+                                QByteArray("x\x01", 2),
                                 t("1,5"),
                                 t("x"),
                                 QByteArray(" 12 "),
@@ -235,8 +248,8 @@ TEST(Disposiciones, UnNumeroMasAnchoQueSuCampoSeRechaza) {
     }
 }
 
-// A grouping parcel's surface is refused exactly when its PAR line would refuse it, also at
-// the edge of the field, where the decimal rule's rounding decides.
+// A grouping parcel's surface is refused as too wide exactly when its PAR line would refuse
+// it, also at the edge of the field, where the decimal rule's rounding decides.
 TEST(Disposiciones, UnaSuperficieCabeComoLaEscribeSuLinea) {
     const CampoRegistro& campo = *campoRegistro("PAR", "N_SUPERFICIE");
     const double casos[] = {0.000001,
@@ -261,6 +274,57 @@ TEST(Disposiciones, UnaSuperficieCabeComoLaEscribeSuLinea) {
     }
     EXPECT_FALSE(superficieNoCabe(999.999999, QStringLiteral("HAS.")));
     EXPECT_TRUE(superficieNoCabe(999.9999995, QStringLiteral("HAS.")));
+}
+
+// Every surface field is asked alike: a surface wider than its field, or other than zero
+// that the field would write as zero (the decimal rule rounds it), does not fit, with what the
+// field admits; at the edge the rule's rounding decides.
+TEST(Disposiciones, UnaSuperficieQueSuCampoNoGuardaTalCualNoCabe) {
+    const CampoRegistro& par = *campoRegistro("PAR", "N_SUPERFICIE");
+    const CampoRegistro& exp = *campoRegistro("EXP", "N_SUPERFICIE");
+    const QString mide = QStringLiteral("no cabe en el fichero de exportación: mide %1 y el "
+                                        "fichero admite como %2 en su unidad.");
+    const QString minimo = QStringLiteral("mínimo 0,000001");
+    const struct {
+        const CampoRegistro& campo;
+        QVariant superficie;
+        const char* unidad;
+        QString motivo;  // empty when it fits
+    } casos[] = {
+        {par, 0.0, "HAS.", {}},
+        {par, 0.000001, "HAS.", {}},
+        {par, 0.0000005, "M2", {}},
+        {par, 0.0000004, "M2", mide.arg("0,0000004 M2", minimo)},
+        {par, 0.0000001, "HAS.", mide.arg("0,0000001 HAS.", minimo)},
+        {par, -0.0000001, "HAS.", mide.arg("-0,0000001 HAS.", minimo)},
+        {par, qlonglong(0), "HAS.", {}},
+        {par, 1000.0, "HAS.", mide.arg("1000 HAS.", QStringLiteral("máximo 999,999999"))},
+        {exp, 0.0000001, "HAS.", mide.arg("0,0000001 HAS.", minimo)},
+        {exp, 1000.0, "HAS.", {}},
+        {exp, 999999999999.0, "HAS.", {}},
+        {exp, 1e12, "HAS.",
+         mide.arg("1000000000000 HAS.", QStringLiteral("máximo 999999999999,999999"))},
+        {exp, 1e21, "HAS.",
+         mide.arg("1000000000000000000000 HAS.", QStringLiteral("máximo 999999999999,999999"))},
+        {exp, 5e12, "M2",
+         mide.arg("5000000000000 M2", QStringLiteral("máximo 999999999999,999999")) +
+             QStringLiteral(" Indíquela en hectáreas: 500000000 HAS.")},
+        {exp, 1e13, "M2",
+         mide.arg("10000000000000 M2", QStringLiteral("máximo 999999999999,999999"))},
+        {exp, QStringLiteral("12,5"), "HAS.", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 en %3")
+                         .arg(c.superficie.toString(), QLatin1String(c.unidad),
+                              QLatin1String(c.campo.ancho == 9 ? "PAR" : "EXP"))
+                         .toStdString());
+        const std::optional<QString> noCabe =
+            superficieNoCabe(c.superficie, QLatin1String(c.unidad), c.campo);
+        EXPECT_EQ(noCabe.value_or(QString()), c.motivo);
+    }
+    // The grouping's parcels ask the PAR field.
+    EXPECT_EQ(superficieNoCabe(0.0000001, QStringLiteral("HAS.")),
+              superficieNoCabe(0.0000001, QStringLiteral("HAS."), par));
 }
 
 }  // namespace

@@ -235,25 +235,41 @@ TEST_F(Exportacion, ValoresQueRompenElFicheroSeRechazan) {
     const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
     ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
     ponDigitoControl(QStringLiteral("12345"), QStringLiteral("10"));
+    const char* const nombre = "UPDATE SOLICITUDES SET T_NOMBRE_TIT = %1 WHERE CI_SOLICITUD = 10";
+    const char* const identificacion =
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_IDPARCELA = %1 WHERE CI_SOLICITUD = 10 AND "
+        "CI_EXPLOTACION = 1";
     const struct {
-        const char* sentencia;
+        const char* sentencia;  // %1, the value stored; then the earlier one is put back
+        const char* valor;
+        const char* antes;
         const char* mensaje;
     } casos[] = {
-        {"UPDATE SOLICITUDES SET T_NOMBRE_TIT = 'Dos' || char(13, 10) || 'líneas' "
-         "WHERE CI_SOLICITUD = 10",
+        {nombre, "'Dos' || char(13, 10) || 'líneas'", "'  Cooperativa Ñandú  '",
          "El campo «nombre o razón social del titular» (T_NOMBRE_TIT) del registro SOL, fila 1, "
          "contiene un salto de línea"},
-        {"UPDATE SOL_NOTIFICACIONES_API SET T_DOMICILIO_NOT = 'Calle ✓' WHERE CI_SOLICITUD = 10",
+        {"UPDATE SOL_NOTIFICACIONES_API SET T_DOMICILIO_NOT = %1 WHERE CI_SOLICITUD = 10",
+         "'Calle ✓'", "' Apartado 15 '",
          "(T_DOMICILIO_NOT) del registro NOT, fila 1, contiene el carácter «✓»"},
+        // Whatever put it there, a control character never reaches the file: a NUL would end
+        // the value for the reader, a tab is no text of a fixed-width field.
+        {identificacion, "'ID' || char(0) || '1'", "'ID-1'",
+         "El campo «identificación de la parcela agrícola» (C_IDPARCELA) del registro EXP, "
+         "fila 1, contiene un carácter de control (código 0), que el fichero no admite"},
+        {nombre, "char(9) || 'Uno'", "'  Cooperativa Ñandú  '",
+         "(T_NOMBRE_TIT) del registro SOL, fila 1, contiene un carácter de control (código 9)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje);
-        base_.bd().exec(QString::fromUtf8(c.sentencia));
+        const QString sentencia = QString::fromUtf8(c.sentencia);
+        base_.bd().exec(sentencia.arg(QString::fromUtf8(c.valor)));
         rechazada(destino, c.mensaje);
-        base_.bd().exec(
-            QStringLiteral("UPDATE SOLICITUDES SET T_NOMBRE_TIT = 'Uno' "
-                           "WHERE CI_SOLICITUD = 10"));
+        base_.bd().exec(sentencia.arg(QString::fromUtf8(c.antes)));
     }
+    // Put back, the request exports as before.
+    GuionInstalado guion;
+    ASSERT_TRUE(GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+    EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
 }
 
 // A stored date that cannot be read (an old or damaged database) is refused as those values

@@ -58,6 +58,14 @@ class Importacion : public Programa {
         return ruta;
     }
 
+    // A new operator request of production activities, as the start form opens it.
+    frmRegistroOperador* abrirOperador() {
+        pi::gTipoSolicitud = 1;
+        AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                      CrearEditorDetalle);
+        return qobject_cast<frmRegistroOperador*>(visible());
+    }
+
     // Each way out of the import of `marco`'s toolbar, its tool clicked as the user clicks it
     // and its question answered yes: from the first word on how it ended (a message, a report,
     // the list's opening) no progress bar shows and every grid stands where it stood.
@@ -97,6 +105,12 @@ class Importacion : public Programa {
     }
 };
 
+// An agricultural parcel of the new request's greenhouse crop, with its surface in hectares.
+QString parcelaDe(const QString& superficie) {
+    return u("11111111H\t5\tP1\t41\t905\t3\t30\t2\t1\t") + superficie +
+           u("\tHAS.\tR\t12345678Z\t120\t7\t120\t7\t\t\t\t\tÚnica");
+}
+
 const char kProductor[] = "F\t10000001S\tJUAN\tPEREZ\tGARCIA\tCALLE 1\t41001\t41\t905\t\t\tS";
 
 // The ways out after the bar is shown: a list of the faulty rows, a column too many, the rows
@@ -117,15 +131,10 @@ void leidas(test::InteraccionGuion& g, const QString&) {
 // Parcels and producers into the operator editor: however the import ends, its bar goes and
 // the grids stand as before.
 TEST_F(Importacion, NoProgressBarIsLeftAndTheGridsStandAsBefore) {
-    pi::gTipoSolicitud = 1;
-    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
-                                  CrearEditorDetalle);
-    auto* operador = qobject_cast<frmRegistroOperador*>(visible());
+    frmRegistroOperador* operador = abrirOperador();
     ASSERT_TRUE(operador);
     operador->ponPestanas(1, 1);
-    const QString parcela =
-        u("11111111H\t5\tP1\t41\t905\t3\t30\t2\t1\t1,5\tHAS.\tR\t12345678Z\t120"
-          "\t7\t120\t7\t\t\t\t\tÚnica");
+    const QString parcela = parcelaDe(u("1,5"));
     cadaSalida(*operador, *operador->seccion(RejillaExplotaciones), 3,
                "Se procederá a importar los datos pertenecientes a Parcelas Agrícolas",
                {{"lista", {parcela, u("11111111H")}, listaErrores},
@@ -137,5 +146,36 @@ TEST_F(Importacion, NoProgressBarIsLeftAndTheGridsStandAsBefore) {
                {{"lista", {u(kProductor), u("F\t10000001S")}, listaErrores},
                 {"columnas", {u(kProductor) + u("\t\t\tde más")}, columnaDeMas},
                 {"productores", {u(kProductor)}, leidas}});
+    cerrar(*operador);
+}
+
+// What the export file could not take stays out at the import, through the operator editor as
+// the user imports: a surface too wide for the parcel's line, a control character in a
+// producer's name. Each is its row's record in the list, naming what is wrong.
+TEST_F(Importacion, WhatTheExportFileCouldNotTakeStaysOut) {
+    frmRegistroOperador* operador = abrirOperador();
+    ASSERT_TRUE(operador);
+    // The list's first record, after its header: its text and line.
+    const auto primerRegistro = [](const QString& ruta) {
+        const QList<QByteArray> lineas =
+            test::leerFichero(ruta + u("(ERRORES).xls")).split('\n');
+        return lineas.size() > 1 ? QString::fromLatin1(lineas[1]).section(QLatin1Char('\t'), 0, 1)
+                                 : QString();
+    };
+    operador->ponPestanas(1, 1);
+    cadaSalida(*operador, *operador->seccion(RejillaExplotaciones), 3,
+               "Se procederá a importar los datos pertenecientes a Parcelas Agrícolas",
+               {{"superficie", {parcelaDe(u("1000000000000000000000"))}, listaErrores}});
+    EXPECT_EQ(primerRegistro(carpeta.fichero(u("superficie.txt"))),
+              u("ERROR SUPERFICIE: la superficie no cabe en el fichero de exportación: mide "
+                "1000000000000000000000 HAS. y el fichero admite como máximo "
+                "999999999999,999999 en su unidad.\t4"));
+    operador->ponPestanas(1, 0);
+    cadaSalida(*operador, *operador->seccion(RejillaProductores), 1,
+               "Se procederá a importar los datos pertenecientes a Productores",
+               {{"nombre", {u(kProductor).replace(u("JUAN"), QString::fromLatin1("JU\0AN", 5))},
+                 listaErrores}});
+    EXPECT_EQ(primerRegistro(carpeta.fichero(u("nombre.txt"))),
+              u("ERROR CARÁCTER NO VÁLIDO EN NOMBRE\t4"));
     cerrar(*operador);
 }

@@ -618,3 +618,72 @@ TEST_F(IdaYVuelta, AUhcNameThatLooksQuotedFindsItsUhc) {
     textosEntrecomillados();
     vueltaParcelas("es_ES");
 }
+
+// A control character typed into a field would reach the export file raw: its row is refused,
+// naming line and field, before the reader's own checks of the row.
+TEST_F(ImportarExplotaciones, AControlCharacterInAFieldRefusesItsRow) {
+    const QString noValido = QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN ");
+    const struct {
+        const char* nombre;
+        std::map<int, QString> cambios;
+        std::vector<Registro> esperados;
+    } casos[] = {
+        {"a NUL in the identification",
+         {{fIdParcela, QString::fromLatin1("A\0" "1", 3)}},
+         {{noValido + QStringLiteral("IDENTIFICACIÓN P.A."), 4}}},
+        {"an escape in the UHC's name",
+         {{fUHC, QStringLiteral("UHC\x1B Norte")}},
+         {{noValido + QStringLiteral("UHC"), 4}, {"ERROR UHC NO EXISTE", 4}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(rechazado(fichero({linea(c.cambios)})), c.esperados);
+    }
+}
+
+// A surface the export file's EXP line could not hold as it is, too wide for its field or
+// written as zero, is its row's error in the words a grouping's parcels are refused with; the
+// largest and the smallest the line holds come in.
+TEST_F(ImportarExplotaciones, ASurfaceTheExportFileCannotHoldIsItsRowsError) {
+    const QString noCabe = QStringLiteral(
+        "ERROR SUPERFICIE: la superficie no cabe en el fichero de exportación: mide %1 y el "
+        "fichero admite como %2 en su unidad.");
+    const QString maximo = QStringLiteral("máximo 999999999999,999999");
+    const QString minimo = QStringLiteral("mínimo 0,000001");
+    const struct {
+        const char* nombre;
+        std::map<int, QString> cambios;
+        QString esperado;
+    } casos[] = {
+        {"thirteen whole digits",
+         {{fSuperficie, "1000000000000"}},
+         noCabe.arg("1000000000000 HAS.", maximo)},
+        {"twenty-two digits",
+         {{fSuperficie, "1000000000000000000000"}},
+         noCabe.arg("1000000000000000000000 HAS.", maximo)},
+        {"square metres that fit in hectares",
+         {{fSuperficie, "5.000.000.000.000"}, {fUnidad, "M2."}},
+         noCabe.arg("5000000000000 M2.", maximo) +
+             QStringLiteral(" Indíquela en hectáreas: 500000000 HAS.")},
+        {"square metres beyond an exact surface",
+         {{fSuperficie, "10.000.000.000.000"}, {fUnidad, "M2."}},
+         noCabe.arg("10000000000000 M2.", maximo)},
+        {"seven decimals written as zero",
+         {{fSuperficie, "0,0000001"}},
+         noCabe.arg("0,0000001 HAS.", minimo)},
+        {"the download's form written as zero",
+         {{fSuperficie, "0.0000004"}, {fUnidad, "M2."}},
+         noCabe.arg("0,0000004 M2.", minimo)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(rechazado(fichero({linea(c.cambios)})),
+                  (std::vector<Registro>{{c.esperado, 4}}));
+    }
+    ASSERT_TRUE(importar(fichero({
+        linea({{fSuperficie, "999999999999"}}),
+        linea({{fParcela, "301"}, {fSuperficie, "0,000001"}}),
+        linea({{fParcela, "302"}, {fSuperficie, "0,0000005"}, {fUnidad, "M2."}}),
+    })));
+    EXPECT_EQ(c.importadas, 3);
+}

@@ -160,6 +160,14 @@ TEST_F(ImportarParcelas, EdgeCasesOfTheChecks) {
          {linea({}), linea({{Sup, "150000.0000"}, {Unid, "M2."}})},
          {{noCabe.arg("150000 M2.") + QStringLiteral(" Indíquela en hectáreas: 15 HAS."), 5}}},
         {"hectares the file cannot hold", {linea({{Sup, "1000"}})}, {{noCabe.arg("1000 HAS."), 4}}},
+        // Seven decimals the file would write as zero, in the words of the agricultural
+        // parcels' import.
+        {"a surface written as zero",
+         {linea({{Sup, "0,0000004"}, {Unid, "m2."}})},
+         {{QStringLiteral("ERROR SUPERFICIE: la superficie no cabe en el fichero de exportación: "
+                          "mide 0,0000004 M2. y el fichero admite como mínimo 0,000001 en su "
+                          "unidad."),
+           4}}},
         {"the largest surfaces the file holds",
          {linea({{Sup, "999,999998"}}), linea({{Sup, "999,999999"}, {Unid, "M2."}}),
           linea({{Sup, "1000"}, {Unid, "M2."}})},

@@ -194,3 +194,31 @@ TEST_F(ImportarProductores, AnEmptyGridOfSixteenColumnsTakesTheRows) {
     EXPECT_FALSE(bImportarProductores(otra, fichero({linea("Z", "10000001S")}), nullptr));
     EXPECT_EQ(otra.lNumColumnas, 16);
 }
+
+// A control character typed into a field would reach the export file raw: its row is refused,
+// naming line and field, also on the next row when the value repeats; a blank is not one.
+TEST_F(ImportarProductores, AControlCharacterInAFieldRefusesItsRow) {
+    const QString noValido = QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN ");
+    const struct {
+        const char* nombre;
+        QString (*cambiar)(QString);
+        const char* campo;
+    } casos[] = {
+        {"a NUL in the name", [](QString l) { return l.replace("JUAN", QString::fromLatin1("JU\0AN", 5)); },
+         "NOMBRE"},
+        {"a unit separator in the address",
+         [](QString l) { return l.replace("CALLE 1", "CALLE\x1F" "1"); }, "DOMICILIO"},
+        {"a vertical tab inside the first surname",
+         [](QString l) { return l.replace("PEREZ", "PE\vREZ"); }, "APELLIDO 1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString fila = c.cambiar(linea("F", "10000001S"));
+        const QString otra = c.cambiar(linea("F", "22222222J"));
+        EXPECT_EQ(rechazado(fichero({fila, otra})),
+                  (std::vector<Registro>{{noValido + QLatin1String(c.campo), 4},
+                                         {noValido + QLatin1String(c.campo), 5}}));
+    }
+    ASSERT_TRUE(bImportarProductores(datos, fichero({linea("F", "10000001S")}), nullptr));
+    EXPECT_EQ(datos.lNumFilas, 1);
+}
