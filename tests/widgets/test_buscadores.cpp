@@ -73,6 +73,14 @@ bool aLaDerecha(QTableView* r, int c) {
     return r->model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
 }
 
+// The description keeps its design width, or gives up only what the other columns need to be
+// in the list's view: then the columns end where the view does.
+bool descripcionDeDiseno(QTableView* r, int twips) {
+    if (r->columnWidth(0) >= pixelesDeTwips(r, twips)) return true;
+    const int c = r->model()->columnCount() - 1;
+    return r->columnViewportPosition(c) + r->columnWidth(c) == r->viewport()->width();
+}
+
 void dobleClic(QTableView* r, int fila) {
     const QModelIndex i = r->model()->index(fila, 0);
     r->setCurrentIndex(i);
@@ -133,7 +141,7 @@ TEST_F(Buscadores, LasLetrasFiltranPorLaInicialConPlegadoEspanol) {
         EXPECT_EQ(columna(grd).size(), 10);
         EXPECT_EQ(grd->model()->headerData(0, Qt::Horizontal).toString(), "D_PROVINCIA");
         // Two fields; wider where a heading or a value needs it.
-        EXPECT_GE(grd->columnWidth(0), pixelesDeTwips(grd, 3000));
+        EXPECT_TRUE(descripcionDeDiseno(grd, 3000)) << grd->columnWidth(0);
         EXPECT_GE(grd->columnWidth(1), pixelesDeTwips(grd, 1200));
         EXPECT_FALSE(aLaDerecha(grd, 1)) << "only the text pickers align numbers";
         QPushButton* todos = boton(v, "Todos");
@@ -360,7 +368,7 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
         [&](QWidget* v) {
             QTableView* grd = rejilla(v, "grdLook");
             EXPECT_EQ(columna(grd), QStringList({"Peñarrubia", "Villaverde"}));
-            EXPECT_GE(grd->columnWidth(0), pixelesDeTwips(grd, 2600));  // three fields
+            EXPECT_TRUE(descripcionDeDiseno(grd, 2600)) << grd->columnWidth(0);  // three fields
             EXPECT_GE(grd->columnWidth(1), pixelesDeTwips(grd, 800));
             EXPECT_GE(grd->columnWidth(2), pixelesDeTwips(grd, 850));
             EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList());
