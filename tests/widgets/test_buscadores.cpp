@@ -7,10 +7,13 @@
 #include "support/Soporte.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -392,6 +395,42 @@ TEST_F(Buscadores, UnaListaMantenidaSeLeeDeNuevoSiLaBaseDeDatosSeReabrio) {
         EXPECT_TRUE(columna(rejilla(v, "grdLook")).contains(QStringLiteral("Murcia")));
         v->close();
     });
+}
+
+// A name too long for the design: the window grows to it, as far as its screen allows, and the
+// widths hold after a letter filter and in a search.
+TEST_F(Buscadores, LaVentanaCreceHastaLaPantallaParaVerEnteraLaLista) {
+    const struct {
+        int letras;
+        bool cabe;
+    } casos[] = {{40, true}, {600, false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.letras);
+        const QString largo = QStringLiteral("Bw").repeated(caso.letras / 2);
+        gBaseDatos->execute(
+            QStringLiteral("UPDATE PROVINCIAS SET D_PROVINCIA = ? WHERE C_PROVINCIA = 2"), {largo});
+        provincias([&](QWidget* v) {
+            QApplication::processEvents();
+            QTableView* grd = rejilla(v, "grdLook");
+            const QRect libre = v->screen()->availableGeometry();
+            EXPECT_LE(v->width(), libre.width());
+            EXPECT_GT(v->width(), pixelesDeTwips(v, 6345)) << "it grew";
+            const int anchos = grd->columnWidth(0) + grd->columnWidth(1);
+            const auto enVista = [&] {
+                EXPECT_EQ(grd->horizontalScrollBar()->isVisible(), !caso.cabe);
+                if (caso.cabe) EXPECT_LE(anchos, grd->viewport()->width());
+                EXPECT_GE(grd->columnWidth(0), QFontMetricsF(grd->font()).horizontalAdvance(largo));
+            };
+            enVista();
+            boton(v, "abc")->click();
+            EXPECT_EQ(grd->columnWidth(0) + grd->columnWidth(1), anchos);
+            enVista();
+            buscar(v, QStringLiteral("Bw"));
+            EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({largo}));
+            EXPECT_GE(rejilla(v, "grdBuscar")->columnWidth(0), grd->columnWidth(0));
+            v->close();
+        });
+    }
 }
 
 TEST_F(Buscadores, UnaConsultaQueNoExisteDejaLaListaVacia) {

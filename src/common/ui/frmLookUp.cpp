@@ -11,6 +11,8 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -149,16 +153,43 @@ QTableView* rejilla(QWidget* padre, const char* nombre) {
     return r;
 }
 
-// The width each column needs to show its heading and every value of the list whole.
+// The width each column needs to show its heading and every value of the list whole. Every
+// value is first counted by the advances of its characters (each character laid out once); only
+// the widest by that count are laid out as the cell draws them, so a long list costs little more
+// than reading it.
 std::vector<int> anchosNecesarios(const QTableView* rejilla) {
+    constexpr size_t kMedidos = 64;
     const QAbstractItemModel* modelo = rejilla->model();
+    const QFontMetricsF medida(rejilla->font());
+    QHash<QChar, qreal> letras;
+    const auto cuenta = [&](const QString& texto) {
+        qreal ancho = 0;
+        for (const QChar letra : texto) {
+            auto i = letras.constFind(letra);
+            if (i == letras.cend()) i = letras.insert(letra, medida.horizontalAdvance(letra));
+            ancho += *i;
+        }
+        return ancho;
+    };
     std::vector<int> anchos(size_t(modelo->columnCount()), 0);
+    std::vector<std::pair<qreal, int>> cuentas;
     for (int c = 0; c < modelo->columnCount(); ++c) {
-        int ancho = estilo::anchoTitulo(rejilla, c);
+        cuentas.clear();
         for (int f = 0; f < modelo->rowCount(); ++f)
-            ancho =
-                std::max(ancho, estilo::anchoCelda(rejilla, modelo->index(f, c).data().toString(),
-                                                   std::numeric_limits<int>::max()));
+            cuentas.emplace_back(cuenta(modelo->index(f, c).data().toString()), f);
+        const size_t medidos = std::min(kMedidos, cuentas.size());
+        std::partial_sort(cuentas.begin(), cuentas.begin() + std::ptrdiff_t(medidos), cuentas.end(),
+                          std::greater<>());
+        int ancho = estilo::anchoTitulo(rejilla, c);
+        // The count of the widest stands for every value left unlaid.
+        if (!cuentas.empty() && cuentas.front().first > 0)
+            ancho = std::max(ancho,
+                             int(std::ceil(cuentas.front().first)) + estilo::margenCelda(rejilla));
+        for (size_t i = 0; i < medidos; ++i)
+            ancho = std::max(
+                ancho,
+                estilo::anchoCelda(rejilla, modelo->index(cuentas[i].second, c).data().toString(),
+                                   std::numeric_limits<int>::max()));
         anchos[size_t(c)] = ancho;
     }
     return anchos;
