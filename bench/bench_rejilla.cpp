@@ -8,6 +8,8 @@
 #include "platform/db/Database.h"
 #include "platform/widgets/RejillaTabla.h"
 
+#include "PrincipalQt.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
@@ -145,13 +147,4 @@ BENCHMARK(BM_RejillaMostradaYRecorrida)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-// The application lives on main's stack, so it goes before the statics at exit.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PI_BENCH_MAIN_VENTANAS()

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -539,16 +540,30 @@ TEST_F(Pantalla, EveryGridShowsItsHeadingsAndValuesWholeAtOpening) {
         EXPECT_TRUE(vistos.count(i)) << valores[i].rejilla << " " << valores[i].texto;
 }
 
-// The pickers, opened as the user opens them, show whole their headings (the field names) and
-// values: F4 in a province, in a municipality without a province (the province's code beside
-// it) and in a producer's municipality (its cadastral code); and the course pickers of a new
-// service's courses, whose columns, headed "Centro" or "Observaciones" after the course, are
-// all in sight.
+// The pickers, opened as the user opens them, show whole and in the list's view, with no
+// horizontal bar, their headings (the field names) and values, and the first eight rows, as
+// many as the list shows: F4 in a province, in the delivery province, in a municipality
+// without a province (the province's code beside it), in the certification body, in a crop and
+// in a producer's municipality (its cadastral code); and from a new service's courses the
+// course pickers, whose columns are headed "Centro" or "Observaciones" after the course, and
+// the training-centre picker.
 TEST_F(Pantalla, EveryPickerShowsItsHeadingsAndValuesWhole) {
+    // The lists as users have them: eight delivery provinces, the longest names of centres,
+    // bodies, municipalities and crops.
+    gBaseDatos->exec(
+        u("INSERT INTO PROVINCIAS VALUES (4, 'ALMARAZA', 'S'), (11, 'CÁDAVA', 'S'),"
+          "(14, 'CORDESA', 'S'), (18, 'GRENAZA', 'S'), (21, 'LA HUEBRA', 'S'),"
+          "(23, 'JARALVA', 'S'), (30, 'MALVERA', 'S');"
+          "INSERT INTO KEVOS VALUES (5, 'Centro de Formación Agroalimentaria de Palma del "
+          "Sotillo', 14, 38);"
+          "INSERT INTO ENTIDADES_CERT VALUES ('EC-04', 'Instituto Certificador del Olivar, S.A.');"
+          "INSERT INTO MUNICIPIOS VALUES (41, 902, 906, 'Tres Villas del Llano de la Sierra');"
+          "INSERT INTO PRODUCTOS VALUES (3, '1401', 'Hortalizas de hoja bajo invernadero', 'Kg',"
+          " 23, 'A', 1, 0);"));
     RespuestasNo respuestas;
     std::map<QString, QStringList> vistos;
     // The list of the picker that `abrir` opens: its headings in order; then Esc closes it.
-    const auto lista = [&](const std::function<void()>& abrir, bool todoALaVista) {
+    const auto lista = [&](const std::function<void()>& abrir) {
         test::conModal(abrir, [&](QWidget* buscador) {
             QApplication::processEvents();
             auto* g = buscador->findChild<QTableView*>(u("grdLook"));
@@ -557,16 +572,19 @@ TEST_F(Pantalla, EveryPickerShowsItsHeadingsAndValuesWhole) {
             SCOPED_TRACE(tabla.toStdString());
             ASSERT_GT(g->model()->rowCount(), 0);
             EXPECT_EQ(cortados(*g), QStringList());
+            EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
             QStringList titulos;
             for (int c = 0; c < g->model()->columnCount(); ++c) {
                 if (g->isColumnHidden(c)) continue;
                 titulos << g->model()->headerData(c, Qt::Horizontal).toString();
                 const int x = g->columnViewportPosition(c);
-                if (todoALaVista)
-                    EXPECT_TRUE(x >= 0 && x + g->columnWidth(c) <= g->viewport()->width())
-                        << titulos.last().toStdString() << " at " << x << " width "
-                        << g->columnWidth(c) << " in " << g->viewport()->width();
+                EXPECT_TRUE(x >= 0 && x + g->columnWidth(c) <= g->viewport()->width())
+                    << titulos.last().toStdString() << " at " << x << " width " << g->columnWidth(c)
+                    << " in " << g->viewport()->width();
             }
+            for (int f = 0; f < std::min(g->model()->rowCount(), 8); ++f)
+                EXPECT_LE(g->rowViewportPosition(f) + g->rowHeight(f), g->viewport()->height())
+                    << "row " << f;
             vistos[tabla] = titulos;
             QTest::keyClick(g, Qt::Key_Escape);
         });
@@ -583,8 +601,8 @@ TEST_F(Pantalla, EveryPickerShowsItsHeadingsAndValuesWhole) {
     auto* operador =
         qobject_cast<frmRegistroOperador*>(aceptar("Solicitud de Inscripción de Operador"));
     ASSERT_TRUE(operador);
-    lista(f4(operador, "fpCodPrv"), false);
-    lista(f4(operador, "fpCodMun"), false);
+    for (const char* campo : {"fpCodPrv", "fpCodPrv_Pre", "fpCodMun", "fpEntCert_NC"})
+        lista(f4(operador, campo));
     // The course pickers of both activity kinds.
     const auto cursos = [&](frmRegistroOperador& editor) {
         QAction* nuevo = editor.seccion(numero_rejilla::RejillaServTecnicos)
@@ -596,12 +614,25 @@ TEST_F(Pantalla, EveryPickerShowsItsHeadingsAndValuesWhole) {
                 auto* e = qobject_cast<frmMostrarServiciosT*>(w);
                 ASSERT_TRUE(e);
                 QApplication::setActiveWindow(e);
-                lista([&] { e->tlbCursos->herramienta(u("ID_Insertarnuevo"))->trigger(); }, true);
+                lista([&] { e->tlbCursos->herramienta(u("ID_Insertarnuevo"))->trigger(); });
+                // The new course's training centre, by F4 in its cell.
+                RejillaTabla& g = *e->jgrCursos;
+                const int kevo = g.posicionColumna(u("KEVO")) - 1;
+                if (kevo < 0 || g.isColumnHidden(kevo)) return e->cmdSalir->click();
+                lista([&] {
+                    g.setCurrentIndex(g.model()->index(g.currentIndex().row(), kevo));
+                    DarFoco(&g);
+                    QTest::keyClick(&g, Qt::Key_F4);
+                });
                 e->cmdSalir->click();
             });
     };
     cursos(*operador);
     cerrar(*operador);
+    QMainWindow* api = aceptar(u("Solicitud de Reconocimiento de API"));
+    ASSERT_TRUE(api);
+    lista(f4(api, "fpCultivo_NC"));
+    cerrar(*api);
     gTipoSolicitud = 1;
     AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
                                   CrearEditorDetalle);
@@ -617,11 +648,15 @@ TEST_F(Pantalla, EveryPickerShowsItsHeadingsAndValuesWhole) {
         },
         [&](QWidget* productor) {
             QApplication::setActiveWindow(productor);
-            lista(f4(productor, "fpCodMun"), false);
+            lista(f4(productor, "fpCodMun"));
             qobject_cast<QDialog*>(productor)->reject();
         });
 
     EXPECT_EQ(vistos[u("lookProvincias")], QStringList({"D_PROVINCIA", "C_PROVINCIA"}));
+    EXPECT_EQ(vistos[u("lookProvincias brenovianas")], QStringList({"D_PROVINCIA", "C_PROVINCIA"}));
+    EXPECT_EQ(vistos[u("LookEntidades")], QStringList({"D_ENTIDAD_CERT", "C_ENTIDAD_CERT"}));
+    EXPECT_EQ(vistos[u("lookCultivos")], QStringList({"D_PRODUCTO", "C_PRODUCTO"}));
+    EXPECT_EQ(vistos[u(" Kevos Todas")], QStringList({"D_KEVO", "CI_KEVO"}));
     EXPECT_EQ(vistos[u("lookTodos los municipios2")],
               QStringList({"D_MUNICIPIO", "C_MUNICIPIO", "C_PROVINCIA"}));
     EXPECT_EQ(vistos[u("lookTodos los municipios brenovianos")],

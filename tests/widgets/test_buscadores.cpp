@@ -7,10 +7,13 @@
 #include "support/Soporte.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -73,6 +76,14 @@ bool aLaDerecha(QTableView* r, int c) {
     return r->model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
 }
 
+// The description keeps its design width, or gives up only what the other columns need to be
+// in the list's view: then the columns end where the view does.
+bool descripcionDeDiseno(QTableView* r, int twips) {
+    if (r->columnWidth(0) >= pixelesDeTwips(r, twips)) return true;
+    const int c = r->model()->columnCount() - 1;
+    return r->columnViewportPosition(c) + r->columnWidth(c) == r->viewport()->width();
+}
+
 void dobleClic(QTableView* r, int fila) {
     const QModelIndex i = r->model()->index(fila, 0);
     r->setCurrentIndex(i);
@@ -133,7 +144,7 @@ TEST_F(Buscadores, LasLetrasFiltranPorLaInicialConPlegadoEspanol) {
         EXPECT_EQ(columna(grd).size(), 10);
         EXPECT_EQ(grd->model()->headerData(0, Qt::Horizontal).toString(), "D_PROVINCIA");
         // Two fields; wider where a heading or a value needs it.
-        EXPECT_GE(grd->columnWidth(0), pixelesDeTwips(grd, 3000));
+        EXPECT_TRUE(descripcionDeDiseno(grd, 3000)) << grd->columnWidth(0);
         EXPECT_GE(grd->columnWidth(1), pixelesDeTwips(grd, 1200));
         EXPECT_FALSE(aLaDerecha(grd, 1)) << "only the text pickers align numbers";
         QPushButton* todos = boton(v, "Todos");
@@ -360,7 +371,7 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
         [&](QWidget* v) {
             QTableView* grd = rejilla(v, "grdLook");
             EXPECT_EQ(columna(grd), QStringList({"Peñarrubia", "Villaverde"}));
-            EXPECT_GE(grd->columnWidth(0), pixelesDeTwips(grd, 2600));  // three fields
+            EXPECT_TRUE(descripcionDeDiseno(grd, 2600)) << grd->columnWidth(0);  // three fields
             EXPECT_GE(grd->columnWidth(1), pixelesDeTwips(grd, 800));
             EXPECT_GE(grd->columnWidth(2), pixelesDeTwips(grd, 850));
             EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList());
@@ -384,6 +395,42 @@ TEST_F(Buscadores, UnaListaMantenidaSeLeeDeNuevoSiLaBaseDeDatosSeReabrio) {
         EXPECT_TRUE(columna(rejilla(v, "grdLook")).contains(QStringLiteral("Murcia")));
         v->close();
     });
+}
+
+// A name too long for the design: the window grows to it, as far as its screen allows, and the
+// widths hold after a letter filter and in a search.
+TEST_F(Buscadores, LaVentanaCreceHastaLaPantallaParaVerEnteraLaLista) {
+    const struct {
+        int letras;
+        bool cabe;
+    } casos[] = {{40, true}, {600, false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.letras);
+        const QString largo = QStringLiteral("Bw").repeated(caso.letras / 2);
+        gBaseDatos->execute(
+            QStringLiteral("UPDATE PROVINCIAS SET D_PROVINCIA = ? WHERE C_PROVINCIA = 2"), {largo});
+        provincias([&](QWidget* v) {
+            QApplication::processEvents();
+            QTableView* grd = rejilla(v, "grdLook");
+            const QRect libre = v->screen()->availableGeometry();
+            EXPECT_LE(v->width(), libre.width());
+            EXPECT_GT(v->width(), pixelesDeTwips(v, 6345)) << "it grew";
+            const int anchos = grd->columnWidth(0) + grd->columnWidth(1);
+            const auto enVista = [&] {
+                EXPECT_EQ(grd->horizontalScrollBar()->isVisible(), !caso.cabe);
+                if (caso.cabe) EXPECT_LE(anchos, grd->viewport()->width());
+                EXPECT_GE(grd->columnWidth(0), QFontMetricsF(grd->font()).horizontalAdvance(largo));
+            };
+            enVista();
+            boton(v, "abc")->click();
+            EXPECT_EQ(grd->columnWidth(0) + grd->columnWidth(1), anchos);
+            enVista();
+            buscar(v, QStringLiteral("Bw"));
+            EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({largo}));
+            EXPECT_GE(rejilla(v, "grdBuscar")->columnWidth(0), grd->columnWidth(0));
+            v->close();
+        });
+    }
 }
 
 TEST_F(Buscadores, UnaConsultaQueNoExisteDejaLaListaVacia) {

@@ -11,6 +11,8 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,10 +21,15 @@
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace pi {
@@ -146,21 +153,46 @@ QTableView* rejilla(QWidget* padre, const char* nombre) {
     return r;
 }
 
-// Each column shown at least as wide as its heading and the values of the first rows, a long
-// text aside (it may end in "…").
-void ensancharColumnas(QTableView* rejilla) {
+// The width each column needs to show its heading and every value of the list whole. Every
+// value is first counted by the advances of its characters (each character laid out once); only
+// the widest by that count are laid out as the cell draws them, so a long list costs little more
+// than reading it.
+std::vector<int> anchosNecesarios(const QTableView* rejilla) {
+    constexpr size_t kMedidos = 64;
     const QAbstractItemModel* modelo = rejilla->model();
-    const int filas = std::min(modelo->rowCount(), estilo::kFilasMedidas);
-    const int largo = estilo::anchoTexto(rejilla, estilo::kTwipsTextoLargo);
+    const QFontMetricsF medida(rejilla->font());
+    QHash<QChar, qreal> letras;
+    const auto cuenta = [&](const QString& texto) {
+        qreal ancho = 0;
+        for (const QChar letra : texto) {
+            auto i = letras.constFind(letra);
+            if (i == letras.cend()) i = letras.insert(letra, medida.horizontalAdvance(letra));
+            ancho += *i;
+        }
+        return ancho;
+    };
+    std::vector<int> anchos(size_t(modelo->columnCount()), 0);
+    std::vector<std::pair<qreal, int>> cuentas;
     for (int c = 0; c < modelo->columnCount(); ++c) {
-        if (rejilla->isColumnHidden(c)) continue;
-        const int tope = std::max(largo, rejilla->columnWidth(c) - estilo::margenCelda(rejilla));
-        int ancho = std::max(rejilla->columnWidth(c), estilo::anchoTitulo(rejilla, c));
-        for (int f = 0; f < filas; ++f)
+        cuentas.clear();
+        for (int f = 0; f < modelo->rowCount(); ++f)
+            cuentas.emplace_back(cuenta(modelo->index(f, c).data().toString()), f);
+        const size_t medidos = std::min(kMedidos, cuentas.size());
+        std::partial_sort(cuentas.begin(), cuentas.begin() + std::ptrdiff_t(medidos), cuentas.end(),
+                          std::greater<>());
+        int ancho = estilo::anchoTitulo(rejilla, c);
+        // The count of the widest stands for every value left unlaid.
+        if (!cuentas.empty() && cuentas.front().first > 0)
+            ancho = std::max(ancho,
+                             int(std::ceil(cuentas.front().first)) + estilo::margenCelda(rejilla));
+        for (size_t i = 0; i < medidos; ++i)
             ancho = std::max(
-                ancho, estilo::anchoCelda(rejilla, modelo->index(f, c).data().toString(), tope));
-        rejilla->setColumnWidth(c, ancho);
+                ancho,
+                estilo::anchoCelda(rejilla, modelo->index(cuentas[i].second, c).data().toString(),
+                                   std::numeric_limits<int>::max()));
+        anchos[size_t(c)] = ancho;
     }
+    return anchos;
 }
 
 QCheckBox* casillaMantener(QWidget* padre, int indice) {
@@ -291,6 +323,9 @@ void frmBusqueda::Form_Load() {
     if (valores.isEmpty() && variante_ != Variante::LookUp) valores << QString();
     lista_.cerrar();
     modeloLook->vaciar();
+    anchos_.clear();
+    necesarios_.clear();
+    ajustarAlMostrar_ = true;
     cmdBuscar[0]->setEnabled(false);
     // A list that cannot be opened leaves the picker with an empty grid to close.
     try {
@@ -335,8 +370,53 @@ void frmBusqueda::RellenarRejilla(QTableView* rejilla) {
         }
     }
     if (rejilla == grdLook) DisposicionLista();
-    ensancharColumnas(rejilla);
+    // The widths the list took when it was read hold for every filter and search of it: their
+    // rows are among those it measured, so the window keeps its room.
+    if (int(anchos_.size()) != campos) {
+        const std::vector<int> necesarios = anchosNecesarios(rejilla);
+        anchos_.assign(size_t(campos), 0);
+        for (int c = 0; c < campos; ++c)
+            anchos_[size_t(c)] = std::max(rejilla->isColumnHidden(c) ? 0 : rejilla->columnWidth(c),
+                                          necesarios[size_t(c)]);
+        necesarios_ = necesarios;
+    }
+    for (int c = 0; c < campos; ++c) rejilla->setColumnWidth(c, anchos_[size_t(c)]);
     rejilla->setUpdatesEnabled(true);
+}
+
+void frmBusqueda::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // Laid out now, and not yet on the screen.
+    if (std::exchange(ajustarAlMostrar_, false)) AjustarAnchoALista();
+}
+
+void frmBusqueda::AjustarAnchoALista() {
+    const QHeaderView* cabecera = grdLook->horizontalHeader();
+    const int columnas = std::min(modeloLook->columnCount(), int(anchos_.size()));
+    int total = 0;
+    for (int c = 0; c < columnas; ++c)
+        if (!grdLook->isColumnHidden(c)) total += anchos_[size_t(c)];
+    // The list's room once no horizontal bar takes a line of it.
+    int hueco = grdLook->width() - 2 * grdLook->frameWidth();
+    const int alto = grdLook->height() - 2 * grdLook->frameWidth() -
+                     (cabecera->isHidden() ? 0 : cabecera->sizeHint().height());
+    if (grdLook->verticalHeader()->length() > alto)
+        hueco -= grdLook->verticalScrollBar()->sizeHint().width();
+    int falta = total - hueco;
+    // The description gives up the room it does not need before the window grows.
+    if (falta > 0 && columnas > 0 && !grdLook->isColumnHidden(0) &&
+        cabecera->sectionResizeMode(0) != QHeaderView::Stretch) {
+        const int cede = std::min(falta, anchos_[0] - necesarios_[0]);
+        if (cede > 0) {
+            anchos_[0] -= cede;
+            falta -= cede;
+            grdLook->setColumnWidth(0, anchos_[0]);
+        }
+    }
+    if (falta <= 0) return;
+    resize(width() + falta, height());
+    // As wide as the screen allows, centred again.
+    estilo::ajustarAPantalla(this);
 }
 
 // The row of a grid that holds `codigo` in its code column; -1 when none does.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -62,6 +63,7 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     void reject() override;
 
     QTableView* grdLook;
@@ -71,7 +73,13 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
     class Modelo;
 
     void Form_Load();
+    // Fills a grid; its columns as wide as the list read at loading needs (its headings and
+    // every value whole), and no narrower than their design but for the room the description
+    // gave up at the first show.
     void RellenarRejilla(QTableView* rejilla);
+    // At the first show of a list, every column in the list's view: the description gives up
+    // the room it does not need, then the window grows as far as its screen allows.
+    void AjustarAnchoALista();
     // Every show opens on the first tab with the focus in its list, on the caller's code or
     // else on the first row, so that typing finds a row and Enter chooses it.
     void SituarEnLista();
@@ -94,8 +102,11 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
     QString tablaCargada_;
     QString whereCargado_;
     bool descargar_ = false;
-    bool enterBuscado_ = false;  // the Enter that ran a search chooses nothing on release
-    bool enterPulsado_ = false;  // only an Enter pressed here chooses on its release
+    bool enterBuscado_ = false;    // the Enter that ran a search chooses nothing on release
+    bool enterPulsado_ = false;    // only an Enter pressed here chooses on its release
+    std::vector<int> anchos_;      // the list's column widths, set when it is read
+    std::vector<int> necesarios_;  // what each column needs: its heading and values whole
+    bool ajustarAlMostrar_ = false;
 
     QTabWidget* vseTab;
     std::array<QPushButton*, 11> cmdBuscar{};
