@@ -299,9 +299,10 @@ TEST_F(Rejillas, TheGridWithTheFocusShowsItAndTheOthersShowTheirSelectionGrey) {
 }
 
 // The handlers grid of kind "M" and the recognition editor's UHC and producers grids, entered by
-// Tab: once loaded, and again after a row is added through its detail editor and accepted, the
-// current cell is a shown cell of the selected row, framed, and the arrows move from it at once.
-TEST_F(Rejillas, ArrowsMoveAtOnceInAGridEnteredByTabAfterALoadAndAfterAnAdd) {
+// Tab: once loaded, after a row is added through its detail editor and accepted, and after it
+// is deleted, the current cell is a shown cell of the selected row, framed, and the arrows move
+// from it at once.
+TEST_F(Rejillas, ArrowsMoveAtOnceInAGridEnteredByTabAfterALoadAnAddAndADeletion) {
     // A second row in the grids that have one.
     gBaseDatos->exec(
         u("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (3, 6, 'Otra');"
@@ -386,6 +387,19 @@ TEST_F(Rejillas, ArrowsMoveAtOnceInAGridEnteredByTabAfterALoadAndAfterAnAdd) {
             EXPECT_EQ(g.filaActual(), fila - 1);
             tecla(editor, Qt::Key_Down);
             EXPECT_EQ(g.filaActual(), fila);
+        }
+
+        // The row added deleted, as the toolbar deletes it after its question.
+        guion->esperaMensaje(u("¿"), u("S"));
+        marco->barra()->herramienta(u("ID_Borrar"))->trigger();
+        guion->verificar();
+        ASSERT_EQ(g.numFilas(), 2);
+        {
+            SCOPED_TRACE("after a deletion");
+            entrarConTab(g);
+            const int fila = g.filaActual();
+            tecla(editor, fila == 1 ? Qt::Key_Down : Qt::Key_Up);
+            EXPECT_EQ(g.filaActual(), 3 - fila);
         }
         cerrar(*editor);
     }
