@@ -507,15 +507,17 @@ int RejillaTabla::columnaMostrada(int columna) const {
     return -1;
 }
 
+bool RejillaTabla::cambiable(const QModelIndex& indice) const {
+    return modelo_->flags(indice) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+}
+
 std::vector<int> RejillaTabla::columnasCambiables() const {
     std::vector<int> cambiables;
     if (!permitirEditar() || modelo_->rowCount() == 0) return cambiables;
     const QHeaderView* columnas = horizontalHeader();
     for (int v = 0; v < columnas->count(); ++v) {
         const int c = columnas->logicalIndex(v);
-        if (!isColumnHidden(c) &&
-            modelo_->flags(modelo_->index(0, c)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))
-            cambiables.push_back(c);
+        if (!isColumnHidden(c) && cambiable(modelo_->index(0, c))) cambiables.push_back(c);
     }
     return cambiables;
 }
@@ -524,8 +526,8 @@ QModelIndex RejillaTabla::siguienteCambiable(const QModelIndex& desde, bool sigu
     const std::vector<int> cambiables = columnasCambiables();
     if (cambiables.empty() || !desde.isValid()) return desde;
     const int filas = modelo_->rowCount();
-    const int visual = horizontalHeader()->visualIndex(desde.column());
     const QHeaderView* columnas = horizontalHeader();
+    const int visual = columnas->visualIndex(desde.column());
     if (siguiente) {
         for (int c : cambiables)
             if (columnas->visualIndex(c) > visual) return modelo_->index(desde.row(), c);
@@ -620,8 +622,7 @@ void RejillaTabla::focusInEvent(QFocusEvent* evento) {
     // Come in by Tab, a grid edited in place stands on a cell of the row the user can change:
     // the first of them, or the last by Shift+Tab.
     const bool tab = evento->reason() == Qt::TabFocusReason;
-    if ((tab || evento->reason() == Qt::BacktabFocusReason) &&
-        !(modelo_->flags(destino) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) {
+    if ((tab || evento->reason() == Qt::BacktabFocusReason) && !cambiable(destino)) {
         const std::vector<int> cambiables = columnasCambiables();
         if (!cambiables.empty())
             destino = modelo_->index(actual.row(), tab ? cambiables.front() : cambiables.back());

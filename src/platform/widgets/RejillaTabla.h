@@ -102,6 +102,8 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     // `columna` (of the model, from 0) when it is shown, else the first column shown; -1 when
     // no column is.
     int columnaMostrada(int columna) const;
+    // Whether the user can change the cell (in place: typing or ticking).
+    bool cambiable(const QModelIndex& indice) const;
     // The shown columns whose cells the user can change, in the order they are shown.
     std::vector<int> columnasCambiables() const;
     // The cell Tab (Shift+Tab when not `siguiente`) goes to from `desde` among those the user
