@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -28,8 +29,8 @@ TEST(ProductoresSinAsignar, TheListShowsTheRowsInOrderCountsThemAndSavesThem) {
          QStringLiteral("T_APE1"), QStringLiteral("T_APE2"), QStringLiteral("T_CIFNIF")},
         {{900, 3, QStringLiteral("Ana"), QStringLiteral("Álvarez"), QStringLiteral("Peña"),
           QStringLiteral("1X")},
-         {900, 1, QStringLiteral("Luis"), QStringLiteral("Bravo"), QVariant(),
-          QStringLiteral("2Y")},
+         {900, 1, QStringLiteral("Luis"), QStringLiteral("Bravo"),
+          QStringLiteral("Fernández de Villavicencio"), QStringLiteral("2Y")},
          {900, 2, QStringLiteral("Eva"), QStringLiteral("Cano"), QStringLiteral("Díaz"),
           QStringLiteral("3Z")}});
     frmProductoresSinAsignar ventana;
@@ -61,9 +62,24 @@ TEST(ProductoresSinAsignar, TheListShowsTheRowsInOrderCountsThemAndSavesThem) {
                   QFontMetrics(negrita).horizontalAdvance(titulos[c]) + margenes)
             << titulos[c].toStdString();
     const QStringList esperadas{QStringLiteral("Álvarez|Peña|Ana|1X"),
-                                QStringLiteral("Bravo||Luis|2Y"),
+                                QStringLiteral("Bravo|Fernández de Villavicencio|Luis|2Y"),
                                 QStringLiteral("Cano|Díaz|Eva|3Z")};
     EXPECT_EQ(celdas, esperadas);
+    // Each value whole in the room the style leaves a cell's text.
+    for (int r = 0; r < rejilla.rowCount(); ++r)
+        for (int c = 0; c < rejilla.columnCount(); ++c) {
+            QStyleOptionViewItem o;
+            o.initFrom(&rejilla);
+            o.rect = rejilla.visualRect(rejilla.model()->index(r, c));
+            o.features = QStyleOptionViewItem::HasDisplay;
+            o.text = rejilla.item(r, c)->text();
+            const QRect texto =
+                rejilla.style()->subElementRect(QStyle::SE_ItemViewItemText, &o, &rejilla);
+            const int margen =
+                rejilla.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &o, &rejilla) + 1;
+            EXPECT_LE(rejilla.fontMetrics().horizontalAdvance(o.text), texto.width() - 2 * margen)
+                << o.text.toStdString();
+        }
 
     // Saving twice writes the same file and confirms its path each time.
     const QString ruta = carpeta.fichero(QStringLiteral("productores_Sin_Asignar.xls"));

@@ -5,7 +5,11 @@
 #include "Programa.h"
 
 #include "detail/ui/FormularioDetalle.h"
+#include "detail/ui/frmMostrarOperadores.h"
+#include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarServiciosT.h"
+#include "detail/ui/frmMostrarUHC.h"
+#include "platform/widgets/CampoTexto.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -136,6 +140,37 @@ QRgb bordeDeCelda(RejillaTabla& g, const QModelIndex& celda) {
     return g.viewport()->grab().toImage().pixel(r.left() + 1, r.center().y());
 }
 
+// The control Tab goes to before the grid (after it, when not `antes`), given the focus: the
+// grid is entered from it.
+QWidget* junto(RejillaTabla& g, bool antes = true) {
+    QWidget* w = &g;
+    do {
+        w = antes ? w->previousInFocusChain() : w->nextInFocusChain();
+    } while (w != &g && (g.isAncestorOf(w) || w->window() != g.window() || !w->isVisible() ||
+                         !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()));
+    w->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    return w;
+}
+
+// The grid entered by Tab from the control before it: its current cell, which must be one the
+// user sees, framed.
+QModelIndex entrarConTab(RejillaTabla& g) {
+    QWidget* antes = junto(g);
+    EXPECT_EQ(QApplication::focusWidget(), antes);
+    tabular(g.window(), true);
+    QApplication::processEvents();
+    EXPECT_TRUE(dentro(&g)) << enFoco().toStdString();
+    const QModelIndex actual = g.currentIndex();
+    EXPECT_TRUE(actual.isValid());
+    if (!actual.isValid()) return actual;
+    EXPECT_FALSE(g.isColumnHidden(actual.column()))
+        << "current cell in the hidden column "
+        << g.claveColumna(actual.column() + 1).toStdString();
+    EXPECT_TRUE(g.visualRect(actual).isValid()) << "no frame where the focus is";
+    return actual;
+}
+
 class Rejillas : public Programa {
   protected:
     Rejillas() : Programa(true) {}
@@ -261,4 +296,150 @@ TEST_F(Rejillas, TheGridWithTheFocusShowsItAndTheOthersShowTheirSelectionGrey) {
     ASSERT_FALSE(dentro(con)) << enFoco().toStdString();
     EXPECT_EQ(colorDeFila(*con, 0), inactivo);
     EXPECT_EQ(bordeDeCelda(*con, con->currentIndex()), inactivo);
+}
+
+// The handlers grid of kind "M" and the recognition editor's UHC and producers grids, entered by
+// Tab: once loaded, after a row is added through its detail editor and accepted, and after it
+// is deleted, the current cell is a shown cell of the selected row, framed, and the arrows move
+// from it at once.
+TEST_F(Rejillas, ArrowsMoveAtOnceInAGridEnteredByTabAfterALoadAnAddAndADeletion) {
+    // A second row in the grids that have one.
+    gBaseDatos->exec(
+        u("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (3, 6, 'Otra');"
+          "INSERT INTO SOL_OPER_MANIPULADORES_M (CI_SOLICITUD_PARA, C_TIPOACT, C_REGLAMENTO, "
+          "C_PRODUCTO, C_GARANTIA, CI_SERTEC, CI_OPERMAN, C_REGISTRO, T_NOMBRE, N_CANTIDAD) "
+          "VALUES (2, 2, 23, '120', 5, 9, 5, '020300003', 'Tercera', 20)"));
+    const struct {
+        const char* entrada;
+        int seccion;
+        std::function<void(QWidget*)> rellenar;  // the detail editor of a new row
+    } casos[] = {
+        {"Solicitud de Inscripción de Operador", RejillaManipuladores,
+         [](QWidget* w) {
+             auto* f = dynamic_cast<frmMostrarManipuladores*>(w);
+             ASSERT_TRUE(f) << w->metaObject()->className();
+             f->fpCantidad->setText(u("5"));
+             if (f->fpRegistroInd->isEnabled()) f->fpRegistroInd->setText(u("RI-9"));
+         }},
+        {"Solicitud de Reconocimiento de API", RejillaUHC,
+         [](QWidget* w) {
+             auto* f = dynamic_cast<frmMostrarUHC*>(w);
+             ASSERT_TRUE(f) << w->metaObject()->className();
+             f->fpDescrip->setText(u("NORTE"));
+             f->fpObserv->setText(u("LADERA"));
+         }},
+        {"Solicitud de Reconocimiento de API", RejillaProductores,
+         [](QWidget* w) {
+             auto* f = dynamic_cast<frmMostrarProductores*>(w);
+             ASSERT_TRUE(f) << w->metaObject()->className();
+             f->fpNombre->setText(u("ANA"));
+             f->fpApell1->setText(u("RUIZ"));
+             f->fpApell2->setText(u("SOTO"));
+             f->fpCifNif->setText(u("44444444A"));
+             f->fpDomicilio->setText(u("C/ ALTA 3"));
+             f->fpCodPrv->setText(u("41"));
+             f->fpCodMun->setText(u("905"));
+             f->fpCP->setText(u("41003"));
+         }},
+    };
+    for (const auto& c : casos) {
+        QMainWindow* editor = aceptar(u(c.entrada));
+        ASSERT_TRUE(editor);
+        QApplication::setActiveWindow(editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        auto* api = qobject_cast<frmSolicitudes*>(editor);
+        auto* operador = qobject_cast<frmRegistroOperador*>(editor);
+        MarcoRejilla* marco = api ? static_cast<MarcoRejilla*>(api->seccion(c.seccion))
+                                  : static_cast<MarcoRejilla*>(operador->seccion(c.seccion));
+        ASSERT_TRUE(marco);
+        RejillaTabla& g = *marco->rejilla();
+        SCOPED_TRACE((u(c.entrada) + u(" ") + g.objectName()).toStdString());
+        aLaVista(marco);
+        ASSERT_EQ(g.numFilas(), 2);
+
+        {
+            SCOPED_TRACE("loaded");
+            const QModelIndex actual = entrarConTab(g);
+            ASSERT_EQ(actual.row(), 0);
+            tecla(editor, Qt::Key_Down);
+            EXPECT_EQ(g.currentIndex().row(), 1);
+            EXPECT_EQ(g.filaActual(), 2);
+            tecla(editor, Qt::Key_Up);
+            EXPECT_EQ(g.currentIndex().row(), 0);
+        }
+
+        test::conModal([&] { marco->barra()->herramienta(u("ID_Insertarnuevo"))->trigger(); },
+                       [&](QWidget* w) {
+                           c.rellenar(w);
+                           qobject_cast<FormularioDetalle*>(w)->cmdAceptar->click();
+                           EXPECT_FALSE(w->isVisible()) << "the editor refused its values";
+                       });
+        ASSERT_EQ(g.numFilas(), 3);
+        QApplication::setActiveWindow(editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        {
+            SCOPED_TRACE("after an add");
+            const QModelIndex actual = entrarConTab(g);
+            ASSERT_TRUE(actual.isValid());
+            const int fila = g.filaActual();
+            ASSERT_GT(fila, 1);
+            tecla(editor, Qt::Key_Up);
+            EXPECT_EQ(g.filaActual(), fila - 1);
+            tecla(editor, Qt::Key_Down);
+            EXPECT_EQ(g.filaActual(), fila);
+        }
+
+        // The row added deleted, as the toolbar deletes it after its question.
+        guion->esperaMensaje(u("¿"), u("S"));
+        marco->barra()->herramienta(u("ID_Borrar"))->trigger();
+        guion->verificar();
+        ASSERT_EQ(g.numFilas(), 2);
+        {
+            SCOPED_TRACE("after a deletion");
+            entrarConTab(g);
+            const int fila = g.filaActual();
+            tecla(editor, fila == 1 ? Qt::Key_Down : Qt::Key_Up);
+            EXPECT_EQ(g.filaActual(), 3 - fila);
+        }
+        cerrar(*editor);
+    }
+}
+
+// The documents grid of each request editor that shows documents, entered by Tab on its first
+// row, stops only on "Presentado", once a row, and Tab leaves it after the last row's;
+// entered by Shift+Tab on its last row, it walks the same cells back.
+TEST_F(Rejillas, TabStopsOnlyOnPresentadoInTheDocumentsGrid) {
+    std::set<QString> recorridas;
+    cadaEditorSolicitud([&](QMainWindow& ventana, const QString& nombre) {
+        QMainWindow* editor = &ventana;
+        QApplication::setActiveWindow(editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        auto* g = editor->findChild<RejillaTabla*>(u("jgrDocumentos"));
+        if (!g) return;
+        aLaVista(g);
+        const int filas = g->numFilas();
+        if (filas < 2 || !g->isVisible()) return;
+        recorridas.insert(nombre);
+        for (const bool adelante : {true, false}) {
+            SCOPED_TRACE(adelante ? "Tab" : "Shift+Tab");
+            g->ponFilaActual(adelante ? 1 : filas);
+            // From the control before it (after it), on through the controls between, into it.
+            junto(*g, adelante);
+            for (int pulsaciones = 0; pulsaciones < 20 && !dentro(g); ++pulsaciones)
+                tabular(editor, adelante);
+            QStringList paradas;
+            for (int pulsaciones = 0; pulsaciones < 3 * filas && dentro(g); ++pulsaciones) {
+                const QModelIndex i = g->currentIndex();
+                paradas << QString::number(i.row()) + u(" ") +
+                               g->model()->headerData(i.column(), Qt::Horizontal).toString();
+                tabular(editor, adelante);
+            }
+            QStringList esperadas;
+            for (int f = 0; f < filas; ++f)
+                esperadas << QString::number(adelante ? f : filas - 1 - f) + u(" Presentado");
+            EXPECT_EQ(paradas, esperadas);
+            EXPECT_FALSE(dentro(g)) << "Tab did not leave the grid";
+        }
+    });
+    EXPECT_TRUE(recorridas.count(u("Solicitud de Inscripción de Operador")));
 }

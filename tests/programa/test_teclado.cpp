@@ -6,15 +6,20 @@
 
 #include "common/ui/Foco.h"
 #include "detail/ui/FormularioDetalle.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
 #include "platform/widgets/CampoTexto.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -389,4 +394,74 @@ TEST_F(Teclado, AKeptPickerOpensOnItsCallersCode) {
     }
     EXPECT_EQ(campo("fpProvincia_Not")->text(), u("Alcenda"));
     EXPECT_EQ(campo("fpProvincia")->text(), u("Alcenda"));
+}
+
+// The list of producers without parcels, opened by the request check of "Imprimir solicitud"
+// as the user meets it: the focus starts in its table, which is one Tab stop; Tab, Shift+Tab
+// and Ctrl+Tab go round the table and its two buttons, each drawn apart while it holds the
+// focus. Space on the save button saves the list, Enter on the close button closes it.
+TEST_F(Teclado, TabLeavesTheListOfProducersWithoutParcelsForItsButtons) {
+    // Dated, so its minimum of producers is known and met; one of its producers without parcel.
+    gBaseDatos->exec(
+        u("UPDATE SOLICITUDES SET F_SOLICITUD = '2024-03-01' WHERE CI_SOLICITUD = 3;"
+          "UPDATE PARAMETROS SET N_MIN_API = 1;"
+          "DELETE FROM SOL_PARCELAS_API WHERE CI_PRODUCTOR = 13"));
+    auto* editor = qobject_cast<frmSolicitudes*>(aceptar(u("Solicitud de Reconocimiento de API")));
+    ASSERT_TRUE(editor);
+    guion->esperaMensaje(u("cada productor debe estar, al menos, asignado a una parcela"));
+    bool cerrada = false;
+    test::conModal(
+        [&] { editor->comandos().tlbSolicitantes_ToolClick(u("ID_Imprimir")); },
+        [&](QWidget* w) {
+            auto* lista = dynamic_cast<frmProductoresSinAsignar*>(w);
+            ASSERT_TRUE(lista) << w->metaObject()->className();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return lista->lblNumeroProductores->text() == u("1"); }, 3000));
+            ASSERT_EQ(enFoco(), u("gridProductoresSinAsignar"));
+            // Each button as it is drawn without the focus.
+            std::map<QString, QImage> sinFoco;
+            for (QToolButton* b : {lista->btnGuardar, lista->btnSalir})
+                sinFoco[b->objectName()] = b->grab().toImage();
+            const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+            const Qt::KeyboardModifiers mayus = Qt::ShiftModifier;
+            const struct {
+                Qt::Key k;
+                Qt::KeyboardModifiers m;
+                const char* foco;
+            } pasos[] = {
+                {Qt::Key_Tab, Qt::NoModifier, "btnGuardar"},
+                {Qt::Key_Tab, Qt::NoModifier, "btnSalir"},
+                {Qt::Key_Tab, Qt::NoModifier, "gridProductoresSinAsignar"},
+                {Qt::Key_Backtab, mayus, "btnSalir"},
+                {Qt::Key_Backtab, mayus, "btnGuardar"},
+                {Qt::Key_Backtab, mayus, "gridProductoresSinAsignar"},
+                {Qt::Key_Tab, ctrl, "btnGuardar"},
+                {Qt::Key_Backtab, ctrl | mayus, "gridProductoresSinAsignar"},
+                {Qt::Key_Backtab, ctrl | mayus, "btnSalir"},
+                {Qt::Key_Tab, ctrl, "gridProductoresSinAsignar"},
+            };
+            for (const auto& p : pasos) {
+                tecla(lista, p.k, p.m);
+                EXPECT_EQ(enFoco(), u(p.foco));
+                if (auto* b = qobject_cast<QToolButton*>(QApplication::focusWidget())) {
+                    EXPECT_NE(b->grab().toImage(), sinFoco[b->objectName()])
+                        << p.foco << " does not show the focus";
+                }
+            }
+
+            tecla(lista, Qt::Key_Tab);
+            ASSERT_EQ(enFoco(), u("btnGuardar"));
+            guion->esperaMensaje(u("Guardado con éxito en ") +
+                                 carpeta.fichero(u("productores_Sin_Asignar.xls")));
+            tecla(lista, Qt::Key_Space);
+            guion->verificar();
+            EXPECT_TRUE(QFile::exists(carpeta.fichero(u("productores_Sin_Asignar.xls"))));
+            tecla(lista, Qt::Key_Tab);
+            ASSERT_EQ(enFoco(), u("btnSalir"));
+            tecla(lista, Qt::Key_Return);
+            cerrada = !lista->isVisible();
+            if (!cerrada) lista->close();
+        });
+    EXPECT_TRUE(cerrada);
 }

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QTableWidget>
@@ -37,6 +38,8 @@ frmProductoresSinAsignar::frmProductoresSinAsignar(QWidget* padre) : QDialog(pad
     gridProductoresSinAsignar->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridProductoresSinAsignar->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridProductoresSinAsignar->verticalHeader()->hide();
+    // One Tab stop, as the section grids: Tab goes on to the buttons, the arrows move inside.
+    gridProductoresSinAsignar->setTabKeyNavigation(false);
     // Every heading whole in this screen's font, also drawn bold under a selected row.
     QHeaderView* cabecera = gridProductoresSinAsignar->horizontalHeader();
     cabecera->setStretchLastSection(true);
@@ -100,10 +103,32 @@ void frmProductoresSinAsignar::Timer1_Timer() {
         gridProductoresSinAsignar->insertRow(n);
         for (int c = 0; c < fila.size(); ++c)
             gridProductoresSinAsignar->setItem(n, c, new QTableWidgetItem(fila[c]));
+        if (n < estilo::kFilasMedidas) ensanchar(fila);
         lblNumeroProductores->setText(QString::number(++n));
         // The count grows visibly while the list fills.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+void frmProductoresSinAsignar::ensanchar(const QStringList& fila) {
+    // Each value whole, as the section grids show theirs, a long text aside.
+    QTableWidget* g = gridProductoresSinAsignar;
+    const int tope = estilo::anchoTexto(g, estilo::kTwipsTextoLargo);
+    for (int c = 0; c < fila.size(); ++c)
+        g->setColumnWidth(c, std::max(g->columnWidth(c), estilo::anchoCelda(g, fila[c], tope)));
+}
+
+void frmProductoresSinAsignar::keyPressEvent(QKeyEvent* evento) {
+    // Ctrl+Tab, which the table leaves alone, goes on from it as Tab does.
+    const Qt::KeyboardModifiers teclas = evento->modifiers() & ~Qt::ShiftModifier;
+    const bool atras =
+        evento->key() == Qt::Key_Backtab || (evento->modifiers() & Qt::ShiftModifier);
+    if ((evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) &&
+        teclas == Qt::ControlModifier) {
+        focusNextPrevChild(!atras);
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void frmProductoresSinAsignar::btnGuardar_Click() {

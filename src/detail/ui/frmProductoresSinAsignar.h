@@ -33,6 +33,11 @@ class frmProductoresSinAsignar : public QDialog {
 
   protected:
     void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+  private:
+    // Widens the columns a row's values would not show whole in.
+    void ensanchar(const QStringList& fila);
 };
 
 // Shows the list of `productores` modally over `padre`; what both request editors are given.

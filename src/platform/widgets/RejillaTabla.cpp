@@ -465,11 +465,13 @@ void RejillaTabla::columnasCambiadas(int columna) {
         for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
         if (numColumnas() > 0) modelo_->cabecera(0, numColumnas() - 1);
         viewport()->update();
-        return;
+    } else {
+        aplicarColumna(columna);
+        modelo_->cabecera(columna - 1, columna - 1);
+        modelo_->filas(0, std::max(0, filasVista() - 1));
     }
-    aplicarColumna(columna);
-    modelo_->cabecera(columna - 1, columna - 1);
-    modelo_->filas(0, std::max(0, filasVista() - 1));
+    // The current cell's column hidden: the row's current cell moves to a shown one.
+    if (currentIndex().isValid() && isColumnHidden(currentIndex().column())) actualSincronizada();
 }
 
 void RejillaTabla::actualSincronizada() {
@@ -479,16 +481,61 @@ void RejillaTabla::actualSincronizada() {
     if (filaVista < 0 || numColumnas() == 0) {
         selectionModel()->clear();
     } else {
-        const int col = columnaActual() > 0        ? columnaActual() - 1
-                        : currentIndex().isValid() ? currentIndex().column()
-                                                   : 0;
-        const QModelIndex i = modelo_->index(filaVista, col);
-        selectionModel()->setCurrentIndex(
-            i, multiple_ ? QItemSelectionModel::NoUpdate
-                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // The grid's column when it is shown, else the one the view stood in: a current cell
+        // in a hidden column would leave the arrows nowhere to move from, and no frame.
+        int col = columnaActual() > 0 ? columnaActual() - 1 : -1;
+        if (col < 0 || isColumnHidden(col))
+            col = columnaMostrada(currentIndex().isValid() ? currentIndex().column() : 0);
+        const QModelIndex i = modelo_->index(filaVista, std::max(col, 0));
+        ponerCeldaActual(i);
         scrollTo(i);
     }
     sincronizando_ = false;
+}
+
+void RejillaTabla::ponerCeldaActual(const QModelIndex& indice) {
+    selectionModel()->setCurrentIndex(
+        indice, multiple_ ? QItemSelectionModel::NoUpdate
+                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int RejillaTabla::columnaMostrada(int columna) const {
+    if (columna >= 0 && columna < numColumnas() && !isColumnHidden(columna)) return columna;
+    const QHeaderView* columnas = horizontalHeader();
+    for (int v = 0; v < columnas->count(); ++v)
+        if (!columnas->isSectionHidden(columnas->logicalIndex(v))) return columnas->logicalIndex(v);
+    return -1;
+}
+
+bool RejillaTabla::cambiable(const QModelIndex& indice) const {
+    return modelo_->flags(indice) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+}
+
+std::vector<int> RejillaTabla::columnasCambiables() const {
+    std::vector<int> cambiables;
+    if (!permitirEditar() || modelo_->rowCount() == 0) return cambiables;
+    const QHeaderView* columnas = horizontalHeader();
+    for (int v = 0; v < columnas->count(); ++v) {
+        const int c = columnas->logicalIndex(v);
+        if (!isColumnHidden(c) && cambiable(modelo_->index(0, c))) cambiables.push_back(c);
+    }
+    return cambiables;
+}
+
+QModelIndex RejillaTabla::siguienteCambiable(const QModelIndex& desde, bool siguiente) const {
+    const std::vector<int> cambiables = columnasCambiables();
+    if (cambiables.empty() || !desde.isValid()) return desde;
+    const int filas = modelo_->rowCount();
+    const QHeaderView* columnas = horizontalHeader();
+    const int visual = columnas->visualIndex(desde.column());
+    if (siguiente) {
+        for (int c : cambiables)
+            if (columnas->visualIndex(c) > visual) return modelo_->index(desde.row(), c);
+        return modelo_->index((desde.row() + 1) % filas, cambiables.front());
+    }
+    for (auto c = cambiables.rbegin(); c != cambiables.rend(); ++c)
+        if (columnas->visualIndex(*c) < visual) return modelo_->index(desde.row(), *c);
+    return modelo_->index((desde.row() + filas - 1) % filas, cambiables.back());
 }
 
 bool RejillaTabla::editandoCelda() const {
@@ -556,6 +603,31 @@ void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& 
         informarFalloControl(this, QStringLiteral("_RowColChange"), e);
         actualSincronizada();
     }
+}
+
+QModelIndex RejillaTabla::moveCursor(CursorAction accion, Qt::KeyboardModifiers teclas) {
+    // Tab goes only through the cells the user can change.
+    if ((accion == MoveNext || accion == MovePrevious) && permitirEditar() &&
+        currentIndex().isValid())
+        return siguienteCambiable(currentIndex(), accion == MoveNext);
+    return QTableView::moveCursor(accion, teclas);
+}
+
+void RejillaTabla::focusInEvent(QFocusEvent* evento) {
+    QTableView::focusInEvent(evento);
+    const QModelIndex actual = currentIndex();
+    if (!actual.isValid() || cambiando_) return;
+    QModelIndex destino =
+        modelo_->index(actual.row(), std::max(0, columnaMostrada(actual.column())));
+    // Come in by Tab, a grid edited in place stands on a cell of the row the user can change:
+    // the first of them, or the last by Shift+Tab.
+    const bool tab = evento->reason() == Qt::TabFocusReason;
+    if ((tab || evento->reason() == Qt::BacktabFocusReason) && !cambiable(destino)) {
+        const std::vector<int> cambiables = columnasCambiables();
+        if (!cambiables.empty())
+            destino = modelo_->index(actual.row(), tab ? cambiables.front() : cambiables.back());
+    }
+    if (destino != actual) ponerCeldaActual(destino);
 }
 
 bool RejillaTabla::tabSale(bool siguiente) {

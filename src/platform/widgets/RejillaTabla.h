@@ -15,9 +15,11 @@ namespace pi {
 // and turns the user's clicks, keys and in-place edits into the same operations.
 //
 // Tab goes from cell to cell only while the grid lets its cells be changed (permitirEditar),
-// and leaves it after the last cell (Shift+Tab, before the first); any other grid is a single
-// Tab stop, moved in with the arrows. The grid with the focus shows its selection in the
-// highlight colour and frames its current cell; without it, its selection is grey.
+// stopping only on the cells the user can change, and leaves it after the last of them
+// (Shift+Tab, before the first); any other grid is a single Tab stop, moved in with the arrows.
+// The current cell of a row is always a shown one, so the arrows move from it at once. The
+// grid with the focus shows its selection in the highlight colour and frames its current cell;
+// without it, its selection is grey.
 class RejillaTabla : public QTableView, public RejillaMatriz {
     Q_OBJECT
   public:
@@ -65,6 +67,8 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     void editarCelda(bool empezar) override;
 
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers teclas) override;
+    void focusInEvent(QFocusEvent* evento) override;
     bool focusNextPrevChild(bool siguiente) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
     void initViewItemOption(QStyleOptionViewItem* opcion) const override;
@@ -95,6 +99,18 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     // The cell whose button the mouse went down on, if it did.
     QModelIndex botonBajoRaton(const QMouseEvent* evento) const;
     void seleccionCambiada();
+    // `columna` (of the model, from 0) when it is shown, else the first column shown; -1 when
+    // no column is.
+    int columnaMostrada(int columna) const;
+    // Whether the user can change the cell (in place: typing or ticking).
+    bool cambiable(const QModelIndex& indice) const;
+    // The shown columns whose cells the user can change, in the order they are shown.
+    std::vector<int> columnasCambiables() const;
+    // The cell Tab (Shift+Tab when not `siguiente`) goes to from `desde` among those the user
+    // can change, going round past the last (first); `desde` when there is none.
+    QModelIndex siguienteCambiable(const QModelIndex& desde, bool siguiente) const;
+    // Makes `indice` the current cell, its row selected as the grid selects rows.
+    void ponerCeldaActual(const QModelIndex& indice);
     // Whether Tab (Shift+Tab when not `siguiente`) from the current cell leaves the grid: it
     // is the last (first) cell, or there is none.
     bool tabSale(bool siguiente);
