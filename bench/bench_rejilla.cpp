@@ -3,6 +3,7 @@
 // sqlite3_step loop over the same query; and the grid widget shown over those rows, scrolled
 // from top to bottom, with the rows it had to read and the process's peak memory.
 #include "PasoCrudo.h"
+#include "PrincipalQt.h"
 #include "SolicitudGrande.h"
 #include "common/DatosRejilla.h"
 #include "platform/db/Database.h"
@@ -145,13 +146,4 @@ BENCHMARK(BM_RejillaMostradaYRecorrida)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-// The application lives on main's stack, so it goes before the statics at exit.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PI_BENCH_MAIN_VENTANAS()
