@@ -1,6 +1,7 @@
 // A grouping with 20,000 parcels in the recognition request editor on screen: what refreshes
-// every row of the parcels grid (a save, an import) measures no more texts for the columns'
-// widths than opening the editor did, and leaves no column narrower than it opened.
+// every row of the parcels grid (a save, from its page or another, an import) measures no more
+// texts for the columns' widths than opening the editor did, reads no more than twice the cells
+// a load of the section reads, and leaves no column narrower than it opened.
 #include "AgrupacionGrande.h"
 #include "SolicitudesApi.h"
 #include "common/DatosRejilla.h"
@@ -58,6 +59,18 @@ TEST_F(RejillaGrande, RefrescarCadaFilaMideComoMuchoLoQueLaCarga) {
     const long long carga = estilo::textosMedidos() - antes;
     ASSERT_EQ(rejilla().numFilas(), kParcelas);
     ASSERT_GT(carga, 0);
+    // The cells the grid reads, counted through its section's own reading of them; a reload
+    // of the section reads what a load reads.
+    long long lecturas = 0;
+    auto& lectura = rejilla().eventos().lectura;
+    lectura = [&lecturas, propia = lectura](int fila, int columna, const QVariant& v) {
+        ++lecturas;
+        return propia ? propia(fila, columna, v) : v;
+    };
+    f->seccion(RejillaParcelas)->barra()->herramienta(u("ID_Actualizar"))->trigger();
+    QApplication::processEvents();
+    const long long leidasCarga = lecturas;
+    ASSERT_GT(leidasCarga, 0);
     const std::vector<int> abiertos = anchos();
     struct Caso {
         const char* nombre;
@@ -72,6 +85,17 @@ TEST_F(RejillaGrande, RefrescarCadaFilaMideComoMuchoLoQueLaCarga) {
              f->seccion(RejillaParcelas)->barra()->herramienta(u("ID_Modificar"))->trigger();
              guion->esperaMensaje(u("Los datos se han guardado correctamente."));
              f->comandos().tlbSolicitantes_ToolClick(u("ID_Guardar"));
+         }},
+        {"one parcel changed and saved from the holder's page",
+         [&] {
+             rejilla().ponFilaActual(kParcelas / 2 + 1);
+             abridor.prepara(u("frmMostrarParcelas"), {{{u("Superficie"), u("3")}}});
+             f->seccion(RejillaParcelas)->barra()->herramienta(u("ID_Modificar"))->trigger();
+             f->ponPestana(0);
+             QApplication::processEvents();
+             guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+             f->comandos().tlbSolicitantes_ToolClick(u("ID_Guardar"));
+             f->vsSolicitudes->mostrarPaginaDe(&rejilla());
          }},
         {"two rows imported",
          [&] {
@@ -89,10 +113,12 @@ TEST_F(RejillaGrande, RefrescarCadaFilaMideComoMuchoLoQueLaCarga) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const long long desde = estilo::textosMedidos();
+        lecturas = 0;
         c.paso();
         QApplication::processEvents();
         guion->verificar();
         EXPECT_LE(estilo::textosMedidos() - desde, carga);
+        EXPECT_LE(lecturas, 2 * leidasCarga);
         const std::vector<int> ahora = anchos();
         for (size_t col = 0; col < ahora.size(); ++col) EXPECT_GE(ahora[col], abiertos[col]) << col;
     }

@@ -425,8 +425,8 @@ std::pair<int, int> RejillaTabla::filasEnVista() const {
 }
 
 bool RejillaTabla::enVista(int filaVista) const {
-    // A grid not on screen has no rows out of sight.
-    if (!isVisible()) return true;
+    // A grid on a page not shown (saved from another tab) has every row out of sight.
+    if (!isVisible()) return false;
     const auto [primera, ultima] = filasEnVista();
     return filaVista >= primera && filaVista <= ultima;
 }

@@ -102,7 +102,7 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     // The width a cell needs for its text, or 0 when the text surely fits in `hueco` pixels:
     // only a text that could widen its column is measured.
     int anchoSiNoCabe(const QString& texto, int hueco, int tope);
-    // The view rows in sight, and whether one is (every row of a grid not on screen is).
+    // The view rows in sight, and whether one is (none of a grid not on screen is).
     std::pair<int, int> filasEnVista() const;
     bool enVista(int filaVista) const;
     // Widens the columns for the rows in sight refreshed while out of sight.
