@@ -16,7 +16,8 @@
         return 0;                            \
     }
 
-// The same for a benchmark that shows windows: on the offscreen platform unless told another.
+// The same for a benchmark that shows windows: a QApplication, on the offscreen platform unless
+// told another.
 #define PI_BENCH_MAIN_VENTANAS()                                          \
     int main(int argc, char** argv) {                                     \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))               \

@@ -3,6 +3,7 @@
 // sqlite3_step loop over the same query; and the grid widget shown over those rows, scrolled
 // from top to bottom, with the rows it had to read and the process's peak memory.
 #include "PasoCrudo.h"
+#include "PrincipalQt.h"
 #include "SolicitudGrande.h"
 #include "common/DatosRejilla.h"
 #include "platform/db/Database.h"

@@ -5,6 +5,7 @@
 #include "support/Soporte.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace pi;
 
@@ -426,6 +429,70 @@ TEST(RejillaFormatos, NumerosYFechasEnEspanol) {
     g.refrescar();
     EXPECT_EQ(celda(0, 0), QStringLiteral("1.5 kg"));
     QLocale::setDefault(anterior);
+}
+
+// A load is a reset and then a refresh of the same rows: the values of its first rows are
+// measured once, as a reset alone measures them; a later refresh of every row, one by one or
+// whole, measures no text it has measured already.
+TEST(RejillaAnchos, UnaCargaMideSusFilasUnaVez) {
+    DatosRejilla datos;
+    datos.lNumColumnas = 3;
+    for (int i = 1; i <= 300; ++i)
+        AgregarFilaMatriz({i, QStringLiteral("Productor %1").arg(i % 40), i * 1.25}, datos);
+    auto medir = [&](bool refrescar) {
+        RejillaTabla g;
+        g.anadirColumna(QStringLiteral("codigo"), QStringLiteral("Código"), 600);
+        g.anadirColumna(QStringLiteral("nombre"), QStringLiteral("Nombre"), 600);
+        g.anadirColumna(QStringLiteral("superficie"), QStringLiteral("Superficie"), 900);
+        g.ponDatos(&datos);
+        g.resize(800, 400);
+        g.show();
+        const long long antes = estilo::textosMedidos();
+        g.ponNumFilas(datos.lNumFilas);
+        if (refrescar) g.refrescar();
+        const long long carga = estilo::textosMedidos() - antes;
+        const std::vector<int> anchos = {g.columnWidth(0), g.columnWidth(1), g.columnWidth(2)};
+        const long long despues = estilo::textosMedidos();
+        PseudoRebind(g, g.numFilas() - 1);
+        g.refrescar();
+        EXPECT_EQ(estilo::textosMedidos() - despues, 0) << "refreshed rows measured again";
+        EXPECT_EQ(anchos, (std::vector<int>{g.columnWidth(0), g.columnWidth(1), g.columnWidth(2)}));
+        return carga;
+    };
+    const long long soloReinicio = medir(false);
+    EXPECT_GT(soloReinicio, 0);
+    EXPECT_EQ(medir(true), soloReinicio);
+}
+
+// A row refreshed in sight with a longer value widens its column at once; one refreshed out
+// of sight, once it comes into sight.
+TEST(RejillaAnchos, UnaFilaRefrescadaFueraDeLaVistaEnsanchaAlVerse) {
+    DatosRejilla datos;
+    datos.lNumColumnas = 1;
+    for (int i = 1; i <= 300; ++i) AgregarFilaMatriz({QStringLiteral("P%1").arg(i)}, datos);
+    RejillaTabla g;
+    g.anadirColumna(QStringLiteral("nombre"), QStringLiteral("Nombre"), 600);
+    g.ponDatos(&datos);
+    g.ponNumFilas(datos.lNumFilas);
+    g.refrescar();
+    g.resize(400, 300);
+    g.show();
+    QApplication::processEvents();
+    const auto necesario = [&](const QString& texto) {
+        return int(std::ceil(QFontMetricsF(g.font()).horizontalAdvance(texto))) +
+               estilo::margenCelda(&g);
+    };
+    const QString largo = QStringLiteral("Productor de nombre largo");
+    const QString masLargo = largo + QStringLiteral(" y aún más largo");
+    ASSERT_LT(g.columnWidth(0), necesario(largo));
+    datos.matriz(0, 0) = largo;
+    g.refrescarFila(1);
+    EXPECT_GE(g.columnWidth(0), necesario(largo));
+    datos.matriz(0, 249) = masLargo;
+    g.refrescarFila(250);
+    g.scrollTo(g.model()->index(249, 0));
+    g.grab();
+    EXPECT_GE(g.columnWidth(0), necesario(masLargo));
 }
 
 // A column with a cell button: drawn at the right end of its cells while the grid lets them be

@@ -21,6 +21,16 @@
 
 namespace pi::estilo {
 
+namespace {
+
+long long medidos = 0;
+
+}  // namespace
+
+long long textosMedidos() {
+    return medidos;
+}
+
 int twips(int t) {
     return pixelesDeTwips(nullptr, t);
 }
@@ -31,6 +41,7 @@ QRect rectTwips(int izquierda, int arriba, int ancho, int alto) {
 
 int anchoTexto(const QWidget* widget, int twips) {
     constexpr double kTwipsPorCifra = 90;
+    ++medidos;
     const QFontMetricsF medida(widget ? widget->font() : QApplication::font());
     const double cifra = medida.horizontalAdvance(QStringLiteral("0123456789")) / 10;
     return int(std::lround(twips * cifra / kTwipsPorCifra));
@@ -45,15 +56,21 @@ int margenCelda(const QTableView* vista) {
 
 int anchoCelda(const QTableView* vista, const QString& texto, int tope) {
     if (texto.isEmpty()) return 0;
-    const double ancho =
-        std::min<double>(QFontMetricsF(vista->font()).horizontalAdvance(texto), tope);
-    return int(std::ceil(ancho)) + margenCelda(vista);
+    return anchoCelda(QFontMetricsF(vista->font()), margenCelda(vista), texto, tope);
+}
+
+int anchoCelda(const QFontMetricsF& letra, int margen, const QString& texto, int tope) {
+    if (texto.isEmpty()) return 0;
+    ++medidos;
+    const double ancho = std::min<double>(letra.horizontalAdvance(texto), tope);
+    return int(std::ceil(ancho)) + margen;
 }
 
 int anchoTitulo(const QTableView* vista, int columna) {
     const QHeaderView* cabecera = vista->horizontalHeader();
     const QString titulo = vista->model()->headerData(columna, Qt::Horizontal).toString();
     if (cabecera->isHidden() || titulo.isEmpty()) return 0;
+    ++medidos;
     // As the header lays a heading out: in its label's room inside the section, with a margin
     // on either side of the text.
     constexpr int kPrueba = 1000;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 
+class QFontMetricsF;
 class QIcon;
 class QLabel;
 class QTableView;
@@ -30,8 +31,13 @@ int margenCelda(const QTableView* vista);
 // The width a cell of a table view needs to show a text whole in the view's font; a text wider
 // than `tope` pixels is counted as `tope` wide.
 int anchoCelda(const QTableView* vista, const QString& texto, int tope);
+// The same with the view's font and cell margin already at hand (margenCelda).
+int anchoCelda(const QFontMetricsF& letra, int margen, const QString& texto, int tope);
 // The width a table view's column needs to show its heading whole (0 for a hidden heading).
 int anchoTitulo(const QTableView* vista, int columna);
+// How many texts these functions have measured since the program started: the work a grid's
+// widths cost, which the checks of its refreshes count.
+long long textosMedidos();
 
 // The shell's colours: light background &H00DCEBEF&, dark green titles &H00004000&.
 inline QColor colorFondo() {

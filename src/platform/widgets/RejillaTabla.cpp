@@ -343,23 +343,68 @@ void RejillaTabla::aplicarColumna(int columna) {
                    anchoColumna(columna, 0, std::min(filasVista(), estilo::kFilasMedidas)));
 }
 
-int RejillaTabla::anchoColumna(int columna, int desde, int hasta) const {
-    const ColumnaRejilla& c = RejillaMatriz::columna(columna);
-    // The text it was laid out for in this grid's font (the header's default width without
-    // one), beside the cell's margins and button; never narrower than its heading, nor than
-    // the values of those rows, a long text aside.
-    const int boton = c.boton ? anchoBoton() : 0;
-    int ancho = c.anchoTwips > 0
-                    ? estilo::anchoTexto(this, c.anchoTwips) + estilo::margenCelda(this) + boton
-                    : horizontalHeader()->defaultSectionSize();
-    ancho = std::max(ancho, estilo::anchoTitulo(this, columna - 1));
-    if (c.casilla) return ancho;
-    const int tope = std::max(estilo::anchoTexto(this, estilo::kTwipsTextoLargo),
-                              estilo::anchoTexto(this, c.anchoTwips));
-    for (int f = desde; f < hasta; ++f) {
+const RejillaTabla::MedidaColumna& RejillaTabla::medida(int columna) {
+    if (medidas_.size() != size_t(numColumnas())) {
+        medidas_.clear();
+        medidos_.clear();
+        letra_.emplace(font());
+        // Control characters are drawn as the font decides: their texts are measured.
+        for (int ch = 0; ch < int(avances_.size()); ++ch)
+            avances_[size_t(ch)] = (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
+                                       ? -1
+                                       : letra_->horizontalAdvance(QChar(ch));
+        margen_ = estilo::margenCelda(this);
+        largo_ = estilo::anchoTexto(this, estilo::kTwipsTextoLargo);
+        const int boton = anchoBoton();
+        for (int c = 1; c <= numColumnas(); ++c) {
+            // The text it was laid out for in this grid's font (the header's default width
+            // without one), beside the cell's margins and button; never narrower than its
+            // heading. A value counts for no more than a long text, or its design width.
+            const ColumnaRejilla& col = RejillaMatriz::columna(c);
+            MedidaColumna m;
+            m.boton = col.boton ? boton : 0;
+            const int diseno = col.anchoTwips > 0 ? estilo::anchoTexto(this, col.anchoTwips) : 0;
+            m.base = col.anchoTwips > 0 ? diseno + margen_ + m.boton
+                                        : horizontalHeader()->defaultSectionSize();
+            m.base = std::max(m.base, estilo::anchoTitulo(this, c - 1));
+            m.tope = std::max(largo_, diseno);
+            medidas_.push_back(m);
+        }
+    }
+    return medidas_[size_t(columna - 1)];
+}
+
+int RejillaTabla::anchoSiNoCabe(const QString& texto, int hueco, int tope) {
+    // The characters' advances one by one, with room for any kerning, bound the text's width.
+    qreal suma = 0;
+    for (const QChar ch : texto) {
+        const qreal avance = ch.unicode() < avances_.size() ? avances_[ch.unicode()] : -1;
+        if (avance < 0) {
+            suma = -1;
+            break;
+        }
+        suma += avance;
+    }
+    if (suma >= 0 && suma * 1.0625 + 2 <= hueco) return 0;
+    if (const auto visto = medidos_.constFind(texto); visto != medidos_.cend()) return *visto;
+    const int ancho = estilo::anchoCelda(*letra_, margen_, texto, tope);
+    // A text narrower than a long one measures the same in every column.
+    constexpr qsizetype kTextosRecordados = 4096;
+    if (ancho - margen_ < largo_) {
+        if (medidos_.size() >= kTextosRecordados) medidos_.clear();
+        medidos_.insert(texto, ancho);
+    }
+    return ancho;
+}
+
+int RejillaTabla::anchoColumna(int columna, int desde, int hasta, int minimo) {
+    const MedidaColumna& m = medida(columna);
+    int ancho = std::max(m.base, minimo);
+    if (RejillaMatriz::columna(columna).casilla) return ancho;
+    // Never narrower than the values of those rows, a long text aside.
+    for (int f = desde; f < hasta && ancho < m.tope + margen_ + m.boton; ++f) {
         const QString texto = modelo_->index(f, columna - 1).data().toString();
-        if (!texto.isEmpty())
-            ancho = std::max(ancho, estilo::anchoCelda(this, texto, tope) + boton);
+        ancho = std::max(ancho, anchoSiNoCabe(texto, ancho - m.boton - margen_, m.tope) + m.boton);
     }
     return ancho;
 }
@@ -367,8 +412,32 @@ int RejillaTabla::anchoColumna(int columna, int desde, int hasta) const {
 void RejillaTabla::ensanchar(int filaVista) {
     for (int c = 1; c <= numColumnas(); ++c) {
         if (isColumnHidden(c - 1) || RejillaMatriz::columna(c).casilla) continue;
-        const int ancho = anchoColumna(c, filaVista, filaVista + 1);
-        if (ancho > columnWidth(c - 1)) setColumnWidth(c - 1, ancho);
+        const int actual = columnWidth(c - 1);
+        const int ancho = anchoColumna(c, filaVista, filaVista + 1, actual);
+        if (ancho > actual) setColumnWidth(c - 1, ancho);
+    }
+}
+
+std::pair<int, int> RejillaTabla::filasEnVista() const {
+    const int primera = std::max(0, rowAt(0));
+    const int ultima = rowAt(viewport()->height() - 1);
+    return {primera, ultima < 0 ? filasVista() - 1 : ultima};
+}
+
+bool RejillaTabla::enVista(int filaVista) const {
+    // A grid on a page not shown (saved from another tab) has every row out of sight.
+    if (!isVisible()) return false;
+    const auto [primera, ultima] = filasEnVista();
+    return filaVista >= primera && filaVista <= ultima;
+}
+
+void RejillaTabla::medirVisibles() {
+    if (sinMedir_.empty()) return;
+    const auto [primera, ultima] = filasEnVista();
+    for (int f = primera; f <= ultima && size_t(f) < sinMedir_.size(); ++f) {
+        if (!sinMedir_[size_t(f)]) continue;
+        sinMedir_[size_t(f)] = false;
+        ensanchar(f);
     }
 }
 
@@ -436,6 +505,15 @@ QModelIndex RejillaTabla::botonBajoRaton(const QMouseEvent* evento) const {
 
 void RejillaTabla::antesDeCambiar(Cambio cambio, int filaVista) {
     cambiando_ = true;
+    // The rows waiting to be measured move with the rows; a reset measures its own.
+    if (cambio == Cambio::Reinicio) {
+        sinMedir_.clear();
+    } else if (size_t(filaVista) < sinMedir_.size()) {
+        if (cambio == Cambio::Insercion)
+            sinMedir_.insert(sinMedir_.begin() + filaVista, false);
+        else
+            sinMedir_.erase(sinMedir_.begin() + filaVista);
+    }
     modelo_->antes(cambio, filaVista);
 }
 
@@ -453,14 +531,23 @@ void RejillaTabla::despuesDeCambiar(Cambio cambio) {
 void RejillaTabla::filaCambiada(int filaVista) {
     if (filaVista < 0) {
         modelo_->filas(0, std::max(0, filasVista() - 1));
+        sinMedir_.clear();
         for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
     } else if (filaVista < filasVista()) {
         modelo_->filas(filaVista, filaVista);
-        ensanchar(filaVista);
+        // A row out of sight is measured when it comes into sight: refreshing every row of a
+        // large grid reads none of them.
+        if (filaVista < estilo::kFilasMedidas || enVista(filaVista)) {
+            ensanchar(filaVista);
+        } else {
+            if (sinMedir_.size() <= size_t(filaVista)) sinMedir_.resize(size_t(filasVista()));
+            sinMedir_[size_t(filaVista)] = true;
+        }
     }
 }
 
 void RejillaTabla::columnasCambiadas(int columna) {
+    if (columna != 0) medidas_.clear();
     if (columna == 0) {
         for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
         if (numColumnas() > 0) modelo_->cabecera(0, numColumnas() - 1);
@@ -672,6 +759,7 @@ void RejillaTabla::initViewItemOption(QStyleOptionViewItem* opcion) const {
 }
 
 void RejillaTabla::paintEvent(QPaintEvent* evento) {
+    medirVisibles();
     QTableView::paintEvent(evento);
     // The current cell of the grid with the focus is framed, whatever the style draws.
     const QModelIndex actual = currentIndex();
@@ -687,8 +775,11 @@ void RejillaTabla::paintEvent(QPaintEvent* evento) {
 void RejillaTabla::changeEvent(QEvent* evento) {
     QTableView::changeEvent(evento);
     // Widths follow the font the text is shown in.
-    if (evento->type() == QEvent::FontChange)
+    if (evento->type() == QEvent::StyleChange) medidas_.clear();
+    if (evento->type() == QEvent::FontChange) {
+        medidas_.clear();
         for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
+    }
 }
 
 void RejillaTabla::focusOutEvent(QFocusEvent* evento) {

@@ -3,8 +3,13 @@
 #include "platform/rejilla/RejillaMatriz.h"
 
 #include <QColor>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QTableView>
 
+#include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace pi {
@@ -84,11 +89,28 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     class Modelo;
     class Delegado;
     void aplicarColumna(int columna);
-    // The width a shown column is laid out for, with the values of the view's rows from
-    // `desde` up to `hasta` (not included).
-    int anchoColumna(int columna, int desde, int hasta) const;
+    // The width a shown column is laid out for, never less than `minimo`, with the values of
+    // the view's rows from `desde` up to `hasta` (not included).
+    int anchoColumna(int columna, int desde, int hasta, int minimo = 0);
     // Widens the columns whose value in that view row would not show whole.
     void ensanchar(int filaVista);
+    // What a column's width comes from apart from its values, worked out once for its layout
+    // and font: its design width or its heading, whichever is wider; the widest a value
+    // counts for; the room of its button.
+    struct MedidaColumna {
+        int base = 0;
+        int tope = 0;
+        int boton = 0;
+    };
+    const MedidaColumna& medida(int columna);
+    // The width a cell needs for its text, or 0 when the text surely fits in `hueco` pixels:
+    // only a text that could widen its column is measured.
+    int anchoSiNoCabe(const QString& texto, int hueco, int tope);
+    // The view rows in sight, and whether one is (none of a grid not on screen is).
+    std::pair<int, int> filasEnVista() const;
+    bool enVista(int filaVista) const;
+    // Widens the columns for the rows in sight refreshed while out of sight.
+    void medirVisibles();
     // The room a cell's button takes at its right end.
     int anchoBoton() const;
     bool tieneBoton(int columna) const;
@@ -131,6 +153,18 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     bool comprobandoEdicion_ = false;     // the cell's check is running (its message may show)
     QPersistentModelIndex botonPulsado_;  // the mouse went down on this cell's button
     std::vector<int> seleccion_;
+
+    // Column widths: what does not change with the values (empty: to be worked out again),
+    // the grid's font with each Latin-1 character's advance (negative: measure the text), and
+    // the texts already measured in that font (a load's reset and its refresh read the same
+    // rows: they are measured once).
+    std::vector<MedidaColumna> medidas_;
+    std::optional<QFontMetricsF> letra_;
+    std::array<qreal, 256> avances_{};
+    int margen_ = 0;
+    int largo_ = 0;  // a text this wide is long in any column
+    QHash<QString, int> medidos_;
+    std::vector<bool> sinMedir_;  // view rows refreshed out of sight, not yet measured
 };
 
 }  // namespace pi
