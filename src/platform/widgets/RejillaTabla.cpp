@@ -547,7 +547,9 @@ void RejillaTabla::filaCambiada(int filaVista) {
 }
 
 void RejillaTabla::columnasCambiadas(int columna) {
-    if (columna != 0) medidas_.clear();
+    // One column's properties changed, or the columns were taken away (new ones of the same
+    // count would otherwise find the old measures).
+    if (columna != 0 || numColumnas() == 0) medidas_.clear();
     if (columna == 0) {
         for (int c = 1; c <= numColumnas(); ++c) aplicarColumna(c);
         if (numColumnas() > 0) modelo_->cabecera(0, numColumnas() - 1);
