@@ -266,12 +266,8 @@ const std::vector<DisposicionRegistro> kDisposiciones = {
 const QString kSaltoDeLinea =
     QStringLiteral("contiene un salto de línea, que partiría el registro");
 
-// Below the blank: the reader of the file takes none of them as text, and a NUL ends the
-// value there. A line break has its own words.
-bool esControl(char16_t c) {
-    return c < 0x20;
-}
-
+// The reader of the file takes no control character as text, and a NUL ends the value there.
+// A line break has its own words.
 QString motivoControl(char16_t c) {
     if (c == u'\r' || c == u'\n') return kSaltoDeLinea;
     return QStringLiteral("contiene un carácter de control (código %1), que el fichero no admite")
@@ -320,7 +316,7 @@ QString motivoRechazo(const CampoRegistro& campo, const QVariant& valor, const Q
             return QStringLiteral("no es un número");
     }
     for (QChar c : texto) {
-        if (esControl(c.unicode())) return motivoControl(c.unicode());
+        if (text::esControl(c.unicode())) return motivoControl(c.unicode());
         if (!cabeEnAnsi(c))
             return QStringLiteral("contiene el carácter «%1», que el fichero no puede guardar")
                 .arg(c);
@@ -446,7 +442,7 @@ bool anadirDirecto(QByteArray& linea, const CampoRegistro& campo, const ValorAlm
     char16_t control = 0x20;
     for (char c : t) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
-        if (control == 0x20 && esControl(static_cast<unsigned char>(c)))
+        if (control == 0x20 && text::esControl(static_cast<unsigned char>(c)))
             control = static_cast<unsigned char>(c);
     }
     if (campo.formato == F::NumericoOpcional && t.empty()) {
@@ -463,7 +459,7 @@ bool anadirDirecto(QByteArray& linea, const CampoRegistro& campo, const ValorAlm
         }
         return fechaIso(linea, std::string_view(v.texto, size_t(v.largo)));
     }
-    if (esControl(control)) {
+    if (text::esControl(control)) {
         motivo = motivoControl(control);
         return true;
     }

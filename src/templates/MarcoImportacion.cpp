@@ -82,15 +82,10 @@ QStringView tomarCampo(QStringView campo, bool recortar) {
     return campo;
 }
 
-// A control character (a NUL, say) is no text for the export file's reader.
-bool esControl(QChar c) {
-    return c.unicode() < 0x20;
-}
-
 // Whether every character may go into the export file: in Windows-1252 and no control.
 bool todoAdmitido(QStringView valor) {
     for (const QChar c : valor)
-        if (esControl(c) || !text::esAnsi(c)) return false;
+        if (text::esControl(c.unicode()) || !text::esAnsi(c)) return false;
     return true;
 }
 
@@ -107,7 +102,7 @@ QString enMayusculas(QStringView valor, bool& admitido) {
             admitido = todoAdmitido(mayusculas);
             return mayusculas;
         }
-        control |= esControl(c);
+        control |= text::esControl(c.unicode());
         cambia |= c >= QLatin1Char('a') && c <= QLatin1Char('z');
     }
     admitido = !control;

@@ -11,8 +11,6 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -154,22 +152,16 @@ QTableView* rejilla(QWidget* padre, const char* nombre) {
 }
 
 // The width each column needs to show its heading and every value of the list whole. Every
-// value is first counted by the advances of its characters (each character laid out once); only
-// the widest by that count are laid out as the cell draws them, so a long list costs little more
-// than reading it.
+// value is first counted by the advances of its characters (each character laid out once; a
+// value the count does not serve is laid out); only the widest by that count are laid out as the
+// cell draws them, so a long list costs little more than reading it.
 std::vector<int> anchosNecesarios(const QTableView* rejilla) {
     constexpr size_t kMedidos = 64;
     const QAbstractItemModel* modelo = rejilla->model();
-    const QFontMetricsF medida(rejilla->font());
-    QHash<QChar, qreal> letras;
+    const estilo::AvancesLetras letras(rejilla->font());
     const auto cuenta = [&](const QString& texto) {
-        qreal ancho = 0;
-        for (const QChar letra : texto) {
-            auto i = letras.constFind(letra);
-            if (i == letras.cend()) i = letras.insert(letra, medida.horizontalAdvance(letra));
-            ancho += *i;
-        }
-        return ancho;
+        const qreal ancho = letras.suma(texto);
+        return ancho >= 0 ? ancho : letras.medida().horizontalAdvance(texto);
     };
     std::vector<int> anchos(size_t(modelo->columnCount()), 0);
     std::vector<std::pair<qreal, int>> cuentas;

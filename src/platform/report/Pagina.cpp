@@ -160,6 +160,17 @@ Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e) {
     return r;
 }
 
+// The box laid out in `f`, made smaller down to its minimum while the text does not fit when
+// the element asks for it; `f` is left at the size laid out.
+Lineas maquetarMenguando(const QString& texto, QFont& f, const Elemento& e) {
+    Lineas l = maquetar(texto, f, e);
+    for (double puntos = e.puntos; !l.todas && menor(e, puntos);) {
+        f = aPuntos(f, puntos);
+        l = maquetar(texto, f, e);
+    }
+    return l;
+}
+
 // A box of several lines: wrapped at word boundaries, each stored line break starting a new
 // line, and only the lines whose whole height fits are drawn, so no half-cut line shows
 // below the box. When the element asks for it, a text that does not fit is made smaller, and
@@ -167,11 +178,7 @@ Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e) {
 void pintarLineas(QPainter& p, const Elemento& e) {
     const QString texto = conSaltos(e.texto);
     QFont f = p.font();
-    Lineas l = maquetar(texto, f, e);
-    for (double puntos = e.puntos; !l.todas && menor(e, puntos);) {
-        f = aPuntos(f, puntos);
-        l = maquetar(texto, f, e);
-    }
+    Lineas l = maquetarMenguando(texto, f, e);
     int enteras = l.caben;
     if (!l.todas && e.puntosMinimos > 0 && enteras > 0) {
         // The last line keeps to its own stored line, and its mark says more follows.
@@ -386,11 +393,7 @@ TextoPartido partirTexto(const Elemento& e, const QString& nota) {
     const QString texto = conSaltos(e.texto).trimmed();
     const auto guardado = [](QString t) { return t.replace(QChar::LineSeparator, u'\n'); };
     QFont f = fuente(e);
-    Lineas l = maquetar(texto, f, e);
-    for (double puntos = e.puntos; !l.todas && menor(e, puntos);) {
-        f = aPuntos(f, puntos);
-        l = maquetar(texto, f, e);
-    }
+    const Lineas l = maquetarMenguando(texto, f, e);
     if (l.todas) return {guardado(texto), {}};
     // The box's last whole line is the note's.
     const qsizetype corte = l.caben > 1 ? l.capa->lineAt(l.caben - 1).textStart() : 0;

@@ -66,6 +66,22 @@ int anchoCelda(const QFontMetricsF& letra, int margen, const QString& texto, int
     return int(std::ceil(ancho)) + margen;
 }
 
+AvancesLetras::AvancesLetras(const QFont& letra) : medida_(letra) {
+    for (int ch = 0; ch < int(avances_.size()); ++ch)
+        avances_[size_t(ch)] = (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
+                                   ? -1
+                                   : medida_.horizontalAdvance(QChar(ch));
+}
+
+qreal AvancesLetras::suma(QStringView texto) const {
+    qreal suma = 0;
+    for (const QChar ch : texto) {
+        if (ch.unicode() >= avances_.size() || avances_[ch.unicode()] < 0) return -1;
+        suma += avances_[ch.unicode()];
+    }
+    return suma;
+}
+
 int anchoTitulo(const QTableView* vista, int columna) {
     const QHeaderView* cabecera = vista->horizontalHeader();
     const QString titulo = vista->model()->headerData(columna, Qt::Horizontal).toString();

@@ -2,9 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRect>
+#include <QStringView>
 
-class QFontMetricsF;
+#include <array>
+
 class QIcon;
 class QLabel;
 class QTableView;
@@ -35,6 +38,20 @@ int anchoCelda(const QTableView* vista, const QString& texto, int tope);
 int anchoCelda(const QFontMetricsF& letra, int margen, const QString& texto, int tope);
 // The width a table view's column needs to show its heading whole (0 for a hidden heading).
 int anchoTitulo(const QTableView* vista, int columna);
+// A text's width counted as the sum of its characters' advances in a font, each Latin-1
+// character's advance worked out once: at a fraction of the cost of laying the text out, close
+// to what it gives (kerning aside). Negative for a text with a control character, which the font
+// draws as it decides, or one outside Latin-1: such a text has to be laid out.
+class AvancesLetras {
+  public:
+    explicit AvancesLetras(const QFont& letra);
+    const QFontMetricsF& medida() const { return medida_; }
+    qreal suma(QStringView texto) const;
+
+  private:
+    QFontMetricsF medida_;
+    std::array<qreal, 256> avances_{};
+};
 // How many texts these functions have measured since the program started: the work a grid's
 // widths cost, which the checks of its refreshes count.
 long long textosMedidos();

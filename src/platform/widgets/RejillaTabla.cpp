@@ -347,12 +347,7 @@ const RejillaTabla::MedidaColumna& RejillaTabla::medida(int columna) {
     if (medidas_.size() != size_t(numColumnas())) {
         medidas_.clear();
         medidos_.clear();
-        letra_.emplace(font());
-        // Control characters are drawn as the font decides: their texts are measured.
-        for (int ch = 0; ch < int(avances_.size()); ++ch)
-            avances_[size_t(ch)] = (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
-                                       ? -1
-                                       : letra_->horizontalAdvance(QChar(ch));
+        letras_.emplace(font());
         margen_ = estilo::margenCelda(this);
         largo_ = estilo::anchoTexto(this, estilo::kTwipsTextoLargo);
         const int boton = anchoBoton();
@@ -376,18 +371,10 @@ const RejillaTabla::MedidaColumna& RejillaTabla::medida(int columna) {
 
 int RejillaTabla::anchoSiNoCabe(const QString& texto, int hueco, int tope) {
     // The characters' advances one by one, with room for any kerning, bound the text's width.
-    qreal suma = 0;
-    for (const QChar ch : texto) {
-        const qreal avance = ch.unicode() < avances_.size() ? avances_[ch.unicode()] : -1;
-        if (avance < 0) {
-            suma = -1;
-            break;
-        }
-        suma += avance;
-    }
+    const qreal suma = letras_->suma(texto);
     if (suma >= 0 && suma * 1.0625 + 2 <= hueco) return 0;
     if (const auto visto = medidos_.constFind(texto); visto != medidos_.cend()) return *visto;
-    const int ancho = estilo::anchoCelda(*letra_, margen_, texto, tope);
+    const int ancho = estilo::anchoCelda(letras_->medida(), margen_, texto, tope);
     // A text narrower than a long one measures the same in every column.
     constexpr qsizetype kTextosRecordados = 4096;
     if (ancho - margen_ < largo_) {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/rejilla/RejillaMatriz.h"
+#include "platform/widgets/Estilo.h"
 
 #include <QColor>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QTableView>
 
-#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -155,12 +154,11 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     std::vector<int> seleccion_;
 
     // Column widths: what does not change with the values (empty: to be worked out again),
-    // the grid's font with each Latin-1 character's advance (negative: measure the text), and
+    // the grid's font with its characters' advances, and
     // the texts already measured in that font (a load's reset and its refresh read the same
     // rows: they are measured once).
     std::vector<MedidaColumna> medidas_;
-    std::optional<QFontMetricsF> letra_;
-    std::array<qreal, 256> avances_{};
+    std::optional<estilo::AvancesLetras> letras_;
     int margen_ = 0;
     int largo_ = 0;  // a text this wide is long in any column
     QHash<QString, int> medidos_;
