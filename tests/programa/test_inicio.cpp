@@ -699,6 +699,16 @@ TEST_F(Inicio, AHandlingRequestStoresPrintsAndExportsNoAuditDate) {
     EXPECT_EQ(lineas[1].mid(18, 8), QByteArray(8, ' ')) << lineas[1].toStdString();
 }
 
+// The list holds the focus when the form opens, and shows it before any key is pressed.
+TEST_F(Inicio, TheListShowsTheFocusItStartsWith) {
+    QApplication::setActiveWindow(&inicio_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&inicio_));
+    ASSERT_EQ(QApplication::focusWidget(), inicio_.cboTipoSolicitud);
+    const QImage conFoco = inicio_.cboTipoSolicitud->grab().toImage();
+    inicio_.cmdOK->setFocus();
+    EXPECT_NE(conFoco, inicio_.cboTipoSolicitud->grab().toImage());
+}
+
 // By keyboard, as the window system hands each key to the focused control: the list takes the
 // focus, a type chosen with the arrows opens its editor with Enter, as "&Aceptar" does, and
 // Enter on each focused button presses that button.

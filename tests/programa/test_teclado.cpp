@@ -397,15 +397,15 @@ TEST_F(Teclado, AKeptPickerOpensOnItsCallersCode) {
 }
 
 // The list of producers without parcels, opened by the request check of "Imprimir solicitud"
-// as the user meets it: the focus starts in its table, which is one Tab stop; Tab, Shift+Tab
-// and Ctrl+Tab go round the table and its two buttons, each drawn apart while it holds the
-// focus. Space on the save button saves the list, Enter on the close button closes it.
+// as the user meets it: the focus starts in its table, on its first row, which is one Tab stop;
+// Tab, Shift+Tab and Ctrl+Tab go round the table and its two buttons, each drawn apart while it
+// holds the focus. Space on the save button saves the list, Enter on the close button closes it.
 TEST_F(Teclado, TabLeavesTheListOfProducersWithoutParcelsForItsButtons) {
-    // Dated, so its minimum of producers is known and met; one of its producers without parcel.
+    // Dated, so its minimum of producers is known and met; two of its producers without parcel.
     gBaseDatos->exec(
         u("UPDATE SOLICITUDES SET F_SOLICITUD = '2024-03-01' WHERE CI_SOLICITUD = 3;"
           "UPDATE PARAMETROS SET N_MIN_API = 1;"
-          "DELETE FROM SOL_PARCELAS_API WHERE CI_PRODUCTOR = 13"));
+          "DELETE FROM SOL_PARCELAS_API WHERE CI_PRODUCTOR IN (13, 14)"));
     auto* editor = qobject_cast<frmSolicitudes*>(aceptar(u("Solicitud de Reconocimiento de API")));
     ASSERT_TRUE(editor);
     guion->esperaMensaje(u("cada productor debe estar, al menos, asignado a una parcela"));
@@ -417,8 +417,14 @@ TEST_F(Teclado, TabLeavesTheListOfProducersWithoutParcelsForItsButtons) {
             ASSERT_TRUE(lista) << w->metaObject()->className();
             ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return lista->lblNumeroProductores->text() == u("1"); }, 3000));
+                [&] { return lista->lblNumeroProductores->text() == u("2"); }, 3000));
             ASSERT_EQ(enFoco(), u("gridProductoresSinAsignar"));
+            // The focus shows on the first row, and the first arrow goes on from it.
+            QTableWidget* tabla = lista->gridProductoresSinAsignar;
+            EXPECT_EQ(tabla->currentRow(), 0);
+            EXPECT_TRUE(tabla->selectionModel()->isRowSelected(0));
+            tecla(lista, Qt::Key_Down);
+            EXPECT_EQ(tabla->currentRow(), 1);
             // Each button as it is drawn without the focus.
             std::map<QString, QImage> sinFoco;
             for (QToolButton* b : {lista->btnGuardar, lista->btnSalir})

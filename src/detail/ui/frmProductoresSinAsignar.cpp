@@ -108,6 +108,10 @@ void frmProductoresSinAsignar::Timer1_Timer() {
         // The count grows visibly while the list fills.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // The table took the focus while empty: its first row becomes current, so the focus shows
+    // and the first arrow moves from there.
+    if (n > 0 && !gridProductoresSinAsignar->currentIndex().isValid())
+        gridProductoresSinAsignar->setCurrentCell(0, 0);
 }
 
 void frmProductoresSinAsignar::ensanchar(const QStringList& fila) {
