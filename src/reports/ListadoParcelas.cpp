@@ -316,13 +316,14 @@ Diseno bloqueProductor(const reports::ProductorListado& p, bool seguido) {
     cab(4410, 2340, "SEGUNDO APELLIDO");
     cab(6810, kDerecha - 6810, "CIF/NIF");
     // A name takes the room of the empty boxes after it (a company has no surnames) before it
-    // is made smaller.
+    // is made smaller; a surname of blanks prints nothing, so its box is empty too.
     const std::pair<QRect, const QString*> nombres[] = {{{0, yv, 2340, 240}, &p.nombre},
                                                         {{2400, yv, 1950, 240}, &p.apellido1},
                                                         {{4410, yv, 2340, 240}, &p.apellido2}};
     for (std::size_t i = 0; i < std::size(nombres); ++i) {
         Elemento e = texto(nombres[i].first, *nombres[i].second, pv);
-        for (std::size_t j = i + 1; j < std::size(nombres) && nombres[j].second->isEmpty(); ++j)
+        for (std::size_t j = i + 1;
+             j < std::size(nombres) && nombres[j].second->trimmed().isEmpty(); ++j)
             e.libre = e.libre.united(nombres[j].first);
         d.push_back(std::move(e));
     }

@@ -238,7 +238,7 @@ void rptRegistroOperador::LeerActividades() {
                                        .toString();
             if (!nombre.isEmpty() && !cultivos.contains(nombre)) cultivos << nombre;
         }
-        ponTexto(QStringLiteral("txtProducto1"), cultivos.join(QStringLiteral(", ")));
+        ponTexto(QStringLiteral("txtProducto1"), report::textoLista(cultivos));
         if (!produccion) return;
 
         // Summed exactly, every stored decimal of either unit kept: printed without rounding.

@@ -383,6 +383,8 @@ TEST(ListadosPdf, UnNombreSinApellidosOcupaSusCasillas) {
         {"S.A.T. Nº 1003 NUESTRA SEÑORA DEL ROCÍO", "", ""},
         {"SOCIEDAD AGRARIA DE TRANSFORMACIÓN 0", "", ""},
         {"COMUNIDAD DE BIENES HERMANOS", "", "GIL"},
+        // Surnames stored as blanks print nothing: their boxes are as empty.
+        {"SOCIEDAD AGRARIA DE TRANSFORMACIÓN 1", " ", "   "},
     };
     DatosProductoresExplo d;
     d.operador = Operador(QStringLiteral("B11111111"), QStringLiteral("Ana"), QStringLiteral("Gil"),
@@ -429,7 +431,7 @@ TEST(ListadosPdf, UnNombreSinApellidosOcupaSusCasillas) {
                 QStringList{p.nombre, p.apellido1, p.apellido2}.join(QLatin1Char(' ')).simplified();
             EXPECT_EQ(antes.join(QLatin1Char(' ')), esperado);
             // Beside a surname the name ends in its own box, before the surname's.
-            if (!p.apellido2.isEmpty()) {
+            if (!p.apellido2.trimmed().isEmpty()) {
                 const auto* apellido = palabra(linea, p.apellido2);
                 ASSERT_TRUE(apellido);
                 for (const auto& w : linea) {

@@ -1,5 +1,6 @@
 // "ANEXO I": the crops and totals of the request, and the two pages a user prints.
 #include "app/Globales.h"
+#include "reports/DisenoImpreso.h"
 #include "reports/ImpresoOperador.h"
 #include "support/BaseAbierta.h"
 
@@ -277,6 +278,45 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
                 break;
         }
     }
+}
+
+// A crop group whose name holds a comma is one group: the list never breaks its line there,
+// where it would read as two groups.
+TEST_F(Registro, ACropGroupWithACommaInItsNameStaysOnOneLine) {
+    const QString coma =
+        QString::fromUtf8("Frutos secos de secano y de regadío: almendro, avellano y nogal");
+    QStringList grupos;
+    for (int i = 1; i <= 8; ++i) {
+        grupos << (i == 4 ? coma
+                          : QString::fromUtf8("Hortícolas de invierno en regadío %1").arg(i));
+        base.bd().execute(
+            QStringLiteral("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) VALUES (?, ?)"),
+            {920 + i, grupos.last()});
+        base.bd().execute(
+            QStringLiteral("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES (?, ?)"),
+            {QStringLiteral("C%1").arg(i), 920 + i});
+        base.bd().execute(QStringLiteral("INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, "
+                                         "C_REGLAMENTO, C_PRODUCTO) VALUES (20, ?, ?)"),
+                          {920 + i, QStringLiteral("C%1").arg(i)});
+    }
+    parcelas("(20, 1, 'HAS.', 1)");
+    const auto r = ejecutar();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cultivos.pdf"));
+    ASSERT_TRUE(report::escribirPdf(*r, pdf));
+    const auto palabras = test::enOrdenDeLectura(
+        test::palabrasPdf(pdf, 1),
+        test::sitiosEnPuntos(impreso::elementoDe(r->diseno(), "txtProducto1"), *r));
+    QStringList impresas;
+    const test::Palabra *antes = nullptr, *despues = nullptr;
+    for (const test::Palabra& p : palabras) {
+        impresas << p.texto;
+        if (p.texto == QLatin1String("almendro,")) antes = &p;
+        if (p.texto == QLatin1String("avellano")) despues = &p;
+    }
+    EXPECT_EQ(impresas.join(QLatin1Char(' ')), grupos.join(QStringLiteral(", ")));
+    ASSERT_TRUE(antes && despues);
+    EXPECT_NEAR(antes->caja.center().y(), despues->caja.center().y(), 1);
 }
 
 // Three parcels of 99999,999999 ha and one of 999999,999999 m2 add up to a total of 17

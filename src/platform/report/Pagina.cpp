@@ -387,6 +387,12 @@ void pintarDiseno(QPainter& p, const Diseno& diseno, int desde, int hasta) {
     p.restore();
 }
 
+QString textoLista(const QStringList& valores) {
+    QStringList unidos;
+    for (QString v : valores) unidos << v.replace(QStringLiteral(", "), QStringLiteral(",\u00A0"));
+    return unidos.join(QStringLiteral(", "));
+}
+
 // Laid out as pintarLineas lays the box out, so the box prints just the lines counted here.
 TextoPartido partirTexto(const Elemento& e, const QString& nota) {
     // Blank lines at either end print nothing: none makes a text go on elsewhere.

@@ -76,6 +76,10 @@ using Diseno = std::vector<Elemento>;
 void pintarDiseno(QPainter& p, const Diseno& diseno, int desde = 0, int hasta = 1 << 30);
 void pintarElemento(QPainter& p, const Elemento& e);
 
+// The text of a list item: its values joined by ", ". A comma and blank inside a value keep the
+// blank unbreakable, so the list never takes them for the break between two values.
+QString textoLista(const QStringList& valores);
+
 // A text for a box of several lines (`e`, its text and sizes) that must reach the paper whole:
 // `enCaja` what the box prints, `resto` what goes on elsewhere. When the box holds the whole text
 // at a size from its own down to `puntosMinimos`, that is all of it and `resto` is empty;
