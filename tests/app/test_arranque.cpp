@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -44,6 +45,15 @@ class Arranque : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
+    // Starts a copy whose start-up ends the program; whether it ran the migration.
+    bool arrancarHastaElFin() {
+        bool migrada = false;
+        frmPrincipalSolicitud f;
+        f.ponPasoMigracion([&] { return migrada = true; });
+        EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
+        guion->verificar();
+        return migrada;
+    }
     int recintos(const QString& tabla) const {
         return carpeta.abrir()
             ->columns(tabla)
@@ -59,25 +69,28 @@ class Arranque : public ::testing::Test {
 }  // namespace
 
 TEST_F(Arranque, ASecondCopyHandsOverToTheFirstWhichComesToTheFront) {
+    // A program started from the running copy (a browser, a document) outlives it.
+    QProcess abierto;
     {
         frmPrincipalSolicitud primera;
         primera.Form_Load();
+        abierto.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(abierto.waitForStarted());
         primera.show();
         primera.showMinimized();
         ASSERT_TRUE(primera.isMinimized());
 
-        bool migrada = false;
-        frmPrincipalSolicitud segunda;
-        segunda.ponPasoMigracion([&] { return migrada = true; });
-        EXPECT_THROW(segunda.Form_Load(), test::ProgramaTerminado);
-        EXPECT_FALSE(migrada);
-        EXPECT_FALSE(segunda.isVisible());
+        // The second copy ends without a window or a word of its own.
+        EXPECT_FALSE(arrancarHastaElFin());
+        EXPECT_TRUE(guion->llamadas().empty());
         EXPECT_TRUE(gBaseDatos);  // the second copy closed nothing of the first's
         EXPECT_TRUE(QTest::qWaitFor([&] { return !primera.isMinimized(); }, 2000));
         EXPECT_TRUE(primera.isVisible());
         CerrarBaseDatos();
     }
-    // Once the first has ended, a copy goes on as the first one.
+    // Once the first has ended, a copy goes on as the first one: what it started holds
+    // nothing of the installation.
+    ASSERT_EQ(abierto.state(), QProcess::Running);
     InstanciaUnica sola;
     EXPECT_EQ(sola.ocupar(), InstanciaUnica::Estado::Primera);
 }
@@ -136,15 +149,8 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
         if (c.comoOtroUsuario && !superusuario) continue;
         const QList<int> abiertos = c.preparar();
         guion->esperaMensaje(c.mensaje);
-        bool migrada = false;
-        {
-            frmPrincipalSolicitud f;
-            f.ponPasoMigracion([&] { return migrada = true; });
-            EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
-        }
-        guion->verificar();
+        EXPECT_FALSE(arrancarHastaElFin());
         EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("M"));
-        EXPECT_FALSE(migrada);
         EXPECT_FALSE(gBaseDatos);
         EXPECT_EQ(test::leerFichero(carpeta.rutaBaseDatos()), base);
         for (const int fd : abiertos) ::close(fd);
@@ -386,11 +392,7 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
             guion->esperaError(QStringLiteral("Funciones AbreBD 3343"));
         else
             guion->esperaMensaje(c.mensaje);
-        bool migrada = false;
-        frmPrincipalSolicitud f;
-        f.ponPasoMigracion([&] { return migrada = true; });
-        EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
-        guion->verificar();
+        const bool migrada = arrancarHastaElFin();
         EXPECT_FALSE(gBaseDatos);
         const test::Llamada& dicho = guion->llamadas().back();
         if (c.mensaje.isEmpty()) {
