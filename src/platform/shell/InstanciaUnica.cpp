@@ -22,10 +22,6 @@ namespace {
 constexpr int kEsperaConexionMs = 1000;
 constexpr int kPausaReintentoMs = 50;
 
-QString textoErrno(int numero) {
-    return QString::fromLocal8Bit(std::strerror(numero));
-}
-
 }  // namespace
 
 InstanciaUnica::InstanciaUnica(QObject* parent) : QObject(parent) {}
@@ -54,11 +50,12 @@ InstanciaUnica::Estado InstanciaUnica::ocupar(int plazoMs) {
     // this one: a lock needs no more than reading.
     int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EACCES) fd = ::open(ruta.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const auto sinBloqueo = [&] {
         motivo_ = QDir::toNativeSeparators(QFile::decodeName(ruta)) + QStringLiteral(": ") +
-                  textoErrno(errno);
+                  QString::fromLocal8Bit(std::strerror(errno));
         return Estado::SinBloqueo;
-    }
+    };
+    if (fd < 0) return sinBloqueo();
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
@@ -68,10 +65,9 @@ InstanciaUnica::Estado InstanciaUnica::ocupar(int plazoMs) {
             return Estado::Primera;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            motivo_ = QDir::toNativeSeparators(QFile::decodeName(ruta)) + QStringLiteral(": ") +
-                      textoErrno(errno);
+            const Estado estado = sinBloqueo();
             ::close(fd);
-            return Estado::SinBloqueo;
+            return estado;
         }
         const Estado estado = avisar(carpeta);
         if (estado != Estado::SinRespuesta || reloj.elapsed() >= plazoMs) {
