@@ -11,26 +11,26 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace pi;
 
 namespace {
 
 const QString kSalir = QStringLiteral("¿Desea abandonar la aplicación?");
-
-QString nombreGuardia() {
-    // Test processes run side by side: each guard has a name of its own.
-    return QStringLiteral("pi-prueba-") + QUuid::createUuid().toString(QUuid::Id128);
-}
 
 class Arranque : public ::testing::Test {
   protected:
@@ -44,6 +44,15 @@ class Arranque : public ::testing::Test {
         QFile f(carpeta.fichero(nombre));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
+    }
+    // Starts a copy whose start-up ends the program; whether it ran the migration.
+    bool arrancarHastaElFin() {
+        bool migrada = false;
+        frmPrincipalSolicitud f;
+        f.ponPasoMigracion([&] { return migrada = true; });
+        EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
+        guion->verificar();
+        return migrada;
     }
     int recintos(const QString& tabla) const {
         return carpeta.abrir()
@@ -60,24 +69,95 @@ class Arranque : public ::testing::Test {
 }  // namespace
 
 TEST_F(Arranque, ASecondCopyHandsOverToTheFirstWhichComesToTheFront) {
-    const QString nombre = nombreGuardia();
-    frmPrincipalSolicitud primera(nombre);
-    primera.Form_Load();
-    primera.show();
-    primera.showMinimized();
-    ASSERT_TRUE(primera.isMinimized());
+    // A program started from the running copy (a browser, a document) outlives it.
+    QProcess abierto;
+    {
+        frmPrincipalSolicitud primera;
+        primera.Form_Load();
+        abierto.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(abierto.waitForStarted());
+        primera.show();
+        primera.showMinimized();
+        ASSERT_TRUE(primera.isMinimized());
 
-    frmPrincipalSolicitud segunda(nombre);
-    EXPECT_THROW(segunda.Form_Load(), test::ProgramaTerminado);
-    EXPECT_FALSE(segunda.isVisible());
-    EXPECT_TRUE(gBaseDatos);  // the second copy closed nothing of the first's
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !primera.isMinimized(); }, 2000));
-    EXPECT_TRUE(primera.isVisible());
+        // The second copy ends without a window or a word of its own.
+        EXPECT_FALSE(arrancarHastaElFin());
+        EXPECT_TRUE(guion->llamadas().empty());
+        EXPECT_TRUE(gBaseDatos);  // the second copy closed nothing of the first's
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !primera.isMinimized(); }, 2000));
+        EXPECT_TRUE(primera.isVisible());
+        CerrarBaseDatos();
+    }
+    // Once the first has ended, a copy goes on as the first one: what it started holds
+    // nothing of the installation.
+    ASSERT_EQ(abierto.state(), QProcess::Running);
+    InstanciaUnica sola;
+    EXPECT_EQ(sola.ocupar(), InstanciaUnica::Estado::Primera);
+}
 
-    // With no copy running, a copy goes on as the first one.
-    InstanciaUnica sola(nombreGuardia());
-    EXPECT_FALSE(sola.avisarCopiaEnMarcha());
-    EXPECT_TRUE(sola.escuchar());
+// A copy runs in the folder but cannot be handed over to: the new one says why and ends before
+// the migration or the database are touched.
+TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
+    const QString aviso = InstanciaUnica::rutaAviso(carpeta.ruta());
+    // The running copy: its lock on the folder's file, from a descriptor of its own.
+    const auto tomarBloqueo = [&] {
+        const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDWR | O_CREAT, 0666);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        return fd;
+    };
+    // A socket listened on by `uid` at the hand-over's place.
+    const auto escucharComo = [&](uid_t uid) {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un dir{};
+        dir.sun_family = AF_UNIX;
+        qstrncpy(dir.sun_path, QFile::encodeName(aviso).constData(), sizeof dir.sun_path);
+        EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir), 0);
+        // The peer's credentials are taken when it starts listening.
+        EXPECT_EQ(::seteuid(uid), 0);
+        EXPECT_EQ(::listen(s, 4), 0);
+        EXPECT_EQ(::seteuid(0), 0);
+        return s;
+    };
+    const bool superusuario = ::geteuid() == 0;
+    struct Caso {
+        const char* nombre;
+        std::function<QList<int>()> preparar;  // the descriptors to close afterwards
+        QString mensaje;
+        bool comoOtroUsuario = false;  // only the superuser can listen as another user
+    };
+    const std::vector<Caso> casos = {
+        {"a copy that does not answer", [&] { return QList<int>{tomarBloqueo()}; },
+         QStringLiteral("El programa ya está abierto en esta carpeta y no responde. Ciérrelo "
+                        "antes de volver a abrirlo.")},
+        {"another user's copy", [&] { return QList<int>{tomarBloqueo(), escucharComo(65534)}; },
+         QStringLiteral("El programa ya está abierto en esta carpeta por otro usuario. Podrá "
+                        "abrirlo cuando ese usuario lo cierre."),
+         true},
+        {"a lock file that cannot be opened",
+         [&] {
+             QDir().mkdir(bloqueo);
+             return QList<int>{};
+         },
+         QStringLiteral("No se puede comprobar si el programa ya está abierto en esta carpeta (") +
+             bloqueo + QStringLiteral(": ")},
+    };
+    const QByteArray base = test::leerFichero(carpeta.rutaBaseDatos());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.comoOtroUsuario && !superusuario) continue;
+        const QList<int> abiertos = c.preparar();
+        guion->esperaMensaje(c.mensaje);
+        EXPECT_FALSE(arrancarHastaElFin());
+        EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("M"));
+        EXPECT_FALSE(gBaseDatos);
+        EXPECT_EQ(test::leerFichero(carpeta.rutaBaseDatos()), base);
+        for (const int fd : abiertos) ::close(fd);
+        QFile::remove(aviso);
+        QFile::remove(bloqueo);
+        QDir().rmdir(bloqueo);
+    }
 }
 
 // From the start-up on the process holds the key: a crash must write no core file of it, even
@@ -87,7 +167,7 @@ TEST_F(Arranque, AStartedProgramWritesNoCoreDump) {
     ASSERT_EQ(::getrlimit(RLIMIT_CORE, &limite), 0);
     limite.rlim_cur = limite.rlim_max;
     ::setrlimit(RLIMIT_CORE, &limite);
-    frmPrincipalSolicitud f(nombreGuardia());
+    frmPrincipalSolicitud f;
     f.Form_Load();
     ASSERT_TRUE(gBaseDatos);
     ASSERT_EQ(::getrlimit(RLIMIT_CORE, &limite), 0);
@@ -100,7 +180,7 @@ TEST_F(Arranque, AVersionMismatchIsCriticalAndEndsTheProgram) {
     ejecutar(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = '3.9.9'"));
     guion->esperaMensaje(
         QStringLiteral("Error Crítico: incompatibilidad de versiones (3.9.9/4.0.0)"));
-    frmPrincipalSolicitud f(nombreGuardia());
+    frmPrincipalSolicitud f;
     EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
     EXPECT_FALSE(gBaseDatos);
     EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("M"));
@@ -111,7 +191,7 @@ TEST_F(Arranque, AVersionMismatchIsCriticalAndEndsTheProgram) {
 TEST_F(Arranque, AnEmptyVersionTableSkipsTheCheckAtEveryStart) {
     ejecutar(QStringLiteral("DELETE FROM VERSIONES"));
     for (int inicio = 0; inicio < 2; ++inicio) {
-        frmPrincipalSolicitud f(nombreGuardia());
+        frmPrincipalSolicitud f;
         f.Form_Load();
         EXPECT_TRUE(gBaseDatos);
         EXPECT_EQ(f.cboTipoSolicitud->count(), 3);
@@ -121,7 +201,7 @@ TEST_F(Arranque, AnEmptyVersionTableSkipsTheCheckAtEveryStart) {
 }
 
 TEST_F(Arranque, TheTypeListShowsTheHighestCodeFirstAndAceptarHandsOverTheChosenName) {
-    frmPrincipalSolicitud f(nombreGuardia());
+    frmPrincipalSolicitud f;
     f.Form_Load();
     f.show();
     ASSERT_EQ(f.cboTipoSolicitud->count(), 3);
@@ -169,7 +249,7 @@ TEST_F(Arranque, TheTypeListShowsTheHighestCodeFirstAndAceptarHandsOverTheChosen
 TEST_F(Arranque, AnEmptyTypeTableIsReportedAndTheFormOpensEmpty) {
     ejecutar(QStringLiteral("DELETE FROM TIPOS_SOLICITUDES"));
     guion->esperaError(QStringLiteral("frmPrincipalSolicitud Form_Load 3021"));
-    frmPrincipalSolicitud f(nombreGuardia());
+    frmPrincipalSolicitud f;
     f.Form_Load();
     EXPECT_TRUE(gBaseDatos);
     EXPECT_EQ(f.cboTipoSolicitud->count(), 0);
@@ -185,7 +265,7 @@ TEST_F(Arranque, AStartStoresTheProgramVersionAndAddsRecintoOnlyWhereMissing) {
                        "INSERT INTO VERSIONES VALUES ('3.0.0')"));
     // Twice: the second start finds the columns and says nothing.
     for (int inicio = 0; inicio < 2; ++inicio) {
-        frmPrincipalSolicitud f(nombreGuardia());
+        frmPrincipalSolicitud f;
         f.Form_Load();
         CerrarBaseDatos();
         EXPECT_EQ(recintos(QStringLiteral("SOL_PARCELAS_API")), 1);
@@ -213,7 +293,7 @@ TEST_F(Arranque, TheLockFileAndCompactionLeftoversGoWhateverTheMigrationDecides)
     crear(resto);
     crear(resto + QStringLiteral("-journal"));
     {
-        frmPrincipalSolicitud f(nombreGuardia());
+        frmPrincipalSolicitud f;
         f.ponPasoMigracion([] { return false; });
         EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
     }
@@ -228,7 +308,7 @@ TEST_F(Arranque, TheLockFileAndCompactionLeftoversGoWhateverTheMigrationDecides)
     // A failure the migration does not handle is reported; the database stays closed and
     // the form opens all the same.
     guion->esperaError(QStringLiteral("frmPrincipalSolicitud Form_Load 3051"));
-    frmPrincipalSolicitud f(nombreGuardia());
+    frmPrincipalSolicitud f;
     f.ponPasoMigracion([]() -> bool { throw db::Error(3051, QStringLiteral("No se pudo abrir")); });
     f.Form_Load();
     EXPECT_FALSE(gBaseDatos);
@@ -242,7 +322,7 @@ TEST_F(Arranque, ExitAsksOnceThenCompactsAndClosesUnlessTheAnswerIsNo) {
             QStringLiteral("CREATE TABLE BASURA (X BLOB);"
                            "INSERT INTO BASURA VALUES (zeroblob(400000));"
                            "DROP TABLE BASURA"));
-        frmPrincipalSolicitud f(nombreGuardia());
+        frmPrincipalSolicitud f;
         f.Form_Load();
         f.show();
         const auto libres = [] {
@@ -267,7 +347,7 @@ TEST_F(Arranque, ExitAsksOnceThenCompactsAndClosesUnlessTheAnswerIsNo) {
 TEST_F(Arranque, TheTutorialButtonOpensTheTutorial) {
     crear(QStringLiteral("Tutorial.htm"));
     guion->esperaDocumento(QStringLiteral("Tutorial.htm"));
-    frmPrincipalSolicitud f(nombreGuardia());
+    frmPrincipalSolicitud f;
     f.cmdTutorial->click();
 }
 
@@ -312,11 +392,7 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
             guion->esperaError(QStringLiteral("Funciones AbreBD 3343"));
         else
             guion->esperaMensaje(c.mensaje);
-        bool migrada = false;
-        frmPrincipalSolicitud f(nombreGuardia());
-        f.ponPasoMigracion([&] { return migrada = true; });
-        EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
-        guion->verificar();
+        const bool migrada = arrancarHastaElFin();
         EXPECT_FALSE(gBaseDatos);
         const test::Llamada& dicho = guion->llamadas().back();
         if (c.mensaje.isEmpty()) {
@@ -340,7 +416,7 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
     QFile prueba(ini);
     if (!prueba.open(QIODevice::ReadOnly)) {
         guion->esperaMensaje(QStringLiteral("«%1»: no hay permiso para leerlo.").arg(ini) + tal);
-        frmPrincipalSolicitud f(nombreGuardia());
+        frmPrincipalSolicitud f;
         EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
     }
     prueba.close();
@@ -348,7 +424,7 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
 
     // With the key back, the same folder starts.
     escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave());
-    frmPrincipalSolicitud f(nombreGuardia());
+    frmPrincipalSolicitud f;
     f.Form_Load();
     EXPECT_TRUE(gBaseDatos);
 }

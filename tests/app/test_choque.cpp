@@ -4,7 +4,9 @@
 #include "app/BaseDatos.h"
 #include "app/Globales.h"
 #include "app/cMigracion.h"
+#include "app/ui/frmPrincipalSolicitud.h"
 #include "platform/core/Contexto.h"
+#include "support/ProgramaReal.h"
 #include "support/Soporte.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,8 @@ namespace {
 
 const char* const kVariableCarpeta = "PI_CHOQUE_CARPETA";
 const char* const kVariablePunto = "PI_CHOQUE_PUNTO";
+// Where the paused child says it waits, and is told to go on.
+const char* const kVariableControl = "PI_CHOQUE_CONTROL";
 const QString kPregunta = QStringLiteral("¿Desea mantener los datos de la versión anterior?");
 constexpr int kSolicitudes = 150;
 constexpr int kUhcs = 300;
@@ -87,6 +94,26 @@ TEST(ChoqueHijo, RunsTheOperationAndIsKilledAtItsPoint) {
     guion->esperaSistema(kPregunta, Respuesta::Si);
     guion->esperaSistema(QStringLiteral("Finalizada migración"), Respuesta::Aceptar);
     int tablas = 0;
+    if (punto == "pausa_tablas") {
+        // The whole start-up as the program runs it, paused in the middle of the table copy
+        // (without yielding to the window system) until the test has tried a second copy.
+        const QDir control(QString::fromLocal8Bit(qgetenv(kVariableControl)));
+        frmPrincipalSolicitud inicio;
+        inicio.ponPasoMigracion([&] {
+            return cMigracion(nullptr, [&](PuntoMigracion p) {
+                       if (p != PuntoMigracion::TablaCopiada || ++tablas != 3) return;
+                       ASSERT_TRUE(test::escribirFichero(control.filePath("en_pausa"), {}));
+                       for (int i = 0; i < 3000 && !control.exists("sigue"); ++i)
+                           QThread::msleep(20);
+                   })
+                .EjecutarMigracion();
+        });
+        inicio.Form_Load();
+        EXPECT_TRUE(gBaseDatos);
+        CerrarBaseDatos();
+        fijarCarpetaPrograma(QString());
+        return;
+    }
     cMigracion(nullptr, [&](PuntoMigracion p) {
         if ((p == PuntoMigracion::CopiaTrabajo && punto == "copia_trabajo") ||
             (p == PuntoMigracion::TablaCopiada && ++tablas == 9 && punto == "entre_tablas") ||
@@ -156,18 +183,24 @@ class Choque : public ::testing::Test {
         datos = contenido(*c);
     }
 
-    // Runs the child until it is killed at `punto`. Any other end (a timeout, a normal exit
-    // before the point, a crash of its own) fails with what the child printed.
-    void matarEn(const char* punto) {
-        QProcess hijo;
+    // Starts the child that runs the operation up to `punto`.
+    void iniciarHijo(QProcess& hijo, const char* punto, const QString& control = {}) {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QString::fromLatin1(kVariableCarpeta), carpeta.ruta());
         entorno.insert(QString::fromLatin1(kVariablePunto), QString::fromLatin1(punto));
+        entorno.insert(QString::fromLatin1(kVariableControl), control);
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
         hijo.setProcessChannelMode(QProcess::MergedChannels);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=ChoqueHijo.*")});
+    }
+
+    // Runs the child until it is killed at `punto`. Any other end (a timeout, a normal exit
+    // before the point, a crash of its own) fails with what the child printed.
+    void matarEn(const char* punto) {
+        QProcess hijo;
+        iniciarHijo(hijo, punto);
         const bool terminado = hijo.waitForFinished(60000);
         if (!terminado) {
             hijo.kill();
@@ -268,4 +301,42 @@ TEST_F(Choque, ACompactionKilledAtAnyStepLeavesASoundDatabaseAndTheNextOneCleans
         baseSana();
         EXPECT_EQ(restos(), QStringList());
     }
+}
+
+// The real program started while a migration runs, from another temporary folder (as another
+// session of the same user would): it hands over to the migrating copy without touching a
+// file, and the migration ends with every request in the new database.
+TEST_F(Choque, ASecondCopyStartedDuringAMigrationEndsAndTheMigrationLosesNothing) {
+    ASSERT_NO_FATAL_FAILURE(instalarMigracion());
+    ASSERT_TRUE(test::instalarPrograma(carpeta.ruta()));
+    QTemporaryDir control, otroTemporal;
+    QProcess primera;
+    iniciarHijo(primera, "pausa_tablas", control.path());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QFile::exists(control.filePath("en_pausa")) ||
+                   primera.state() == QProcess::NotRunning;
+        },
+        60000));
+    ASSERT_TRUE(QFile::exists(control.filePath("en_pausa")))
+        << "the migrating copy did not reach its pause; it printed:\n"
+        << primera.readAll().toStdString();
+
+    QProcess segunda;
+    test::iniciarPrograma(segunda, carpeta.ruta(), otroTemporal.path());
+    EXPECT_TRUE(segunda.waitForFinished(30000)) << "the second copy runs beside the migration";
+    EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.exitCode(), 0) << segunda.readAll().toStdString();
+    segunda.kill();
+    segunda.waitForFinished();
+
+    ASSERT_TRUE(test::escribirFichero(control.filePath("sigue"), {}));
+    ASSERT_TRUE(primera.waitForFinished(60000));
+    EXPECT_EQ(primera.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(primera.exitCode(), 0) << primera.readAll().toStdString();
+    EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
+    EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
+    EXPECT_EQ(restos(), QStringList());
+    EXPECT_EQ(contenido(*db::Connection::open(carpeta.fichero("PI_OLD300.MDB"), claveBaseDatos())),
+              datos);
 }

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +33,7 @@ TEST(Aceptar, OpensTheEditorCaptionedWithTheChosenTypeAndClosingItShowsTheStartU
     test::FinInterceptado fin;
     test::GuionInstalado guion;
     {
-        frmPrincipalSolicitud inicio(QStringLiteral("pi-prueba-") +
-                                     QUuid::createUuid().toString(QUuid::Id128));
+        frmPrincipalSolicitud inicio;
         inicio.Form_Load();
         inicio.show();
         inicio.ponAbridorEditorOperador(AbrirEditorOperador);

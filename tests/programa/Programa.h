@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -186,8 +185,7 @@ class Programa : public ::testing::Test {
     pi::test::CarpetaTemporal carpeta;
     pi::test::FinInterceptado fin;
     pi::test::GuionInstalado guion;
-    pi::frmPrincipalSolicitud inicio_{QStringLiteral("pi-prueba-") +
-                                      QUuid::createUuid().toString(QUuid::Id128)};
+    pi::frmPrincipalSolicitud inicio_;
 };
 
 }  // namespace

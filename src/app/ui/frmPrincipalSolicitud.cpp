@@ -73,10 +73,10 @@ QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, con
 
 }  // namespace
 
-frmPrincipalSolicitud::frmPrincipalSolicitud(const QString& nombreInstancia, QWidget* parent)
+frmPrincipalSolicitud::frmPrincipalSolicitud(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      guardia_(new InstanciaUnica(nombreInstancia, this)) {
+      guardia_(new InstanciaUnica(this)) {
     estilo::prepararVentana(this, "frmPrincipalSolicitud", 7500, 4080);
     setWindowTitle(QString::fromUtf8(kTituloVentanas));
 
@@ -134,8 +134,8 @@ void frmPrincipalSolicitud::Form_Load() {
     // Before the key is read: a crash must leave no core file holding it.
     impedirVolcadosMemoria();
     try {
+        // Before anything touches the migration files or the database.
         ActivatePrevInstance();
-        guardia_->escuchar();
         // Without the key neither the migration nor the opening can read a database: saying
         // so here keeps either from reporting a sound one as damaged.
         sExigirClaveBaseDatos();
@@ -165,7 +165,30 @@ void frmPrincipalSolicitud::Form_Load() {
 }
 
 void frmPrincipalSolicitud::ActivatePrevInstance() {
-    if (guardia_->avisarCopiaEnMarcha()) TerminarProceso();
+    switch (guardia_->ocupar()) {
+        case InstanciaUnica::Estado::Primera:
+            return;
+        case InstanciaUnica::Estado::Avisada:
+            break;
+        case InstanciaUnica::Estado::OtroUsuario:
+            sMostrarMensaje(QStringLiteral("El programa ya está abierto en esta carpeta por otro "
+                                           "usuario. Podrá abrirlo cuando ese usuario lo cierre."),
+                            QStringLiteral("M"));
+            break;
+        case InstanciaUnica::Estado::SinRespuesta:
+            sMostrarMensaje(QStringLiteral("El programa ya está abierto en esta carpeta y no "
+                                           "responde. Ciérrelo antes de volver a abrirlo."),
+                            QStringLiteral("M"));
+            break;
+        case InstanciaUnica::Estado::SinBloqueo:
+            sMostrarMensaje(QStringLiteral("No se puede comprobar si el programa ya está abierto "
+                                           "en esta carpeta (") +
+                                guardia_->motivo() + QStringLiteral(")."),
+                            QStringLiteral("M"));
+            break;
+    }
+    // Nothing has been opened yet: nothing to close.
+    TerminarProceso();
 }
 
 void frmPrincipalSolicitud::TraerAlFrente() {

@@ -32,16 +32,16 @@ using AbridorEditorApi = std::function<void(int tipoSolicitud, const QString& No
 class frmPrincipalSolicitud : public QWidget {
     Q_OBJECT
   public:
-    // `nombreInstancia`: the single-copy guard's name; "" for the program's own.
-    explicit frmPrincipalSolicitud(const QString& nombreInstancia = {}, QWidget* parent = nullptr);
+    explicit frmPrincipalSolicitud(QWidget* parent = nullptr);
     ~frmPrincipalSolicitud() override;
 
     // The start-up sequence: single-copy guard, migration, stale lock file, opening and
     // version check of the database, request types, control-code table, version stored,
     // RECINTO columns. A failure is reported and the form opens with what was done.
     void Form_Load();
-    // Hands over to a running copy of the program, which comes to the front, and ends this
-    // one; returns when there is none.
+    // Takes the program folder for this copy and returns; when another copy runs there, hands
+    // over to it (it comes to the front) and ends this one, or, when it cannot, ends this one
+    // after saying why.
     void ActivatePrevInstance();
 
     // What the program gives the form before Form_Load (tests give their own): the migration
