@@ -201,11 +201,15 @@ void pintarLineas(QPainter& p, const Elemento& e) {
 }
 
 // The values in lines of whole values, each line ending in a comma when more follow: the first
-// `primera` wide, then at most `mas` lines `ancho` wide. Empty when they do not fit.
+// `primera` wide, then at most `mas` lines `ancho` wide. A first value wider than `primera`
+// leaves the first line empty. Empty when they do not fit.
 QStringList enLineas(const QStringList& valores, const QFontMetricsF& m, qreal primera, qreal ancho,
                      qsizetype mas) {
     const QString coma(QLatin1Char(',')), separador = QStringLiteral(", ");
     QStringList lineas;
+    if (!valores.isEmpty() &&
+        m.horizontalAdvance(valores[0] + (valores.size() > 1 ? coma : QString())) > primera)
+        lineas << QString();
     QString linea;
     for (qsizetype i = 0; i < valores.size(); ++i) {
         const QString fin = i + 1 < valores.size() ? coma : QString();
@@ -223,6 +227,7 @@ QStringList enLineas(const QStringList& valores, const QFontMetricsF& m, qreal p
         if (m.horizontalAdvance(linea + fin) > (lineas.isEmpty() ? primera : ancho)) return {};
     }
     lineas << linea;
+    if (lineas.size() > mas + 1) return {};
     return lineas;
 }
 

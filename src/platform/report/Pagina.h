@@ -55,7 +55,8 @@ struct Elemento {
     // cut off is not declared, and no value is split across lines: the values that do not fit on
     // its box's line go on in further lines down its free room, from under the box's left while
     // they all fit there at its size, else across the room's whole width; only then are they
-    // made smaller, past `puntosMinimos` if need be.
+    // made smaller, past `puntosMinimos` if need be. A first value wider than the box's line
+    // leaves that line empty and starts the further lines.
     bool lista = false;
     // The free room of the page that a text too long for its box takes before it is made
     // smaller. One line widens across it: it is around the box, holding it. A list's further
