@@ -85,10 +85,12 @@ QString textoLista(const QStringList& valores);
 // `enCaja` what the box prints, `resto` what goes on elsewhere. When the box holds the whole text
 // at a size from its own down to `puntosMinimos`, that is all of it and `resto` is empty;
 // otherwise the lines the box holds at `puntosMinimos`, the last of them given to `nota`, and
-// `resto` the text from the first line left out. Stored line breaks are kept as "\n".
+// `resto` the text from the first line left out. Stored line breaks are kept as "\n", tabs as
+// blanks. `alto`: the twips `enCaja`'s lines take down the box.
 struct TextoPartido {
     QString enCaja;
     QString resto;
+    int alto = 0;
 };
 TextoPartido partirTexto(const Elemento& e, const QString& nota);
 
