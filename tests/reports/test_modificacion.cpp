@@ -177,14 +177,6 @@ TEST_F(Modificacion, FreeTextsKeepTheirStoredLines) {
 // names, and on from there. A declaration pasted with tabs takes the lines on paper its split
 // counted.
 TEST_F(Modificacion, EveryWordOfTheFreeTextsPrintsOnPage2OrItsFurtherSheets) {
-    const auto conTabuladores = [](int lineas) {
-        QStringList l;
-        for (int n = 1; n <= lineas; ++n)
-            l << QString::fromUtf8("Línea %1:\t\tse cambia el servicio técnico de la parcela %1 "
-                                   "del polígono 7, paraje de Las Viñas Altas y Bajas, término de Villanueva del Río.")
-                     .arg(n);
-        return l.join(QStringLiteral("\r\n"));
-    };
     const QString otras = test::largo(1200, "Otras modificaciones del operador y de sus socios "),
                   otras2 = test::largo(1200, "Documentos del registro mercantil y actas ");
     struct Caso {
@@ -193,10 +185,10 @@ TEST_F(Modificacion, EveryWordOfTheFreeTextsPrintsOnPage2OrItsFurtherSheets) {
         int paginas;
     };
     const Caso casos[] = {
-        {"12 lines with tabs", "Otra", conTabuladores(12), "Plano", 2},
-        {"25 lines with tabs", "", conTabuladores(25), "", 3},
+        {"12 lines with tabs", "Otra", test::declaracionConTabuladores(12), "Plano", 2},
+        {"25 lines with tabs", "", test::declaracionConTabuladores(25), "", 3},
         {"long others", otras, "Cambio de parcelas", otras2, 3},
-        {"all long", otras, conTabuladores(60), otras2, 4},
+        {"all long", otras, test::declaracionConTabuladores(60), otras2, 4},
     };
     // Each free text and the caption it goes on under.
     const std::pair<const char*, const char*> rotulos[] = {
