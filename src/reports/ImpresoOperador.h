@@ -72,7 +72,7 @@ class rptModificacionOperador : public ImpresoOperador {
     void LeerDeclaracion() override;
 
   private:
-    void ContinuarModificaciones();
+    void ContinuarTextos();
 };
 
 // The form of a designer name ("rptCeseOperador"...); null for a name it has none of.

@@ -123,13 +123,32 @@ void cabeceraFormulario(Diseno& d) {
         etiqueta(900, 800, 7200, u(kTituloFormulario), 10, true, Alineacion::Izquierda, 760));
 }
 
-// Where the declared text goes on over a further sheet, from the sheet's top left corner: as wide
-// as its box on page 2, down to the foot of the page, at the box's own size.
-report::Elemento textoHoja(const QString& texto) {
+// The free texts that go on over further sheets when their boxes cannot hold them, in the order
+// page 2 reads them, each with the caption that heads it there.
+struct Continua {
+    const char* campo;
+    const char* rotulo;
+};
+const Continua kContinuan[] = {
+    {"txtOtras", "Otras modificaciones"},
+    {"txtModificaciones", kRotuloModificaciones},
+    {"txtOtras2", "Otros documentos que se adjuntan"},
+};
+
+// A further sheet's room for the texts, from its top left corner, and how they stack in it.
+constexpr int kArribaHoja = 2800, kPieHoja = 15300;
+constexpr int kRotuloHoja = 300;   // a caption over its text
+constexpr int kEntreTextos = 250;  // from a text's foot to the next caption
+// A text starts on a sheet with room for its caption and a few lines, never just one: the box
+// before it needs somewhere to say it goes on.
+constexpr int kMinimoHoja = 1000;
+
+// Where a text goes on over a further sheet, from `arriba` down to the sheet's foot: as wide as
+// the declaration's box on page 2, at the box's own size.
+report::Elemento textoHoja(const QString& texto, int arriba) {
     const Fila& f = fila("txtModificaciones");
     report::Elemento e;
-    e.nombre = QString::fromLatin1(f.nombre);
-    e.caja = QRect(f.left, 3100, f.width, 15300 - 3100);
+    e.caja = QRect(f.left, arriba, f.width, kPieHoja - arriba);
     e.texto = texto;
     e.puntos = f.puntos;
     e.puntosMinimos = f.puntos;
@@ -141,10 +160,10 @@ QString notaSigue(int hoja) {
     return u("(continúa en la hoja adicional %1)").arg(hoja);
 }
 
-// A further sheet of the declared text: the form's heading, the sheet's number, the holder as
-// page 1 names him, and the text on from where the box before it ended.
+// A further sheet: the form's heading, the sheet's number, the holder as page 1 names him, and
+// the texts on from where their boxes before ended.
 Diseno hojaAdicional(int hoja, int hojas, const QString& titular, const QString& nif,
-                     const report::Elemento& texto) {
+                     const Diseno& textos) {
     Diseno d;
     cabeceraFormulario(d);
     d.push_back(etiqueta(8200, 850, 1950, u("Hoja adicional %1 de %2").arg(hoja).arg(hojas), 8,
@@ -165,10 +184,7 @@ Diseno hojaAdicional(int hoja, int hojas, const QString& titular, const QString&
         e.puntosMinimos = report::kPuntosLegibles;
         d.push_back(e);
     }
-    d.push_back(etiqueta(texto.caja.left(), texto.caja.top() - 300, texto.caja.width(),
-                         u(kRotuloModificaciones) + u(" (continuación):"), 7.5));
-    d.push_back(marco(texto.caja.adjusted(-40, -40, 40, 40)));
-    d.push_back(texto);
+    d.insert(d.end(), textos.begin(), textos.end());
     return d;
 }
 
@@ -272,30 +288,48 @@ void rptModificacionOperador::LeerDeclaracion() {
         }
         ponTexto(QString::fromLatin1(k.campo), texto);
     }
-    ContinuarModificaciones();
+    ContinuarTextos();
 }
 
-// The declared modifications reach the regulator only on paper, so none of their words is left
-// off: what their box cannot hold at the smallest legible size goes on over further sheets.
-void rptModificacionOperador::ContinuarModificaciones() {
-    const QString campo = QStringLiteral("txtModificaciones");
-    report::Elemento caja = elementoDe(diseno(), "txtModificaciones");
-    caja.texto = texto(campo);
-    report::TextoPartido partido = report::partirTexto(caja, notaSigue(1));
-    ponTexto(campo, partido.enCaja);
-    std::vector<report::Elemento> enHojas;
-    while (!partido.resto.isEmpty()) {
-        const QString resto = partido.resto;
-        partido = report::partirTexto(textoHoja(resto), notaSigue(int(enHojas.size()) + 2));
-        // A sheet holds many lines; one that took nothing would never end.
-        if (partido.resto.size() >= resto.size()) partido = {resto, {}};
-        enHojas.push_back(textoHoja(partido.enCaja));
+// The declaration's texts reach the regulator only on paper, so none of their words is left
+// off: what a box cannot hold at the smallest legible size goes on over further sheets, each
+// text under its caption after the one before it.
+void rptModificacionOperador::ContinuarTextos() {
+    std::vector<Diseno> textos;  // of each further sheet
+    int y = kPieHoja;            // where the last sheet's free room starts
+    const auto otraHoja = [&] { return kPieHoja - y < kMinimoHoja; };
+    for (const Continua& c : kContinuan) {
+        const QString campo = QString::fromLatin1(c.campo);
+        report::Elemento caja = elementoDe(diseno(), c.campo);
+        caja.texto = texto(campo);
+        report::TextoPartido partido = report::partirTexto(
+            caja, notaSigue(int(textos.size()) + (otraHoja() ? 1 : 0)));
+        ponTexto(campo, partido.enCaja);
+        while (!partido.resto.isEmpty()) {
+            if (otraHoja()) {
+                textos.emplace_back();
+                y = kArribaHoja;
+            }
+            const QString resto = partido.resto;
+            report::Elemento t = textoHoja(resto, y + kRotuloHoja);
+            partido = report::partirTexto(t, notaSigue(int(textos.size()) + 1));
+            // A sheet holds many lines; one that took nothing would never end.
+            if (partido.resto.size() >= resto.size()) partido = {resto, {}, t.caja.height()};
+            t.texto = partido.enCaja;
+            t.caja.setHeight(partido.alto);
+            Diseno& hoja = textos.back();
+            hoja.push_back(etiqueta(t.caja.left(), y, t.caja.width(),
+                                    u(c.rotulo) + u(" (continuación):"), 7.5));
+            hoja.push_back(marco(t.caja.adjusted(-40, -40, 40, 40)));
+            hoja.push_back(t);
+            y = partido.resto.isEmpty() ? t.caja.bottom() + kEntreTextos : kPieHoja;
+        }
     }
     std::vector<Diseno> hojas;
-    for (std::size_t i = 0; i < enHojas.size(); ++i)
-        hojas.push_back(hojaAdicional(int(i) + 1, int(enHojas.size()),
+    for (std::size_t i = 0; i < textos.size(); ++i)
+        hojas.push_back(hojaAdicional(int(i) + 1, int(textos.size()),
                                       texto(QStringLiteral("txtNombreTit1")),
-                                      texto(QStringLiteral("txtNIF")), enHojas[i]));
+                                      texto(QStringLiteral("txtNIF")), textos[i]));
     ponHojas(std::move(hojas));
 }
 

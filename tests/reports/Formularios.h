@@ -99,6 +99,19 @@ inline QString largo(int n, const char* semilla) {
     return s;
 }
 
+// A declaration of `lineas` numbered lines as pasted from a table, ": " written as ":\t\t": each
+// line about as wide as its box holds at the legible size, so that tabs as wide as a printer's
+// resolution makes them would wrap it.
+inline QString declaracionConTabuladores(int lineas) {
+    QStringList l;
+    for (int n = 1; n <= lineas; ++n)
+        l << QString::fromUtf8("Línea %1:\t\tse cambia el servicio técnico de la parcela %1 del "
+                               "polígono 7, paraje de Las Viñas Altas y Bajas, término de "
+                               "Villanueva del Río.")
+                 .arg(n);
+    return l.join(QStringLiteral("\r\n"));
+}
+
 // What each filled text field of a printed form shows on paper (its words inside the box and its
 // free room, in reading order, joined by one blank), checking that it is its whole value, or
 // printed smaller than its size and cut with "…" where it is cut (never a list's nor a number);

@@ -340,8 +340,8 @@ TEST_F(Cese, PrintsOneA4PageWithEachFieldInItsBox) {
 
 // Every field of the three forms filled to the longest value the editor takes: on paper each
 // one is whole inside its box, or printed smaller and cut with "…" where it is cut; never cut
-// unseen at the box's edge. The other texts of "ANEXO VI" end their last line with the mark; the
-// declared modifications, with the note that they go on over a further sheet.
+// unseen at the box's edge. The free texts of "ANEXO VI" end their box with the note that they go
+// on over a further sheet.
 TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
     const QString email = largo(89, "administracion.cooperativa.") + QStringLiteral("@ejemplo.es");
     base.bd().execute(
@@ -400,14 +400,10 @@ TEST_F(Cese, LongValuesPrintWholeOrSmallerAndMarkedInsideTheirBoxes) {
         for (const report::Elemento& e : r->diseno()) {
             if (!impresos.contains(e.nombre)) continue;
             const QString impreso = impresos.at(e.nombre);
-            // The free texts fill their boxes and end their last line with the mark, or the
-            // note.
+            // The free texts fill their boxes and end their last line with the note.
             if (e.multilinea) {
                 ++lineas;
-                EXPECT_TRUE(
-                    e.nombre == QLatin1String("txtModificaciones")
-                        ? impreso.endsWith(QStringLiteral("(continúa en la hoja adicional 1)"))
-                        : impreso.endsWith(QChar(0x2026)))
+                EXPECT_TRUE(impreso.endsWith(QStringLiteral("(continúa en la hoja adicional 1)")))
                     << disenador << " " << e.nombre.toStdString() << " " << impreso.toStdString();
             } else if (impreso != r->texto(e.nombre).simplified()) {
                 ++cortados;

@@ -171,6 +171,90 @@ TEST_F(Modificacion, FreeTextsKeepTheirStoredLines) {
     }
 }
 
+// Every word of the declaration's three free texts reaches the paper, in order and at the legible
+// size or more, read back from the PDF as written, at its writer's own resolution: in its box on
+// page 2 and, when the box cannot hold it, under its caption on the further sheet the box's note
+// names, and on from there. A declaration pasted with tabs takes the lines on paper its split
+// counted.
+TEST_F(Modificacion, EveryWordOfTheFreeTextsPrintsOnPage2OrItsFurtherSheets) {
+    const QString otras = test::largo(1200, "Otras modificaciones del operador y de sus socios "),
+                  otras2 = test::largo(1200, "Documentos del registro mercantil y actas ");
+    struct Caso {
+        const char* nombre;
+        QString otras, modificaciones, otras2;
+        int paginas;
+    };
+    const Caso casos[] = {
+        {"12 lines with tabs", "Otra", test::declaracionConTabuladores(12), "Plano", 2},
+        {"25 lines with tabs", "", test::declaracionConTabuladores(25), "", 3},
+        {"long others", otras, "Cambio de parcelas", otras2, 3},
+        {"all long", otras, test::declaracionConTabuladores(60), otras2, 4},
+    };
+    // Each free text and the caption it goes on under.
+    const std::pair<const char*, const char*> rotulos[] = {
+        {"txtOtras", "Otras modificaciones"},
+        {"txtModificaciones", "Modificaciones que se declaran y sus motivos"},
+        {"txtOtras2", "Otros documentos que se adjuntan"},
+    };
+    const QString seguida = QStringLiteral(" (continuación):");
+    static const QRegularExpression nota(
+        QString::fromUtf8(" \\(continúa en la hoja adicional (\\d+)\\)$"));
+    QTemporaryDir dir;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        declaracion("S", k.otras, k.modificaciones, k.otras2);
+        const auto r = ejecutar();
+        const QString pdf = dir.filePath(QStringLiteral("anexo6.pdf"));
+        ASSERT_TRUE(report::escribirPdf(*r, pdf));
+        EXPECT_EQ(r->paginas(), k.paginas);
+        const auto unidas = [](const std::vector<test::Palabra>& ps) {
+            QStringList t;
+            for (const test::Palabra& p : ps) {
+                t << p.texto;
+                EXPECT_GE(p.caja.height(), report::kPuntosLegibles) << p.texto.toStdString();
+            }
+            return t.join(QLatin1Char(' '));
+        };
+        // The further sheets, each as its words read.
+        QStringList hojas;
+        for (int pagina = 3; pagina <= r->paginas(); ++pagina)
+            hojas << unidas(test::enOrdenDeLectura(test::palabrasPdf(pdf, pagina),
+                                                   {QRectF(0, 0, 1e4, 1e4)}));
+        const auto page2 = test::palabrasPdf(pdf, 2);
+        for (const auto& [campo, rotulo] : rotulos) {
+            SCOPED_TRACE(campo);
+            const QString guardado = campo == QLatin1String("txtOtras")           ? k.otras
+                                     : campo == QLatin1String("txtModificaciones") ? k.modificaciones
+                                                                                   : k.otras2;
+            std::vector<QRectF> caja;
+            for (const report::Elemento& e : r->diseno())
+                if (e.nombre == QLatin1String(campo)) caja = test::sitiosEnPuntos(e, *r);
+            QString parte = unidas(test::enOrdenDeLectura(page2, caja));
+            QStringList leido;
+            // Each part that goes on ends with the note naming the sheet, where it goes on under
+            // its caption, up to the next caption or the sheet's end.
+            for (int partes = 0; partes < 10; ++partes) {
+                const auto m = nota.match(parte);
+                if (!m.hasMatch()) break;
+                leido << parte.left(m.capturedStart());
+                const int hoja = m.captured(1).toInt();
+                ASSERT_TRUE(hoja >= 1 && hoja <= hojas.size()) << parte.toStdString();
+                const QString texto = hojas[hoja - 1];
+                const QString cabecera = QString::fromUtf8(rotulo) + seguida;
+                const qsizetype desde = texto.indexOf(cabecera);
+                ASSERT_GE(desde, 0) << texto.toStdString();
+                parte = texto.mid(desde + cabecera.size()).trimmed();
+                for (const auto& otro : rotulos) {
+                    const qsizetype hasta = parte.indexOf(QString::fromUtf8(otro.second) + seguida);
+                    if (hasta >= 0) parte = parte.left(hasta).trimmed();
+                }
+            }
+            leido << parte;
+            EXPECT_EQ(leido.join(QLatin1Char(' ')).simplified(), guardado.simplified());
+        }
+    }
+}
+
 // The declaration's heading, which the program draws itself at 8 points in a box lower than its
 // letters, prints the tails of its Q, p and g below the box's foot.
 TEST_F(Modificacion, TheDeclarationsHeadingPrintsItsLettersWhole) {

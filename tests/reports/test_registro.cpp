@@ -174,7 +174,8 @@ TEST_F(Registro, TheTotalSurfaceIsExactAndWholeInItsBox) {
 
 // However many crop groups a handling request declares, page 1 prints every one whole, never
 // split across lines: on the line of its box, then on further lines below the totals sentence,
-// down the statement's free room, then smaller; never cut and never past that room. No further
+// down the statement's free room (all of them there when the first is too long for the box's
+// line, rather than every group smaller), then smaller; never cut and never past that room. No further
 // line shares its line with another text of the page, as one beside "... ha y - productores."
 // would.
 TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
@@ -183,6 +184,11 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
         "invierno')");
     sql("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES ('P5', 904), ('P6', 905), "
         "('P7', 906), ('P8', 907)");
+    // First groups too long for the box's line: the list starts below the totals sentence.
+    sql("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) VALUES (908, 'Frutos secos de "
+        "secano y de regadío: almendro, avellano y nogal'), (909, 'Frutales de hueso y de "
+        "pepita de secano y de regadío: melocotonero y ciruelo')");
+    sql("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES ('P9', 908), ('P10', 909)");
     // Groups of long names: more than the room holds at the field's size, and more than it holds
     // at the legible size.
     QStringList muchas;
@@ -209,6 +215,9 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
         {"(20, 902, 'P2'), (20, 904, 'P5'), (20, 905, 'P6'), (20, 906, 'P7'), (20, 907, 'P8')",
          Caso::Entera},
         {primeras(12), Caso::Entera},
+        {"(20, 908, 'P9'), (20, 902, 'P2'), (20, 904, 'P5')", Caso::Entera},
+        {"(20, 909, 'P10'), (20, 902, 'P2'), (20, 905, 'P6'), (20, 908, 'P9')", Caso::Entera},
+        {"(20, 909, 'P10')", Caso::Entera},
         {primeras(25), Caso::Menor},
         {primeras(50), Caso::MenorQueLegible},
     };
@@ -217,9 +226,13 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
     for (const Caso& k : casos) {
         actividades("SOL_ACTIVIDADES_M", k.actividades.toUtf8().constData());
         const auto r = ejecutar(QStringLiteral("M"));
-        const QString cultivos = r->texto(QStringLiteral("txtProducto1"));
-        const QStringList grupos = cultivos.split(QStringLiteral(", "));
+        // A comma inside a group's name is followed by an unbreakable blank, which reads back as
+        // any blank.
+        const QString guardados = r->texto(QStringLiteral("txtProducto1"));
+        QStringList grupos = guardados.split(QStringLiteral(", "));
         ASSERT_EQ(grupos.size(), k.actividades.count(QLatin1Char('(')));
+        for (QString& g : grupos) g.replace(QChar(0xA0), QLatin1Char(' '));
+        const QString cultivos = grupos.join(QStringLiteral(", "));
         const QString pdf = dir.filePath(QStringLiteral("cultivos.pdf"));
         ASSERT_TRUE(report::escribirPdf(*r, pdf));
         const report::Elemento* campo = nullptr;
@@ -243,14 +256,22 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
             lineas.back().second << p.texto;
         }
         EXPECT_EQ(impresas.join(QLatin1Char(' ')), cultivos);
+        // Each line holds the next groups, whole.
+        qsizetype siguiente = 0;
         for (size_t i = 0; i < lineas.size(); ++i) {
             const auto& [linea, texto] = lineas[i];
             QString enLinea = texto.join(QLatin1Char(' '));
-            if (enLinea.endsWith(QLatin1Char(','))) enLinea.chop(1);
-            for (const QString& grupo : enLinea.split(QStringLiteral(", ")))
-                EXPECT_TRUE(grupos.contains(grupo)) << "split: \"" << enLinea.toStdString() << '"';
+            for (QString resto = enLinea; !resto.isEmpty() && siguiente < grupos.size();
+                 ++siguiente) {
+                const QString& grupo = grupos[siguiente];
+                const bool entero = resto == grupo || resto.startsWith(grupo + QLatin1Char(','));
+                ASSERT_TRUE(entero) << "split: \"" << enLinea.toStdString() << '"';
+                resto = resto.mid(grupo.size() + 1).trimmed();
+            }
             // The box's own line is the statement's.
-            if (i == 0) continue;
+            if (i == 0 && sitios.front().top() < linea.center().y() &&
+                linea.center().y() < sitios.front().bottom())
+                continue;
             for (const test::Palabra& p : todas) {
                 if (std::any_of(palabras.begin(), palabras.end(),
                                 [&](const test::Palabra& q) { return q.caja == p.caja; }))

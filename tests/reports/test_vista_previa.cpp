@@ -368,19 +368,24 @@ TEST_F(VistaPrevia, AFormWhoseReadFailedIsReportedAndNotShown) {
 // printed from it and written to a PDF: every declared word reads back, in order, from the box on
 // page 2 (made smaller, never below the legible size, and ending with the note that it goes on)
 // and on over further sheets, each headed with the form, its number and the holder. A declaration
-// the box holds once smaller adds no sheet, nor do the blank lines typed after it.
+// the box holds once smaller adds no sheet, nor do the blank lines typed after it. A declaration
+// pasted with tabs prints as the split laid it out, at the printer's resolution as at any other.
 TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
     struct Caso {
         int lineas;
         int blancas;  // empty lines after the text
         int paginas;
+        bool tabuladores = false;
     };
-    const Caso casos[] = {{10, 0, 2}, {10, 30, 2}, {25, 0, 3}, {120, 0, 6}};
+    const Caso casos[] = {{10, 0, 2},       {10, 30, 2}, {25, 0, 3}, {120, 0, 6},
+                          {12, 0, 2, true}, {25, 0, 3, true}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.lineas);
         SCOPED_TRACE(k.blancas);
+        SCOPED_TRACE(k.tabuladores);
         QStringList lineas;
-        for (int n = 1; n <= k.lineas; ++n)
+        if (k.tabuladores) lineas << test::declaracionConTabuladores(k.lineas);
+        for (int n = 1; n <= k.lineas && !k.tabuladores; ++n)
             lineas << QStringLiteral(
                           "Línea %1: se cambia el servicio técnico de la parcela %1 del polígono "
                           "7 por la baja de su titular, y se adjunta el contrato del nuevo.")
@@ -393,12 +398,18 @@ TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
                           {declarado});
         const Impreso i = impreso("rptModificacionOperador", kVI);
         imprimirDesdeVistaPrevia(i,
-                                 QStringLiteral("anexo6_%1_%2.pdf").arg(k.lineas).arg(k.blancas));
+                                 QStringLiteral("anexo6_%1_%2_%3.pdf")
+                                     .arg(k.lineas)
+                                     .arg(k.blancas)
+                                     .arg(k.tabuladores));
         EXPECT_EQ(paginasVista, k.paginas);
         const auto r = formaDe(i);
         ASSERT_EQ(r->paginas(), k.paginas);
         const QString escrito =
-            dir.filePath(QStringLiteral("escrito%1_%2.pdf").arg(k.lineas).arg(k.blancas));
+            dir.filePath(QStringLiteral("escrito%1_%2_%3.pdf")
+                             .arg(k.lineas)
+                             .arg(k.blancas)
+                             .arg(k.tabuladores));
         ASSERT_TRUE(report::escribirPdf(*r, escrito));
         std::vector<QRectF> caja;
         for (const report::Elemento& e : r->diseno())

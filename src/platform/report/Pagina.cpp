@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -51,8 +52,14 @@ QFont aPuntos(QFont f, double puntos) {
     return f;
 }
 
-// Stored line breaks (CR LF, LF or CR) as the separator the layout starts a new line at.
+// Blanks a tab is printed as: a tab stop is as wide as the device's resolution makes it, so a box
+// split by measure and then painted on another device would take other lines.
+constexpr int kBlancosTabulador = 4;
+
+// Stored line breaks (CR LF, LF or CR) as the separator the layout starts a new line at; tabs as
+// blanks.
 QString conSaltos(QString t) {
+    t.replace(QLatin1Char('\t'), QString(kBlancosTabulador, QLatin1Char(' ')));
     t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     t.replace(QLatin1Char('\r'), QChar::LineSeparator);
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -135,6 +142,7 @@ struct Lineas {
     std::unique_ptr<QTextLayout> capa;
     int caben = 0;
     bool todas = true;
+    qreal alto = 0;  // of the lines that fit
 };
 
 Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e) {
@@ -155,6 +163,7 @@ Lineas maquetar(const QString& texto, const QFont& f, const Elemento& e) {
             break;
         }
         ++r.caben;
+        r.alto = y;
     }
     r.capa->endLayout();
     return r;
@@ -177,7 +186,9 @@ Lineas maquetarMenguando(const QString& texto, QFont& f, const Elemento& e) {
 // then its last line cut with a mark.
 void pintarLineas(QPainter& p, const Elemento& e) {
     const QString texto = conSaltos(e.texto);
-    QFont f = p.font();
+    // Laid out in the font partirTexto measures with, not the device's: the box prints the lines
+    // it counted at any resolution.
+    QFont f = fuente(e);
     Lineas l = maquetarMenguando(texto, f, e);
     int enteras = l.caben;
     if (!l.todas && e.puntosMinimos > 0 && enteras > 0) {
@@ -201,11 +212,15 @@ void pintarLineas(QPainter& p, const Elemento& e) {
 }
 
 // The values in lines of whole values, each line ending in a comma when more follow: the first
-// `primera` wide, then at most `mas` lines `ancho` wide. Empty when they do not fit.
+// `primera` wide, then at most `mas` lines `ancho` wide. A first value wider than `primera`
+// leaves the first line empty. Empty when they do not fit.
 QStringList enLineas(const QStringList& valores, const QFontMetricsF& m, qreal primera, qreal ancho,
                      qsizetype mas) {
     const QString coma(QLatin1Char(',')), separador = QStringLiteral(", ");
     QStringList lineas;
+    if (!valores.isEmpty() &&
+        m.horizontalAdvance(valores[0] + (valores.size() > 1 ? coma : QString())) > primera)
+        lineas << QString();
     QString linea;
     for (qsizetype i = 0; i < valores.size(); ++i) {
         const QString fin = i + 1 < valores.size() ? coma : QString();
@@ -223,6 +238,7 @@ QStringList enLineas(const QStringList& valores, const QFontMetricsF& m, qreal p
         if (m.horizontalAdvance(linea + fin) > (lineas.isEmpty() ? primera : ancho)) return {};
     }
     lineas << linea;
+    if (lineas.size() > mas + 1) return {};
     return lineas;
 }
 
@@ -400,12 +416,13 @@ TextoPartido partirTexto(const Elemento& e, const QString& nota) {
     const auto guardado = [](QString t) { return t.replace(QChar::LineSeparator, u'\n'); };
     QFont f = fuente(e);
     const Lineas l = maquetarMenguando(texto, f, e);
-    if (l.todas) return {guardado(texto), {}};
+    const int alto = qCeil(l.alto);
+    if (l.todas) return {guardado(texto), {}, alto};
     // The box's last whole line is the note's.
     const qsizetype corte = l.caben > 1 ? l.capa->lineAt(l.caben - 1).textStart() : 0;
     QString cabeza = texto.left(corte).trimmed();
     if (!cabeza.isEmpty()) cabeza += QChar::LineSeparator;
-    return {guardado(cabeza + nota), guardado(texto.mid(corte).trimmed())};
+    return {guardado(cabeza + nota), guardado(texto.mid(corte).trimmed()), alto};
 }
 
 }  // namespace pi::report

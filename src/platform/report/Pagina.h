@@ -55,7 +55,8 @@ struct Elemento {
     // cut off is not declared, and no value is split across lines: the values that do not fit on
     // its box's line go on in further lines down its free room, from under the box's left while
     // they all fit there at its size, else across the room's whole width; only then are they
-    // made smaller, past `puntosMinimos` if need be.
+    // made smaller, past `puntosMinimos` if need be. A first value wider than the box's line
+    // leaves that line empty and starts the further lines.
     bool lista = false;
     // The free room of the page that a text too long for its box takes before it is made
     // smaller. One line widens across it: it is around the box, holding it. A list's further
@@ -84,10 +85,12 @@ QString textoLista(const QStringList& valores);
 // `enCaja` what the box prints, `resto` what goes on elsewhere. When the box holds the whole text
 // at a size from its own down to `puntosMinimos`, that is all of it and `resto` is empty;
 // otherwise the lines the box holds at `puntosMinimos`, the last of them given to `nota`, and
-// `resto` the text from the first line left out. Stored line breaks are kept as "\n".
+// `resto` the text from the first line left out. Stored line breaks are kept as "\n", tabs as
+// blanks. `alto`: the twips `enCaja`'s lines take down the box.
 struct TextoPartido {
     QString enCaja;
     QString resto;
+    int alto = 0;
 };
 TextoPartido partirTexto(const Elemento& e, const QString& nota);
 
