@@ -5,7 +5,6 @@
 #include "common/DatosRejilla.h"
 #include "common/Validadores.h"
 #include "export/Disposiciones.h"
-#include "platform/db/Nulos.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
 #include "templates/ReferenciasImportacion.h"
@@ -66,7 +65,9 @@ struct ColumnasProductor {
 };
 
 QString texto(const DatosRejilla& d, int columna, int fila) {
-    return vQuitarNulo(d.matriz(columna, fila)).toString();
+    const QVariant& v = d.matriz(columna, fila);
+    // As vQuitarNulo, without a copy of the cell: 5,000 producers are read before any row.
+    return v.isValid() && !v.isNull() ? v.toString() : QString(QLatin1String(""));
 }
 
 bool cifrasEntre(const QString& v, int minimo, int maximo) {
@@ -120,13 +121,15 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         const ColumnasProductor cp(productores);
         porCifNif.reserve(productores.lNumFilas);
         for (int f = 0; f < productores.lNumFilas; ++f) {
-            const QString k = texto(productores, cp.cifNif, f).trimmed().toUpper();
-            if (porCifNif.contains(k)) continue;
-            porCifNif.insert(k, {texto(productores, cp.clave, f),
-                                 texto(productores, cp.nombre, f) + QLatin1Char(' ') +
-                                     texto(productores, cp.ape1, f) + QLatin1Char(' ') +
-                                     texto(productores, cp.ape2, f),
-                                 std::nullopt});
+            const qsizetype antes = porCifNif.size();
+            Productor& p = porCifNif[texto(productores, cp.cifNif, f).trimmed().toUpper()];
+            if (porCifNif.size() == antes) continue;
+            p.clave = texto(productores, cp.clave, f);
+            const QString nombre = texto(productores, cp.nombre, f);
+            const QString ape1 = texto(productores, cp.ape1, f);
+            const QString ape2 = texto(productores, cp.ape2, f);
+            p.nombre.reserve(nombre.size() + ape1.size() + ape2.size() + 2);
+            p.nombre.append(nombre).append(QLatin1Char(' ')).append(ape1).append(QLatin1Char(' ')).append(ape2);
         }
         return true;
     };
@@ -183,7 +186,8 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         poner(cParcela, v[fParcela]);
         poner(cRecinto, v[fRecinto]);
         poner(cProductor, asociado ? p->clave : QString());
-        poner(cCifNif, cifNif);
+        // The producer's own text when the same: shared, not one more copy per row.
+        poner(cCifNif, comoProductor ? p.key() : cifNif);
         poner(cNomProductor, asociado ? p->nombre : QString());
         // A number, as the savers would misread the download's "12.5000" typed as text.
         poner(cSuperficie, superficie ? QVariant(*superficie) : QVariant(sup));

@@ -7,6 +7,7 @@
 #include "app/Shell.h"
 #include "common/DatosRejilla.h"
 #include "export/Disposiciones.h"
+#include "platform/core/Contexto.h"
 #include "platform/core/Fallo.h"
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
@@ -18,9 +19,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringTokenizer>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace pi {
@@ -225,13 +228,56 @@ class MarcoLectura {
     // Whether the export file could take each value of the line, worked out when the value
     // changes.
     std::vector<bool> admitido_;
+
+    // The values a column has held, by their text in the file, so that one repeated further
+    // down (a province, a municipality, a unit) is shared instead of made again: a large
+    // template holds few distinct values in most columns, and each copy is memory the import
+    // has to take. A column whose values hardly repeat (a CIF/NIF, a name) stops being looked
+    // up once it has given this many.
+    static constexpr size_t kVistosColumna = 1024;
+    struct Visto {
+        QString valor;
+        bool admitido;
+    };
+    struct HashVista {
+        size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
+    struct VistosColumna {
+        std::unordered_map<QStringView, Visto, HashVista> vistos;
+        size_t repetidos = 0;
+        bool abierta = true;
+    };
+    // The value of `campo` in column c as a reader sees it; whether the export file could
+    // take it.
+    QString valorColumna(size_t c, QStringView campo, bool& admitido);
+    std::vector<VistosColumna> vistos_;
 };
+
+QString MarcoLectura::valorColumna(size_t c, QStringView campo, bool& admitido) {
+    VistosColumna& columna = vistos_[c];
+    if (!columna.abierta) return enMayusculas(campo, admitido);
+    if (const auto v = columna.vistos.find(campo); v != columna.vistos.end()) {
+        ++columna.repetidos;
+        admitido = v->second.admitido;
+        return v->second.valor;
+    }
+    QString valor = enMayusculas(campo, admitido);
+    if (columna.vistos.size() < kVistosColumna) {
+        // The key looks into the file's text, which outlives the walk.
+        columna.vistos.emplace(campo, Visto{valor, admitido});
+    } else if (columna.repetidos < columna.vistos.size()) {
+        columna.abierta = false;
+        columna.vistos = {};
+    }
+    return valor;
+}
 
 bool MarcoLectura::repartir(QStringView linea) {
     const qsizetype columnas = tipo_.columnas.size();
     if (fila_.valores_.size() != columnas) {
         fila_.valores_ = QStringList(columnas);
         admitido_.assign(size_t(columnas), true);
+        vistos_.assign(size_t(columnas), {});
     }
     int campos = 0;
     for (const QStringView campo : linea.tokenize(u'\t')) {
@@ -242,7 +288,7 @@ bool MarcoLectura::repartir(QStringView linea) {
             QString& anterior = fila_.valores_[campos];
             if (anterior.isNull() || QStringView(anterior) != valor) {
                 bool admitido = true;
-                anterior = enMayusculas(valor, admitido);
+                anterior = valorColumna(size_t(campos), valor, admitido);
                 admitido_[size_t(campos)] = admitido;
             }
         } else if (!valor.isEmpty()) {
@@ -307,6 +353,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, B
 }
 
 bool bLeerPlantilla(const LectorPlantilla& lector, DatosRejilla& datos, const QString& ruta) {
+    conservarMemoriaLiberada();
     const int entrada = datos.lNumFilas;
     // Outside the try, so that the bar goes before a failure is reported.
     std::optional<BarraEnUso> barra;
