@@ -5,13 +5,10 @@
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
 #include "templates/ReferenciasImportacion.h"
-
-#include <QHash>
+#include "templates/TablaTextos.h"
 
 #include <array>
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace pi {
 
@@ -50,53 +47,6 @@ bool empiezaPorProvincia(QStringView codPos, QStringView provincia) {
     return codPos.size() >= 2 && codPos[0] == QLatin1Char('0') && codPos[1] == segunda;
 }
 
-// The first line of each CIF/NIF so far. Each text is kept with its hash and only read when
-// the hashes agree: among 100,000 different CIF/NIFs a QHash reads another's text at almost
-// every look-up, one read from memory each, which made the rows dearer the more there were.
-class PrimerasLineas {
-  public:
-    explicit PrimerasLineas(qsizetype previstas) {
-        size_t n = 16;
-        while (n < size_t(previstas) * 2) n *= 2;
-        huecos_.assign(n, Hueco{});
-        entradas_.reserve(size_t(previstas));
-    }
-
-    // The line of the first equal CIF/NIF; when there is none, nothing, and `linea` is it.
-    std::optional<qint64> buscarOAnadir(const QString& cifNif, qint64 linea) {
-        if ((entradas_.size() + 1) * 2 > huecos_.size()) crecer();
-        const size_t hash = qHash(cifNif);
-        for (size_t i = hash & (huecos_.size() - 1);; i = (i + 1) & (huecos_.size() - 1)) {
-            Hueco& hueco = huecos_[i];
-            if (hueco.entrada < 0) {
-                hueco = {hash, qsizetype(entradas_.size())};
-                entradas_.emplace_back(cifNif, linea);
-                return std::nullopt;
-            }
-            const auto& [texto, primera] = entradas_[size_t(hueco.entrada)];
-            if (hueco.hash == hash && texto == cifNif) return primera;
-        }
-    }
-
-  private:
-    struct Hueco {
-        size_t hash = 0;
-        qsizetype entrada = -1;  // in entradas_; -1 free
-    };
-    void crecer() {
-        std::vector<Hueco> nuevos(huecos_.size() * 2);
-        for (const Hueco& h : huecos_) {
-            if (h.entrada < 0) continue;
-            size_t i = h.hash & (nuevos.size() - 1);
-            while (nuevos[i].entrada >= 0) i = (i + 1) & (nuevos.size() - 1);
-            nuevos[i] = h;
-        }
-        huecos_.swap(nuevos);
-    }
-    std::vector<Hueco> huecos_;
-    std::vector<std::pair<QString, qint64>> entradas_;
-};
-
 QString textoDuplicado(qint64 primeraLinea) {
     return QStringLiteral("ERROR CIF/NIF DUPLICADO") +
            (primeraLinea > 0 ? QStringLiteral(" (LINEA %1)").arg(primeraLinea)
@@ -113,8 +63,9 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
     ReferenciasImportacion ref;
     bool referenciasLeidas = false;
     // The first row holding each CIF/NIF so far: its line in the file, or 0 for a row the
-    // grid held before the import.
-    std::optional<PrimerasLineas> cifNifs;
+    // grid held before the import. Not a QHash: among 100,000 different CIF/NIFs it reads
+    // another's text at almost every look-up, which made the rows dearer the more there were.
+    std::optional<TablaTextos<QString, qint64>> cifNifs;
 
     LectorPlantilla lector;
     lector.tipo = 1;
@@ -131,7 +82,8 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             cifNifs.emplace(filasEntrada + fila.lineasFichero());
             for (int f = 0; f < filasEntrada; ++f)
                 cifNifs->buscarOAnadir(
-                    productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper(), 0);
+                    productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper(),
+                    [] { return qint64(0); });
         }
         const QStringList& v = fila.valores();
         const QString& tipo = v[fTipo];
@@ -144,8 +96,10 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             fila.error(QStringLiteral("ERROR CIF/NIF"));
         // One record naming the first equal row, not one per equal row: a file of one
         // CIF/NIF repeated would give a list that grows with the square of its rows.
-        if (const auto primera = cifNifs->buscarOAnadir(v[fCifNif], fila.linea()))
-            fila.error(textoDuplicado(*primera));
+        if (const auto [primera, nueva] =
+                cifNifs->buscarOAnadir(v[fCifNif], [&] { return fila.linea(); });
+            !nueva)
+            fila.error(textoDuplicado(primera));
 
         if (!longitudEntre(v[fNombre], 1, 40)) fila.error(QStringLiteral("ERROR NOMBRE PRODUCTOR"));
         if ((fisica && !longitudEntre(v[fApe1], 1, 40)) || (juridica && !v[fApe1].isEmpty()))

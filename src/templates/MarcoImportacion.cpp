@@ -14,16 +14,15 @@
 #include "platform/text/Ansi.h"
 #include "templates/EscrituraFichero.h"
 #include "templates/Plantillas.h"
+#include "templates/TablaTextos.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringTokenizer>
 
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace pi {
@@ -127,7 +126,8 @@ class BarraEnUso {
     BarraEnUso& operator=(const BarraEnUso&) = delete;
 
     void avanzar(qint64 valor) {
-        if (reloj_.elapsed() < kRepintadoMs) return;
+        // The clock once in so many lines: every line, it would cost a share of the reading.
+        if (++lineas_ % 64 != 0 || reloj_.elapsed() < kRepintadoMs) return;
         if (progreso_) progreso_->fijarValor(valor);
         // Painting only: a click now would start another import inside this one.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -144,6 +144,7 @@ class BarraEnUso {
   private:
     IndicadorProgreso* progreso_;
     QElapsedTimer reloj_;
+    qint64 lineas_ = 0;
     bool terminada_ = false;
 };
 
@@ -239,11 +240,9 @@ class MarcoLectura {
         QString valor;
         bool admitido;
     };
-    struct HashVista {
-        size_t operator()(QStringView v) const noexcept { return qHash(v); }
-    };
     struct VistosColumna {
-        std::unordered_map<QStringView, Visto, HashVista> vistos;
+        // The keys look into the file's text, which outlives the walk.
+        TablaTextos<QStringView, Visto> vistos;
         size_t repetidos = 0;
         bool abierta = true;
     };
@@ -256,20 +255,25 @@ class MarcoLectura {
 QString MarcoLectura::valorColumna(size_t c, QStringView campo, bool& admitido) {
     VistosColumna& columna = vistos_[c];
     if (!columna.abierta) return enMayusculas(campo, admitido);
-    if (const auto v = columna.vistos.find(campo); v != columna.vistos.end()) {
-        ++columna.repetidos;
-        admitido = v->second.admitido;
-        return v->second.valor;
-    }
-    QString valor = enMayusculas(campo, admitido);
     if (columna.vistos.size() < kVistosColumna) {
-        // The key looks into the file's text, which outlives the walk.
-        columna.vistos.emplace(campo, Visto{valor, admitido});
-    } else if (columna.repetidos < columna.vistos.size()) {
-        columna.abierta = false;
-        columna.vistos = {};
+        const auto [visto, nuevo] = columna.vistos.buscarOAnadir(campo, [&] {
+            QString valor = enMayusculas(campo, admitido);
+            return Visto{valor, admitido};
+        });
+        if (!nuevo) ++columna.repetidos;
+        admitido = visto.admitido;
+        return visto.valor;
     }
-    return valor;
+    if (const auto* visto = columna.vistos.buscar(campo)) {
+        ++columna.repetidos;
+        admitido = visto->second.admitido;
+        return visto->second.valor;
+    }
+    if (columna.repetidos < columna.vistos.size()) {
+        columna.abierta = false;
+        columna.vistos = TablaTextos<QStringView, Visto>();
+    }
+    return enMayusculas(campo, admitido);
 }
 
 bool MarcoLectura::repartir(QStringView linea) {
@@ -277,7 +281,7 @@ bool MarcoLectura::repartir(QStringView linea) {
     if (fila_.valores_.size() != columnas) {
         fila_.valores_ = QStringList(columnas);
         admitido_.assign(size_t(columnas), true);
-        vistos_.assign(size_t(columnas), {});
+        vistos_.assign(size_t(columnas), VistosColumna{});
     }
     int campos = 0;
     for (const QStringView campo : linea.tokenize(u'\t')) {
