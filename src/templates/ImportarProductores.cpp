@@ -86,6 +86,7 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
                     [] { return qint64(0); });
         }
         const QStringList& v = fila.valores();
+        cifNifs->anticipar(v[fCifNif]);
         const QString& tipo = v[fTipo];
         const bool fisica = tipo == QLatin1String("F");
         const bool juridica = tipo == QLatin1String("J");

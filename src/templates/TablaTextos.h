@@ -33,6 +33,12 @@ class TablaTextos {
         return h.entrada == kLibre ? nullptr : &entradas_[h.entrada];
     }
 
+    // Brings the slot of `texto` into the cache ahead of its look-up, so that other work
+    // can be done meanwhile: among 100,000 texts the slot is seldom there already.
+    void anticipar(QStringView texto) const {
+        __builtin_prefetch(&huecos_[qHash(texto) & (huecos_.size() - 1)]);
+    }
+
     // The value of the text equal to `clave`; when there is none, `nuevo()` becomes it and
     // the second is true.
     template <class Nuevo>
