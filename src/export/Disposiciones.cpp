@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -514,13 +515,24 @@ bool comoAlmacenado(const QVariant& valor, ValorAlmacenado& v, char (&buffer)[12
     }
 }
 
+// 10 to the power n as std::pow gives it, worked out once for the exponents a field can
+// have: an import checks the surface of every row against its field.
+double potenciaDiez(int n) {
+    static const std::array<double, 41> tabla = [] {
+        std::array<double, 41> t{};
+        for (int i = 0; i < int(t.size()); ++i) t[size_t(i)] = std::pow(10.0, i - 20);
+        return t;
+    }();
+    return n >= -20 && n <= 20 ? tabla[size_t(n + 20)] : std::pow(10.0, n);
+}
+
 // Below this a positive number fits a decimal field however the decimal rule rounds it, and
 // is compared rather than formatted: the largest the field holds (999,999999 in nine places
 // with six decimals), less far more than the rule's rounding to 15 digits can add.
 double holguraDecimal(const CampoRegistro& campo) {
     const int enteras = campo.ancho - campo.decimales;
     if (campo.formato != F::Decimal || enteras < 1) return 0;
-    return (std::pow(10.0, enteras) - std::pow(10.0, -campo.decimales)) * (1 - 1e-9);
+    return (potenciaDiez(enteras) - potenciaDiez(-campo.decimales)) * (1 - 1e-9);
 }
 
 }  // namespace
@@ -552,7 +564,7 @@ std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVaria
                                         const CampoRegistro& campo) {
     const double cabeSinDuda = holguraDecimal(campo);
     // One unit of its last decimal or more, the field never writes a surface as zero.
-    const double minimo = std::pow(10.0, -campo.decimales);
+    const double minimo = potenciaDiez(-campo.decimales);
     if (superficie.typeId() == QMetaType::Double) {
         const double s = superficie.toDouble();
         if (s == 0 || (s >= minimo && s < cabeSinDuda)) return std::nullopt;

@@ -5,12 +5,10 @@
 #include "common/DatosRejilla.h"
 #include "common/Validadores.h"
 #include "export/Disposiciones.h"
-#include "platform/db/Nulos.h"
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
 #include "templates/ReferenciasImportacion.h"
-
-#include <QHash>
+#include "templates/TablaTextos.h"
 
 namespace pi {
 
@@ -66,7 +64,9 @@ struct ColumnasProductor {
 };
 
 QString texto(const DatosRejilla& d, int columna, int fila) {
-    return vQuitarNulo(d.matriz(columna, fila)).toString();
+    const QVariant& v = d.matriz(columna, fila);
+    // As vQuitarNulo, without a copy of the cell: 5,000 producers are read before any row.
+    return v.isValid() && !v.isNull() ? v.toString() : QString(QLatin1String(""));
 }
 
 bool cifrasEntre(const QString& v, int minimo, int maximo) {
@@ -96,7 +96,7 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         // Whether its CIF/NIF, as the rows type it, is valid: worked out at its first row.
         std::optional<bool> cifNifValido;
     };
-    QHash<QString, Productor> porCifNif;
+    TablaTextos<QString, Productor> porCifNif;
     // The only units a row may name, looked up once.
     std::optional<QString> nomM2, nomHas;
     const std::optional<QString> otraUnidad;
@@ -118,15 +118,18 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         nomM2 = ref.unidad(QStringLiteral("M2."));
         nomHas = ref.unidad(QStringLiteral("HAS."));
         const ColumnasProductor cp(productores);
-        porCifNif.reserve(productores.lNumFilas);
+        porCifNif = TablaTextos<QString, Productor>(size_t(productores.lNumFilas));
         for (int f = 0; f < productores.lNumFilas; ++f) {
-            const QString k = texto(productores, cp.cifNif, f).trimmed().toUpper();
-            if (porCifNif.contains(k)) continue;
-            porCifNif.insert(k, {texto(productores, cp.clave, f),
-                                 texto(productores, cp.nombre, f) + QLatin1Char(' ') +
-                                     texto(productores, cp.ape1, f) + QLatin1Char(' ') +
-                                     texto(productores, cp.ape2, f),
-                                 std::nullopt});
+            const auto [p, nuevo] = porCifNif.buscarOAnadir(
+                texto(productores, cp.cifNif, f).trimmed().toUpper(), [] { return Productor{}; });
+            if (!nuevo) continue;
+            p.clave = texto(productores, cp.clave, f);
+            const QString nombre = texto(productores, cp.nombre, f);
+            const QString ape1 = texto(productores, cp.ape1, f);
+            const QString ape2 = texto(productores, cp.ape2, f);
+            p.nombre.reserve(nombre.size() + ape1.size() + ape2.size() + 2);
+            p.nombre.append(nombre).append(QLatin1Char(' ')).append(ape1).append(QLatin1Char(' '))
+                .append(ape2);
         }
         return true;
     };
@@ -159,8 +162,9 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
 
         const QString& cifNif = v[fCifNif];
         const QString recortado = cifNif.trimmed();
-        const auto p = porCifNif.find(recortado);
-        const bool asociado = p != porCifNif.end();
+        auto* const productor = porCifNif.buscar(recortado);
+        Productor* const p = productor ? &productor->second : nullptr;
+        const bool asociado = p != nullptr;
         const auto valido = [&] {
             bool esCIF = false;
             return bValidarCIFNIF(cifNif, esCIF, true, false);
@@ -183,7 +187,8 @@ bool bImportarParcelas(DatosRejilla& parcelas, const QString& ruta, const DatosR
         poner(cParcela, v[fParcela]);
         poner(cRecinto, v[fRecinto]);
         poner(cProductor, asociado ? p->clave : QString());
-        poner(cCifNif, cifNif);
+        // The producer's own text when the same: shared, not one more copy per row.
+        poner(cCifNif, comoProductor ? productor->first : cifNif);
         poner(cNomProductor, asociado ? p->nombre : QString());
         // A number, as the savers would misread the download's "12.5000" typed as text.
         poner(cSuperficie, superficie ? QVariant(*superficie) : QVariant(sup));

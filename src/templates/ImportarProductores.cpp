@@ -5,10 +5,10 @@
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
 #include "templates/ReferenciasImportacion.h"
-
-#include <QHash>
+#include "templates/TablaTextos.h"
 
 #include <array>
+#include <optional>
 
 namespace pi {
 
@@ -63,9 +63,9 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
     ReferenciasImportacion ref;
     bool referenciasLeidas = false;
     // The first row holding each CIF/NIF so far: its line in the file, or 0 for a row the
-    // grid held before the import.
-    QHash<QString, qint64> cifNifs;
-    bool cifNifsContados = false;
+    // grid held before the import. Not a QHash: among 100,000 different CIF/NIFs it reads
+    // another's text at almost every look-up, which made the rows dearer the more there were.
+    std::optional<TablaTextos<QString, qint64>> cifNifs;
 
     LectorPlantilla lector;
     lector.tipo = 1;
@@ -78,14 +78,15 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             ref.leer();
             referenciasLeidas = true;
         }
-        if (!cifNifsContados) {
-            cifNifs.reserve(filasEntrada + fila.lineasFichero());
+        if (!cifNifs) {
+            cifNifs.emplace(filasEntrada + fila.lineasFichero());
             for (int f = 0; f < filasEntrada; ++f)
-                cifNifs.insert(
-                    productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper(), 0);
-            cifNifsContados = true;
+                cifNifs->buscarOAnadir(
+                    productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper(),
+                    [] { return qint64(0); });
         }
         const QStringList& v = fila.valores();
+        cifNifs->anticipar(v[fCifNif]);
         const QString& tipo = v[fTipo];
         const bool fisica = tipo == QLatin1String("F");
         const bool juridica = tipo == QLatin1String("J");
@@ -96,10 +97,10 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             fila.error(QStringLiteral("ERROR CIF/NIF"));
         // One record naming the first equal row, not one per equal row: a file of one
         // CIF/NIF repeated would give a list that grows with the square of its rows.
-        if (const auto primera = cifNifs.constFind(v[fCifNif]); primera != cifNifs.cend())
-            fila.error(textoDuplicado(primera.value()));
-        else
-            cifNifs.insert(v[fCifNif], fila.linea());
+        if (const auto [primera, nueva] =
+                cifNifs->buscarOAnadir(v[fCifNif], [&] { return fila.linea(); });
+            !nueva)
+            fila.error(textoDuplicado(primera));
 
         if (!longitudEntre(v[fNombre], 1, 40)) fila.error(QStringLiteral("ERROR NOMBRE PRODUCTOR"));
         if ((fisica && !longitudEntre(v[fApe1], 1, 40)) || (juridica && !v[fApe1].isEmpty()))

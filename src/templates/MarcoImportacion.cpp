@@ -7,12 +7,14 @@
 #include "app/Shell.h"
 #include "common/DatosRejilla.h"
 #include "export/Disposiciones.h"
+#include "platform/core/Contexto.h"
 #include "platform/core/Fallo.h"
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 #include "templates/EscrituraFichero.h"
 #include "templates/Plantillas.h"
+#include "templates/TablaTextos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,7 +126,8 @@ class BarraEnUso {
     BarraEnUso& operator=(const BarraEnUso&) = delete;
 
     void avanzar(qint64 valor) {
-        if (reloj_.elapsed() < kRepintadoMs) return;
+        // The clock once in so many lines: every line, it would cost a share of the reading.
+        if (++lineas_ % 64 != 0 || reloj_.elapsed() < kRepintadoMs) return;
         if (progreso_) progreso_->fijarValor(valor);
         // Painting only: a click now would start another import inside this one.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -141,6 +144,7 @@ class BarraEnUso {
   private:
     IndicadorProgreso* progreso_;
     QElapsedTimer reloj_;
+    qint64 lineas_ = 0;
     bool terminada_ = false;
 };
 
@@ -225,13 +229,59 @@ class MarcoLectura {
     // Whether the export file could take each value of the line, worked out when the value
     // changes.
     std::vector<bool> admitido_;
+
+    // The values a column has held, by their text in the file, so that one repeated further
+    // down (a province, a municipality, a unit) is shared instead of made again: a large
+    // template holds few distinct values in most columns, and each copy is memory the import
+    // has to take. A column whose values hardly repeat (a CIF/NIF, a name) stops being looked
+    // up once it has given this many.
+    static constexpr size_t kVistosColumna = 1024;
+    struct Visto {
+        QString valor;
+        bool admitido;
+    };
+    struct VistosColumna {
+        // The keys look into the file's text, which outlives the walk.
+        TablaTextos<QStringView, Visto> vistos;
+        size_t repetidos = 0;
+        bool abierta = true;
+    };
+    // The value of `campo` in column c as a reader sees it; whether the export file could
+    // take it.
+    QString valorColumna(size_t c, QStringView campo, bool& admitido);
+    std::vector<VistosColumna> vistos_;
 };
+
+QString MarcoLectura::valorColumna(size_t c, QStringView campo, bool& admitido) {
+    VistosColumna& columna = vistos_[c];
+    if (!columna.abierta) return enMayusculas(campo, admitido);
+    if (columna.vistos.size() < kVistosColumna) {
+        const auto [visto, nuevo] = columna.vistos.buscarOAnadir(campo, [&] {
+            QString valor = enMayusculas(campo, admitido);
+            return Visto{valor, admitido};
+        });
+        if (!nuevo) ++columna.repetidos;
+        admitido = visto.admitido;
+        return visto.valor;
+    }
+    if (const auto* visto = columna.vistos.buscar(campo)) {
+        ++columna.repetidos;
+        admitido = visto->second.admitido;
+        return visto->second.valor;
+    }
+    if (columna.repetidos < columna.vistos.size()) {
+        columna.abierta = false;
+        columna.vistos = TablaTextos<QStringView, Visto>();
+    }
+    return enMayusculas(campo, admitido);
+}
 
 bool MarcoLectura::repartir(QStringView linea) {
     const qsizetype columnas = tipo_.columnas.size();
     if (fila_.valores_.size() != columnas) {
         fila_.valores_ = QStringList(columnas);
         admitido_.assign(size_t(columnas), true);
+        vistos_.assign(size_t(columnas), VistosColumna{});
     }
     int campos = 0;
     for (const QStringView campo : linea.tokenize(u'\t')) {
@@ -242,7 +292,7 @@ bool MarcoLectura::repartir(QStringView linea) {
             QString& anterior = fila_.valores_[campos];
             if (anterior.isNull() || QStringView(anterior) != valor) {
                 bool admitido = true;
-                anterior = enMayusculas(valor, admitido);
+                anterior = valorColumna(size_t(campos), valor, admitido);
                 admitido_[size_t(campos)] = admitido;
             }
         } else if (!valor.isEmpty()) {
@@ -307,6 +357,7 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, B
 }
 
 bool bLeerPlantilla(const LectorPlantilla& lector, DatosRejilla& datos, const QString& ruta) {
+    conservarMemoriaLiberada();
     const int entrada = datos.lNumFilas;
     // Outside the try, so that the bar goes before a failure is reported.
     std::optional<BarraEnUso> barra;

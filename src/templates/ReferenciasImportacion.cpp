@@ -14,6 +14,14 @@ bool longitudEntre(const QString& v, int minimo, int maximo) {
     return v.size() >= minimo && v.size() <= maximo;
 }
 
+// The number a value of digits alone (esCifrasPlantilla, at most 4 of them once trimmed)
+// writes, read without the locale machinery of toInt: every row asks it twice.
+qint64 numeroCifras(const QString& v) {
+    qint64 n = 0;
+    for (const QChar c : QStringView(v).trimmed()) n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
 }  // namespace
 
 void ReferenciasImportacion::leer() {
@@ -37,7 +45,7 @@ void ReferenciasImportacion::leer() {
 std::optional<QString> ReferenciasImportacion::provincia(const QString& codigo,
                                                          bool soloRegion) const {
     if (!longitudEntre(codigo, 1, 2) || !esCifrasPlantilla(codigo)) return std::nullopt;
-    const auto p = provincias_.constFind(QStringView(codigo).trimmed().toInt());
+    const auto p = provincias_.constFind(int(numeroCifras(codigo)));
     if (p == provincias_.cend() || (soloRegion && !p->region)) return std::nullopt;
     return p->nombre;
 }
@@ -48,8 +56,7 @@ std::optional<QString> ReferenciasImportacion::municipio(const QString& provinci
     if (!longitudEntre(catastral, 1, 3) || !esCifrasPlantilla(catastral) ||
         !esCifrasPlantilla(provincia) || QStringView(provincia).trimmed().size() > 4)
         return std::nullopt;
-    const auto m = municipios_.constFind(QStringView(provincia).trimmed().toLongLong() * 10000 +
-                                         QStringView(catastral).trimmed().toLongLong());
+    const auto m = municipios_.constFind(numeroCifras(provincia) * 10000 + numeroCifras(catastral));
     if (m == municipios_.cend()) return std::nullopt;
     return *m;
 }

@@ -178,6 +178,42 @@ TEST_F(ImportarProductores, ThousandsOfEqualRowsGiveOneRecordEach) {
     EXPECT_LT(tamano, qint64(kFilas) * 2 * (vacio.size() + 60));
 }
 
+// A value that comes back rows later, near or after a thousand others in its column, is read
+// as the first time: upper-cased, and refused again when the export file could not take it.
+TEST_F(ImportarProductores, AValueComingBackRowsLaterIsReadAlike) {
+    static const char letras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+    const auto fila = [](int n, const QString& nombre, const QString& domicilio) {
+        const QString cif =
+            QStringLiteral("%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(QLatin1Char(letras[n % 23]));
+        return QStringList{"F", cif, nombre, "PEREZ", "GARCIA", domicilio, "46001", "46", "253",
+                           "", "", n % 2 ? "s" : "n"}
+            .join(QLatin1Char('\t'));
+    };
+    constexpr int kFilas = 1500;
+    QStringList lineas;
+    for (int i = 0; i < kFilas; ++i)
+        lineas << fila(10000000 + i, i % 3 ? QStringLiteral("juan") : QStringLiteral("Pedro"),
+                       QStringLiteral("calle %1").arg(i));
+    lineas << fila(20000000, "juan", "calle 5");
+    ASSERT_TRUE(bImportarProductores(datos, fichero(lineas), nullptr));
+    ASSERT_EQ(datos.lNumFilas, kFilas + 1);
+    EXPECT_EQ(celda(kFilas, "T_NOMBRE").toString(), QStringLiteral("JUAN"));
+    EXPECT_EQ(celda(kFilas, "T_DOMICILIO").toString(), QStringLiteral("CALLE 5"));
+    EXPECT_EQ(celda(kFilas - 1, "T_DOMICILIO").toString(), QStringLiteral("CALLE %1").arg(kFilas - 1));
+    EXPECT_EQ(celda(3, "T_NOMBRE").toString(), QStringLiteral("PEDRO"));
+    EXPECT_EQ(celda(kFilas, "L_ROTACION").toBool(), false);
+
+    datos.matriz.vaciar();
+    datos.lNumFilas = 0;
+    // The micro sign upper-cases to a Greek letter, which has no place in Windows-1252.
+    const QString micro = QStringLiteral("ñandú µ");
+    lineas[1] = fila(30000000, micro, "calle 1");
+    lineas[kFilas] = fila(20000000, micro, "calle 1");
+    const QString noValido = QStringLiteral("ERROR CARÁCTER NO VÁLIDO EN NOMBRE");
+    EXPECT_EQ(rechazado(fichero(lineas, QStringLiteral("q.txt"))),
+              (std::vector<Registro>{{noValido, 5}, {noValido, kFilas + 4}}));
+}
+
 TEST_F(ImportarProductores, AnEmptyGridOfSixteenColumnsTakesTheRows) {
     DatosRejilla vacia;
     vacia.lNumColumnas = 16;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -93,6 +94,19 @@ void impedirVolcadosMemoria() {
     const rlimit ninguno{0, 0};
     ::setrlimit(RLIMIT_CORE, &ninguno);
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+void conservarMemoriaLiberada() {
+#ifdef __GLIBC__
+    static const bool hecho = [] {
+        // Fixing the trim threshold also fixes the mapping one, which would otherwise stay at
+        // its 128 KB: blocks below 32 MB come from the heap and are reused like the rest.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        return true;
+    }();
+    (void)hecho;
+#endif
 }
 
 QString versionPrograma() {

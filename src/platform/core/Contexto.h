@@ -34,6 +34,12 @@ LecturaClave leerClaveBaseDatos(const QString& carpeta);
 void escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
 // For a process that holds the key in memory: no core dump of it, now or on a later crash.
 void impedirVolcadosMemoria();
+// The heap keeps what the process frees, up to some hundreds of MB, for what it allocates next
+// instead of giving it back to the system: an import of 100,000 rows frees over 100 MB at
+// once, and a page taken back from the system costs more than the work done on it (a busy
+// machine makes it worse), so the next import would pay for every page again. Only the
+// first call does anything.
+void conservarMemoriaLiberada();
 
 // "4.0.0": major, minor and revision joined by points.
 QString versionPrograma();
