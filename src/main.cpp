@@ -12,6 +12,7 @@
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
 #include "platform/shell/Traduccion.h"
+#include "platform/widgets/FocoVisible.h"
 #include "platform/widgets/TeclaIntro.h"
 #include "platform/widgets/TeclasAlt.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     pi::InstalarTeclaAyuda();
     pi::InstalarTeclasAlt();
     pi::InstalarTeclaIntro();
+    pi::InstalarFocoVisible();
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;

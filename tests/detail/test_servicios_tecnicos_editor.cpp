@@ -565,6 +565,57 @@ TEST_F(ServiciosTM, ARefusedCourseDateIsToldOnceEscPutsTheCellBackAndTheWindowSt
     }
 }
 
+// On a course added with "Insertar nuevo" (its picker closed without a choice), the cells filled
+// by a picker are Tab stops as the date is: Tab from the date typed into its cell goes to the
+// centre, Shift+Tab to the course, on the same row, with the date kept, and F4 there opens that
+// cell's picker.
+TEST_F(ServiciosTM, TabFromTheDateReachesTheCourseAndTheCentreOfItsRow) {
+    const struct {
+        bool adelante;
+        const char* fecha;
+        const char* celda;
+        const char* buscador;
+    } casos[] = {{true, "01/03/2011", "KEVO", "frmLookupRejilla"},
+                 {false, "02/03/2011", "D_CURSO", "frmLookupRejillaWidth"}};
+    alta([&](frmMostrarServiciosT& f) {
+        QApplication::setActiveWindow(&f);
+        RejillaTabla& g = *f.jgrCursos;
+        test::conModal([&] { f.tlbCursos->herramienta(u("ID_Insertarnuevo"))->trigger(); },
+                       [](QWidget* w) { w->close(); });
+        ASSERT_EQ(g.filaActual(), kLineaNueva);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.adelante ? "Tab" : "Shift+Tab");
+            // Active again once the picker has gone, as the window manager leaves it.
+            QApplication::setActiveWindow(&f);
+            g.setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), &g);
+            g.ponColumnaActual(g.posicionColumna(u("F_CURSO")));
+            for (const QChar letra : u(c.fecha))
+                QTest::keyClicks(QApplication::focusWidget(), QString(letra));
+            ASSERT_TRUE(g.isAncestorOf(QApplication::focusWidget())) << "no cell being typed in";
+            if (c.adelante)
+                pulsar(Qt::Key_Tab);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QApplication::processEvents();
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_EQ(foco, &g) << "the focus left the grid for "
+                                << (foco ? foco->objectName().toStdString() : "nothing");
+            EXPECT_EQ(g.filaActual(), kLineaNueva);
+            EXPECT_EQ(g.claveColumna(g.columnaActual()), u(c.celda));
+            EXPECT_EQ(vDameValorR(g, u("F_CURSO")), u(c.fecha));
+            QString abierto;
+            test::conModal([&] { pulsar(Qt::Key_F4); },
+                           [&](QWidget* w) {
+                               abierto = w->objectName();
+                               w->close();
+                           });
+            EXPECT_EQ(abierto, u(c.buscador));
+        }
+        f.cmdSalir->click();
+    });
+}
+
 }  // namespace
 
 // The courses' tools answer Alt with their letters, as the keyboard sends them to the window,

@@ -4,6 +4,10 @@
 // Enter does on a button and in a field.
 #include "Programa.h"
 
+#include "app/ui/frmError.h"
+#include "app/ui/frmMsg.h"
+#include "platform/shell/InteraccionQt.h"
+
 #include "common/ui/Foco.h"
 #include "detail/ui/FormularioDetalle.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -123,6 +128,84 @@ TEST_F(Teclado, EveryDetailEditorOpensInItsFirstFieldAndEnterPressesTheFocusedBu
     for (const auto& [nombre, campo] : kPrimerCampo)
         EXPECT_TRUE(vistos.count(nombre + u(" new"))) << nombre.toStdString() << " not opened";
     EXPECT_GE(vistos.size(), 2 * kPrimerCampo.size() - 2);
+}
+
+namespace {
+
+// The window as it is drawn now.
+QImage dibujo(QWidget* ventana) {
+    QApplication::processEvents();
+    return ventana->grab().toImage();
+}
+
+// The window drawn as it opened is the window drawn once `ida` and `vuelta` (Tab and Shift+Tab,
+// either way round) have taken the focus away and brought it back: the control it opened on
+// showed the focus from the start.
+void focoVisibleAlAbrir(QWidget* ventana, Qt::Key ida, Qt::Key vuelta) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco && foco->window() == ventana);
+    const QImage alAbrir = dibujo(ventana);
+    tabular(ventana, ida);
+    EXPECT_NE(QApplication::focusWidget(), foco);
+    tabular(ventana, vuelta);
+    ASSERT_EQ(QApplication::focusWidget(), foco) << enFoco().toStdString();
+    EXPECT_TRUE(dibujo(ventana) == alAbrir) << "the focus on " << enFoco().toStdString()
+                                            << " did not show at opening";
+}
+
+// No text cursor blinks while a window is drawn twice.
+class SinParpadeo {
+  public:
+    SinParpadeo() : antes_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+    ~SinParpadeo() { QGuiApplication::styleHints()->setCursorFlashTime(antes_); }
+
+  private:
+    int antes_;
+};
+
+}  // namespace
+
+// The question asked on closing the start-up form, in the program's message box, opens with the
+// focus showing on "No", the button Enter answers.
+TEST_F(Teclado, TheExitQuestionShowsTheFocusItOpensWith) {
+    auto anterior =
+        fijarInteraccion(std::make_unique<InteraccionQt>(MostrarFrmMsg, MostrarFrmError));
+    QString pregunta;
+    test::conModal([&] { inicio_.close(); },
+                   [&](QWidget* w) {
+                       pregunta = w->findChild<QLabel*>(u("lblMsg"))->text();
+                       EXPECT_EQ(enFoco(), u("cmdDcha"));
+                       focoVisibleAlAbrir(w, Qt::Key_Tab, Qt::Key_Backtab);
+                       tecla(w, Qt::Key_Return);
+                   });
+    fijarInteraccion(std::move(anterior));
+    EXPECT_EQ(pregunta, u("¿Desea abandonar la aplicación?"));
+    EXPECT_TRUE(inicio_.isVisible()) << "answered other than No";
+}
+
+// Every detail editor opens with the focus showing: on its first field for a new row (the
+// technical service on its type, the activity on its regulation, the producer on its kind of
+// person), on "Aceptar" for a row shown.
+TEST_F(Teclado, EveryDetailEditorShowsTheFocusItOpensWith) {
+    SinParpadeo sinParpadeo;
+    std::set<QString> vistos;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        cadaDetalle(editor, [&](QWidget* w, bool nuevo, MarcoRejilla&) {
+            SCOPED_TRACE((w->objectName() + (nuevo ? u(" new") : u(" shown"))).toStdString());
+            vistos.insert(w->objectName());
+            if (nuevo)
+                focoVisibleAlAbrir(w, Qt::Key_Backtab, Qt::Key_Tab);
+            else
+                focoVisibleAlAbrir(w, Qt::Key_Tab, Qt::Key_Backtab);
+            qobject_cast<FormularioDetalle*>(w)->cmdSalir_Click();
+        });
+    });
+    for (const char* nombre :
+         {"frmMostrarServiciosT", "frmMostrarActividades", "frmMostrarProductores"})
+        EXPECT_TRUE(vistos.count(u(nombre))) << nombre << " not opened";
 }
 
 // A new UHC typed and accepted by keyboard alone: Enter on the focused "Aceptar" refuses an

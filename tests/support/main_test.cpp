@@ -1,5 +1,6 @@
 #include "platform/core/Interaccion.h"
 #include "platform/shell/Traduccion.h"
+#include "platform/widgets/FocoVisible.h"
 #include "platform/widgets/TeclaIntro.h"
 #include "platform/widgets/TeclasAlt.h"
 #include "support/FinPrograma.h"
@@ -16,10 +17,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // As the program: the toolkit's own dialogs in Spanish.
     pi::InstalarTraduccionToolkit();
-    // As the program: Alt with a character is an access key, never text, and Enter presses a
-    // focused button.
+    // As the program: Alt with a character is an access key, never text, Enter presses a
+    // focused button, and every window shows its focus from its opening.
     pi::InstalarTeclasAlt();
     pi::InstalarTeclaIntro();
+    pi::InstalarFocoVisible();
     ::testing::InitGoogleTest(&argc, argv);
     // A test that ends the program without expecting it fails instead of exiting quietly.
     pi::fijarFinPrograma([] {

@@ -120,14 +120,6 @@ frmPrincipalSolicitud::frmPrincipalSolicitud(QWidget* parent)
 
 frmPrincipalSolicitud::~frmPrincipalSolicitud() = default;
 
-void frmPrincipalSolicitud::changeEvent(QEvent* evento) {
-    // The form is driven from the keyboard: each time it comes to the front the list shows the
-    // focus it holds, not only once a Tab has been pressed.
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        setAttribute(Qt::WA_KeyboardFocusChange);
-    QWidget::changeEvent(evento);
-}
-
 void frmPrincipalSolicitud::Form_Load() {
     // The help file is found in the program folder by the shell whenever it is opened.
     estilo::centrarEnPantalla(this);

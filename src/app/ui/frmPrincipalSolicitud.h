@@ -61,7 +61,6 @@ class frmPrincipalSolicitud : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
     // Enter that no control took (the list) presses the default button, "&Aceptar".
     void keyPressEvent(QKeyEvent* evento) override;
 

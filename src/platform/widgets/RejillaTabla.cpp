@@ -584,34 +584,43 @@ int RejillaTabla::columnaMostrada(int columna) const {
 }
 
 bool RejillaTabla::cambiable(const QModelIndex& indice) const {
-    return modelo_->flags(indice) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+    // A cell filled through its button is changed by the user as much as one typed into.
+    return modelo_->flags(indice) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable) ||
+           muestraBoton(indice);
 }
 
-std::vector<int> RejillaTabla::columnasCambiables() const {
+std::vector<int> RejillaTabla::columnasCambiables(int filaVista) const {
     std::vector<int> cambiables;
-    if (!permitirEditar() || modelo_->rowCount() == 0) return cambiables;
+    if (!permitirEditar() || filaVista < 0 || filaVista >= modelo_->rowCount()) return cambiables;
     const QHeaderView* columnas = horizontalHeader();
     for (int v = 0; v < columnas->count(); ++v) {
         const int c = columnas->logicalIndex(v);
-        if (!isColumnHidden(c) && cambiable(modelo_->index(0, c))) cambiables.push_back(c);
+        if (!isColumnHidden(c) && cambiable(modelo_->index(filaVista, c))) cambiables.push_back(c);
     }
     return cambiables;
 }
 
 QModelIndex RejillaTabla::siguienteCambiable(const QModelIndex& desde, bool siguiente) const {
-    const std::vector<int> cambiables = columnasCambiables();
-    if (cambiables.empty() || !desde.isValid()) return desde;
-    const int filas = modelo_->rowCount();
+    if (!desde.isValid()) return desde;
     const QHeaderView* columnas = horizontalHeader();
     const int visual = columnas->visualIndex(desde.column());
+    const std::vector<int> cambiables = columnasCambiables(desde.row());
     if (siguiente) {
         for (int c : cambiables)
             if (columnas->visualIndex(c) > visual) return modelo_->index(desde.row(), c);
-        return modelo_->index((desde.row() + 1) % filas, cambiables.front());
+    } else {
+        for (auto c = cambiables.rbegin(); c != cambiables.rend(); ++c)
+            if (columnas->visualIndex(*c) < visual) return modelo_->index(desde.row(), *c);
     }
-    for (auto c = cambiables.rbegin(); c != cambiables.rend(); ++c)
-        if (columnas->visualIndex(*c) < visual) return modelo_->index(desde.row(), *c);
-    return modelo_->index((desde.row() + filas - 1) % filas, cambiables.back());
+    // Past the row's last (first) cell: the first (last) of the next (previous) row that has
+    // one, going round.
+    const int filas = modelo_->rowCount();
+    for (int paso = 1; paso <= filas; ++paso) {
+        const int fila = (desde.row() + (siguiente ? paso : filas - paso)) % filas;
+        const std::vector<int> otras = columnasCambiables(fila);
+        if (!otras.empty()) return modelo_->index(fila, siguiente ? otras.front() : otras.back());
+    }
+    return desde;
 }
 
 bool RejillaTabla::editandoCelda() const {
@@ -699,7 +708,7 @@ void RejillaTabla::focusInEvent(QFocusEvent* evento) {
     // the first of them, or the last by Shift+Tab.
     const bool tab = evento->reason() == Qt::TabFocusReason;
     if ((tab || evento->reason() == Qt::BacktabFocusReason) && !cambiable(destino)) {
-        const std::vector<int> cambiables = columnasCambiables();
+        const std::vector<int> cambiables = columnasCambiables(actual.row());
         if (!cambiables.empty())
             destino = modelo_->index(actual.row(), tab ? cambiables.front() : cambiables.back());
     }

@@ -19,7 +19,8 @@ namespace pi {
 // and turns the user's clicks, keys and in-place edits into the same operations.
 //
 // Tab goes from cell to cell only while the grid lets its cells be changed (permitirEditar),
-// stopping only on the cells the user can change, and leaves it after the last of them
+// stopping only on the cells of the row the user can change (typed, ticked or filled through
+// their button), and leaves it after the last of them
 // (Shift+Tab, before the first); any other grid is a single Tab stop, moved in with the arrows.
 // The current cell of a row is always a shown one, so the arrows move from it at once. The
 // grid with the focus shows its selection in the highlight colour and frames its current cell;
@@ -123,10 +124,12 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     // `columna` (of the model, from 0) when it is shown, else the first column shown; -1 when
     // no column is.
     int columnaMostrada(int columna) const;
-    // Whether the user can change the cell (in place: typing or ticking).
+    // Whether the user can change the cell: in place (typing or ticking) or through the button
+    // it shows.
     bool cambiable(const QModelIndex& indice) const;
-    // The shown columns whose cells the user can change, in the order they are shown.
-    std::vector<int> columnasCambiables() const;
+    // The shown columns whose cells of that view row the user can change, in the order they
+    // are shown.
+    std::vector<int> columnasCambiables(int filaVista) const;
     // The cell Tab (Shift+Tab when not `siguiente`) goes to from `desde` among those the user
     // can change, going round past the last (first); `desde` when there is none.
     QModelIndex siguienteCambiable(const QModelIndex& desde, bool siguiente) const;
