@@ -91,18 +91,20 @@ QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
         ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const int error = fd < 0 ? errno : 0;
     if (error == ELOOP)
-        return QStringLiteral(
-            "es un enlace a otro fichero, y la clave no se escribe a través de "
-            "un enlace");
+        return QStringLiteral("es un enlace a otro fichero: la clave no se escribe a través de él");
+    if (error == EACCES) return QStringLiteral("no hay permiso para leerlo");
     if (error != 0 && error != ENOENT) return QString::fromLocal8Bit(std::strerror(error));
     if (fd >= 0) {
         struct stat datos {};
-        QFile f;
         if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
             ::close(fd);
             return QStringLiteral("no es un fichero");
         }
-        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return f.errorString();
+        QFile f;
+        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return f.errorString();
+        }
         anterior = f.readAll();
         if (f.error() != QFileDevice::NoError) return f.errorString();
     }
