@@ -144,6 +144,14 @@ void cargarFicheroDatos(db::Connection& conn, const QString& ruta) {
 }
 
 // Puts the complete file `nuevo` in place of `destino` in one step.
+void escribirClave(const QString& carpeta, const QString& clave) {
+    const QString motivo = escribirClaveBaseDatos(carpeta, clave);
+    if (!motivo.isEmpty())
+        falloFichero(
+            QStringLiteral("No se puede escribir la clave en %1: ") + motivo + QLatin1Char('.'),
+            rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")));
+}
+
 void sustituir(const QString& nuevo, const QString& destino) {
     if (!reemplazarFichero(nuevo, destino, nullptr)) {
         QFile::remove(nuevo);
@@ -197,7 +205,7 @@ QString claveCarpetaPrograma(const QString& carpeta, const QString& ficheroClave
     }
     if (!QDir().mkpath(carpeta))
         falloFichero(QStringLiteral("No se puede crear la carpeta %1."), carpeta);
-    escribirClaveBaseDatos(carpeta, clave);
+    escribirClave(carpeta, clave);
     if (claveBaseDatosEn(carpeta) != clave)
         falloFichero(QStringLiteral("No se puede escribir %1."),
                      rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")));
@@ -233,6 +241,8 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
             return ResultadoInstalacion::ConservadaIlegible;
         }
     }
+    // The key first: a pi.ini refused leaves the folder as it was.
+    escribirClave(carpeta, clave);
     const QString trabajo = destino + QStringLiteral(".nuevo");
     QFile::remove(trabajo);
     if (!QFile::copy(origen, trabajo))
@@ -240,7 +250,6 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
     QFile::setPermissions(
         trabajo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     sustituir(trabajo, destino);
-    escribirClaveBaseDatos(carpeta, clave);
     const QString bandera = rutaSinMayusculas(carpeta, QStringLiteral("VPIFLAG.TXT"));
     if (!QFileInfo::exists(bandera)) {
         QFile f(bandera);

@@ -268,9 +268,10 @@ const QString kSaltoDeLinea =
     QStringLiteral("contiene un salto de línea, que partiría el registro");
 
 // The reader of the file takes no control character as text, and a NUL ends the value there.
-// A line break has its own words.
+// A line break and a tab, which a user may have pasted, have their own words.
 QString motivoControl(char16_t c) {
     if (c == u'\r' || c == u'\n') return kSaltoDeLinea;
+    if (c == u'\t') return QStringLiteral("contiene un tabulador, que el fichero no admite");
     return QStringLiteral("contiene un carácter de control (código %1), que el fichero no admite")
         .arg(int(c));
 }

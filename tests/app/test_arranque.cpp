@@ -380,13 +380,18 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
                         "una carpeta.")
                  .arg(ini) +
              tal},
-        {"wrong key", [&] { escribirClaveBaseDatos(carpeta.ruta(), QStringLiteral("otra")); }, {}},
+        {"wrong key",
+         [&] {
+             EXPECT_EQ(escribirClaveBaseDatos(carpeta.ruta(), QStringLiteral("otra")), QString());
+         },
+         {}},
     };
     const QByteArray base = test::leerFichero(carpeta.rutaBaseDatos());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         QDir().rmdir(ini);
-        escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave());
+        EXPECT_EQ(escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave()),
+                  QString());
         c.preparar();
         if (c.mensaje.isEmpty())
             guion->esperaError(QStringLiteral("Funciones AbreBD 3343"));
@@ -411,7 +416,7 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
     }
     // A pi.ini its user may not read, where permissions hold (not for the superuser).
     QDir().rmdir(ini);
-    escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave());
+    EXPECT_EQ(escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave()), QString());
     QFile::setPermissions(ini, QFileDevice::WriteOwner);
     QFile prueba(ini);
     if (!prueba.open(QIODevice::ReadOnly)) {
@@ -423,7 +428,7 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
 
     // With the key back, the same folder starts.
-    escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave());
+    EXPECT_EQ(escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave()), QString());
     frmPrincipalSolicitud f;
     f.Form_Load();
     EXPECT_TRUE(gBaseDatos);

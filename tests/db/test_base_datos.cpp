@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -414,6 +415,144 @@ TEST_F(Instalacion, PiIniIsOwnerOnlyFromItsFirstByte) {
         EXPECT_EQ(f.permissions() & 0x0077, 0) << nombre.toStdString() << " is readable by others";
     }
     EXPECT_EQ(QFile::permissions(programa.filePath(QStringLiteral("pi.ini"))) & 0x0077, 0);
+}
+
+// Runs pi_mkdb, as the user `usuario` when given (the tests run as the superuser); its exit
+// code and what it said.
+int piMkdb(const QStringList& argumentos, QString& salida, uid_t usuario = ::geteuid()) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (usuario != ::geteuid()) {
+        // Runs in the child, between fork and exec: system calls only.
+        p.setChildProcessModifier([usuario] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(usuario) != 0 || ::setuid(usuario) != 0)
+                ::_exit(98);
+        });
+    }
+    p.start(QStringLiteral(PI_MKDB), argumentos);
+    const bool terminado = p.waitForFinished(60000);
+    salida = QString::fromLocal8Bit(p.readAll());
+    return terminado && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void escribir(const QString& ruta, const QByteArray& contenido) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenido);
+}
+
+// A pi.ini that is a link, to a file or to none, is refused by "pi_mkdb clave" and by the
+// installation with a message naming it: nothing is written, neither where it points nor in
+// the folder.
+TEST_F(Instalacion, APiIniThatIsALinkIsRefusedAndNothingIsWritten) {
+    const QString otro = dir.filePath(QStringLiteral("otro.ini"));
+    const QByteArray suyo = "[Portal]\nUrl=https://portal.example\n";
+    const QString ini = QDir(carpeta).filePath(QStringLiteral("pi.ini"));
+    const struct {
+        const char* nombre;
+        bool destinoExiste;
+        bool instalar;  // else "pi_mkdb clave"
+    } casos[] = {{"a link to another file, pi_mkdb clave", true, false},
+                 {"a link to another file, the installation", true, true},
+                 {"a link to no file, pi_mkdb clave", false, false},
+                 {"a link to no file, the installation", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(carpeta).removeRecursively();
+        QFile::remove(otro);
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        if (c.destinoExiste) {
+            escribir(otro, suyo);
+            ASSERT_EQ(::chmod(QFile::encodeName(otro).constData(), 0644), 0);
+        }
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(otro).constData(), QFile::encodeName(ini).constData()), 0);
+        QString dicho;
+        if (c.instalar) {
+            try {
+                instalar();
+                ADD_FAILURE() << "installed through a link";
+            } catch (const db::Error& e) {
+                dicho = e.descripcion();
+            }
+        } else {
+            EXPECT_NE(piMkdb({QStringLiteral("clave"), carpeta}, dicho), 0);
+        }
+        EXPECT_TRUE(dicho.contains(QStringLiteral("No se puede escribir la clave en %1: es un "
+                                                  "enlace a otro fichero")
+                                       .arg(ini)))
+            << dicho.toStdString();
+        EXPECT_TRUE(QFileInfo(ini).isSymLink());
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("pi.ini")});
+        if (c.destinoExiste) {
+            EXPECT_EQ(test::leerFichero(otro), suyo);
+            struct stat datos {};
+            ASSERT_EQ(::stat(QFile::encodeName(otro).constData(), &datos), 0);
+            EXPECT_EQ(datos.st_mode & 07777, 0644u);
+        } else {
+            EXPECT_FALSE(QFile::exists(otro));
+        }
+    }
+}
+
+// Whoever owned pi.ini and whatever its mode, the key ends in an owner-only file of the
+// user's own, its other sections kept. "pi_mkdb clave" of a folder without a key is run by
+// the owner of pi.ini, and by "nobody" in a folder all may write where pi.ini is another
+// user's and writable by all; then the installation (by the superuser) over another user's.
+TEST_F(Instalacion, TheKeyEndsInAnOwnerOnlyPiIniOfTheUsersOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs the superuser to make";
+    const uid_t nadie = 65534;
+    const QString ini = QDir(carpeta).filePath(QStringLiteral("pi.ini"));
+    const QByteArray portal = "[Portal]\nUrl=https://portal.example\n";
+    const auto preparar = [&](const QByteArray& contenido, uid_t dueno, mode_t modo) {
+        escribir(ini, contenido);
+        ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), dueno, dueno), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), modo), 0);
+    };
+    const auto comprobar = [&](uid_t usuario) {
+        struct stat datos {};
+        ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &datos), 0);
+        EXPECT_TRUE(S_ISREG(datos.st_mode));
+        EXPECT_EQ(datos.st_uid, usuario);
+        EXPECT_EQ(datos.st_mode & 07777, 0600u);
+        const QByteArray dentro = test::leerFichero(ini);
+        EXPECT_TRUE(dentro.contains("Url=https://portal.example")) << dentro.toStdString();
+        // Nothing else in the folder holds the key.
+        const QByteArray clave = claveBaseDatosEn(carpeta).toUtf8();
+        EXPECT_FALSE(clave.isEmpty());
+        for (const QString& nombre :
+             QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (nombre == QLatin1String("pi.ini")) continue;
+            EXPECT_FALSE(test::leerFichero(QDir(carpeta).filePath(nombre)).contains(clave))
+                << nombre.toStdString();
+        }
+    };
+    const struct {
+        const char* nombre;
+        uid_t usuario;  // who runs pi_mkdb
+        uid_t dueno;    // of pi.ini
+        mode_t modo;
+    } casos[] = {{"the user's own, readable by all", 0, 0, 0644},
+                 {"another user's, writable by all", nadie, 0, 0666},
+                 {"another user's, owner-only", 0, nadie, 0600}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(carpeta).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 0777), 0);
+        preparar(portal, c.dueno, c.modo);
+        QString dicho;
+        ASSERT_EQ(piMkdb({QStringLiteral("clave"), carpeta}, dicho, c.usuario), 0)
+            << dicho.toStdString();
+        comprobar(c.usuario);
+    }
+    preparar(portal + "[BaseDatos]\nClave=" + clave.toUtf8() + "\n", nadie, 0666);
+    ASSERT_EQ(instalar(), ResultadoInstalacion::Instalada);
+    EXPECT_EQ(claveBaseDatosEn(carpeta), clave);
+    comprobar(::geteuid());
 }
 
 // The build's key is its program folder's alone: no build file holds it.

@@ -195,8 +195,9 @@ TEST_F(Explotaciones, ThePickersFillTheirFields) {
 }
 
 // Keys go to the focused widget as the window system sends them: the list itself, not its
-// text. Letters become capitals, the text stops at 60 characters (a paste too), and a typed
-// name is not completed to a stored one that begins the same.
+// text. Letters become capitals, the text stops at 60 characters (a paste too), a paste keeps
+// no control character, and a typed name is not completed to a stored one that begins the
+// same.
 TEST_F(Explotaciones, TheUHCListTakesItsTypingFromRealKeys) {
     sql(t("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (1, 40001, 'UHC Sur')"));
     auto f = parcela(ModoDetalle::Nuevo);
@@ -225,6 +226,13 @@ TEST_F(Explotaciones, TheUHCListTakesItsTypingFromRealKeys) {
     QApplication::clipboard()->setText(QString(100, QLatin1Char('b')));
     QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
     EXPECT_EQ(f->cboUHC->currentText(), QString(60, QLatin1Char('B')));
+    // A pasted tab or line break becomes a blank, any other control character goes; the
+    // cursor stays after the paste.
+    f->cboUHC->setEditText(t("uhc"));
+    QApplication::clipboard()->setText(t("\tnorte\r\n\x7F"));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    QTest::keyClicks(QApplication::focusWidget(), t("x"));
+    EXPECT_EQ(f->cboUHC->currentText(), t("UHC NORTE X"));
 
     // An entry the user picks is taken as it is, with its key.
     f->cboUHC->setCurrentIndex(f->cboUHC->findText(t("UHC Sur")));

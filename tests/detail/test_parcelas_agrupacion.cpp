@@ -10,10 +10,13 @@
 #include "detail/ui/frmMostrarParcelas.h"
 #include "platform/widgets/CampoTexto.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace pi;
 
@@ -125,6 +128,22 @@ TEST_F(ParcelasAgrupacion, AcceptingANewParcelAppendsItWithItsKeys) {
         EXPECT_EQ(celda(n, "T_CIFNIF").toString(), u("33333333P"));
         EXPECT_EQ(celda(n, "Productor").toString(), u("Zoe Abad "));
     }
+}
+
+// A UHC name pasted with Ctrl+V from a spreadsheet cell, tab and line break included, comes
+// into the parcel with blanks in their place and no other control character.
+TEST_F(ParcelasAgrupacion, APastedUhcNameKeepsNoControlCharacter) {
+    auto f = parcela(ModoDetalle::Nuevo);
+    rellenar(*f);
+    f->cboUHC->setCurrentIndex(-1);
+    f->cboUHC->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f->cboUHC);
+    QApplication::clipboard()->setText(u("ribera\talta\x1B\r\n"));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    EXPECT_EQ(f->cboUHC->currentText(), u("RIBERA ALTA "));
+    f->cmdAceptar_Click();
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(celda(rejilla.filaActual(), "UHC").toString().trimmed(), u("RIBERA ALTA"));
 }
 
 TEST_F(ParcelasAgrupacion, TheChecksOfAcceptStopAtTheFirstMissingOrWrongValue) {

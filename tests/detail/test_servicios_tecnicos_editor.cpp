@@ -20,6 +20,7 @@
 
 #include "support/Soporte.h"
 
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -333,6 +334,35 @@ TEST_F(ServiciosTM, AStoredCourseWithoutADateCanBeDeletedAndTheServiceAccepted) 
     EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900")), 1);
     EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 9999999999")),
               0);
+}
+
+// A date copied from a spreadsheet cell brings its line break: pasted with Ctrl+V into a
+// course's date cell, the line break becomes a blank and any other control character goes, so
+// the date is taken; a tab pasted into the person's name becomes a blank too.
+TEST_F(ServiciosTM, APasteIntoACourseCellOrAFieldKeepsNoControlCharacter) {
+    alta([&](frmMostrarServiciosT& f) {
+        rellenarExterno(f, "1234567L");
+        anadirCursoM(f, "101");
+        QWidget* editor = teclearFecha(f, 1, u("0"));
+        auto* celda = qobject_cast<QLineEdit*>(editor);
+        ASSERT_TRUE(celda && f.jgrCursos->isAncestorOf(editor));
+        QTest::keySequence(editor, QKeySequence::SelectAll);
+        QApplication::clipboard()->setText(u("01/03/2011\x7F\r\n"));
+        QTest::keySequence(editor, QKeySequence::Paste);
+        EXPECT_EQ(celda->text(), u("01/03/2011 "));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(vDameValorR(*f.jgrCursos, u("F_CURSO")), u("01/03/2011"));
+
+        f.fpNombre->setFocus();
+        QTest::keySequence(f.fpNombre, QKeySequence::SelectAll);
+        QApplication::clipboard()->setText(u("LUIS\tMARÍA\x01"));
+        QTest::keySequence(f.fpNombre, QKeySequence::Paste);
+        EXPECT_EQ(f.fpNombre->text(), u("LUIS MARÍA"));
+        f.cmdAceptar->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(cuenta(u("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE F_CURSO = '2011-03-01'")), 1);
 }
 
 // The check boxes show their required colour; a new service cancelled leaves the section with

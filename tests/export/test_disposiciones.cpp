@@ -66,7 +66,12 @@ TEST(Disposiciones, ValoresQueRompenElRegistro) {
         {"NOMBRE", QString::fromLatin1("a\0b", 3),
          "(NOMBRE) del registro PRU, fila 7, contiene un carácter de control (código 0), que el "
          "fichero no admite"},
-        {"NOMBRE", QStringLiteral("\tab"), "contiene un carácter de control (código 9)"},
+        // A tab, as a paste leaves it, in words the user knows; DEL as the others.
+        {"NOMBRE", QStringLiteral("\tab"),
+         "(NOMBRE) del registro PRU, fila 7, contiene un tabulador, que el fichero no admite"},
+        {"NOMBRE", QStringLiteral("a\x7F" "b"),
+         "(NOMBRE) del registro PRU, fila 7, contiene un carácter de control (código 127), que "
+         "el fichero no admite"},
         {"MODALIDAD", QStringLiteral(" \x1F "), "(MODALIDAD) del registro PRU, fila 7, contiene "
                                                 "un carácter de control (código 31)"},
         {"OPCIONAL", QStringLiteral("1\x01"), "(OPCIONAL) del registro PRU, fila 7, contiene un "
@@ -148,6 +153,7 @@ TEST(Disposiciones, ValorAlmacenadoComoSuFormateador) {
                                 t("a\nb"),
                                 t("a\tb"),
                                 t("\x1B"),
+                                t("a\x7F"),
                                 QString::fromLatin1("a\0b", 3),
                                 QByteArray("x\x01", 2),
                                 t("1,5"),

@@ -252,12 +252,16 @@ TEST_F(Exportacion, ValoresQueRompenElFicheroSeRechazan) {
          "'Calle ✓'", "' Apartado 15 '",
          "(T_DOMICILIO_NOT) del registro NOT, fila 1, contiene el carácter «✓»"},
         // Whatever put it there, a control character never reaches the file: a NUL would end
-        // the value for the reader, a tab is no text of a fixed-width field.
+        // the value for the reader, a tab or a DEL is no text of a fixed-width field.
         {identificacion, "'ID' || char(0) || '1'", "'ID-1'",
          "El campo «identificación de la parcela agrícola» (C_IDPARCELA) del registro EXP, "
          "fila 1, contiene un carácter de control (código 0), que el fichero no admite"},
         {nombre, "char(9) || 'Uno'", "'  Cooperativa Ñandú  '",
-         "(T_NOMBRE_TIT) del registro SOL, fila 1, contiene un carácter de control (código 9)"},
+         "(T_NOMBRE_TIT) del registro SOL, fila 1, contiene un tabulador, que el fichero no "
+         "admite"},
+        {nombre, "'Uno' || char(127)", "'  Cooperativa Ñandú  '",
+         "(T_NOMBRE_TIT) del registro SOL, fila 1, contiene un carácter de control (código "
+         "127), que el fichero no admite"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje);

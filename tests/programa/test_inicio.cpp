@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -697,6 +699,61 @@ TEST_F(Inicio, AHandlingRequestStoresPrintsAndExportsNoAuditDate) {
     ASSERT_GT(lineas.size(), 2);
     ASSERT_TRUE(lineas[1].startsWith("SOO"));
     EXPECT_EQ(lineas[1].mid(18, 8), QByteArray(8, ' ')) << lineas[1].toStdString();
+}
+
+// Text copied from elsewhere brings its tabs and line breaks: pasted with Ctrl+V (as the X
+// server sends it) into the holder's name, each becomes a blank and any other control
+// character goes, so the saved request exports. The modifications' box, of several lines,
+// keeps its line breaks.
+TEST_F(Inicio, APastedTabIsSavedAsABlankAndTheRequestExports) {
+    solicitudesQueSeGuardan();
+    gTipoSolicitud = 1;
+    AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                  CrearEditorDetalle);
+    QMainWindow* editor = visible();
+    ASSERT_TRUE(editor);
+    activar(editor);
+    const auto pegar = [](QWidget* campo, const QString& texto) {
+        campo->setFocus();
+        QApplication::processEvents();
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+        QApplication::clipboard()->setText(texto);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_V,
+                            QString(QChar(0x16)), Qt::ControlModifier);
+    };
+    auto* nombre = editor->findChild<QLineEdit*>(u("fpNombre"));
+    ASSERT_TRUE(nombre);
+    pegar(nombre, u("Almazara\tdel\r\nValle\x7F\x01"));
+    EXPECT_EQ(nombre->text(), u("Almazara del Valle"));
+    tecla(Qt::Key_Tab);
+
+    guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+    auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+    QTest::mouseClick(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))), Qt::LeftButton);
+    guion->verificar();
+    EXPECT_EQ(gBaseDatos->scalar(u("SELECT T_NOMBRE_TIT FROM SOLICITUDES WHERE CI_SOLICITUD = 10")),
+              QVariant(u("Almazara del Valle")));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(GeneraFichero(10, dir.path(), false, false, u("O"), {}));
+    guion->verificar();
+    const QStringList escritos = QDir(dir.path()).entryList({u("*.TXT")}, QDir::Files);
+    ASSERT_EQ(escritos.size(), 1);
+    const QByteArray fichero = test::leerFichero(dir.filePath(escritos[0]));
+    EXPECT_TRUE(fichero.contains("Almazara del Valle")) << fichero.toStdString();
+
+    // The modifications' box of a modification request.
+    auto* pestanas = editor->findChild<Pestanas*>(u("vsSolicitudes"));
+    auto* modificacion = editor->findChild<QRadioButton*>(u("Option2"));
+    auto* modificaciones = editor->findChild<QPlainTextEdit*>(u("txtModificaciones"));
+    ASSERT_TRUE(pestanas && modificacion && modificaciones);
+    modificacion->click();
+    for (int p = 0; p < pestanas->count() && !modificaciones->isVisible(); ++p)
+        pestanas->setCurrentIndex(p);
+    ASSERT_TRUE(modificaciones->isVisible() && modificaciones->isEnabled());
+    pegar(modificaciones, u("Cambio de sede\r\nNueva\tdirección\x7F"));
+    EXPECT_EQ(modificaciones->toPlainText(), u("Cambio de sede\nNueva dirección"));
+    cerrar(*editor);
 }
 
 // The list holds the focus when the form opens, and shows it before any key is pressed.

@@ -21,7 +21,7 @@ CarpetaTemporal::CarpetaTemporal(bool conBaseDatos) {
             << "no default database at " << PI_DEFAULT_DB;
         QFile::setPermissions(rutaBaseDatos(), QFile::ReadOwner | QFile::WriteOwner);
     }
-    escribirClaveBaseDatos(dir_.path(), clave());
+    EXPECT_EQ(escribirClaveBaseDatos(dir_.path(), clave()), QString());
     fijarCarpetaPrograma(dir_.path());
 }
 

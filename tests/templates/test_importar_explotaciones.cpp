@@ -634,6 +634,9 @@ TEST_F(ImportarExplotaciones, AControlCharacterInAFieldRefusesItsRow) {
         {"an escape in the UHC's name",
          {{fUHC, QStringLiteral("UHC\x1B Norte")}},
          {{noValido + QStringLiteral("UHC"), 4}, {"ERROR UHC NO EXISTE", 4}}},
+        {"a DEL in the identification",
+         {{fIdParcela, QStringLiteral("A\x7F" "1")}},
+         {{noValido + QStringLiteral("IDENTIFICACIÓN P.A."), 4}}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

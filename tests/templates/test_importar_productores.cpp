@@ -246,6 +246,8 @@ TEST_F(ImportarProductores, AControlCharacterInAFieldRefusesItsRow) {
          [](QString l) { return l.replace("CALLE 1", "CALLE\x1F" "1"); }, "DOMICILIO"},
         {"a vertical tab inside the first surname",
          [](QString l) { return l.replace("PEREZ", "PE\vREZ"); }, "APELLIDO 1"},
+        {"a DEL after the second surname",
+         [](QString l) { return l.replace("GARCIA", "GARCIA\x7F"); }, "APELLIDO 2"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

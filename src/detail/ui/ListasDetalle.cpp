@@ -64,7 +64,9 @@ void ponTecleoUHC(QComboBox* lista) {
     // Keys reach the focused list, which hands them to its text; what the text takes, typed or
     // pasted, is held here. What the program writes (a chosen entry) is left as it is.
     texto->setMaxLength(60);
-    QObject::connect(texto, &QLineEdit::textEdited, lista, [texto](const QString& t) {
+    sinControlesAlEditar(texto);
+    QObject::connect(texto, &QLineEdit::textEdited, lista, [texto] {
+        const QString t = texto->text();
         const QString mayusculas = t.toUpper();
         if (mayusculas == t) return;
         const int cursor = texto->cursorPosition();

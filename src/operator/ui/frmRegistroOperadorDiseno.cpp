@@ -11,6 +11,7 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/CuadroTexto.h"
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -291,8 +291,7 @@ QWidget* frmRegistroOperador::crearPestanaDocumentacion() {
                                 "Las modificaciones y los motivos se desarrollan a continuación:"),
                             modificaciones),
                  6, 0, 1, 2);
-    auto* texto = new QPlainTextEdit(modificaciones);
-    texto->setObjectName(QStringLiteral("txtModificaciones"));
+    auto* texto = new CuadroTexto(modificaciones, QStringLiteral("txtModificaciones"));
     texto->setMaximumHeight(70);
     // As every field of the form, Tab leaves it.
     texto->setTabChangesFocus(true);

@@ -1,14 +1,22 @@
 #include "platform/core/Contexto.h"
 
+#include "platform/core/Ficheros.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pi {
 
@@ -73,21 +81,63 @@ LecturaClave leerClaveBaseDatos(const QString& carpeta) {
     return l;
 }
 
-void escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
+QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
     const QString ruta = rutaSinMayusculas(carpeta, QStringLiteral("pi.ini"));
-    // The key never lies in a file others may read, not even for a moment: the file is made
-    // owner-only before the key goes in, and the settings writer gives the file that replaces
-    // it the mode of the one it replaces. A new one is created so, whatever the umask.
-    const QFileDevice::Permissions soloDueno = QFile::ReadOwner | QFile::WriteOwner;
-    if (QFileInfo::exists(ruta)) {
-        QFile::setPermissions(ruta, soloDueno);
-    } else {
-        QFile nuevo(ruta);
-        nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly, soloDueno);
+    const QString marca = QStringLiteral("pi.ini.");
+    borrarFicherosTrabajo(carpeta, marca);
+    // What pi.ini holds besides the key stays. It is read as the file it is, never through a
+    // link: the key is not written where a link points.
+    QByteArray anterior;
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int error = fd < 0 ? errno : 0;
+    if (error == ELOOP)
+        return QStringLiteral("es un enlace a otro fichero: la clave no se escribe a través de él");
+    if (error == EACCES) return QStringLiteral("no hay permiso para leerlo");
+    if (error != 0 && error != ENOENT) return QString::fromLocal8Bit(std::strerror(error));
+    if (fd >= 0) {
+        struct stat datos {};
+        if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
+            ::close(fd);
+            return QStringLiteral("no es un fichero");
+        }
+        QFile f;
+        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return f.errorString();
+        }
+        anterior = f.readAll();
+        if (f.error() != QFileDevice::NoError) return f.errorString();
     }
-    QSettings ini(ruta, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("BaseDatos/Clave"), clave);
-    ini.sync();
+    // The key goes into a new file of the user's own, readable by the owner alone from its
+    // first byte whatever the umask, which then takes pi.ini's place in one step: whoever owned
+    // pi.ini and whatever its mode, the key never lies in a file others may read.
+    const QString trabajo = ficheroTrabajo(carpeta, marca);
+    {
+        QFile nuevo(trabajo);
+        if (!nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                        QFile::ReadOwner | QFile::WriteOwner) ||
+            nuevo.write(anterior) != anterior.size() || !nuevo.flush()) {
+            const QString motivo = nuevo.errorString();
+            QFile::remove(trabajo);
+            return motivo;
+        }
+    }
+    {
+        QSettings ini(trabajo, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("BaseDatos/Clave"), clave);
+        ini.sync();
+        if (ini.status() != QSettings::NoError) {
+            QFile::remove(trabajo);
+            return QStringLiteral("no se puede escribir en la carpeta");
+        }
+    }
+    QString motivo;
+    if (!reemplazarFichero(trabajo, ruta, &motivo)) {
+        QFile::remove(trabajo);
+        return motivo;
+    }
+    return {};
 }
 
 void impedirVolcadosMemoria() {

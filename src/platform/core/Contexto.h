@@ -30,8 +30,11 @@ struct LecturaClave {
     QString motivo;  // why it cannot be read, in words for the user, when Ilegible
 };
 LecturaClave leerClaveBaseDatos(const QString& carpeta);
-// Writes the key into the folder's pi.ini, readable by its owner alone from its first byte.
-void escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
+// Writes the key into the folder's pi.ini, keeping its other sections: pi.ini is replaced by a
+// file of the user's own, readable by its owner alone from its first byte. A pi.ini that is a
+// link, or no file, is refused and nothing is written. Empty when written; otherwise why not,
+// in words for the user.
+[[nodiscard]] QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
 // For a process that holds the key in memory: no core dump of it, now or on a later crash.
 void impedirVolcadosMemoria();
 // The heap keeps what the process frees, up to some hundreds of MB, for what it allocates next

@@ -38,6 +38,23 @@ QByteArray unirLineas(const QStringList& lineas) {
 }
 }  // namespace
 
+QString sinControles(QStringView texto, bool variasLineas) {
+    QString limpio;
+    limpio.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (!esControl(c)) {
+            limpio += QChar(c);
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') ++i;
+            limpio += variasLineas ? QChar(u'\n') : QChar(u' ');
+        } else if (c == u'\t') {
+            limpio += QChar(u' ');
+        }
+    }
+    return limpio;
+}
+
 bool esAnsi(QChar c) {
     const char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;

@@ -16,11 +16,15 @@ QByteArray aAnsi(QStringView texto);
 QString desdeAnsi(const QByteArray& bytes);
 // Whether the character has a place in Windows-1252 (aAnsi writes it as itself).
 bool esAnsi(QChar c);
-// A control character (below the blank: a NUL, a tab, a line break...), which no reader of a
-// fixed-width text file takes as text.
+// A control character (below the blank: a NUL, a tab, a line break...; and DEL), which no
+// reader of a fixed-width text file takes as text.
 inline bool esControl(char16_t c) {
-    return c < 0x20;
+    return c < 0x20 || c == 0x7F;
 }
+// What a text field takes of a text pasted or dropped into it: a tab or a line break (CR LF,
+// LF or a lone CR) becomes one blank, any other control character goes. A box of several
+// lines keeps its line breaks, as LF.
+QString sinControles(QStringView texto, bool variasLineas = false);
 
 // Lines joined with CR LF (a CR LF also after the last one) and written in Windows-1252.
 // Writes to a temporary file beside the target and renames it, so a failed write never

@@ -1,5 +1,6 @@
 #include "platform/widgets/CampoTexto.h"
 
+#include "platform/text/Ansi.h"
 #include "platform/widgets/Estilo.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ void CampoTexto::keyPressEvent(QKeyEvent* evento) {
             return;
         }
     }
-    if (alPegar && evento->matches(QKeySequence::Paste)) {
+    if (!isReadOnly() && evento->matches(QKeySequence::Paste)) {
         evento->accept();
         pegar(int(QClipboard::Clipboard));
         return;
@@ -112,17 +113,17 @@ void CampoTexto::keyPressEvent(QKeyEvent* evento) {
     QLineEdit::keyPressEvent(evento);
 }
 
+QString CampoTexto::pegado(const QString& texto) const {
+    const QString limpio = text::sinControles(texto);
+    return alPegar ? alPegar(limpio) : limpio;
+}
+
 void CampoTexto::pegar(int modo) {
     if (isReadOnly()) return;
-    const QString texto = QGuiApplication::clipboard()->text(QClipboard::Mode(modo));
-    insert(alPegar ? alPegar(texto) : texto);
+    insert(pegado(QGuiApplication::clipboard()->text(QClipboard::Mode(modo))));
 }
 
 void CampoTexto::contextMenuEvent(QContextMenuEvent* evento) {
-    if (!alPegar) {
-        QLineEdit::contextMenuEvent(evento);
-        return;
-    }
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction* accion : menu->actions()) {
@@ -134,7 +135,7 @@ void CampoTexto::contextMenuEvent(QContextMenuEvent* evento) {
 }
 
 void CampoTexto::mouseReleaseEvent(QMouseEvent* evento) {
-    if (alPegar && evento->button() == Qt::MiddleButton &&
+    if (!isReadOnly() && evento->button() == Qt::MiddleButton &&
         QGuiApplication::clipboard()->supportsSelection()) {
         deselect();
         pegar(int(QClipboard::Selection));
@@ -145,12 +146,12 @@ void CampoTexto::mouseReleaseEvent(QMouseEvent* evento) {
 }
 
 void CampoTexto::dropEvent(QDropEvent* evento) {
-    if (!alPegar || !evento->mimeData()->hasText()) {
+    if (!evento->mimeData()->hasText()) {
         QLineEdit::dropEvent(evento);
         return;
     }
     QMimeData filtrado;
-    filtrado.setText(alPegar(evento->mimeData()->text()));
+    filtrado.setText(pegado(evento->mimeData()->text()));
     QDropEvent copia(evento->position(), evento->possibleActions(), &filtrado, evento->buttons(),
                      evento->modifiers(), evento->type());
     copia.setDropAction(evento->dropAction());

@@ -53,7 +53,8 @@ class CampoTexto : public QLineEdit {
     // they never reach it.
     std::function<void(int& codigo)> alPulsarTecla;
     // Text pasted (keys, context menu, middle button) or dropped goes through it first, then
-    // into the field as the user's input.
+    // into the field as the user's input. Before it, the text loses its control characters
+    // (text::sinControles): a tab or a line break becomes a blank.
     std::function<QString(const QString& pegado)> alPegar;
 
   signals:
@@ -72,7 +73,9 @@ class CampoTexto : public QLineEdit {
 
   private:
     void pintar();
-    // Inserts the text of the clipboard in that mode (a QClipboard::Mode) through alPegar.
+    // What the field takes of a text pasted or dropped.
+    QString pegado(const QString& texto) const;
+    // Inserts the text of the clipboard in that mode (a QClipboard::Mode) as pegado says.
     void pegar(int modo);
 
     bool soloDigitos_ = false;

@@ -2,15 +2,19 @@
 
 #include "platform/core/Fallo.h"
 #include "platform/core/Interaccion.h"
+#include "platform/text/Ansi.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace pi {
 
@@ -71,6 +75,18 @@ class FiltroDeTeclas : public QObject {
 
 void instalarFiltroTeclas(const QString& nombre, FiltroTeclas filtro) {
     instalarFiltroAplicacion(nombre, [&] { return new FiltroDeTeclas(std::move(filtro)); });
+}
+
+void sinControlesAlEditar(QLineEdit* campo) {
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo] {
+        const QString texto = campo->text();
+        if (std::none_of(texto.begin(), texto.end(),
+                         [](QChar c) { return text::esControl(c.unicode()); }))
+            return;
+        const QStringView antes = QStringView(texto).first(campo->cursorPosition());
+        campo->setText(text::sinControles(texto));
+        campo->setCursorPosition(int(text::sinControles(antes).size()));
+    });
 }
 
 int pixelesDeTwips(const QWidget* widget, int twips) {

@@ -8,6 +8,7 @@
 
 class QFocusEvent;
 class QKeyEvent;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -24,6 +25,12 @@ void ponColorFondoControl(QWidget* control, const QColor& color, int rol /* QPal
 // The character code a key press types, as the key handlers expect it: 13 Enter, 8 Backspace,
 // 27 Escape, otherwise the typed character; 0 when the key types nothing.
 int codigoCaracter(const QKeyEvent* evento);
+
+// For a line edit the program does not build itself (a grid's cell editor, the text of an
+// editable list): what the user's edit, typed, pasted or dropped, leaves in it keeps no control
+// character (as text::sinControles says), the cursor where it was. What the program sets stays
+// as it is. Handlers of its textChanged read the field's text, not the signal's copy.
+void sinControlesAlEditar(QLineEdit* campo);
 
 // Pixels for a width in twips (1/1440 inch) on that widget's screen; with no widget, on the
 // primary screen (96 dpi when there is none).

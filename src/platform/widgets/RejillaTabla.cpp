@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -160,6 +161,7 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
                           const QModelIndex& indice) const override {
         editor = QStyledItemDelegate::createEditor(padre, opcion, indice);
+        if (auto* texto = qobject_cast<QLineEdit*>(editor.data())) sinControlesAlEditar(texto);
         celda = indice;
         return editor;
     }
