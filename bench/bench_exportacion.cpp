@@ -1,14 +1,15 @@
 // The export of large requests (100,000 parcels over 1, 10 and 50 activities; 200 handling
 // activities of 20 operators and brands each), written and silent, against a raw pass over the
 // same rows (a bare step loop over each table the export reads) plus a raw write of the same
-// bytes, in the same run. Counters: "proporcion", the statements of a run ("sentencias"; for
-// ten activities also at 1,000 parcels) and "VmHWM_MB".
+// bytes put on the disk, in the same run. Counters: "proporcion", the statements of a run
+// ("sentencias"; for ten activities also at 1,000 parcels) and "VmHWM_MB".
 #include "EditorEnMemoria.h"
 #include "PasoCrudo.h"
 #include "PrincipalQt.h"
 #include "SolicitudExportacion.h"
 #include "app/Globales.h"
 #include "export/Exportacion.h"
+#include "platform/core/Ficheros.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,9 @@ void exportar(benchmark::State& state, int codigo, const QString& clase, bool si
             QFile f(copia);
             f.open(QIODevice::WriteOnly);
             f.write(bytes);
+            // The written export is on the disk before it is told done: so is the raw copy.
+            asegurarEnDisco(f, copia, nullptr);
+            asegurarCarpetaEnDisco(carpeta, nullptr);
             return s;
         });
     state.counters["objetivo"] = 3.0;

@@ -26,12 +26,7 @@ bool OperacionesFichero::existe(const QString& ruta) {
 }
 
 bool OperacionesFichero::copiar(const QString& origen, const QString& destino, QString* motivo) {
-    // QFile::copy writes through a temporary file and renames it, and never replaces destino.
-    QFile fuente(origen);
-    if (!fuente.copy(destino)) {
-        if (motivo) *motivo = fuente.errorString();
-        return false;
-    }
+    if (!copiarFichero(origen, destino, motivo)) return false;
     QFile::setPermissions(destino,
                           QFile::permissions(destino) | QFile::ReadOwner | QFile::WriteOwner);
     return true;
@@ -80,6 +75,12 @@ const QString kErrorVersion = QStringLiteral(
 // Versions that changed what the request tables hold.
 constexpr int kVersionCodigosCatastrales = 204;  // producers' municipalities as cadastral codes
 constexpr int kVersionDeclaracion = 300;         // check and document columns of the declaration
+
+// "que: motivo."; a disk without room has a sentence of its own after "que.".
+QString conMotivo(const QString& que, const QString& motivo) {
+    return esTextoSinEspacio(motivo) ? que + QStringLiteral(". ") + motivo
+                                     : que + QStringLiteral(": ") + motivo + QLatin1Char('.');
+}
 
 qint16 leerVersion(db::Connection& conexion) {
     std::optional<qint16> numero;
@@ -192,10 +193,11 @@ QString sentenciaInsercion(const QString& tabla, const QStringList& columnas) {
 // goes into the target column of the same name; each table is one transaction of the target.
 class CopiaTablas {
   public:
-    CopiaTablas(db::Connection& origen, db::Connection& destino, int anterior, int nueva,
-                Trabajando& trabajando, std::function<void()> tablaCopiada)
+    CopiaTablas(db::Connection& origen, db::Connection& destino, QString rutaDestino, int anterior,
+                int nueva, Trabajando& trabajando, std::function<void()> tablaCopiada)
         : origen_(origen),
           destino_(destino),
+          rutaDestino_(std::move(rutaDestino)),
           anterior_(anterior),
           nueva_(nueva),
           trabajando_(trabajando),
@@ -210,12 +212,14 @@ class CopiaTablas {
                 copiarTabla(paso);
             } catch (const std::exception& e) {
                 const auto* bd = dynamic_cast<const db::Error*>(&e);
-                throw db::Error(bd ? bd->numero() : errores::Generico,
-                                QStringLiteral("Error en la copia de datos de ") + etiqueta +
-                                    QStringLiteral(".\n(") +
-                                    (bd ? bd->descripcion() : QString::fromLocal8Bit(e.what())) +
-                                    QLatin1Char(')'),
-                                kFuenteMigracion);
+                const QString fallo =
+                    QStringLiteral("Error en la copia de datos de ") + etiqueta +
+                    (bd && bd->sinEspacio()
+                         ? QStringLiteral(".\n") + textoSinEspacio(rutaDestino_)
+                         : QStringLiteral(".\n(") +
+                               (bd ? bd->descripcion() : QString::fromLocal8Bit(e.what())) +
+                               QLatin1Char(')'));
+                throw db::Error(bd ? bd->numero() : errores::Generico, fallo, kFuenteMigracion);
             }
             trabajando_.fijarValor(paso.barra);
             tablaCopiada_();
@@ -366,6 +370,7 @@ class CopiaTablas {
 
     db::Connection& origen_;
     db::Connection& destino_;
+    QString rutaDestino_;
     int anterior_;
     int nueva_;
     Trabajando& trabajando_;
@@ -488,8 +493,8 @@ bool cMigracion::migrar() {
             QStringLiteral("[EI003] La migración de datos solo está disponible para la "
                            "versión 2.0.2 y posteriores."));
 
-    CopiaTablas(*conexionAnterior_, *conexionTrabajo_, versionAnterior_, versionNueva_,
-                *trabajando_, [this] { avisar(PuntoMigracion::TablaCopiada); })
+    CopiaTablas(*conexionAnterior_, *conexionTrabajo_, ruta(kFicheroBaseTrabajo), versionAnterior_,
+                versionNueva_, *trabajando_, [this] { avisar(PuntoMigracion::TablaCopiada); })
         .copiarTodas();
     conexionTrabajo_.reset();
     conexionAnterior_.reset();
@@ -515,9 +520,10 @@ bool cMigracion::prepararTrabajo() {
         avisar(PuntoMigracion::CopiaTrabajo);
         return true;
     }
-    return fallo(QStringLiteral("No se ha podido copiar %1 en %2: %3.")
-                     .arg(QString::fromLatin1(kFicheroBaseNueva),
-                          QString::fromLatin1(kFicheroBaseTrabajo), motivo) +
+    return fallo(conMotivo(QStringLiteral("No se ha podido copiar %1 en %2")
+                               .arg(QString::fromLatin1(kFicheroBaseNueva),
+                                    QString::fromLatin1(kFicheroBaseTrabajo)),
+                           motivo) +
                  seConserva());
 }
 
@@ -548,9 +554,10 @@ bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
         // A run stopped before the replacement already made this copy: it is used again.
         copiada = !ficheros_->existe(conservada);
         if (copiada && !ficheros_->copiar(actual, conservada, &motivo))
-            return fallo(QStringLiteral("No se ha podido guardar una copia de la base de datos "
-                                        "anterior como %1: %2.")
-                             .arg(QFileInfo(conservada).fileName(), motivo) +
+            return fallo(conMotivo(QStringLiteral("No se ha podido guardar una copia de la base "
+                                                  "de datos anterior como %1")
+                                       .arg(QFileInfo(conservada).fileName()),
+                                   motivo) +
                          seConserva());
         avisar(PuntoMigracion::AnteriorConservada);
     }
@@ -622,11 +629,13 @@ QString cMigracion::ruta(const char* fichero) {
     return rutaEnPrograma(QString::fromLatin1(fichero));
 }
 
-// Ends the migration with failure: closes what is open, then says why.
+// Ends the migration with failure: closes what is open, removes the work copy (the next run
+// makes a fresh one, and on a full disk it holds the room the user needs), then says why.
 bool cMigracion::fallo(const QString& texto) {
     conexionTrabajo_.reset();
     conexionAnterior_.reset();
     trabajando_.reset();
+    borrarConFicherosDelMotor(ruta(kFicheroBaseTrabajo), nullptr);
     sMostrarMensaje(texto, QStringLiteral("M"));
     return false;
 }

@@ -20,7 +20,8 @@ class OperacionesFichero {
     virtual ~OperacionesFichero() = default;
     virtual bool existe(const QString& ruta);
     // Copies origen to a destino that does not exist yet; on failure no part of destino is
-    // left. The copy is writable by its owner even when origen is read-only.
+    // left, and for want of space `motivo` is textoSinEspacio(destino). The copy is writable by
+    // its owner even when origen is read-only.
     virtual bool copiar(const QString& origen, const QString& destino, QString* motivo);
     // Moves origen to destino; an existing destino is replaced in one step, so it is never
     // missing nor half written.
@@ -57,10 +58,11 @@ using AvisoMigracion = std::function<void(PuntoMigracion)>;
 // pi.mdb as it was, and the previous database is kept under "PI_OLD" + number + ".MDB"
 // (with "_1", "_2"... after the number when that name is taken) without replacing an older
 // one kept before; a run stopped before the replacement leaves its copy, which the next run
-// uses again. A database takes the place of pi.mdb only after it passes the engine's quick
-// check, so no path reports success on a damaged file. A pending flag beside a pi.mdb already
-// of the running program's version is a run stopped before emptying it: the flag is emptied
-// and nothing else changes.
+// uses again. A migration that fails removes its work copy PI_TMP.MDB; a copy the disk has no
+// room for is told as such, naming the file. A database takes the place of pi.mdb only after it
+// passes the engine's quick check, so no path reports success on a damaged file. A pending flag
+// beside a pi.mdb already of the running program's version is a run stopped before emptying it: the
+// flag is emptied and nothing else changes.
 class cMigracion {
   public:
     // Without `ficheros`, the real file system; without `fabrica`, progress without a window.

@@ -206,7 +206,8 @@ class FicheroExportando : public QFile {
         remove();
     }
     bool crear() {
-        propio_ = open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        // The lines reach it in blocks of their own: a write fails with the system's reason.
+        propio_ = open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
         return propio_;
     }
     void colocado() { colocado_ = true; }
@@ -290,7 +291,7 @@ class Generacion {
             if (!reintentando([&] { return crearTrabajo(destino, trabajo); })) return false;
         }
 
-        SalidaRegistros salida(trabajo.get(), calculo);
+        SalidaRegistros salida(trabajo.get(), calculo, QDir::toNativeSeparators(destino));
         LecturaExportacion lectura(baseDatosAbierta());
         CacheAmplia cache(baseDatosAbierta());
         ContextoExportacion c{dao, codigo_, cifNif, tipoActividad_, salida, estado_, lectura};
@@ -338,7 +339,8 @@ class Generacion {
         return trabajo->crear();
     }
 
-    // The finished file takes its name, replacing an earlier one in one step.
+    // The finished file takes its name, replacing an earlier one in one step; the run ends
+    // well only once the folder holds the new name on the disk.
     bool colocar(FicheroExportando& trabajo, const QString& destino) {
         if (protegido(destino) || protegido(carpeta_)) return false;
         QString motivo;
@@ -346,6 +348,10 @@ class Generacion {
             throw Fallo(errores::PermisoDenegado,
                         QStringLiteral("No se puede crear el fichero %1: %2").arg(destino, motivo));
         trabajo.colocado();
+        if (!asegurarCarpetaEnDisco(QFileInfo(destino).path(), &motivo))
+            throw Fallo(errores::EntradaSalida,
+                        QStringLiteral("No se puede asegurar el fichero %1 en el disco: %2")
+                            .arg(destino, motivo));
         return true;
     }
 

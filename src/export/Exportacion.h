@@ -14,10 +14,12 @@ namespace pi {
 // The export of one stored request to its file (FicheroExportacion): the interactive entry
 // ProcesoExportacion and the driver GeneraFichero. The file is written once: its lines go to
 // a work file beside it (its name, ".PI_EXPORTA_", 32 hexadecimal digits and ".tmp") while
-// the control code is computed over them, the code goes into the first line, and only then
-// does the file take its name, replacing an earlier one; a run that fails or is cancelled
-// leaves the earlier file as it was. A run removes the work files killed runs left for the
-// same file, known by their name alone: no other file beside it is ever touched.
+// the control code is computed over them, the code goes into the first line, and only then,
+// on the disk, does the file take its name, replacing an earlier one; the run ends well once
+// its folder's new name is on the disk too. A run that fails (a full disk is told as such,
+// naming the file) or is cancelled leaves the earlier file as it was and no work file. A run
+// removes the work files killed runs left for the same file, known by their name alone: no
+// other file beside it is ever touched.
 
 // What the export needs of the window that starts it: the progress window's maker (none: no
 // window) and the editor, disabled while the progress window, which is not modal, is up.

@@ -1,6 +1,7 @@
 #include "export/SalidaRegistros.h"
 
 #include "platform/core/Fallo.h"
+#include "platform/core/Ficheros.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 
@@ -10,14 +11,22 @@ namespace pi {
 
 namespace {
 
-void escribirBytes(QFileDevice& f, const QByteArray& bytes) {
-    if (f.write(bytes) != bytes.size())
-        throw Fallo(errores::EntradaSalida,
-                    QStringLiteral("No se puede escribir en el fichero %1: %2")
-                        .arg(f.fileName(), f.errorString()));
+[[noreturn]] void fallarEscritura(const QString& nombre, const QString& motivo) {
+    if (esTextoSinEspacio(motivo)) throw Fallo(errores::DiscoLleno, motivo);
+    throw Fallo(errores::EntradaSalida,
+                QStringLiteral("No se puede escribir en el fichero %1: %2").arg(nombre, motivo));
+}
+
+void escribirBytes(QFileDevice& f, const QByteArray& bytes, const QString& nombre) {
+    if (!escribirEntero(f, bytes))
+        fallarEscritura(nombre, sinEspacio(f) ? textoSinEspacio(nombre) : f.errorString());
 }
 
 }  // namespace
+
+QString SalidaRegistros::nombre() const {
+    return !nombre_.isEmpty() || !fichero_ ? nombre_ : fichero_->fileName();
+}
 
 bool SalidaRegistros::escribir(const DisposicionRegistro& disposicion,
                                const FuenteValores& valores, int fila) {
@@ -53,7 +62,7 @@ bool SalidaRegistros::escribirLinea(QByteArray linea) {
 
 void SalidaRegistros::volcar() {
     if (!fichero_ || pendiente_.isEmpty()) return;
-    escribirBytes(*fichero_, pendiente_);
+    escribirBytes(*fichero_, pendiente_, nombre());
     pendiente_.resize(0);
 }
 
@@ -63,11 +72,11 @@ void Colocar_DC(QFileDevice& fichero, SalidaRegistros& salida, const QString& co
         throw Fallo(errores::EntradaSalida,
                     QStringLiteral("No se puede escribir el código de control en el fichero %1.")
                         .arg(fichero.fileName()));
-    escribirBytes(fichero, text::aAnsi(codigo));
-    if (!fichero.flush())
-        throw Fallo(errores::EntradaSalida,
-                    QStringLiteral("No se puede escribir en el fichero %1: %2")
-                        .arg(fichero.fileName(), fichero.errorString()));
+    escribirBytes(fichero, text::aAnsi(codigo), salida.nombre());
+    // The file is not told finished until it is on the disk.
+    QString motivo;
+    if (!asegurarEnDisco(fichero, salida.nombre(), &motivo))
+        fallarEscritura(salida.nombre(), motivo);
     fichero.close();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class QFileDevice;
 
 namespace pi {
@@ -14,9 +16,10 @@ namespace pi {
 // is written with room for the code after it and "     ##"; Colocar_DC fills the room.
 class SalidaRegistros {
   public:
-    // `fichero`: the open file, or null for a silent run that keeps no file.
-    SalidaRegistros(QFileDevice* fichero, CalculoDigitoControl& calculo)
-        : fichero_(fichero), calculo_(calculo) {}
+    // `fichero`: the open file, or null for a silent run that keeps no file; `nombre`, the
+    // file the user is told of when a write fails (by default the one written).
+    SalidaRegistros(QFileDevice* fichero, CalculoDigitoControl& calculo, QString nombre = {})
+        : fichero_(fichero), calculo_(calculo), nombre_(std::move(nombre)) {}
 
     // Builds the record's line from its values (construirLinea) and writes it. False when a
     // value is refused or the line cannot enter the code: motivo() tells the user why, and
@@ -39,10 +42,13 @@ class SalidaRegistros {
     qint64 lineas() const { return lineas_; }
     // Where the first line's room for the code starts in the file; -1 before it is written.
     qint64 posicionCodigo() const { return posicionCodigo_; }
+    // The file named in a failure.
+    QString nombre() const;
 
   private:
     QFileDevice* fichero_;
     CalculoDigitoControl& calculo_;
+    QString nombre_;
     QString motivo_;
     qint64 lineas_ = 0;
     qint64 posicionCodigo_ = -1;
@@ -54,8 +60,9 @@ class SalidaRegistros {
 inline constexpr const char* kColaPrimeraLinea = "     ##";
 
 // Finishes the file that `salida` wrote into `fichero`: its last lines, the code (five
-// characters) into the first line's room, then the file closed. Raises a Fallo when it
-// cannot be written.
+// characters) into the first line's room, then the file on the disk (fsync) and closed.
+// Raises a Fallo when it cannot be written; for want of space its number is
+// errores::DiscoLleno and its text says so.
 void Colocar_DC(QFileDevice& fichero, SalidaRegistros& salida, const QString& codigo);
 
 }  // namespace pi

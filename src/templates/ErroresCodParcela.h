@@ -20,7 +20,8 @@ QString sNombreFicheroErroresCodParcela(const QString& cifNif);
 // text: the titles joined by TAB, CR LF, `textoErrores` unchanged (each of its rows begins
 // with CR LF, so the second line is empty) and a final CR LF; then hands it to the shell,
 // whose outcome is not looked at. 0 when written; otherwise the error number:
-// errores::RutaInexistente, errores::PermisoDenegado or errores::EntradaSalida.
+// errores::RutaInexistente, errores::PermisoDenegado, errores::DiscoLleno or
+// errores::EntradaSalida.
 long lGenerarErroresCodParcela(const QString& carpeta, const QString& cifNif,
                                const QString& textoErrores);
 

@@ -1,6 +1,7 @@
 #include "templates/EscrituraFichero.h"
 
 #include "app/Shell.h"
+#include "platform/core/Ficheros.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 
@@ -31,7 +32,8 @@ long EscrituraFichero::abrir(const QString& carpeta, const QString& nombre) {
     if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) return errores::RutaInexistente;
     ruta_ = QDir(carpeta).filePath(nombre);
     fichero_ = std::make_unique<QSaveFile>(ruta_);
-    if (!fichero_->open(QIODevice::WriteOnly)) {
+    // The text reaches it in pieces of its own: a write fails with the system's reason.
+    if (!fichero_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fichero_.reset();
         return errores::PermisoDenegado;
     }
@@ -51,7 +53,10 @@ void EscrituraFichero::linea(QStringView texto) {
 
 void EscrituraFichero::vaciar() {
     if (!fichero_ || pendiente_.isEmpty()) return;
-    if (fichero_->write(pendiente_) != pendiente_.size()) fallo_ = true;
+    if (!fallo_ && !escribirEntero(*fichero_, pendiente_)) {
+        fallo_ = true;
+        sinEspacio_ = sinEspacio(*fichero_);
+    }
     pendiente_.clear();
 }
 
@@ -60,8 +65,10 @@ long EscrituraFichero::cerrar() {
     vaciar();
     // Not committed, the file beside the target goes with the object.
     const bool escrito = !fallo_ && fichero_->commit();
+    if (!escrito && !fallo_) sinEspacio_ = sinEspacio(*fichero_);
     fichero_.reset();
-    return escrito ? 0 : errores::EntradaSalida;
+    if (escrito) return 0;
+    return sinEspacio_ ? errores::DiscoLleno : errores::EntradaSalida;
 }
 
 void EscrituraFichero::abrirConPrograma() const {

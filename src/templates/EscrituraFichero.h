@@ -30,7 +30,9 @@ class EscrituraFichero {
     // The text as it stands; linea() adds CR LF.
     void escribir(QStringView texto);
     void linea(QStringView texto);
-    // 0 when the file is in its place; errores::EntradaSalida when writing or closing failed.
+    // 0 when the file is in its place; errores::DiscoLleno when the disk had no room for it,
+    // errores::EntradaSalida when writing or closing failed otherwise. Not in place, the file
+    // being written is removed and an earlier one stays as it was.
     long cerrar();
     // Opens the written file with the desktop's program; when it cannot, the user is told
     // where the file is.
@@ -44,6 +46,7 @@ class EscrituraFichero {
     QByteArray pendiente_;
     QString ruta_;
     bool fallo_ = false;
+    bool sinEspacio_ = false;
 };
 
 }  // namespace pi

@@ -9,6 +9,7 @@
 #include "export/Disposiciones.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Fallo.h"
+#include "platform/core/Ficheros.h"
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
@@ -438,13 +439,16 @@ bool bGenerarErroresImportacion(const QString& textoErrores, const QString& ruta
         "El archivo de importación contiene errores y no ha sido posible cargar los datos. La "
         "aplicación ha intentado generear un fichero con los errores que impiden la "
         "importación, pero ");
-    aviso(resultado == errores::PermisoDenegado
-              ? inicio + QStringLiteral(
-                             "el disco está protegido contra escritura. Es posible que ya exista "
+    if (resultado == errores::PermisoDenegado)
+        aviso(inicio +
+              QStringLiteral("el disco está protegido contra escritura. Es posible que ya exista "
                              "un fichero Excel abierto con el mismo nombre y en la misma carpeta. "
                              "En este caso, cierrelo o cambie la carpeta de destino, y vuelva a "
-                             "intentar la importación de datos.")
-              : inicio + QStringLiteral("no ha sido posible."));
+                             "intentar la importación de datos."));
+    else if (resultado == errores::DiscoLleno)
+        aviso(inicio + QStringLiteral("no ha sido posible. ") + textoSinEspacio(f.ruta()));
+    else
+        aviso(inicio + QStringLiteral("no ha sido posible."));
     return false;
 }
 

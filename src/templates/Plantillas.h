@@ -61,7 +61,8 @@ QString sNombreFicheroDatos(const TipoPlantilla& tipo, const QString& cifNif);
 // Writes the empty template of the kind ("PRODUCTORES", "PARCELAS", "EXPLOTACIONES") into a
 // folder the user chooses, replacing one of that name, and hands it to the shell (whose
 // outcome is not looked at). The results of MostrarResultadoDescarga: 0 written, -1 no folder
-// chosen, errores::RutaInexistente, errores::PermisoDenegado or errores::EntradaSalida;
+// chosen, errores::RutaInexistente, errores::PermisoDenegado, errores::DiscoLleno or
+// errores::EntradaSalida;
 // errores::ArgumentoNoValido for an unknown kind.
 long lDescargarPlantilla(const QString& tipo);
 

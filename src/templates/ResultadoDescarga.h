@@ -9,7 +9,8 @@ namespace pi {
 // Results of the template subsystem's writers: 0 written, -1 the folder choice was cancelled,
 // otherwise the number of the error that stopped the writing: errores::PermisoDenegado (open
 // in the spreadsheet program, folder write-protected), errores::RutaInexistente (the folder is
-// gone) or errores::EntradaSalida (writing or closing failed: disk full, device error).
+// gone), errores::DiscoLleno (no room on the disk) or errores::EntradaSalida (writing or
+// closing failed otherwise: a device error).
 inline constexpr long kDescargaCorrecta = 0;
 inline constexpr long kDescargaCancelada = -1;
 

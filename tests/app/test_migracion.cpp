@@ -2,6 +2,7 @@
 #include "app/Trabajando.h"
 #include "app/cMigracion.h"
 #include "platform/shell/InteraccionQt.h"
+#include "support/DiscoPequeno.h"
 #include "support/Soporte.h"
 
 #include <QAbstractButton>
@@ -215,6 +216,9 @@ class FicherosConFallo : public OperacionesFichero {
 
 class Migracion : public ::testing::Test {
   protected:
+    // The program folder in a new folder of `dentroDe` (by default the system's temporary one).
+    explicit Migracion(const QString& dentroDe = {}) : carpeta(true, dentroDe) {}
+
     test::CarpetaTemporal carpeta;
     test::GuionInstalado guion;
     Progreso progreso;
@@ -773,6 +777,86 @@ TEST_F(Migracion, ACopyOfThePreviousDatabaseLeftByAStoppedRunIsUsedAgain) {
         EXPECT_EQ(version(carpeta.rutaBaseDatos()), QStringLiteral("4.0.0"));
     }
 }
+
+// ---------------------------------------------------------------- a full disk
+
+struct DiscoLleno {
+    const char* caso;
+    const char* anterior;           // what the previous database holds besides the requests
+    qint64 (*libre)(qint64 nueva);  // the room left, from the size of PI_NEW.MDB
+    const char* mensaje;            // %1: the program folder
+};
+
+[[maybe_unused]] void PrintTo(const DiscoLleno& d, std::ostream* os) {
+    *os << d.caso;
+}
+
+struct ConDisco {
+    test::DiscoPequeno disco;
+};
+
+// The program folder on a small disk of its own.
+class MigracionDiscoLleno : public ConDisco,
+                            public Migracion,
+                            public ::testing::WithParamInterface<DiscoLleno> {
+  protected:
+    MigracionDiscoLleno() : Migracion(disco.carpeta()) {}
+};
+
+// Whichever file the disk has no room for, the migration says so naming it, removes what it
+// wrote and leaves the previous database byte for byte; once there is room the next start
+// carries the requests over.
+TEST_P(MigracionDiscoLleno, TheFileWithoutRoomIsNamedAndThePreviousDatabaseStays) {
+    if (!disco.montado()) GTEST_SKIP() << disco.motivo();
+    const DiscoLleno& caso = GetParam();
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    carpeta.abrir()->exec(QString::fromLatin1(caso.anterior));
+    anteriores = contenido(*carpeta.abrir());
+    const QByteArray anterior = leer(carpeta.rutaBaseDatos());
+    disco.llenar(caso.libre(QFileInfo(fichero("PI_NEW.MDB")).size()));
+
+    guion->esperaSistema(kPregunta, Respuesta::Si);
+    guion->esperaMensaje(QString::fromUtf8(caso.mensaje).arg(carpeta.ruta()));
+    EXPECT_FALSE(migrar());
+    guion->verificar();
+    EXPECT_EQ(leer(carpeta.rutaBaseDatos()), anterior);
+    EXPECT_EQ(ficheros(), (QStringList{"PI_NEW.MDB", "VPIFLAG.TXT", "pi.mdb"}));
+    EXPECT_GT(tamanoIndicador(), 0);
+
+    disco.vaciar();
+    guion->esperaSistema(kPregunta, Respuesta::Si);
+    guion->esperaSistema("Finalizada migración", Respuesta::Aceptar);
+    EXPECT_TRUE(migrar());
+    conservaLasSolicitudes(fichero("PI_OLD202.MDB"));
+    EXPECT_EQ(filas(*carpeta.abrir(), "SOL_APIS_UNION"), anteriores["SOL_APIS_UNION"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ficheros, MigracionDiscoLleno,
+    ::testing::Values(
+        DiscoLleno{"work copy", "", [](qint64 nueva) { return nueva / 2; },
+                   "No se ha podido copiar PI_NEW.MDB en PI_TMP.MDB. No queda espacio en el "
+                   "disco para escribir el fichero «%1/PI_TMP.MDB». La base de datos anterior se "
+                   "conserva sin cambios."},
+        // A megabyte of member APIs does not fit into the work copy.
+        DiscoLleno{"request table",
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                   "INSERT INTO SOL_APIS_UNION (CI_SOLICITUD, C_REGISTRO_API, D_API) "
+                   "SELECT 3, 'R' || i, printf('%.2000c', 'x') FROM n",
+                   [](qint64 nueva) { return nueva + (256 << 10); },
+                   "Error en la copia de datos de Unión Apis.\nNo queda espacio en el disco para "
+                   "escribir el fichero «%1/PI_TMP.MDB»."},
+        // A megabyte the copy does not carry over makes the previous database too big to keep.
+        DiscoLleno{
+            "kept copy",
+            "CREATE TABLE RELLENO (X BLOB); INSERT INTO RELLENO VALUES (randomblob(1048576))",
+            [](qint64 nueva) { return nueva + (256 << 10); },
+            "No se ha podido guardar una copia de la base de datos anterior como "
+            "PI_OLD202.MDB. No queda espacio en el disco para escribir el fichero "
+            "«%1/PI_OLD202.MDB». La base de datos anterior se conserva sin cambios."}),
+    [](const ::testing::TestParamInfo<DiscoLleno>& i) {
+        return QString::fromLatin1(i.param.caso).replace(' ', '_').toStdString();
+    });
 
 // ---------------------------------------------------------------- what the copy brings up to date
 

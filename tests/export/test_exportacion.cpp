@@ -1,5 +1,7 @@
 #include "PruebaExportacion.h"
 
+#include "support/DiscoPequeno.h"
+
 #include "common/DigitoControl.h"
 #include "export/CodigoControl.h"
 #include "platform/core/Ficheros.h"
@@ -596,6 +598,63 @@ TEST_F(Exportacion, CarpetaProtegidaPreguntaYReintenta) {
         EXPECT_TRUE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
     }
     EXPECT_EQ(ficheros(), QStringList{QStringLiteral("APIG30303030.TXT")});
+}
+
+// A disk without room for the file, whether it fills before the first block of lines is
+// written or half-way through one: the user is told so, naming the file; the earlier file stays
+// byte for byte and the work file goes. Once there is room the same run writes the file.
+TEST_F(Exportacion, UnDiscoLlenoSeDiceYConservaElFicheroAnterior) {
+    const struct {
+        const char* caso;
+        int parcelasMas;  // parcels added to request 10, so its lines pass one block
+        qint64 libre;
+    } casos[] = {{"no room at all", 0, 0}, {"room for part of a block", 400, 8 << 10}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DiscoPequeno disco;
+        if (!disco.montado()) GTEST_SKIP() << disco.motivo();
+        base_.bd().exec(
+            QStringLiteral("DELETE FROM SOL_EXPLOTACIONES_AGRARIAS "
+                           "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION > 1000"));
+        base_.bd().execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < ?) "
+                           "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, "
+                           "C_PRODUCTO, CI_EXPLOTACION, C_VARIEDAD, C_PROVINCIA, C_MUNICIPIO, "
+                           "C_POLIGONO, C_PARCELA, RECINTO, C_DIGOPC, N_SUPERFICIE, C_UNIDAD, "
+                           "CI_UHC, CI_SERTEC, TIPO_SUPERFICIE, C_NORDENCE, C_IDPARCELA, "
+                           "C_PARCELAAG) SELECT 10, 10, '300', 1000 + i, 5, 41, 12, 3, 45, '2', "
+                           "'A', 1.5, 'HAS.', 1, 1, 'R', '12', 'ID-1', '41012003000450000200' "
+                           "FROM n WHERE ? > 0"),
+            {c.parcelasMas, c.parcelasMas});
+        const QString destino = disco.fichero(QStringLiteral("OPE-OBT-B10101010.TXT"));
+        ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+        disco.llenar(c.libre);
+        {
+            GuionInstalado guion;
+            guion->esperaMensaje(QStringLiteral("Se procederá a generar"), QStringLiteral("S"))
+                .esperaCarpeta(disco.carpeta())
+                .esperaError(QStringLiteral("No queda espacio en el disco para escribir el "
+                                            "fichero «%1».")
+                                 .arg(destino))
+                .esperaMensaje(QStringLiteral("No se generó correctamente el fichero"));
+            ProcesoExportacion(10, QStringLiteral("B10101010"), QStringLiteral("05/03/2024"),
+                               QStringLiteral("2024"), 1, false, QStringLiteral("O"), ventana_);
+        }
+        EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+        EXPECT_EQ(QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+        EXPECT_EQ(anotado_.ventanasVivas, 0);
+
+        disco.vaciar();
+        GuionInstalado guion;
+        ASSERT_TRUE(
+            GeneraFichero(10, disco.carpeta(), false, false, QStringLiteral("O"), ventana_));
+        if (c.parcelasMas == 0)
+            EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+        else
+            EXPECT_GT(leer(destino).size(), 64 << 10);
+    }
 }
 
 // The print's run: no window, no file anywhere, and this request's code for its form.

@@ -1,7 +1,9 @@
 #include "platform/text/Ansi.h"
 #include "platform/text/FormatoEs.h"
+#include "support/DiscoPequeno.h"
 #include "support/Soporte.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 
@@ -22,6 +24,25 @@ TEST(Ansi, WritesWindows1252WithCrLfAndReadsItBack) {
     QStringList lineas;
     ASSERT_TRUE(text::leerLineasAnsi(ruta, &lineas));
     EXPECT_EQ(lineas, (QStringList{QStringLiteral("Polígono"), QStringLiteral("€ ?")}));
+}
+
+// A disk without room for the new lines: the earlier file stays whole, never an empty or
+// shortened one in its place, and the reason says so, naming the file.
+TEST(Ansi, AFullDiskKeepsTheEarlierFileAndSaysSo) {
+    test::DiscoPequeno disco;
+    if (!disco.montado()) GTEST_SKIP() << disco.motivo();
+    const QString ruta = disco.fichero(QStringLiteral("lista.xls"));
+    ASSERT_TRUE(text::escribirLineasAnsi(ruta, {QStringLiteral("anterior")}));
+    disco.llenar(0);
+    QString error;
+    EXPECT_FALSE(
+        text::escribirLineasAnsi(ruta, {QStringLiteral("nueva"), QStringLiteral("lista")}, &error));
+    EXPECT_EQ(
+        error,
+        QStringLiteral("No queda espacio en el disco para escribir el fichero «%1».").arg(ruta));
+    EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior\r\n"));
+    EXPECT_EQ(QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("lista.xls")});
 }
 
 TEST(Ansi, ReadsLfOnlyFiles) {

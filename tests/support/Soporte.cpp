@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
@@ -14,7 +15,9 @@ namespace pi::test {
 
 // ---------------------------------------------------------------- CarpetaTemporal
 
-CarpetaTemporal::CarpetaTemporal(bool conBaseDatos) {
+CarpetaTemporal::CarpetaTemporal(bool conBaseDatos, const QString& dentroDe)
+    : dir_(QDir(dentroDe.isEmpty() ? QDir::tempPath() : dentroDe)
+               .filePath(QCoreApplication::applicationName() + QStringLiteral("-XXXXXX"))) {
     EXPECT_TRUE(dir_.isValid());
     if (conBaseDatos) {
         EXPECT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), rutaBaseDatos()))

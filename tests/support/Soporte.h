@@ -23,7 +23,8 @@ namespace pi::test {
 // pi.ini with its key. The program folder points here while the object lives.
 class CarpetaTemporal {
   public:
-    explicit CarpetaTemporal(bool conBaseDatos = true);
+    // In a new folder of the system's temporary folder, or of `dentroDe`.
+    explicit CarpetaTemporal(bool conBaseDatos = true, const QString& dentroDe = {});
     ~CarpetaTemporal();
     QString ruta() const { return dir_.path(); }
     QString fichero(const QString& nombre) const { return dir_.filePath(nombre); }

@@ -5,6 +5,7 @@
 #include "platform/core/Contexto.h"
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
+#include "support/DiscoPequeno.h"
 #include "support/LecturaQueFalla.h"
 #include "support/Soporte.h"
 #include "ImportacionPrueba.h"
@@ -299,6 +300,34 @@ TEST_F(MarcoImportacion, AListThatCannotBeWrittenOpensNothingAndImportsNothing) 
     EXPECT_FALSE(bGenerarErroresImportacion(QStringLiteral("x"),
                                             dir.filePath(QStringLiteral("no-existe/f.txt")),
                                             QStringLiteral("PRODUCTORES")));
+}
+
+// A disk without room for the error list: the user is told that the file has errors and that
+// the list could not be written for want of space, naming it; an earlier list stays byte for
+// byte, nothing is opened or imported, and no part of the new list is left.
+TEST_F(MarcoImportacion, AFullDiskIsToldAndKeepsTheEarlierList) {
+    test::DiscoPequeno disco;
+    if (!disco.montado()) GTEST_SKIP() << disco.motivo();
+    const QString ruta = disco.fichero(QStringLiteral("errores.txt"));
+    ASSERT_TRUE(QFile::copy(copia(QStringLiteral("errores.txt")), ruta));
+    const QString lista = ruta + QStringLiteral("(ERRORES).xls");
+    const QByteArray anterior("TIPO DE ERROR\tLINEA\r\nERROR ANTERIOR\t4\r\n");
+    ASSERT_TRUE(test::escribirFichero(lista, anterior));
+    disco.llenar(0);
+    guion->esperaMensaje(
+        QStringLiteral("El archivo de importación contiene errores y no ha sido posible cargar "
+                       "los datos. La aplicación ha intentado generear un fichero con los errores "
+                       "que impiden la importación, pero no ha sido posible. No queda espacio en "
+                       "el disco para escribir el fichero «%1».")
+            .arg(lista));
+    EXPECT_FALSE(bLeerPlantilla(lector(), datos, ruta));
+    comoAlEntrar();
+    EXPECT_EQ(guion->llamadas().size(), 1u);
+    EXPECT_FALSE(progreso.visible);
+    EXPECT_EQ(test::leerFichero(lista), anterior);
+    EXPECT_EQ(
+        QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{QStringLiteral("errores.txt"), QStringLiteral("errores.txt(ERRORES).xls")}));
 }
 
 TEST_F(MarcoImportacion, ErrorListHeadersFollowTheKindText) {

@@ -2,17 +2,130 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace pi {
 
 namespace {
 constexpr qsizetype kCifras = 32;
 const QString kExtension = QStringLiteral(".tmp");
+const QString kSinEspacio = QStringLiteral("No queda espacio en el disco para escribir el fichero");
+constexpr qint64 kBloqueCopia = 1 << 20;
+
+bool faltaEspacio(int numero) {
+    return numero == ENOSPC || numero == EDQUOT;
+}
+
+QString motivoSistema(int numero, const QString& nombre) {
+    return faltaEspacio(numero) ? textoSinEspacio(nombre)
+                                : QString::fromLocal8Bit(std::strerror(numero));
+}
+
+bool fallar(QString* motivo, const QString& texto) {
+    if (motivo) *motivo = texto;
+    return false;
+}
+
+// A copy's file beside its destination, removed unless it took the destination's name.
+class CopiaEnCurso : public QFile {
+  public:
+    using QFile::QFile;
+    ~CopiaEnCurso() override {
+        if (abierta_ && !colocada_) remove();
+    }
+    bool crear() {
+        abierta_ = open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+        return abierta_;
+    }
+    bool colocar(const QString& destino) {
+        colocada_ = rename(destino);
+        return colocada_;
+    }
+
+  private:
+    bool abierta_ = false;
+    bool colocada_ = false;
+};
 }  // namespace
+
+QString textoSinEspacio(const QString& ruta) {
+    return kSinEspacio + QStringLiteral(" «%1».").arg(QDir::toNativeSeparators(ruta));
+}
+
+bool esTextoSinEspacio(const QString& motivo) {
+    return motivo.startsWith(kSinEspacio);
+}
+
+bool sinEspacio(const QFileDevice& f) {
+    // Qt files a write, flush or sync that met ENOSPC as a resource error.
+    return f.error() == QFileDevice::ResourceError;
+}
+
+bool escribirEntero(QFileDevice& f, QByteArrayView datos) {
+    while (!datos.isEmpty()) {
+        const qint64 escritos = f.write(datos.data(), datos.size());
+        if (escritos <= 0) return false;
+        datos = datos.sliced(escritos);
+    }
+    return true;
+}
+
+bool asegurarEnDisco(QFileDevice& f, const QString& nombre, QString* motivo) {
+    if (!f.flush())
+        return fallar(motivo, sinEspacio(f) ? textoSinEspacio(nombre) : f.errorString());
+    if (::fsync(f.handle()) != 0) return fallar(motivo, motivoSistema(errno, nombre));
+    return true;
+}
+
+bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo) {
+    const int fd =
+        ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fallar(motivo, motivoSistema(errno, carpeta));
+    const int resultado = ::fsync(fd);
+    const int numero = errno;
+    ::close(fd);
+    // A file system that cannot sync a folder (EINVAL) keeps its entries its own way.
+    if (resultado != 0 && numero != EINVAL) return fallar(motivo, motivoSistema(numero, carpeta));
+    return true;
+}
+
+bool copiarFichero(const QString& origen, const QString& destino, QString* motivo) {
+    QFile fuente(origen);
+    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, fuente.errorString());
+    if (QFileInfo::exists(destino))
+        return fallar(
+            motivo,
+            QStringLiteral("Ya existe el fichero «%1».").arg(QDir::toNativeSeparators(destino)));
+    const QFileInfo info(destino);
+    const QString carpeta = info.absolutePath();
+    const QString marca = info.fileName() + QStringLiteral(".PI_COPIA_");
+    // What a copy killed half-way left for this file goes before it takes more room.
+    borrarFicherosTrabajo(carpeta, marca);
+    CopiaEnCurso copia(ficheroTrabajo(carpeta, marca));
+    if (!copia.crear()) return fallar(motivo, copia.errorString());
+    for (;;) {
+        const QByteArray bloque = fuente.read(kBloqueCopia);
+        if (bloque.isEmpty()) {
+            if (fuente.error() != QFileDevice::NoError) return fallar(motivo, fuente.errorString());
+            break;
+        }
+        if (!escribirEntero(copia, bloque))
+            return fallar(motivo,
+                          sinEspacio(copia) ? textoSinEspacio(destino) : copia.errorString());
+    }
+    copia.setPermissions(fuente.permissions());
+    if (!copia.colocar(destino)) return fallar(motivo, copia.errorString());
+    return true;
+}
 
 bool reemplazarFichero(const QString& origen, const QString& destino, QString* motivo) {
     std::error_code ec;

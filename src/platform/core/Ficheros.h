@@ -1,13 +1,38 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+class QFileDevice;
 
 namespace pi {
 
 // Moves origen to destino; an existing destino is replaced in one step (rename), so it is
 // never missing nor half written. On failure both stay as they were and `motivo` says why.
 bool reemplazarFichero(const QString& origen, const QString& destino, QString* motivo);
+
+// A write the disk has no room for is told in one way, naming the file the user knows:
+// "No queda espacio en el disco para escribir el fichero «ruta»."
+QString textoSinEspacio(const QString& ruta);
+// Whether `motivo` is that text.
+bool esTextoSinEspacio(const QString& motivo);
+// Whether the last failed write, flush or sync of `f` failed for want of space.
+bool sinEspacio(const QFileDevice& f);
+
+// Writes the whole of `datos`. A short write is taken up again, so that a failure is the
+// system's own (f.error(), sinEspacio) rather than a count that came up short.
+bool escribirEntero(QFileDevice& f, QByteArrayView datos);
+// Puts what `f` wrote on the disk (fsync) before anyone is told it is written. False with
+// `motivo` when the system cannot: textoSinEspacio(nombre) for want of space.
+bool asegurarEnDisco(QFileDevice& f, const QString& nombre, QString* motivo);
+// The same for the entries of `carpeta`, so that a file renamed into it keeps its new name.
+bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo);
+
+// Copies origen to a destino that does not exist yet, through a file beside destino that takes
+// its name only once whole; on failure no part of destino is left and `motivo` says why
+// (textoSinEspacio(destino) for want of space). The copy keeps origen's permissions.
+bool copiarFichero(const QString& origen, const QString& destino, QString* motivo);
 
 // Work files: a file written whole in `carpeta` before it takes another's place is named
 // `marca`, 32 lowercase hexadecimal digits and ".tmp", a name only the program gives. What a

@@ -19,6 +19,10 @@ bool esErrorBloqueo(long numero) {
 Error::Error(long numero, QString descripcion, QString fuente, int codigoSqlite)
     : Fallo(numero, std::move(descripcion), std::move(fuente)), codigoSqlite_(codigoSqlite) {}
 
+bool Error::sinEspacio() const {
+    return (codigoSqlite_ & 0xff) == SQLITE_FULL;
+}
+
 long numeroDesdeSqlite(int codigo) {
     switch (codigo) {
         case SQLITE_CONSTRAINT_PRIMARYKEY:

@@ -17,6 +17,8 @@ class Error : public Fallo {
     Error(long numero, QString descripcion, QString fuente = {}, int codigoSqlite = 0);
 
     int codigoSqlite() const { return codigoSqlite_; }
+    // Whether the engine found no room on the disk for what it wrote.
+    bool sinEspacio() const;
 
   private:
     int codigoSqlite_;

@@ -1,5 +1,7 @@
 #include "platform/text/Ansi.h"
 
+#include "platform/core/Ficheros.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -85,8 +87,11 @@ QString desdeAnsi(const QByteArray& bytes) {
 
 bool escribirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error) {
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(unirLineas(lineas)) < 0 || !f.commit()) {
-        if (error) *error = f.errorString();
+    // Unbuffered: a write the disk refuses fails here, before the file can take the target's
+    // place short of its lines.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !escribirEntero(f, unirLineas(lineas)) || !f.commit()) {
+        if (error) *error = sinEspacio(f) ? textoSinEspacio(ruta) : f.errorString();
         return false;
     }
     return true;

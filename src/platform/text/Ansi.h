@@ -28,7 +28,8 @@ QString sinControles(QStringView texto, bool variasLineas = false);
 
 // Lines joined with CR LF (a CR LF also after the last one) and written in Windows-1252.
 // Writes to a temporary file beside the target and renames it, so a failed write never
-// leaves half a file. Returns false, with the reason, on failure.
+// leaves half a file. Returns false, with the reason, on failure (textoSinEspacio(ruta) when
+// the disk has no room).
 bool escribirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error = nullptr);
 // Appends lines (CR LF after each) to a file, creating it when missing.
 bool anadirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error = nullptr);

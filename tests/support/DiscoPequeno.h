@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace pi::test {
+
+// A small disk of the test's own: a tmpfs of `tamano` bytes on a new folder, mounted in a
+// mount namespace the process takes once for itself (with "/" made private), so no mount
+// outlives the process whatever becomes of it. It needs root; montado() says whether it is
+// there and motivo() why not, for the test to skip. The files go in carpeta(); llenar() takes
+// up the rest of the disk with a file beside it.
+class DiscoPequeno {
+  public:
+    explicit DiscoPequeno(qint64 tamano = 8 << 20);
+    ~DiscoPequeno();
+    DiscoPequeno(const DiscoPequeno&) = delete;
+    DiscoPequeno& operator=(const DiscoPequeno&) = delete;
+
+    bool montado() const { return montado_; }
+    const std::string& motivo() const { return motivo_; }
+    QString carpeta() const;
+    QString fichero(const QString& nombre) const;
+
+    // Fills the disk until about `libre` bytes are left (whole pages).
+    void llenar(qint64 libre);
+    // Gives that room back.
+    void vaciar();
+    qint64 libre() const;
+
+  private:
+    void montar(qint64 tamano);
+
+    QTemporaryDir punto_;
+    bool montado_ = false;
+    std::string motivo_;
+};
+
+}  // namespace pi::test
