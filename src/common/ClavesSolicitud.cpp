@@ -114,12 +114,18 @@ bool AjustarClavesSolicitud(db::Connection& bd, qint64 codigo) {
     bool cambiado = false;
     std::optional<db::Transaction> t;
     for (const ClaveFichero& c : clavesFichero()) {
-        const QVariant mayor = bd.scalar(QStringLiteral("SELECT MAX(") + numero(c.columna) +
-                                             QStringLiteral(") FROM ") +
-                                             db::identificadorSql(c.tabla) +
-                                             donde(c.columnaSolicitud),
-                                         {codigo});
-        if (mayor.isNull() || mayor.toLongLong() <= c.maximo) continue;
+        db::Statement cuenta = bd.prepare(QStringLiteral("SELECT MAX(") + numero(c.columna) +
+                                          QStringLiteral("), COUNT(DISTINCT ") +
+                                          numero(c.columna) + QStringLiteral(") FROM ") +
+                                          db::identificadorSql(c.tabla) +
+                                          donde(c.columnaSolicitud));
+        cuenta.bind(1, codigo);
+        cuenta.step();
+        const QVariant mayor = cuenta.value(0);
+        const qint64 filas = cuenta.int64(1);
+        cuenta.reset();
+        // More rows than the field numbers: given again they would not fit either.
+        if (mayor.isNull() || mayor.toLongLong() <= c.maximo || filas > c.maximo) continue;
         if (!t) t.emplace(bd);
 
         // Numbers pointed to without a row behind them stay where they are, unused.

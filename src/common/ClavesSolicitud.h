@@ -44,8 +44,9 @@ std::optional<QString> avisoFilasDeMas(const QString& tabla, qint64 filas);
 // Numbers of a request stored wider than its file field (an earlier version numbered over all
 // requests) are given again from 1, in their order, with every row that points to them
 // following, in one transaction; a number that a row points to without a row behind it is
-// left unused, so that no reference moves to another row. Requests whose numbers fit are not
-// touched. True when anything was renumbered. Failures raise, with nothing changed.
+// left unused, so that no reference moves to another row. Requests whose numbers fit, and
+// rows more than their field can number, are not touched. True when anything was
+// renumbered. Failures raise, with nothing changed.
 bool AjustarClavesSolicitud(db::Connection& bd, qint64 codigo);
 // The same on the open database as an editor loads the request, before its sections: a
 // failure is reported under the form's name and the request shows as it is stored.

@@ -101,6 +101,16 @@ class SeccionesApi_ : public ::testing::Test {
         return n;
     }
     int cambiosBase() { return sqlite3_total_changes(base.bd().handle()); }
+    // A parcels template of one parcel of Zoe Abad's (request 3); "" when it was not written.
+    QString plantillaUnaParcela() {
+        const QString ruta = base.carpeta().fichero(u("parcelas.txt"));
+        QStringList lineas = cabeceraPlantilla(*tipoPlantilla(2));
+        lineas << u("41\t905\t7\t9\t2,5\tHAS.\t33333333P\t1");
+        QFile fichero(ruta);
+        if (!fichero.open(QIODevice::WriteOnly)) return {};
+        fichero.write((lineas.join(u("\r\n")) + u("\r\n")).toLatin1());
+        return ruta;
+    }
     qint64 cuenta(const char* sql) { return base.bd().scalar(u(sql)).toLongLong(); }
 
     test::BaseAbierta base;
@@ -462,13 +472,8 @@ TEST_F(SeccionesApi_, ImportedProducersShowFirstRowCurrentAndTheRequestEdited) {
 }
 
 TEST_F(SeccionesApi_, ParcelsImportIntoTheGridOfASavedRequest) {
-    const QString ruta = base.carpeta().fichero(u("parcelas.txt"));
-    QStringList lineas = cabeceraPlantilla(*tipoPlantilla(2));
-    lineas << u("41\t905\t7\t9\t2,5\tHAS.\t33333333P\t1");
-    QFile fichero(ruta);
-    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
-    fichero.write((lineas.join(u("\r\n")) + u("\r\n")).toLatin1());
-    fichero.close();
+    const QString ruta = plantillaUnaParcela();
+    ASSERT_FALSE(ruta.isEmpty());
 
     auto f = abrir(2);
     guion->esperaMensaje(u("Se procederá a importar"), u("S"))
@@ -485,13 +490,8 @@ TEST_F(SeccionesApi_, ParcelsImportIntoTheGridOfASavedRequest) {
 // The import that takes a grouping past the 9999 parcels the export file can number says so
 // at once; the rows are taken all the same. One parcel short of it nothing more is said.
 TEST_F(SeccionesApi_, AnImportPast9999ParcelsWarnsThatTheRequestCannotBeExported) {
-    const QString ruta = base.carpeta().fichero(u("parcelas.txt"));
-    QStringList lineas = cabeceraPlantilla(*tipoPlantilla(2));
-    lineas << u("41\t905\t7\t9\t2,5\tHAS.\t33333333P\t1");
-    QFile fichero(ruta);
-    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
-    fichero.write((lineas.join(u("\r\n")) + u("\r\n")).toLatin1());
-    fichero.close();
+    const QString ruta = plantillaUnaParcela();
+    ASSERT_FALSE(ruta.isEmpty());
     const QString aviso =
         u("La solicitud tiene más de 9999 parcelas y el fichero de exportación sólo puede "
           "numerar 9999. La solicitud se puede guardar, pero no exportar, mientras tenga más de "
