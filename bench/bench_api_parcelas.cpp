@@ -2,6 +2,7 @@
 // imported into the recognition request editor's parcels and saved by its save of the parcels
 // section, against a raw pass in the same run: the file read and split at its tabs, and the
 // same rows (and the 200 UHCs) written by bare prepared inserts in one transaction.
+#include "InteraccionQuieta.h"
 #include "EditorEnMemoria.h"
 #include "PrincipalQt.h"
 #include "api/CargaSolicitudes.h"
@@ -42,6 +43,8 @@ QString nif(int i) {
 
 // Request 1, a grouping with its producers stored and loaded by the editor's loader.
 struct Banco {
+    // A save past the file's 9999 numbers says so; the measured run goes on.
+    bench::InteraccionQuietaInstalada interaccion;
     test::BaseAbierta base{nullptr};
     QTemporaryDir dir;
     std::unique_ptr<EstadoSolicitudes> estado;

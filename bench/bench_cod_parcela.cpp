@@ -6,6 +6,7 @@
 // the fastest pass of each (the least disturbed by other work on the machine); the "cpu_"
 // ones the same for the thread's processor time. The target is about 11 or less.
 
+#include "InteraccionQuieta.h"
 #include "app/Trabajando.h"
 #include "app/cClaseDatosDAO.h"
 #include "operator/CodigoParcela.h"
@@ -98,20 +99,7 @@ struct EditorQuieto : EditorCodParcela {
 };
 
 // Reads the warning and declines the folder.
-class InteraccionQuieta : public Interaccion {
-  public:
-    Respuesta mensajeSistema(const QString&, const QString&, Botones, Icono) override {
-        return Respuesta::No;
-    }
-    QString mensaje(const QString&, const QString&) override { return {}; }
-    void informeError(const InformeError&) override {}
-    QString elegirFicheroAbrir(const DialogoFichero&) override { return {}; }
-    QString elegirFicheroGuardar(const DialogoFichero&) override { return {}; }
-    QString elegirCarpeta(const QString&, const QString&) override { return {}; }
-    bool abrirDocumento(const QString&) override { return false; }
-    bool abrirAyuda(const QString&, int) override { return false; }
-    void pitido() override {}
-};
+using bench::InteraccionQuieta;
 
 // The two phases' times of one pass; every code is written anew.
 Fases pasada(Agrupacion& a) {

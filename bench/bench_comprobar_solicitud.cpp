@@ -1,5 +1,6 @@
 // The whole validation before a print of a grouping's production request, at 2,000 and at
 // 20,000 parcels: the time ratio and the statements each run sends to the database.
+#include "InteraccionQuieta.h"
 #include "app/Globales.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/DatosRejilla.h"
@@ -67,24 +68,7 @@ struct Salida : SalidaSolicitud {
 };
 
 // Any message means a rule refused: the run is not the one measured.
-class InteraccionQuieta : public Interaccion {
-  public:
-    Respuesta mensajeSistema(const QString&, const QString&, Botones, Icono) override {
-        return Respuesta::No;
-    }
-    QString mensaje(const QString&, const QString&) override {
-        ++mensajes;
-        return {};
-    }
-    void informeError(const InformeError&) override { ++mensajes; }
-    QString elegirFicheroAbrir(const DialogoFichero&) override { return {}; }
-    QString elegirFicheroGuardar(const DialogoFichero&) override { return {}; }
-    QString elegirCarpeta(const QString&, const QString&) override { return {}; }
-    bool abrirDocumento(const QString&) override { return false; }
-    bool abrirAyuda(const QString&, int) override { return false; }
-    void pitido() override {}
-    int mensajes = 0;
-};
+using bench::InteraccionQuieta;
 
 int contarSentencia(unsigned, void* contador, void*, void* sql) {
     // Trigger bodies are reported as comments: only the program's own statements count.

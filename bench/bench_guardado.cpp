@@ -2,6 +2,7 @@
 // in memory): new rows against a bare prepared insert of the same rows, and changed rows.
 // Also the cost of a save that stores nothing while the parcels hold 20,000 rows: the copy
 // the driver keeps to put the editor back after a failure.
+#include "InteraccionQuieta.h"
 #include "EditorMemoria.h"
 #include "app/Globales.h"
 #include "operator/CargaSecciones.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kFilas = 20000;
 
 struct Banco {
+    // A save past the file's 9999 numbers says so; the measured run goes on.
+    bench::InteraccionQuietaInstalada interaccion;
     test::BaseAbierta base{nullptr};
     EstadoEditor estado;
     std::array<RejillaMatriz, 12> rejillas;

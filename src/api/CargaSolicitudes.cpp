@@ -8,6 +8,7 @@
 #include "app/Globales.h"
 #include "app/Puntero.h"
 #include "common/CargaRejilla.h"
+#include "common/ClavesSolicitud.h"
 #include "common/Comprobaciones.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
@@ -266,7 +267,9 @@ void CargaDatos(EstadoSolicitudes& estado, VistaSolicitudes& vista) {
         if (fila.step()) {
             estado.bAltaSolicitud() = false;
             llenarCabecera(estado, vista, fila);
-            llenarNotificacion(vista, fila.value(QStringLiteral("CI_SOLICITUD")).toLongLong());
+            const qint64 guardada = fila.value(QStringLiteral("CI_SOLICITUD")).toLongLong();
+            AjustarClavesAlCargar(kFormularioSolicitudes, guardada);
+            llenarNotificacion(vista, guardada);
         } else {
             estado.bAltaSolicitud() = true;
             vista.LimpiaForm(estado.tipoSolicitud());

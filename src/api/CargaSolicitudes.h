@@ -10,7 +10,9 @@ class VistaSolicitudes;
 struct DatosRejilla;
 
 // The loads of the recognition request editor. A load writes nothing to the database (the
-// parcels' saved query is rewritten only when its stored text is not the program's).
+// parcels' saved query is rewritten only when its stored text is not the program's), except
+// that a stored request's numbers wider than the export file's fields are given again
+// (AjustarClavesSolicitud) before its sections are read.
 
 // The activity type under which these requests list their documents: C_TIPOACT of the first
 // TIPOS_ACTIVIDADES row of T_TIPOPRODUCTO 'N', 0 when none. Failures raise.

@@ -10,6 +10,7 @@
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "common/Busqueda.h"
+#include "common/ClavesSolicitud.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/DatosRejilla.h"
 #include "operator/EstadoEditor.h"
@@ -111,6 +112,11 @@ void SeccionesApi::Importar(int numero) {
     d.bAlta = true;
     ReflejarCambioDetalle(numero, true, true);
     aviso(QStringLiteral("La importación de los datos se ha realizado correctamente."));
+    // Told now, not first when the request is exported.
+    if (const auto deMas = avisoFilasDeMas(
+            productores ? QStringLiteral("SOL_PRODUCTORES_API") : QStringLiteral("SOL_PARCELAS_API"),
+            d.datos.lNumFilas))
+        aviso(*deMas);
 }
 
 void SeccionesApi::BorrarTodo(int numero) {

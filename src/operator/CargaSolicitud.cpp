@@ -1,5 +1,6 @@
 #include "app/Errores.h"
 #include "app/Globales.h"
+#include "common/ClavesSolicitud.h"
 #include "common/Comprobaciones.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
@@ -197,6 +198,7 @@ void CargaDatos(EstadoEditor& estado, VistaEditor& vista) {
             estado.bAltaSolicitud() = false;
             llenarCabecera(vista, fila);
             const qint64 codigo = fila.value(QStringLiteral("CI_SOLICITUD")).toLongLong();
+            AjustarClavesAlCargar(vista.nombre(), codigo);
             llenarNotificacion(vista, codigo);
             estado.sTipoActividad = texto(fila, "T_TIPO_ACTIVIDAD");
             vista.ConfigurarPestanasActividad();

@@ -5,6 +5,7 @@
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "app/cClaseDatosDAO.h"
+#include "common/ClavesSolicitud.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "operator/CeldasGuardado.h"
@@ -16,7 +17,11 @@
 #include "platform/db/Identificador.h"
 #include "platform/rejilla/Rejilla.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace pi {
 
@@ -52,20 +57,83 @@ void Guardado::seccionGuardada(int numero) {
     estado.PonerEstadoRejilla(BarraRefrescar, numero);
 }
 
-qint64 ContextoGuardado::siguienteClave(const QString& tabla, const QString& columna) {
-    const QString nombre = tabla.toUpper() + QLatin1Char('.') + columna.toUpper();
-    auto it = claves_.find(nombre);
-    if (it == claves_.end()) {
-        db::Statement& st =
-            sentencia(QStringLiteral("SELECT MAX(") + db::identificadorSql(columna) +
-                      QStringLiteral(") FROM ") + db::identificadorSql(tabla));
-        st.reset();
-        qint64 maximo = 0;
-        if (st.step() && !st.isNull(0)) maximo = st.int64(0);
-        st.reset();
-        it = claves_.insert(nombre, maximo);
+// The numbers already given count on from the request's largest; past the file's field, the
+// request's free numbers are read once and given in order.
+struct ContextoGuardado::Contador {
+    qint64 ultimo = 0;
+    const ClaveFichero* fichero = nullptr;
+    QString desde;  // " FROM <table> WHERE <request column> = ?"
+    QString valor;  // the column as a whole number
+    QSet<qint64> enRejilla;
+    bool libresLeidos = false;
+    std::vector<qint64> usados;  // the request's numbers within the field, ascending
+    size_t posicion = 0;
+    qint64 libre = 0;  // the last free number given
+};
+
+ContextoGuardado::Contador& ContextoGuardado::contador(const QString& tabla,
+                                                       const QString& columna) {
+    auto& c = claves_[tabla.toUpper() + QLatin1Char('.') + columna.toUpper()];
+    if (c) return *c;
+    c = std::make_shared<Contador>();
+    c->fichero = claveFichero(tabla, columna);
+    c->desde = QStringLiteral(" FROM ") + db::identificadorSql(tabla) + QStringLiteral(" WHERE ") +
+               db::identificadorSql(c->fichero ? c->fichero->columnaSolicitud
+                                               : QStringLiteral("CI_SOLICITUD")) +
+               QStringLiteral(" = ?");
+    c->valor =
+        QStringLiteral("CAST(") + db::identificadorSql(columna) + QStringLiteral(" AS INTEGER)");
+    db::Statement& st =
+        sentencia(QStringLiteral("SELECT MAX(") + c->valor + QStringLiteral(")") + c->desde);
+    st.reset();
+    st.bind(1, solicitud.codigo);
+    if (st.step() && !st.isNull(0)) c->ultimo = std::max<qint64>(st.int64(0), 0);
+    st.reset();
+    return *c;
+}
+
+void ContextoGuardado::clavesEnRejilla(const QString& tabla, const QString& columna,
+                                       const DatosRejilla& datos, int columnaClave) {
+    Contador& c = contador(tabla, columna);
+    for (int fila = 0; fila < datos.lNumFilas; ++fila) {
+        bool numero = false;
+        const qint64 clave = datos.matriz(columnaClave, fila).toLongLong(&numero);
+        if (!numero || clave <= 0) continue;
+        c.enRejilla.insert(clave);
+        c.ultimo = std::max(c.ultimo, clave);
     }
-    return ++it.value();
+}
+
+qint64 ContextoGuardado::siguienteClave(const QString& tabla, const QString& columna) {
+    Contador& c = contador(tabla, columna);
+    if (!c.fichero || c.ultimo < c.fichero->maximo) return ++c.ultimo;
+    if (!c.libresLeidos) {
+        db::Statement& st = sentencia(QStringLiteral("SELECT DISTINCT ") + c.valor + c.desde +
+                                      QStringLiteral(" AND ") + c.valor +
+                                      QStringLiteral(" BETWEEN 1 AND ? ORDER BY 1"));
+        st.reset();
+        st.bindAll({solicitud.codigo, c.fichero->maximo});
+        while (st.step()) c.usados.push_back(st.int64(0));
+        st.reset();
+        c.libresLeidos = true;
+    }
+    while (++c.libre <= c.fichero->maximo) {
+        while (c.posicion < c.usados.size() && c.usados[c.posicion] < c.libre) ++c.posicion;
+        const bool usado = c.posicion < c.usados.size() && c.usados[c.posicion] == c.libre;
+        if (!usado && !c.enRejilla.contains(c.libre)) return c.libre;
+    }
+    const QString aviso = avisoFilasDeMas(*c.fichero);
+    if (!filasDeMas_.contains(aviso) && !avisadas_.contains(aviso)) filasDeMas_ << aviso;
+    return ++c.ultimo;
+}
+
+void ContextoGuardado::avisarFilasDeMas() {
+    while (!filasDeMas_.isEmpty()) {
+        const QString aviso = filasDeMas_.takeFirst();
+        avisadas_ << aviso;
+        PunteroNormal();
+        sMostrarMensaje(aviso, QStringLiteral("M"));
+    }
 }
 
 db::Statement& ContextoGuardado::sentencia(const QString& sql) {
@@ -184,6 +252,7 @@ void terminarSeccion(ContextoGuardado& g, int numero) {
     refrescarSeccion(g, numero);
     g.seccion(numero).bCambio = false;
     g.seccionGuardada(numero);
+    g.avisarFilasDeMas();
 }
 
 bool bGuardarParcial(ContextoGuardado& g, DatosRejilla& datos, int fila, const QString& tabla,
@@ -208,6 +277,12 @@ bool GuardarPorEstado(ContextoGuardado& g, const SeccionPorEstado& s) {
         const int cSol = columnaSeccion(datos, s.claveSolicitud);
         const int cClave = columnaSeccion(datos, s.claveRejilla);
         const QString ciSolicitud = QStringLiteral("CI_SOLICITUD");
+        // A new row never takes a number another row of the grid still holds.
+        for (int fila = 0; fila < datos.lNumFilas; ++fila)
+            if (estadoFila(datos, cMod, fila) == estado_fila::FilaNueva) {
+                g.clavesEnRejilla(s.tabla, s.claveTabla, datos, cClave);
+                break;
+            }
         for (int fila = 0; fila < datos.lNumFilas; ++fila) {
             if (estadoFila(datos, cMod, fila) == estado_fila::FilaSinCambios) continue;
             g.enFila(s.numero, fila);

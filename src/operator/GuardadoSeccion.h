@@ -3,6 +3,7 @@
 #include "operator/Guardadores.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -76,10 +77,18 @@ class ContextoGuardado {
     // A section's toolbar once its rows are stored (each editor has its own state for it).
     virtual void seccionGuardada(int numero) = 0;
 
-    // The next business key of a table's key column: the largest over the whole table plus
-    // one (1 for an empty table, a Null or 0), read once per table and save and then counted
-    // on in memory.
+    // The next business key of a table's key column: the largest of this request's rows plus
+    // one (1 for the first, a Null or 0), read once per table and save and then counted on in
+    // memory. A number the export file writes in a fixed width, once that is full, takes the
+    // lowest the request leaves free; only when none is left does it pass the width, and the
+    // user is told (avisarFilasDeMas) that the request can be kept, not exported.
     qint64 siguienteClave(const QString& tabla, const QString& columna);
+    // The numbers the rows of a grid hold (column `columnaClave`), which no new row then takes,
+    // even where their stored rows are gone.
+    void clavesEnRejilla(const QString& tabla, const QString& columna, const DatosRejilla& datos,
+                         int columnaClave);
+    // Tells, once per save and kind of row, of each number given past its file field.
+    void avisarFilasDeMas();
     // A statement prepared once per save and text; its values are bound anew at each use.
     db::Statement& sentencia(const QString& sql);
 
@@ -104,8 +113,12 @@ class ContextoGuardado {
     bool recargarUHC = false;
 
   private:
-    QHash<QString, qint64> claves_;  // "TABLE.COLUMN" -> last key given
+    struct Contador;
+    Contador& contador(const QString& tabla, const QString& columna);
+    QHash<QString, std::shared_ptr<Contador>> claves_;  // "TABLE.COLUMN" -> its counter
     QHash<QString, std::shared_ptr<db::Statement>> sentencias_;
+    QStringList filasDeMas_;  // warnings not told yet
+    QStringList avisadas_;    // and those told in this save
     bool informado_ = false;
     int numeroEnCurso_ = -1;
     int filaEnCurso_ = -1;
@@ -205,13 +218,13 @@ struct SeccionPorExistencia {
 bool GuardarPorExistencia(ContextoGuardado& g, const SeccionPorExistencia& s);
 
 // The request's UHC of that name (compared as the database compares D_UHC): its key, or the
-// request's next number when there is none, the UHC then created without observations and
-// `recargarUHC` set. Raises on failure.
+// request's next number (siguienteClave) when there is none, the UHC then created without
+// observations and `recargarUHC` set. Raises on failure.
 QVariant claveUHCPorNombre(ContextoGuardado& g, const QString& nombre);
 
 // Savers both request editors share, on the same tables and grid keys: a grouping's producers
 // (SOL_PRODUCTORES_API; L_ROTACION, when the grid has it, as the row holds it, and False for
-// a new row without one) and the request's UHCs (SOL_UHCS, numbered over the whole table).
+// a new row without one) and the request's UHCs (SOL_UHCS).
 bool guardarProductoresAgrupacion(ContextoGuardado& g);
 bool guardarUHCSolicitud(ContextoGuardado& g);
 

@@ -19,7 +19,7 @@ struct Operadores {
     int numero;
     QString tabla;      // empty: a request kind without operators of this section
     QString solicitud;  // the request column
-    QString clave;      // the operator number, unique over the whole table
+    QString clave;      // the operator number, numbered within the request
     bool manipulacion;  // the handling activity's five keys (else the production one's two)
     bool registroIndustrial;
 };

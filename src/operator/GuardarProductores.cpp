@@ -44,6 +44,7 @@ bool guardarProductoresAgrupacion(ContextoGuardado& g) {
                              {g.solicitud.codigo,
                               enteroGuardado(datos.matriz(cClave, fila), "CI_PRODUCTOR", fila)}};
         };
+        g.clavesEnRejilla(kTabla, ciProductor, datos, cClave);
         s.nueva = [&](int fila) {
             const qint64 clave = g.siguienteClave(kTabla, ciProductor);
             datos.matriz(cClave, fila) = clave;

@@ -52,14 +52,7 @@ QVariant claveUHCPorNombre(ContextoGuardado& g, const QString& nombre) {
     if (g.dao.LeerFila(kUHCs, QStringLiteral("CI_SOLICITUD = ? AND D_UHC = ?"),
                        {g.solicitud.codigo, nombre}))
         return g.dao.campo(kUHCs, kCiUHC);
-    // Numbered within the request, unlike the whole-table keys of the savers.
-    db::Statement& st =
-        g.sentencia(QStringLiteral("SELECT MAX(CI_UHC) FROM SOL_UHCS WHERE CI_SOLICITUD = ?"));
-    st.reset();
-    st.bind(1, g.solicitud.codigo);
-    const qint64 maximo = st.step() && !st.isNull(0) ? st.int64(0) : 0;
-    st.reset();
-    const QVariant clave = maximo + 1;
+    const QVariant clave = g.siguienteClave(kUHCs, kCiUHC);
     g.dao.VaciarFila(kUHCs);
     g.dao.campo(kUHCs, kCiUHC, clave);
     g.dao.campo(kUHCs, kDUHC, nombre);

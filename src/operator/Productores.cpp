@@ -5,6 +5,7 @@
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "app/cClaseDatosDAO.h"
+#include "common/ClavesSolicitud.h"
 #include "common/DatosRejilla.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
@@ -79,6 +80,9 @@ void SeccionesEditor::HerramientaProductores(const QString& clave) {
         d.bAlta = true;
         estado_.ReflejarCambioDetalle(RejillaProductores, d.bCambio, true);
         aviso(QStringLiteral("La importación de los datos se ha realizado correctamente."));
+        if (const auto deMas =
+                avisoFilasDeMas(QStringLiteral("SOL_PRODUCTORES_API"), d.datos.lNumFilas))
+            aviso(*deMas);
     } else if (es(clave, "ID_BORRARTODO")) {
         if (estado_.bCambioSolicitud()) {
             aviso(kMensajeGuardarAntes);

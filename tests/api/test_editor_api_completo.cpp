@@ -11,10 +11,12 @@
 #include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarUHC.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
+#include "export/Exportacion.h"
 #include "common/DatosRejilla.h"
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "platform/widgets/CampoTexto.h"
+#include "reports/DatosListados.h"
 #include "reports/Pdf.h"
 #include "reports/ui/ProtocoloImpresion.h"
 #include "support/Soporte.h"
@@ -32,6 +34,9 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace pi;
 using namespace pi::numero_rejilla;
@@ -343,5 +348,170 @@ TEST_F(EditorApiCompleto, AParcelInSquareMetresTooLargeForTheFileIsRefusedUntilG
         if (l.startsWith("PAR") && l.mid(7, 13) == "4191200600017") linea = l.chopped(1);
     EXPECT_EQ(linea.size(), 60) << linea.toStdString();
     EXPECT_EQ(linea.mid(24, 19), QByteArray("000500000HAS.      ")) << linea.toStdString();
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+namespace {
+
+// The numbered records of an export file: producers (number → CIF/NIF), UHCs (number → name)
+// and parcels (polygon → their producer's and UHC's numbers).
+struct Fichero {
+    std::map<QByteArray, QByteArray> productores, uhcs;
+    std::map<int, std::pair<QByteArray, QByteArray>> parcelas;
+    QList<QByteArray> numerosParcela;
+};
+
+Fichero leerExportado(const QString& ruta) {
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    Fichero r;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        if (l.startsWith("PRO")) r.productores[l.mid(3, 4)] = l.mid(133, 9);
+        if (l.startsWith("UHC")) r.uhcs[l.mid(3, 4)] = l.mid(7, 60).trimmed();
+        if (l.startsWith("PAR")) {
+            r.parcelas[l.mid(12, 3).toInt()] = {l.mid(43, 4), l.mid(47, 4)};
+            r.numerosParcela << l.mid(3, 4);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// Other requests' numbers above 9999 (an earlier import numbered over all requests) leave a
+// new grouping's numbers alone: it is numbered from 1, its parcels name the producers and the
+// UHCs the file holds, and the export writes it.
+TEST_F(EditorApiCompleto, ANewGroupingSavedWhileAnotherHoldsNumbersAbove9999Exports) {
+    base.bd().exec(
+        u("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF) VALUES "
+          "(6, 20303, '11111111H');"
+          "INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (6, 20304, 'OTRA');"
+          "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, CI_PRODUCTOR, CI_UHC) "
+          "VALUES (6, 20305, 20303, 20304)"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    herramienta("ID_Insertarnuevo");
+    const qint64 codigo = f.texto(u("fpCodigo")).toLongLong();
+    ASSERT_GT(codigo, 8);
+    test::cabeceraValida(f);
+    const auto productor = [&](const char* nombre, const char* nif) {
+        anadir<frmMostrarProductores>(RejillaProductores, [&](frmMostrarProductores& p) {
+            p.fpNombre->setText(u(nombre));
+            p.fpApell1->setText(u("RUIZ"));
+            p.fpApell2->setText(u("SOTO"));
+            p.fpCifNif->setText(u(nif));
+            p.fpDomicilio->setText(u("C/ ALTA 3"));
+            p.fpCodPrv->setText(u("41"));
+            p.fpCodMun->setText(u("905"));
+            p.fpCP->setText(u("41003"));
+        });
+    };
+    productor("ANA", "44444444A");
+    productor("ZOE", "33333333P");
+    anadir<frmMostrarUHC>(RejillaUHC, [](frmMostrarUHC& e) { e.fpDescrip->setText(u("NORTE")); });
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+
+    // Polygon → the producer's CIF/NIF and the UHC's name.
+    const std::map<int, std::pair<const char*, const char*>> parcelas = {
+        {1, {"44444444A", "NORTE"}}, {2, {"33333333P", "RIBERA"}}, {3, {"33333333P", "NORTE"}}};
+    for (const auto& [poligono, datos] : parcelas)
+        anadir<frmMostrarParcelas>(RejillaParcelas, [&](frmMostrarParcelas& p) {
+            parcelaEnAlcolar(p, "1,5000", "Hectáreas");
+            p.fpPoligono->setText(QString::number(poligono));
+            p.cboProductor->setCurrentIndex(
+                p.cboProductor->findText(u(datos.first), Qt::MatchStartsWith));
+            p.cboUHC->setCurrentIndex(-1);
+            p.cboUHC->setEditText(u(datos.second));
+        });
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+
+    ASSERT_TRUE(GeneraFichero(codigo, dir_.path(), false, false, QString()));
+    guion->verificar();
+    const Fichero fichero = leerExportado(dir_.filePath(u("APIG33333337.TXT")));
+    EXPECT_EQ(fichero.numerosParcela, (QList<QByteArray>{"0001", "0002", "0003"}));
+    EXPECT_EQ(fichero.productores.size(), 2u);
+    ASSERT_EQ(fichero.parcelas.size(), parcelas.size());
+    for (const auto& [poligono, datos] : parcelas) {
+        SCOPED_TRACE(poligono);
+        const auto& [productor, uhc] = fichero.parcelas.at(poligono);
+        EXPECT_EQ(fichero.productores.count(productor), 1u) << productor.toStdString();
+        EXPECT_EQ(fichero.productores.at(productor), QByteArray(datos.first));
+        EXPECT_EQ(fichero.uhcs.count(uhc), 1u) << uhc.toStdString();
+        EXPECT_EQ(fichero.uhcs.at(uhc), QByteArray(datos.second));
+    }
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A grouping an earlier version stored with numbers 20000 and up is numbered again from 1 when
+// it is opened, in the same order, every parcel following its producer and UHC; a parcel that
+// names a producer with no row keeps that number, which no producer then takes. The grids,
+// the printed form, the file and the listing all show the new numbers.
+TEST_F(EditorApiCompleto, AGroupingStoredWithNumbersAbove9999IsNumberedAgainAndExports) {
+    base.bd().exec(
+        u("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3;"
+          "DELETE FROM SOL_UHCS WHERE CI_SOLICITUD = 3;"
+          "DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3;"
+          "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, "
+          "T_CIFNIF, T_NOMBRE, T_APE1, C_PROVINCIA, C_MUNICIPIO) VALUES "
+          "(3, 20002, 'F', '11111111H', 'JUAN', 'PEREZ', 41, 905),"
+          "(3, 20000, 'F', '44444444A', 'ANA', 'RUIZ', 41, 905),"
+          "(3, 20001, 'F', '33333333P', 'ZOE', 'ABAD', 41, 905);"
+          "INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
+          "(3, 20003, 'SUR'), (3, 20004, 'NORTE');"
+          "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, "
+          "C_POLIGONO, C_PARCELA, RECINTO, N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR, CI_UHC) VALUES "
+          "(3, 20004, 41, 912, 1, 17, '1', 1.5, 'HAS.', 20002, 20003),"
+          "(3, 20000, 41, 912, 2, 17, '1', 1.5, 'HAS.', 20000, 20004),"
+          "(3, 20003, 41, 912, 3, 17, '1', 1.5, 'HAS.', 20001, 20003),"
+          "(3, 20001, 41, 912, 4, 17, '1', 1.5, 'HAS.', 20000, 20003),"
+          "(3, 20002, 41, 912, 5, 17, '1', 1.5, 'HAS.', 2, 20004)"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    QStringList productores = columna(RejillaProductores, "CI_PRODUCTOR");
+    productores.sort();
+    EXPECT_EQ(productores, (QStringList{u("1"), u("3"), u("4")}));
+    QStringList parcelas = columna(RejillaParcelas, "codparc");
+    parcelas.sort();
+    EXPECT_EQ(parcelas, (QStringList{u("1"), u("2"), u("3"), u("4"), u("5")}));
+
+    // The printed form carries the file's control code, which needs the file's numbers.
+    EXPECT_FALSE(imprimir("ID_Imprimir").isEmpty());
+    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
+    guion->esperaCarpeta(dir_.path());
+    guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
+    herramienta("ID_Exportardatos");
+    guion->verificar();
+    const Fichero fichero = leerExportado(dir_.filePath(u("APIG33333337.TXT")));
+    const std::map<QByteArray, QByteArray> productoresEsperados = {
+        {"0001", "44444444A"}, {"0003", "33333333P"}, {"0004", "11111111H"}};
+    EXPECT_EQ(fichero.productores, productoresEsperados);
+    const std::map<QByteArray, QByteArray> uhcsEsperadas = {{"0001", "SUR"}, {"0002", "NORTE"}};
+    EXPECT_EQ(fichero.uhcs, uhcsEsperadas);
+    const std::map<int, std::pair<QByteArray, QByteArray>> parcelasEsperadas = {
+        {1, {"0004", "0001"}}, {2, {"0001", "0002"}}, {3, {"0003", "0001"}},
+        {4, {"0001", "0001"}}, {5, {"0002", "0002"}}};
+    EXPECT_EQ(fichero.parcelas, parcelasEsperadas);
+    // In the order of their old numbers (the file lists them as stored).
+    EXPECT_EQ(fichero.numerosParcela,
+              (QList<QByteArray>{"0005", "0001", "0004", "0002", "0003"}));
+
+    // The listing by producer: each producer's parcels are those the file gives his number.
+    const reports::DatosProductores listado = reports::LeerProductores(base.bd(), 3);
+    ASSERT_EQ(listado.productores.size(), 3u);
+    for (const reports::ProductorListado& p : listado.productores) {
+        SCOPED_TRACE(p.cifNif.toStdString());
+        const QByteArray numero = QByteArray::number(p.codigo).rightJustified(4, '0');
+        EXPECT_EQ(fichero.productores.at(numero), p.cifNif.toLatin1());
+        QList<int> enFichero, enListado;
+        for (const auto& [poligono, claves] : fichero.parcelas)
+            if (claves.first == numero) enFichero << poligono;
+        for (const reports::FilaRecinto& r : p.filas) enListado << r.poligono.toInt();
+        std::sort(enListado.begin(), enListado.end());
+        EXPECT_EQ(enListado, enFichero);
+    }
     EXPECT_TRUE(guion->errores().empty());
 }

@@ -120,7 +120,8 @@ Fila parcela(int poligono, const char* uhc) {
 
 }  // namespace
 
-TEST_F(GuardadoresSecciones, ProducersTakeTheTablesNextKeysAndNewOnesTheirRotationMark) {
+TEST_F(GuardadoresSecciones, ProducersTakeTheRequestsNextKeysAndNewOnesTheirRotationMark) {
+    // Another request's 41 does not count: request 3's largest is 14.
     sql(
         QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) "
                        "VALUES (1, 41, 'Otro')"));
@@ -135,17 +136,17 @@ TEST_F(GuardadoresSecciones, ProducersTakeTheTablesNextKeysAndNewOnesTheirRotati
     const int b = anadir(RejillaProductores, productor("55555555B", "Tecleado"));
     ASSERT_TRUE(guarda(RejillaProductores));
 
-    EXPECT_EQ(celda(RejillaProductores, a, "CI_PRODUCTOR").toLongLong(), 42);
-    EXPECT_EQ(celda(RejillaProductores, b, "CI_PRODUCTOR").toLongLong(), 43);
+    EXPECT_EQ(celda(RejillaProductores, a, "CI_PRODUCTOR").toLongLong(), 15);
+    EXPECT_EQ(celda(RejillaProductores, b, "CI_PRODUCTOR").toLongLong(), 16);
     for (int f : {0, a, b}) {
         EXPECT_EQ(celda(RejillaProductores, f, "Existe").toInt(), 1);
         EXPECT_EQ(celda(RejillaProductores, f, "Modificado").toInt(), 0);
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT L_ROTACION FROM SOL_PRODUCTORES_API WHERE "
-                                   "CI_SOLICITUD = 3 AND CI_PRODUCTOR = 42")),
+                                   "CI_SOLICITUD = 3 AND CI_PRODUCTOR = 15")),
               1);
     EXPECT_EQ(valor(QStringLiteral("SELECT L_ROTACION FROM SOL_PRODUCTORES_API WHERE "
-                                   "CI_SOLICITUD = 3 AND CI_PRODUCTOR = 43")),
+                                   "CI_SOLICITUD = 3 AND CI_PRODUCTOR = 16")),
               0);
     EXPECT_EQ(valor(QStringLiteral("SELECT T_NOMBRE FROM SOL_PRODUCTORES_API WHERE "
                                    "CI_PRODUCTOR = 13")),
@@ -206,17 +207,18 @@ TEST_F(GuardadoresSecciones, TheFirstKeyEverIsOneAlsoAfterAStoredZero) {
     }
 }
 
-TEST_F(GuardadoresSecciones, GridUHCsAreNumberedOverTheTableAndParcelUHCsWithinTheRequest) {
+TEST_F(GuardadoresSecciones, GridUHCsAndParcelUHCsAreNumberedWithinTheRequest) {
     sql(
         QStringLiteral("DELETE FROM SOL_UHCS; INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
                        "VALUES (3, 3, 'Vega'), (3, 7, 'Loma'), (1, 50, 'Lejos')"));
     abrir(2, 3);
     const int nueva = anadir(RejillaUHC, {{"D_UHC", "Ribera"}, {"Modificada", 1}});
     ASSERT_TRUE(guarda(RejillaUHC));
-    EXPECT_EQ(celda(RejillaUHC, nueva, "CI_UHC").toLongLong(), 51);
+    // Request 1's 50 does not count.
+    EXPECT_EQ(celda(RejillaUHC, nueva, "CI_UHC").toLongLong(), 8);
     EXPECT_EQ(celda(RejillaUHC, nueva, "Modificada").toInt(), 0);
 
-    sql(QStringLiteral("DELETE FROM SOL_UHCS WHERE CI_UHC = 51"));
+    sql(QStringLiteral("DELETE FROM SOL_UHCS WHERE CI_SOLICITUD = 3 AND CI_UHC = 8"));
     abrir(2, 3);
     // Two parcels name one new UHC, one names a stored UHC in other letters, one none.
     const int p1 = anadir(RejillaParcelas, parcela(101, "Alta"));

@@ -294,7 +294,7 @@ TEST_F(GuardarApi, TheSaveStoresNewProducersAndParcelsWithTheirKeysAndUHC) {
     pulsar("ID_Guardar");
     guion->verificar();
 
-    // The whole table's largest producer is 14; request 3's only UHC is 5.
+    // Request 3's largest producer is 14 and its only UHC is 5.
     EXPECT_EQ(celda(RejillaProductores, productor, "CI_PRODUCTOR").toLongLong(), 15);
     EXPECT_EQ(valor(QStringLiteral("SELECT T_NOMBRE || L_ROTACION FROM SOL_PRODUCTORES_API "
                                    "WHERE CI_SOLICITUD = 3 AND CI_PRODUCTOR = 15")),

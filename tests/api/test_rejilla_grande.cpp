@@ -105,7 +105,8 @@ TEST_F(RejillaGrande, RefrescarCadaFilaMideComoMuchoLoQueLaCarga) {
                         u("41\t905\t1\t90002\t1,5\tHAS.\t") + test::nifValido(2) + u("\t1")}));
              guion->esperaMensaje(u("Se procederá a importar"), u("S"))
                  .esperaFicheroAbrir(ruta)
-                 .esperaMensaje(u("La importación de los datos se ha realizado correctamente."));
+                 .esperaMensaje(u("La importación de los datos se ha realizado correctamente."))
+                 .esperaMensaje(u("La solicitud tiene más de 9999 parcelas"));
              f->seccion(RejillaParcelas)->barra()->herramienta(u("ID_Importar"))->trigger();
              EXPECT_EQ(rejilla().numFilas(), kParcelas + 2);
          }},

@@ -101,6 +101,16 @@ class SeccionesApi_ : public ::testing::Test {
         return n;
     }
     int cambiosBase() { return sqlite3_total_changes(base.bd().handle()); }
+    // A parcels template of one parcel of Zoe Abad's (request 3); "" when it was not written.
+    QString plantillaUnaParcela() {
+        const QString ruta = base.carpeta().fichero(u("parcelas.txt"));
+        QStringList lineas = cabeceraPlantilla(*tipoPlantilla(2));
+        lineas << u("41\t905\t7\t9\t2,5\tHAS.\t33333333P\t1");
+        QFile fichero(ruta);
+        if (!fichero.open(QIODevice::WriteOnly)) return {};
+        fichero.write((lineas.join(u("\r\n")) + u("\r\n")).toLatin1());
+        return ruta;
+    }
     qint64 cuenta(const char* sql) { return base.bd().scalar(u(sql)).toLongLong(); }
 
     test::BaseAbierta base;
@@ -462,13 +472,8 @@ TEST_F(SeccionesApi_, ImportedProducersShowFirstRowCurrentAndTheRequestEdited) {
 }
 
 TEST_F(SeccionesApi_, ParcelsImportIntoTheGridOfASavedRequest) {
-    const QString ruta = base.carpeta().fichero(u("parcelas.txt"));
-    QStringList lineas = cabeceraPlantilla(*tipoPlantilla(2));
-    lineas << u("41\t905\t7\t9\t2,5\tHAS.\t33333333P\t1");
-    QFile fichero(ruta);
-    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
-    fichero.write((lineas.join(u("\r\n")) + u("\r\n")).toLatin1());
-    fichero.close();
+    const QString ruta = plantillaUnaParcela();
+    ASSERT_FALSE(ruta.isEmpty());
 
     auto f = abrir(2);
     guion->esperaMensaje(u("Se procederá a importar"), u("S"))
@@ -480,6 +485,35 @@ TEST_F(SeccionesApi_, ParcelsImportIntoTheGridOfASavedRequest) {
     EXPECT_EQ(rejilla(*f, RejillaParcelas).filaActual(), 1);
     EXPECT_TRUE(f->estado().datos(RejillaParcelas).bAlta);
     EXPECT_TRUE(f->estado().bCambioSolicitud());
+}
+
+// The import that takes a grouping past the 9999 parcels the export file can number says so
+// at once; the rows are taken all the same. One parcel short of it nothing more is said.
+TEST_F(SeccionesApi_, AnImportPast9999ParcelsWarnsThatTheRequestCannotBeExported) {
+    const QString ruta = plantillaUnaParcela();
+    ASSERT_FALSE(ruta.isEmpty());
+    const QString aviso =
+        u("La solicitud tiene más de 9999 parcelas y el fichero de exportación sólo puede "
+          "numerar 9999. La solicitud se puede guardar, pero no exportar, mientras tenga más de "
+          "9999 parcelas.");
+    for (const int guardadas : {9998, 9999}) {
+        SCOPED_TRACE(guardadas);
+        base.bd().exec(u("DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3"));
+        base.bd().execute(
+            u("INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, "
+              "C_MUNICIPIO, C_POLIGONO, C_PARCELA, RECINTO, N_SUPERFICIE, C_UNIDAD, "
+              "CI_PRODUCTOR) WITH RECURSIVE k(n) AS (VALUES (1) UNION ALL SELECT n + 1 FROM k "
+              "WHERE n < ?) SELECT 3, n, 41, 905, 1, n, '1', 1, 'HAS.', 14 FROM k"),
+            {guardadas});
+        auto f = abrir(2);
+        guion->esperaMensaje(u("Se procederá a importar"), u("S"))
+            .esperaFicheroAbrir(ruta)
+            .esperaMensaje(u("La importación de los datos se ha realizado correctamente."));
+        if (guardadas == 9999) guion->esperaMensaje(aviso);
+        pulsar(*f, RejillaParcelas, "ID_Importar");
+        guion->verificar();
+        EXPECT_EQ(rejilla(*f, RejillaParcelas).numFilas(), guardadas + 1);
+    }
 }
 
 TEST_F(SeccionesApi_, TemplatesAtAnyTimeDownloadsOnlyOfASavedRequestWithRows) {

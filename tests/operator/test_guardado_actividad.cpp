@@ -59,17 +59,18 @@ TEST_F(GuardadoActividad, ANewHandlerGoesToItsKindsTableWithItsKindsKeysAndNextN
         {"O",
          "SELECT CI_SOLICITUD_PARA, C_REGLAMENTO, C_PRODUCTO, CI_OPERMAN, C_REGISTRO, T_NOMBRE, "
          "T_REGISTRO_IND, N_CANTIDAD FROM SOL_OPER_MANIPULADORES WHERE CI_SOLICITUD_PARA = 900",
-         QStringLiteral("900|10|300|6|010400123|Almazara del Sur|RI-7|1234.5"),
-         6,
+         QStringLiteral("900|10|300|1|010400123|Almazara del Sur|RI-7|1234.5"),
+         1,
          {0, 0, 0}},
         {"M",
          "SELECT CI_SOLICITUD_PARA, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, C_GARANTIA, CI_SERTEC, "
          "CI_OPERMAN, C_REGISTRO, T_NOMBRE, T_REGISTRO_IND, N_CANTIDAD FROM "
          "SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA = 900",
-         QStringLiteral("900|1|10|300|2|7|41|010400123|Almazara del Sur|RI-7|1234.5"),
-         41,
+         QStringLiteral("900|1|10|300|2|7|1|010400123|Almazara del Sur|RI-7|1234.5"),
+         1,
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("7")}},
     };
+    // Another request's numbers do not count: each request numbers its own from 1.
     sql(
         QStringLiteral("INSERT INTO SOL_OPER_MANIPULADORES (CI_SOLICITUD_PARA, C_REGLAMENTO, "
                        "C_PRODUCTO, CI_OPERMAN) VALUES (1, 10, '300', 5)"));

@@ -46,52 +46,79 @@ TEST_F(GuardadoUHC, RowsWithoutChangesWriteNothingAndTheSectionEndsClean) {
     EXPECT_FALSE(g->informado());
 }
 
-TEST_F(GuardadoUHC, NewRowsTakeTheWholeTablesNextKeysInMatrixOrder) {
+// Keys go on from the request's own largest, whatever other requests hold: the export file
+// writes them in four places. Once the request's numbers reach 9999, its free numbers are
+// given; only a request with no free number left passes 9999, and the user is told once.
+TEST_F(GuardadoUHC, NewRowsTakeTheRequestsNextKeysInMatrixOrder) {
+    const QString lleno = QStringLiteral(
+        "La solicitud tiene más de 9999 UHC y el fichero de exportación sólo puede numerar "
+        "9999. La solicitud se puede guardar, pero no exportar, mientras tenga más de 9999 UHC.");
     struct Caso {
-        std::vector<int> guardadas;  // keys of other requests
+        const char* nombre;
+        std::vector<int> otras;   // keys of request 5
+        QString propias;          // request 900's keys, as SQL values
         int nuevas;
         std::vector<qint64> esperadas;
+        bool aviso = false;
     };
-    for (const Caso& c : {Caso{{}, 1, {1}}, Caso{{1, 2, 7}, 1, {8}}, Caso{{12}, 2, {13, 14}}}) {
+    const Caso casos[] = {
+        {"empty table", {}, {}, 1, {1}},
+        {"other requests' keys ignored", {1, 2, 7, 20000}, {}, 2, {1, 2}},
+        {"after the request's own", {20000}, QStringLiteral("(12)"), 2, {13, 14}},
+        {"free numbers once 9999 is reached", {}, QStringLiteral("(9998), (2)"), 3, {9999, 1, 3}},
+        {"every number taken",
+         {},
+         QStringLiteral("(9999) UNION ALL SELECT n - 1 FROM k WHERE n > 1"),
+         2,
+         {10000, 10001},
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM SOL_UHCS"));
-        for (int k : c.guardadas)
-            sql(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (%1, "
+        for (int k : c.otras)
+            sql(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (5, "
                                "%1, 'Otra')")
                     .arg(k));
+        if (!c.propias.isEmpty())
+            sql(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) WITH "
+                               "RECURSIVE k(n) AS (VALUES %1) SELECT 900, n, 'U' || n FROM k")
+                    .arg(c.propias));
         std::vector<Fila> nuevas;
         for (int i = 0; i < c.nuevas; ++i)
             nuevas.push_back(uhc({}, i == 0 ? "Primera" : "Segunda", 1));
         filas(RejillaUHC, nuevas);
         e.datos(RejillaUHC).bCambio = true;
+        if (c.aviso) guion->esperaMensaje(lleno);
         auto g = guardado900();
         ASSERT_TRUE(bGuardarUHC(*g));
+        guion->verificar();
         for (int i = 0; i < c.nuevas; ++i) {
-            EXPECT_EQ(celda(RejillaUHC, i, "CI_UHC").toLongLong(), c.esperadas[size_t(i)]);
+            const qint64 clave = c.esperadas[size_t(i)];
+            EXPECT_EQ(celda(RejillaUHC, i, "CI_UHC").toLongLong(), clave);
             EXPECT_EQ(celda(RejillaUHC, i, "Modificada").toInt(), 0);
             EXPECT_EQ(celda(RejillaUHC, i, "CI_SOLICITUD").toString(), QStringLiteral("900"));
+            EXPECT_EQ(base.bd()
+                          .scalar(QStringLiteral("SELECT D_UHC FROM SOL_UHCS WHERE CI_SOLICITUD "
+                                                 "= 900 AND CI_UHC = ?"),
+                                  {clave})
+                          .toString(),
+                      i == 0 ? QStringLiteral("Primera") : QStringLiteral("Segunda"));
         }
-        QStringList esperado;
-        for (int i = 0; i < c.nuevas; ++i)
-            esperado << QStringLiteral("%1 %2 -")
-                            .arg(c.esperadas[size_t(i)])
-                            .arg(i == 0 ? QStringLiteral("Primera") : QStringLiteral("Segunda"));
-        EXPECT_EQ(uhcsDe(900), esperado);
     }
 }
 
-TEST_F(GuardadoUHC, KeysAreWideAndCountedInMemoryWithinOneSave) {
-    sql(
-        QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (1, "
-                       "4294967296, 'Ancha')"));
+TEST_F(GuardadoUHC, KeysAreCountedInMemoryWithinOneSave) {
+    sql(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (900, 7, 'Vega')"));
     filas(RejillaUHC, {uhc({}, "A", 1), uhc({}, "B", 1)});
     e.datos(RejillaUHC).bCambio = true;
     auto g = guardado900();
     ASSERT_TRUE(bGuardarUHC(*g));
-    EXPECT_EQ(celda(RejillaUHC, 0, "CI_UHC").toLongLong(), 4294967297LL);
-    EXPECT_EQ(celda(RejillaUHC, 1, "CI_UHC").toLongLong(), 4294967298LL);
+    EXPECT_EQ(celda(RejillaUHC, 0, "CI_UHC").toLongLong(), 8);
+    EXPECT_EQ(celda(RejillaUHC, 1, "CI_UHC").toLongLong(), 9);
     // A later key of the same save comes from the counter, not from the table.
-    EXPECT_EQ(g->siguienteClave(QStringLiteral("SOL_UHCS"), QStringLiteral("CI_UHC")),
-              4294967299LL);
+    sql(QStringLiteral("DELETE FROM SOL_UHCS WHERE CI_UHC = 9"));
+    EXPECT_EQ(g->siguienteClave(QStringLiteral("SOL_UHCS"), QStringLiteral("CI_UHC")), 10);
 }
 
 TEST_F(GuardadoUHC, AChangedRowWhoseStoredRowIsGoneStopsTheSaverWithoutAReport) {

@@ -42,7 +42,7 @@ TEST_F(GuardadoParcelas, NewParcelsAreStoredWithTheirConversionsAndTheActivityCo
         QVariant superficie;
         double guardada;
     };
-    // The largest parcel number of the table is 23.
+    // Request 1's largest parcel number is 23.
     const Caso casos[] = {{"Secano", "S", QStringLiteral("1.234,5"), 1234.5},
                           {"Regadío", "R", QStringLiteral("1.234,500000"), 1234.5},
                           {"No definido", "*", 7.25, 7.25},

@@ -9,7 +9,8 @@ namespace {
 class GuardadoServicios : public Guardar {
   protected:
     QVariant servicio(const char* columna, qint64 clave) {
-        return valor(QStringLiteral("SELECT %1 FROM SOL_SERVICIOS_TECNICOS WHERE CI_SERTEC = ?")
+        return valor(QStringLiteral("SELECT %1 FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = 1 "
+                                    "AND CI_SERTEC = ?")
                          .arg(QString::fromLatin1(columna)),
                      {clave});
     }
@@ -52,7 +53,7 @@ const Fila externo{{"CI_SERTEC", 8},
 
 TEST_F(GuardadoServicios, ANewServiceAndTheCoursesUnderItsProvisionalKeyTakeItsStoredKey) {
     abrir("O", 1);
-    // The largest service number of the whole table is 17, in another request.
+    // Request 1's largest service number is 8; another request's 17 does not count.
     sql(QStringLiteral(
         "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC) VALUES (5, 17)"));
     filas(RejillaServTecnicos,
@@ -66,19 +67,19 @@ TEST_F(GuardadoServicios, ANewServiceAndTheCoursesUnderItsProvisionalKeyTakeItsS
     e.datos(RejillaServTecnicos).bCambio = true;
 
     ASSERT_TRUE(guarda(bGuardarServTec));
-    EXPECT_EQ(celda(RejillaServTecnicos, 2, "CI_SERTEC").toLongLong(), 18);
+    EXPECT_EQ(celda(RejillaServTecnicos, 2, "CI_SERTEC").toLongLong(), 9);
     EXPECT_EQ(celda(RejillaServTecnicos, 2, "Modificada").toInt(), 0);
-    EXPECT_EQ(servicio("CI_SOLICITUD", 18).toLongLong(), 1);
-    EXPECT_EQ(servicio("T_TIPO", 18).toString(), QStringLiteral("C"));
+    EXPECT_EQ(servicio("CI_SOLICITUD", 9).toLongLong(), 1);
+    EXPECT_EQ(servicio("T_TIPO", 9).toString(), QStringLiteral("C"));
     EXPECT_EQ(
         cuenta(QStringLiteral(
-            "SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 1 AND CI_SERTEC = 18")),
+            "SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 1 AND CI_SERTEC = 9")),
         2);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT CI_KEVO FROM SOL_TITULOS_SSTT WHERE CI_SERTEC = 18 AND "
-                                    "C_CURSO = '01'")),
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT CI_KEVO FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 1 "
+                                    "AND CI_SERTEC = 9 AND C_CURSO = '01'")),
               3);
     for (int fila : {1, 3}) {
-        EXPECT_EQ(cursoEn(fila, 1).toLongLong(), 18);
+        EXPECT_EQ(cursoEn(fila, 1).toLongLong(), 9);
         EXPECT_EQ(cursoEn(fila, 5).toInt(), 0);
         EXPECT_EQ(cursoEn(fila, 0).toString(), QStringLiteral("1"));
     }
@@ -180,11 +181,12 @@ TEST_F(GuardadoServicios, TheServiceEditorsSaveGivesTheNewServicesStoredKey) {
     filas(RejillaServTecnicos, {director, con(con(externo, "CI_SERTEC", -3), "Modificada", 1)});
     curso(QVariant(), -3, "02", 1);
     e.datos(RejillaServTecnicos).bCambio = true;
-    // The largest stored service is 9.
-    EXPECT_EQ(driver().guardarServTEC_parcial(-3), std::optional<qint64>(10));
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SERTEC = 10")),
+    // Request 1's largest stored service is 8 (request 2's 9 does not count).
+    EXPECT_EQ(driver().guardarServTEC_parcial(-3), std::optional<qint64>(9));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 1 "
+                                    "AND CI_SERTEC = 9")),
               1);
-    EXPECT_EQ(cursoEn(0, 1).toLongLong(), 10);
+    EXPECT_EQ(cursoEn(0, 1).toLongLong(), 9);
 }
 
 TEST_F(GuardadoServicios, TheTitledOperatorIsStoredWithTheHolderAsTheHeaderShowsIt) {
@@ -212,9 +214,9 @@ TEST_F(GuardadoServicios, PostgraduateTrainingIsStoredAsYesOrNo) {
                         "Modificada", 1));
     filas(RejillaServTecnicos, f);
     ASSERT_TRUE(guarda(bGuardarServTec));
-    // The largest stored service is 9.
+    // Request 1's largest stored service is 8.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(servicio("T_POSTGRADO", 10 + i).toString(), QString::fromLatin1(casos[i].second))
+        EXPECT_EQ(servicio("T_POSTGRADO", 9 + i).toString(), QString::fromLatin1(casos[i].second))
             << casos[i].first.toString().toStdString();
 }
 
@@ -265,7 +267,7 @@ class GuardadoProductores : public Guardar {
     }
 };
 
-TEST_F(GuardadoProductores, NewProducersTakeTheWholeTablesNextKeys) {
+TEST_F(GuardadoProductores, NewProducersTakeTheRequestsNextKeys) {
     abrir("O", 900);
     struct Caso {
         const char* nombre;
@@ -273,14 +275,14 @@ TEST_F(GuardadoProductores, NewProducersTakeTheWholeTablesNextKeys) {
         qint64 primera;
     };
     const Caso casos[] = {
-        {"largest 41 in another request",
+        {"another request's 41 does not count",
          "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, "
-         "CI_PRODUCTOR) VALUES (3, 41), (1, 7)",
-         42},
+         "CI_PRODUCTOR) VALUES (3, 41), (900, 7)",
+         8},
         {"first ever", "", 1},
         {"only a stored 0",
          "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR) "
-         "VALUES (3, 0)",
+         "VALUES (900, 0)",
          1},
     };
     for (const Caso& c : casos) {

@@ -217,8 +217,8 @@ TEST_F(GuardarSolicitudPrueba, AServicesSaveGivesTheStoredKey) {
     filas(RejillaServTecnicos,
           {Fila{{"CI_SERTEC", 7}, {"Modificada", 0}}, Fila{{"CI_SERTEC", 32801}, {"Modificada", 1}}});
     e.datos(RejillaServTecnicos).bCambio = true;
-    // The largest stored service is 9.
-    EXPECT_EQ(guardar->guardarServTEC_parcial(32801), std::optional<qint64>(10));
+    // Request 900 has no stored service: its first is 1, whatever other requests hold.
+    EXPECT_EQ(guardar->guardarServTEC_parcial(32801), std::optional<qint64>(1));
     EXPECT_EQ(guardar->guardarServTEC_parcial(7), std::optional<qint64>(7));
     EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 1);
 }
@@ -250,7 +250,7 @@ TEST_F(GuardarSolicitudPrueba, ASaveInsideTheCallersTransactionIsRefusedAndChang
     }
     sinCambios();
     EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 0);
-    EXPECT_EQ(guardar->guardarServTEC_parcial(32800), std::optional<qint64>(10));
+    EXPECT_EQ(guardar->guardarServTEC_parcial(32800), std::optional<qint64>(1));
     EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 1);
     EXPECT_FALSE(e.datos(RejillaServTecnicos).bCambio);
     EXPECT_EQ(v.director, QStringLiteral("guardado"));
@@ -309,11 +309,11 @@ TEST_F(GuardarSolicitudPrueba, TheServiceEditorsStepRunsInsideTheSave) {
         curso(k);
         return true;
     };
-    EXPECT_EQ(guardar->guardarServTEC_parcial(-1, paso), std::optional<qint64>(10));
-    EXPECT_EQ(recibida, std::optional<qint64>(10));
+    EXPECT_EQ(guardar->guardarServTEC_parcial(-1, paso), std::optional<qint64>(1));
+    EXPECT_EQ(recibida, std::optional<qint64>(1));
     EXPECT_EQ(de900("SOL_SERVICIOS_TECNICOS"), 1);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE "
-                                    "CI_SOLICITUD = 900 AND CI_SERTEC = 10")),
+                                    "CI_SOLICITUD = 900 AND CI_SERTEC = 1")),
               1);
 }
 
@@ -583,9 +583,9 @@ TEST_P(FalloGuardado, AFailureAnywhereLeavesTablesAndEditorAsTheyWereAndTheNextS
         for (int f = 0; f < d(RejillaUHC).lNumFilas; ++f)
             uhcs[celda(RejillaUHC, f, "D_UHC").toString()] =
                 celda(RejillaUHC, f, "CI_UHC").toLongLong();
-        EXPECT_EQ(uhcs, (std::map<QString, qint64>{{QStringLiteral("Vega"), 6},
-                                                   {QStringLiteral("Loma"), 7},
-                                                   {QStringLiteral("Sierra"), 8}}));
+        EXPECT_EQ(uhcs, (std::map<QString, qint64>{{QStringLiteral("Vega"), 1},
+                                                   {QStringLiteral("Loma"), 2},
+                                                   {QStringLiteral("Sierra"), 3}}));
     }
     for (const Seccion& s : e.secciones()) {
         EXPECT_FALSE(s.estado->bCambio) << s.numero;
