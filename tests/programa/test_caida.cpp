@@ -7,13 +7,17 @@
 #include "app/BorrarSolicitud.h"
 #include "common/DatosRejilla.h"
 #include "detail/ui/frmMostrarServiciosT.h"
+#include "export/Exportacion.h"
 #include "platform/core/Contexto.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
@@ -82,6 +86,7 @@ TEST_F(CaidaHijo, StoresAServiceUnderANewRequestAndIsKilled) {
             e->fpApell2->setText(u("GIL"));
             e->fpCifEmp->setText(u("B12345674"));
             e->fpNombreEmp->setText(u("EMPRESA"));
+            e->chkDirector->setChecked(true);
             pi::RejillaTabla& cursos = *e->jgrCursos;
             cursos.ponPermitirAnadir(true);
             cursos.ponFilaActual(pi::kLineaNueva);
@@ -156,10 +161,43 @@ TEST_F(Caida, ANewRequestAfterAKillHoldsNoServiceItWasNotGiven) {
     auto* editor = qobject_cast<pi::frmRegistroOperador*>(aceptar(kOperador));
     ASSERT_TRUE(editor);
     EXPECT_EQ(nuevaSolicitud(*editor, *guion), codigo);
-    EXPECT_FALSE(editor->lblNomDirector->text().contains(u("Sr/Sra"))) << editor->lblNomDirector->text().toStdString();
+    const QString sinDirector = u("EL DIRECTOR/A TÉCNICO NO ESTÁ AUN ESTABLECIDO");
+    EXPECT_EQ(editor->lblNomDirector->text(), sinDirector);
     EXPECT_EQ(editor->seccion(RejillaServTecnicos)->rejilla()->numFilas(), 0);
-    // Nothing under its code for a save or an export to carry.
-    EXPECT_EQ(filasDeCodigo(), 0);
+    // The new holder's header, typed in, and saved.
+    for (const auto& [campo, valor] :
+         {std::pair{"fpCifNif", "B12345674"}, {"fpNombre", "Hortalizas del Sur"},
+          {"fpCodPrv_Pre", "41"}, {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
+          {"fpCodMun", "5"}, {"fpCP", "41001"}, {"fpTfno", "600000000"},
+          {"fpEMail", "hortalizas@campo.es"}, {"fpEntCert_NC", "EC1"}, {"fpAp1Rep", "Ruiz"},
+          {"fpAp2Rep", "Gómez"}, {"fpNombreRep", "Ana"}, {"fpCifRep", "12345678Z"},
+          {"fpDomicilio_Not", "C/ Mayor 1"}, {"fpCodPrv_Not", "41"}, {"fpCodMun_Not", "5"},
+          {"fpCP_Not", "41001"}, {"fpTfno_Not", "600000000"}})
+        editor->ponTexto(u(campo), u(valor));
+    guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+    editor->tlbSolicitantes->herramienta(u("ID_Guardar"))->trigger();
+    guion->verificar();
+    auto bd = carpeta.abrir();
+    ASSERT_EQ(bd->scalar(u("SELECT T_CIFNIF_TIT FROM SOLICITUDES WHERE CI_SOLICITUD = ?"),
+                         {codigo.toLongLong()})
+                  .toString(),
+              u("B12345674"));
+    EXPECT_EQ(editor->lblNomDirector->text(), sinDirector);
+    EXPECT_EQ(editor->seccion(RejillaServTecnicos)->rejilla()->numFilas(), 0);
+    for (const char* tabla : {"SOL_SERVICIOS_TECNICOS", "SOL_TITULOS_SSTT"})
+        EXPECT_EQ(bd->scalar(u("SELECT COUNT(*) FROM %1 WHERE CI_SOLICITUD = ?").arg(u(tabla)),
+                             {codigo.toLongLong()})
+                      .toInt(),
+                  0)
+            << tabla;
+    // Its export names the holder and nobody of the abandoned service.
+    QTemporaryDir destino;
+    ASSERT_TRUE(pi::GeneraFichero(codigo.toLongLong(), destino.path(), false, false, u("M")));
+    const QStringList escritos = QDir(destino.path()).entryList(QDir::Files);
+    ASSERT_EQ(escritos.size(), 1);
+    const QByteArray exportado = pi::test::leerFichero(destino.filePath(escritos[0]));
+    EXPECT_TRUE(exportado.contains("B12345674"));
+    EXPECT_FALSE(exportado.contains("01234567L"));
     EXPECT_TRUE(guion->errores().empty());
 }
 
