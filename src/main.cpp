@@ -1,4 +1,5 @@
 #include "app/Arranque.h"
+#include "app/BaseDatos.h"
 #include "app/Trabajando.h"
 #include "app/cMigracion.h"
 #include "app/ui/TeclaAyuda.h"
@@ -8,6 +9,7 @@
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "app/ui/frmTrabajando.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/FinPorSenal.h"
 #include "programa/ui/AbridoresEditores.h"
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
@@ -20,6 +22,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    pi::TerminarConSigterm();
     QApplication::setApplicationName(QString::fromUtf8(pi::kTituloAplicacion));
     pi::InstalarTraduccionToolkit();
     pi::fijarInteraccion(
@@ -41,5 +44,7 @@ int main(int argc, char** argv) {
     pi::frmLookUp::Descargar();
     pi::frmLookupRejilla::Descargar();
     pi::frmLookupRejillaWidth::Descargar();
+    // Already closed when the start-up form closed; not when a SIGTERM ended the loop.
+    pi::CerrarBaseDatos();
     return resultado;
 }

@@ -10,6 +10,7 @@
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "app/Shell.h"
+#include "common/DigitoControl.h"
 #include "operator/BarraPrincipal.h"
 
 #include <algorithm>
@@ -202,9 +203,9 @@ void ComandosSolicitudes::Borrar() {
                                     QStringLiteral("P")) == QLatin1String("S");
     if (!si) return;
     // A request that could not be deleted stays shown as it was.
-    if (!BorrarSolicitud(estado_.tipoSolicitud(), vista_.texto(QStringLiteral("fpCodigo")),
-                         kFormularioSolicitudes))
-        return;
+    const QString codigo = vista_.texto(QStringLiteral("fpCodigo"));
+    if (!BorrarSolicitud(estado_.tipoSolicitud(), codigo, kFormularioSolicitudes)) return;
+    olvidarDigitoControl(codigo);
     Seccion* lista = estado_.seccion(RejillaSolicitud);
     if (lista->jgr) CargarSeccion(estado_, vista_, RejillaSolicitud);
     if (!lista->jgr || lista->jgr->numFilas() == 0) {

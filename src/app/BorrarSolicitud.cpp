@@ -157,4 +157,41 @@ bool BorrarSolicitud(int tipoSolicitud, const QString& codigoSolicitud, const QS
     }
 }
 
+bool BorrarFilasSinSolicitud(qint64 codigo, const QString& formulario,
+                             const QString& procedimiento) {
+    if (codigo == CodigoSolicitudRespaldo) return true;
+    try {
+        comprobarBaseAbierta();
+        // Mostly there is nothing: a read finds it without taking the write lock.
+        QStringList existe;
+        for (const QString& tabla : tablasSolicitud(0))
+            if (tabla != kSolicitudes)
+                existe << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?1)")
+                              .arg(tabla, columnaSolicitud(tabla));
+        if (!gAccesoDatos
+                 ->LeerLista(QStringLiteral("SELECT ") + existe.join(QStringLiteral(" OR ")),
+                             {codigo})
+                 .valor(0, 0)
+                 .toBool())
+            return true;
+        // The check and the deletion in one transaction: a header saved meanwhile keeps its rows.
+        gAccesoDatos->EnTransaccion([&] {
+            if (gBaseDatos
+                    ->scalar(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDES WHERE CI_SOLICITUD = ?"),
+                             {codigo})
+                    .toLongLong() > 0)
+                return;
+            for (const QString& tabla : tablasSolicitud(0)) {
+                if (tabla != kSolicitudes)
+                    gBaseDatos->execute(sentenciaBorrado(tabla, columnaSolicitud(tabla)),
+                                        {codigo});
+            }
+        });
+        return true;
+    } catch (const std::exception& e) {
+        informar(formulario, procedimiento, e);
+        return false;
+    }
+}
+
 }  // namespace pi

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -631,10 +632,12 @@ bool cClaseDatosDAO::Escritura::Actualizar(const QVariantList& valores,
     });
 }
 
-// Ids are (seconds since 1999 mod 10^9) · (counter mod 1000) · 00. Within a second the
-// counter's three digits would repeat after a thousand inserts, and the local clock goes
-// back an hour once a year; an Id that would not lie above the last one given within the
-// same day is instead the last one plus 100, which keeps the shape and never repeats.
+// Ids are (seconds since 1999) · (counter mod 1000) · 00. All the seconds' digits: cut to
+// nine they would fall back to small numbers on 2030-09-09 and new rows would sort before
+// old ones. Within a second the counter's three digits would repeat after a thousand
+// inserts, and the local clock goes back an hour once a year; an Id that would not lie above
+// the last one given within the same day is instead the last one plus 100, which keeps the
+// shape and never repeats.
 qint64 cClaseDatosDAO::dNuevoId() {
     if (!contador_)
         throw db::Error(errores::Generico, QStringLiteral("No hay ninguna base de datos abierta"));
@@ -643,7 +646,7 @@ qint64 cClaseDatosDAO::dNuevoId() {
     const QDate hoy = ahora.date();
     const qint64 segundos =
         kOrigen.daysTo(hoy) * 86400 + ahora.time().msecsSinceStartOfDay() / 1000;
-    const qint64 s = ((segundos % 1000000000) + 1000000000) % 1000000000;
+    const qint64 s = std::max<qint64>(segundos, 0);
     const qint64 c = contador_->siguiente() % 1000;
     qint64 id = s * 100000 + c * 100;
     if (ultimoId_ && id <= *ultimoId_ && *ultimoId_ - id < kUnDiaEnIds) id = *ultimoId_ + 100;

@@ -12,4 +12,8 @@ QString digitoControlDe(const QString& solicitud) {
     return gDigitoControl.codigo;
 }
 
+void olvidarDigitoControl(const QString& solicitud) {
+    if (!digitoControlDe(solicitud).isEmpty()) gDigitoControl = {};
+}
+
 }  // namespace pi

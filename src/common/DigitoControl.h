@@ -18,5 +18,8 @@ inline DigitoControl gDigitoControl;
 void ponDigitoControl(const QString& codigo, const QString& solicitud);
 // The code for a form of `solicitud`: the last one when it was generated for that request.
 QString digitoControlDe(const QString& solicitud);
+// The request of that code is gone (deleted) or its code is given to a new request: a code
+// made for it is no code of whatever request takes the code next.
+void olvidarDigitoControl(const QString& solicitud);
 
 }  // namespace pi

@@ -1,8 +1,10 @@
 #include "common/LimpiarSolicitud.h"
 
+#include "app/BorrarSolicitud.h"
 #include "app/Globales.h"
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
+#include "common/DigitoControl.h"
 #include "common/Validadores.h"
 
 #include <QStringList>
@@ -18,6 +20,13 @@ qint64 lSiguienteCodigoSolicitud() {
     const QVariant valor = maximo.valor(0, 0);
     if (vQuitarNulo(valor).toString().isEmpty() || valor.toLongLong() == 0) return 1;
     return valor.toLongLong() + 1;
+}
+
+qint64 lNuevoCodigoSolicitud(const QString& formulario) {
+    const qint64 codigo = lSiguienteCodigoSolicitud();
+    BorrarFilasSinSolicitud(codigo, formulario, QStringLiteral("LimpiaForm"));
+    olvidarDigitoControl(QString::number(codigo));
+    return codigo;
 }
 
 namespace {

@@ -9,6 +9,10 @@ namespace pi {
 // The code a new request gets: the largest stored CI_SOLICITUD plus one, or 1 when there is
 // none (or it is 0). Read through the data-access object; failures raise.
 qint64 lSiguienteCodigoSolicitud();
+// That code, given to a new request: it starts with nothing of an earlier holder of the code,
+// neither rows a never-saved request left under it (reported when they cannot go, as of
+// `formulario`) nor the control code of a deleted one. Failures to read raise.
+qint64 lNuevoCodigoSolicitud(const QString& formulario);
 
 // One step of clearing a request editor's header: what is done to the control of that name.
 struct PasoLimpieza {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BorrarSolicitud.h"  // CodigoSolicitudRespaldo
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,10 +19,6 @@ class Connection;
 // of SOL_TITULOS_SSTT of the request and the service, with the course's description and
 // centre beside them, and the four writes the editor makes itself. Values are bound; keys and
 // row ids are 64-bit.
-
-// The request code under which a service's stored courses are kept while its editor is open
-// in mode 2; no request has it and the export never reads it.
-inline constexpr qint64 CodigoSolicitudRespaldo = 9999999999LL;
 
 // The course grid's columns, in order.
 const QStringList& clavesCursos();

@@ -244,7 +244,9 @@ void ComandosPrincipales::Borrar() {
                                     QStringLiteral("P")) == QLatin1String("S");
     if (!si) return;
     // A request that could not be deleted stays shown as it was.
-    if (!BorrarSolicitud(1, vista_.texto(QStringLiteral("fpCodigo")), kFormularioOperador)) return;
+    const QString codigo = vista_.texto(QStringLiteral("fpCodigo"));
+    if (!BorrarSolicitud(1, codigo, kFormularioOperador)) return;
+    olvidarDigitoControl(codigo);
     CargarListaSolicitudes(estado_, vista_);
     Seccion* lista = estado_.seccion(RejillaSolicitud);
     if (lista->jgr && lista->jgr->numFilas() == 0) ventana_.PreguntasInicio();

@@ -112,6 +112,21 @@ TEST_F(Borrado, AnUnknownTypeOrACodeNobodyHoldsIsNoFailure) {
     EXPECT_EQ(contenido(), sin(2));
 }
 
+// Rows a never-saved request left under its code go from every child table (the handlers' and
+// suppliers' by their own key columns); a saved request, another code and the courses' backup
+// code keep theirs.
+TEST_F(Borrado, RowsWithoutTheirRequestGoAndASavedRequestKeepsItsRows) {
+    gBaseDatos->execute(QStringLiteral("DELETE FROM SOLICITUDES WHERE CI_SOLICITUD = 4"));
+    antes = contenido();
+    for (const qint64 codigo : {1LL, 99LL, CodigoSolicitudRespaldo}) {
+        SCOPED_TRACE(codigo);
+        EXPECT_TRUE(BorrarFilasSinSolicitud(codigo, kFormulario, QStringLiteral("LimpiaForm")));
+        EXPECT_EQ(contenido(), antes);
+    }
+    EXPECT_TRUE(BorrarFilasSinSolicitud(4, kFormulario, QStringLiteral("LimpiaForm")));
+    EXPECT_EQ(contenido(), sin(4));
+}
+
 TEST_F(Borrado, ACodeThatIsNoNumberIsReportedAndDeletesNothing) {
     for (const char* codigo : {"", "3 OR 1=1", "abc"}) {
         guion->esperaError(QStringLiteral("frmSolicitudes BorrarSolicitud 13"));

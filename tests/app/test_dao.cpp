@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
 #include <set>
+#include <vector>
 
 using namespace pi;
 
@@ -43,7 +46,7 @@ qint64 segundosDesde1999(const QDateTime& t) {
 }
 
 qint64 idEsperado(const QDateTime& t, int contador) {
-    return (segundosDesde1999(t) % 1000000000) * 100000 + (contador % 1000) * 100;
+    return segundosDesde1999(t) * 100000 + (contador % 1000) * 100;
 }
 
 class DAO : public ::testing::Test {
@@ -270,6 +273,36 @@ TEST_F(DAO, NewIdsNeverRepeatThroughCounterWrapOrClockGoingBack) {
     // Once the clock has passed the Ids given ahead, they follow the time again.
     ahora = ahora.addSecs(3600 + 60);
     EXPECT_EQ(nuevo(), idEsperado(ahora, 2502));
+}
+
+// On 2030-09-09 01:46:40 the seconds since 1999 reach ten digits: the Ids go on growing, and
+// rows read by Id come back in the order they were entered, by either way of inserting.
+TEST_F(DAO, IdsKeepGrowingWhenTheSecondsReachTenDigits) {
+    conn->exec(QStringLiteral("CREATE TABLE PRUEBA_IDS (Id INTEGER PRIMARY KEY, N INTEGER)"));
+    auto escritura = dao.PrepararEscritura(QStringLiteral("PRUEBA_IDS"), {"N"}, QStringLiteral("N = ?"));
+    const QDateTime limite(QDate(2030, 9, 9), QTime(1, 46, 40));
+    ASSERT_EQ(segundosDesde1999(limite), 1000000000);
+    std::vector<qint64> ids;
+    int n = 0;
+    for (const QDateTime& t : {QDateTime(QDate(2030, 9, 8), QTime(23, 0, 0)), limite.addSecs(-1),
+                               limite, limite.addSecs(1), QDateTime(QDate(2031, 1, 1), QTime(8, 0, 0)),
+                               QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))}) {
+        SCOPED_TRACE(t.toString(Qt::ISODate).toStdString());
+        ahora = t;
+        dao.campo(QStringLiteral("PRUEBA_IDS"), QStringLiteral("N"), ++n);
+        ASSERT_TRUE(dao.Nuevo(QStringLiteral("PRUEBA_IDS"), false));
+        ids.push_back(dao.campo(QStringLiteral("PRUEBA_IDS"), QStringLiteral("Id")).toLongLong());
+        ids.push_back(escritura->Nuevo({++n}));
+        EXPECT_EQ(ids[ids.size() - 2] / 100000, segundosDesde1999(t));
+    }
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::set<qint64>(ids.begin(), ids.end()).size(), ids.size());
+    auto st = conn->prepare(QStringLiteral("SELECT N FROM PRUEBA_IDS ORDER BY Id"));
+    std::vector<int> orden;
+    while (st.step()) orden.push_back(st.value(0).toInt());
+    std::vector<int> entrada(static_cast<size_t>(n));
+    std::iota(entrada.begin(), entrada.end(), 1);
+    EXPECT_EQ(orden, entrada);
 }
 
 TEST_F(DAO, FirstIdOfANewDayUsesTheCounterBeforeItsReset) {

@@ -68,13 +68,17 @@ void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar) {
 class Programa : public ::testing::Test {
   protected:
     // With `conSolicitudes`, stored requests of every type with rows in their sections.
-    explicit Programa(bool conSolicitudes) {
+    // `antesDeArrancar` gets the program folder before the start-up: what an earlier run of
+    // the program left there is left then.
+    explicit Programa(bool conSolicitudes,
+                      const std::function<void(const QString& carpeta)>& antesDeArrancar = {}) {
         if (conSolicitudes) {
             auto bd = carpeta.abrir();
             QFile script(QStringLiteral(PI_TEST_DATA "/db/solicitudes.sql"));
             EXPECT_TRUE(script.open(QIODevice::ReadOnly));
             bd->exec(QString::fromUtf8(script.readAll()));
         }
+        if (antesDeArrancar) antesDeArrancar(carpeta.ruta());
         inicio_.Form_Load();
         pi::ponAbridoresEditores(inicio_, [](QPrinter&, QWidget*) { return false; });
         inicio_.show();

@@ -499,14 +499,17 @@ class ImpresionBarra : public ::testing::Test {
         abrir(f);
         guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
         imprimir(f, "ID_AnexoIX", QStringLiteral("anexo9.pdf"));
-        EXPECT_TRUE(QFile::exists(dialogo.fichero));
+        return barras(dialogo.fichero);
+    }
+    // The barcodes of a printed "ANEXO IX".
+    QStringList barras(const QString& pdf) {
+        EXPECT_TRUE(QFile::exists(pdf));
         // Each half of the page at 300 dpi: the top barcode, then the one by the signature.
         QStringList leidos;
         for (const char* desde : {"0", "1754"}) {
             const QString png = dir.filePath(QStringLiteral("mitad%1").arg(desde));
-            test::salidaDe(QStringLiteral("pdftoppm"),
-                           {"-r", "300", "-png", "-singlefile", "-y", desde, "-H", "1754", "-W",
-                            "2480", dialogo.fichero, png});
+            test::salidaDe(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-singlefile", "-y",
+                                                        desde, "-H", "1754", "-W", "2480", pdf, png});
             leidos << test::salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"})
                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         }
@@ -527,6 +530,53 @@ TEST_F(ImpresionBarra, TheBarcodesCarryTheCodeOfTheRequestsOwnExport) {
     // After another request's export the form carries no code.
     ASSERT_TRUE(GeneraFichero(11, dir.path(), true, false, QStringLiteral("M")));
     EXPECT_EQ(barrasImpresas(), QStringList());
+}
+
+// The highest request, exported, is deleted and "Nuevo" gives its code to another holder's
+// request, saved: that one was never exported, and its "ANEXO IX" carries no barcode, least of
+// all the deleted request's.
+TEST_F(ImpresionBarra, AnexoIXOfANewRequestUnderADeletedOnesCodeCarriesNoBarcodeOfIt) {
+    // Request 14, of kind "O" like 10, the highest: 10's header and notification address.
+    base.bd().exec(QStringLiteral("CREATE TEMP TABLE copia AS SELECT * FROM SOLICITUDES "
+                                  "WHERE CI_SOLICITUD = 10;"
+                                  "UPDATE copia SET Id = 214, CI_SOLICITUD = 14;"
+                                  "CREATE TEMP TABLE copia_not AS SELECT * FROM "
+                                  "SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = 10;"
+                                  "UPDATE copia_not SET Id = 214, CI_SOLICITUD = 14;"
+                                  "INSERT INTO SOLICITUDES SELECT * FROM copia;"
+                                  "INSERT INTO SOL_NOTIFICACIONES_API SELECT * FROM copia_not;"));
+    ASSERT_TRUE(GeneraFichero(14, dir.path(), true, false, QStringLiteral("O")));
+    const QString borrado = gDigitoControl.codigo;
+    ASSERT_EQ(borrado.size(), 5);
+    frmRegistroOperador f;
+    abrir(f);
+    const auto herramienta = [&](const char* clave) {
+        f.comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(clave));
+    };
+    herramienta("ID_Ultimo");
+    ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("14"));
+    guion->esperaMensaje(QStringLiteral("¿Desea eliminar definitivamente"), QStringLiteral("S"));
+    herramienta("ID_Borrar");
+    guion->esperaMensaje(QStringLiteral("¿es una API?"), QStringLiteral("N"))
+        .esperaMensaje(QStringLiteral("La Solicitud es de"), QStringLiteral("I"));
+    herramienta("ID_Insertarnuevo");
+    ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("14"));
+    // What the save of the new holder's request stores; the editor opened again shows it last.
+    base.bd().exec(QStringLiteral("UPDATE copia SET Id = 314, T_CIFNIF_TIT = 'B50505050', "
+                                  "T_NOMBRE_TIT = 'Hortalizas del Sur';"
+                                  "UPDATE copia_not SET Id = 314;"
+                                  "INSERT INTO SOLICITUDES SELECT * FROM copia;"
+                                  "INSERT INTO SOL_NOTIFICACIONES_API SELECT * FROM copia_not;"));
+    frmRegistroOperador g;
+    abrir(g);
+    g.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_Ultimo"));
+    ASSERT_EQ(g.texto(QStringLiteral("fpCodigo")), QStringLiteral("14"));
+    guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
+    imprimir(g, "ID_AnexoIX", QStringLiteral("anexo9_nueva.pdf"));
+    guion->verificar();
+    EXPECT_TRUE(test::salidaDe(QStringLiteral("pdftotext"), {dialogo.fichero, "-"})
+                    .contains(QStringLiteral("B50505050")));
+    EXPECT_EQ(barras(dialogo.fichero), QStringList());
 }
 
 // A request whose stored date was lost (as imported data may be) prints no "ANEXO IX" from

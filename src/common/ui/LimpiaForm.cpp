@@ -74,14 +74,15 @@ void aplicar(QWidget* control, const PasoLimpieza& paso) {
 }  // namespace
 
 void LimpiaForm(int tipoSolicitud, QWidget* formulario) {
+    const QWidget* activa = QApplication::activeWindow();
+    const QString nombre = activa ? activa->objectName() : formulario->window()->objectName();
     try {
         ControlesDeFormulario controles(formulario);
-        for (const PasoLimpieza& paso : pasosLimpiaForm(tipoSolicitud, lSiguienteCodigoSolicitud()))
+        for (const PasoLimpieza& paso :
+             pasosLimpiaForm(tipoSolicitud, lNuevoCodigoSolicitud(nombre)))
             aplicar(controles.control(paso.control), paso);
     } catch (const std::exception& e) {
-        const QWidget* activa = QApplication::activeWindow();
-        MostrarError(e, activa ? activa->objectName() : formulario->window()->objectName(),
-                     QStringLiteral("LimpiaForm"));
+        MostrarError(e, nombre, QStringLiteral("LimpiaForm"));
     }
 }
 
