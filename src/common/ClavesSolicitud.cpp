@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -110,6 +111,18 @@ bool AjustarClavesSolicitud(db::Connection& bd, qint64 codigo) {
         while (s.step()) v.push_back(s.int64(0));
         return v;
     };
+
+    // Mostly every number fits: one look along the keys' indexes says so before anything is
+    // counted.
+    QStringList anchos;
+    for (const ClaveFichero& c : clavesFichero())
+        anchos << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?1 AND %3 > %4)")
+                      .arg(db::identificadorSql(c.tabla), db::identificadorSql(c.columnaSolicitud),
+                           db::identificadorSql(c.columna))
+                      .arg(c.maximo);
+    if (!bd.scalar(QStringLiteral("SELECT ") + anchos.join(QStringLiteral(" OR ")), {codigo})
+             .toBool())
+        return false;
 
     bool cambiado = false;
     std::optional<db::Transaction> t;
