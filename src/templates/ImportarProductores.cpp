@@ -5,7 +5,7 @@
 #include "templates/MarcoImportacion.h"
 #include "templates/NumeroPlantilla.h"
 #include "templates/ReferenciasImportacion.h"
-#include "templates/TablaTextos.h"
+#include "templates/TextosRepetidos.h"
 
 #include <array>
 #include <optional>
@@ -62,11 +62,13 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
 
     ReferenciasImportacion ref;
     bool referenciasLeidas = false;
-    // The first row holding each CIF/NIF so far: its line in the file, or 0 for a row the
-    // grid held before the import. Not a QHash: among 100,000 different CIF/NIFs it reads
-    // another's text at almost every look-up, which made the rows dearer the more there were.
-    std::optional<TablaTextos<QString, qint64>> cifNifs;
-
+    // Every CIF/NIF, the grid's first (line 0), then the file's with their lines. The walk
+    // only gathers them; once it has seen them all, a repeated one is known and the file is
+    // walked again to record each repetition in its row.
+    TextosRepetidos cifNifs;
+    bool reunidos = false;
+    bool repaso = false;
+    size_t siguiente = 0;
     LectorPlantilla lector;
     lector.tipo = 1;
     lector.nombre = QStringLiteral("bImportarProductores");
@@ -78,15 +80,15 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             ref.leer();
             referenciasLeidas = true;
         }
-        if (!cifNifs) {
-            cifNifs.emplace(filasEntrada + fila.lineasFichero());
+        if (!reunidos) {
+            reunidos = true;
+            cifNifs.reservar(size_t(filasEntrada + fila.lineasFichero()));
             for (int f = 0; f < filasEntrada; ++f)
-                cifNifs->buscarOAnadir(
-                    productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper(),
-                    [] { return qint64(0); });
+                cifNifs.anadir(
+                    productores.matriz(destino[cCifNif], f).toString().trimmed().toUpper(), 0);
+            siguiente = size_t(filasEntrada);
         }
         const QStringList& v = fila.valores();
-        cifNifs->anticipar(v[fCifNif]);
         const QString& tipo = v[fTipo];
         const bool fisica = tipo == QLatin1String("F");
         const bool juridica = tipo == QLatin1String("J");
@@ -97,10 +99,10 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
             fila.error(QStringLiteral("ERROR CIF/NIF"));
         // One record naming the first equal row, not one per equal row: a file of one
         // CIF/NIF repeated would give a list that grows with the square of its rows.
-        if (const auto [primera, nueva] =
-                cifNifs->buscarOAnadir(v[fCifNif], [&] { return fila.linea(); });
-            !nueva)
-            fila.error(textoDuplicado(primera));
+        if (!repaso)
+            cifNifs.anadir(v[fCifNif], fila.linea());
+        else if (const std::optional<qint64> primera = cifNifs.primera(siguiente++))
+            fila.error(textoDuplicado(*primera));
 
         if (!longitudEntre(v[fNombre], 1, 40)) fila.error(QStringLiteral("ERROR NOMBRE PRODUCTOR"));
         if ((fisica && !longitudEntre(v[fApe1], 1, 40)) || (juridica && !v[fApe1].isEmpty()))
@@ -149,6 +151,11 @@ bool bImportarProductores(DatosRejilla& productores, const QString& ruta,
         poner(cExiste, QVariant::fromValue<qint16>(0));
         poner(cModificado, QVariant::fromValue<qint16>(0));
         poner(cRotacion, rotacion == QLatin1String("S"));
+    };
+    lector.repasar = [&] {
+        if (repaso) return false;
+        repaso = cifNifs.resolver(size_t(filasEntrada));
+        return repaso;
     };
     const bool ok = bLeerPlantilla(lector, productores, ruta);
     if (!ok) destino.devolver();

@@ -217,6 +217,12 @@ class MarcoLectura {
     bool leer(const text::TextoEnLineas& texto, const QString& ruta, BarraEnUso& barra);
 
   private:
+    // One walk over the data lines from `primera`; false when a line refused the file (the
+    // user told, the data put back).
+    bool recorrer(const text::TextoEnLineas& texto, qint64 primera, int entrada, int previstas,
+                  BarraEnUso& barra);
+
+  private:
     // Splits the line into the reader's values; false when a field past the last column is
     // not empty.
     bool repartir(QStringView linea);
@@ -309,22 +315,10 @@ bool MarcoLectura::repartir(QStringView linea) {
     return true;
 }
 
-bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, BarraEnUso& barra) {
-    if (lector_.comprobacionPrevia && !lector_.comprobacionPrevia()) return false;
-    const QStringList esperadas = cabeceraComparable(tipo_);
-    for (int i = 0; i < esperadas.size(); ++i) {
-        if (formaComparable(texto.linea(i)) != esperadas[i]) {
-            barra.terminar();
-            aviso(textoCabecera(productores_));
-            return false;
-        }
-    }
-    const int entrada = datos_.lNumFilas;
-    // At most one row per line after the header.
-    const int previstas = entrada + int(texto.numLineas() - esperadas.size());
-    fila_.lineasFichero_ = texto.numLineas();
-    for (qint64 i = esperadas.size(); i < texto.numLineas(); ++i) {
-        barra.avanzar(i - esperadas.size() + 1);
+bool MarcoLectura::recorrer(const text::TextoEnLineas& texto, qint64 primera, int entrada,
+                            int previstas, BarraEnUso& barra) {
+    for (qint64 i = primera; i < texto.numLineas(); ++i) {
+        barra.avanzar(i - primera + 1);
         const QStringView linea = texto.linea(i);
         if (enBlanco(linea)) continue;
         fila_.linea_ = i + 1;
@@ -346,6 +340,28 @@ bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, B
         const std::span<QVariant> celdas = AgregarFilaNula(datos_, previstas);
         if (lector_.fila) lector_.fila(fila_, celdas);
     }
+    return true;
+}
+
+bool MarcoLectura::leer(const text::TextoEnLineas& texto, const QString& ruta, BarraEnUso& barra) {
+    if (lector_.comprobacionPrevia && !lector_.comprobacionPrevia()) return false;
+    const QStringList esperadas = cabeceraComparable(tipo_);
+    for (int i = 0; i < esperadas.size(); ++i) {
+        if (formaComparable(texto.linea(i)) != esperadas[i]) {
+            barra.terminar();
+            aviso(textoCabecera(productores_));
+            return false;
+        }
+    }
+    const int entrada = datos_.lNumFilas;
+    // At most one row per line after the header.
+    const int previstas = entrada + int(texto.numLineas() - esperadas.size());
+    fila_.lineasFichero_ = texto.numLineas();
+    do {
+        ponerAtras(datos_, entrada);
+        errores_.clear();
+        if (!recorrer(texto, esperadas.size(), entrada, previstas, barra)) return false;
+    } while (lector_.repasar && lector_.repasar());
     if (errores_.isEmpty()) return true;
 
     ponerAtras(datos_, entrada);

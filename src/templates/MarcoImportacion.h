@@ -74,6 +74,10 @@ struct LectorPlantilla {
     // Checks one data line, adding a record per fault, and fills the new row's cells, one per
     // matrix column, given null; the row is already counted in the data.
     std::function<void(FilaImportacion& fila, std::span<QVariant> celdas)> fila;
+    // Runs after the last line; true walks the file again from its first line, this walk's
+    // rows and records dropped: for a check that only knows its answers once every line is
+    // read.
+    std::function<bool()> repasar;
 };
 
 // Where a reader's columns go in the target data: by key where the data has keys, else in

@@ -10,8 +10,9 @@ namespace pi {
 
 // Values by a text (a QString or a QStringView that outlives the table), each text kept with
 // its hash and only compared when the hashes agree: a look-up reads one slot and hardly ever
-// another text, so among 100,000 texts a row costs what it costs among 100, and once reserved
-// adding one allocates nothing. Texts are never removed.
+// another text, and once reserved adding one allocates nothing. Texts are never removed.
+// Its slots are read at random, so repeats among one text per row of a large file are
+// better found with TextosRepetidos.
 template <class Clave, class Valor>
 class TablaTextos {
   public:
@@ -31,12 +32,6 @@ class TablaTextos {
     Entrada* buscar(QStringView texto) {
         const Hueco& h = huecos_[posicion(texto, qHash(texto))];
         return h.entrada == kLibre ? nullptr : &entradas_[h.entrada];
-    }
-
-    // Brings the slot of `texto` into the cache ahead of its look-up, so that other work
-    // can be done meanwhile: among 100,000 texts the slot is seldom there already.
-    void anticipar(QStringView texto) const {
-        __builtin_prefetch(&huecos_[qHash(texto) & (huecos_.size() - 1)]);
     }
 
     // The value of the text equal to `clave`; when there is none, `nuevo()` becomes it and

@@ -155,6 +155,12 @@ TEST_F(ImportarProductores, ADuplicateNamesTheFirstEqualRowOfGridOrFile) {
               (std::vector<Registro>{{"ERROR CIF/NIF DUPLICADO (LINEA 4)", 5},
                                      {"ERROR CIF/NIF DUPLICADO (PRODUCTOR YA DADO DE ALTA)", 6},
                                      {"ERROR CIF/NIF DUPLICADO (LINEA 4)", 7}}));
+    // The repetition found once every line is read still comes first in its row, and a later
+    // record of the file takes its later wording.
+    const QString aRotacionMala = linea("F", "10000001S", "PEREZ", "GARCIA", "46001", "46", "", "Q");
+    EXPECT_EQ(rechazado(fichero({a, aRotacionMala})),
+              (std::vector<Registro>{{"ERROR CIF/NIF DUPLICADO (LINEA 4)", 5},
+                                     {"ERROR EN ROTACIÓN ", 5}}));
 }
 
 // Thousands of rows of one CIF/NIF (here none): one duplicate record per row, so the list
