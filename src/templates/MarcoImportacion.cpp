@@ -221,8 +221,6 @@ class MarcoLectura {
     // user told, the data put back).
     bool recorrer(const text::TextoEnLineas& texto, qint64 primera, int entrada, int previstas,
                   BarraEnUso& barra);
-
-  private:
     // Splits the line into the reader's values; false when a field past the last column is
     // not empty.
     bool repartir(QStringView linea);
