@@ -18,8 +18,7 @@ namespace {
 }
 
 void escribirBytes(QFileDevice& f, const QByteArray& bytes, const QString& nombre) {
-    if (!escribirEntero(f, bytes))
-        fallarEscritura(nombre, sinEspacio(f) ? textoSinEspacio(nombre) : f.errorString());
+    if (!escribirEntero(f, bytes)) fallarEscritura(nombre, motivoFallo(f, nombre));
 }
 
 }  // namespace

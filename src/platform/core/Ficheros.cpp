@@ -70,6 +70,10 @@ bool sinEspacio(const QFileDevice& f) {
     return f.error() == QFileDevice::ResourceError;
 }
 
+QString motivoFallo(const QFileDevice& f, const QString& nombre) {
+    return sinEspacio(f) ? textoSinEspacio(nombre) : f.errorString();
+}
+
 bool escribirEntero(QFileDevice& f, QByteArrayView datos) {
     while (!datos.isEmpty()) {
         const qint64 escritos = f.write(datos.data(), datos.size());
@@ -81,7 +85,7 @@ bool escribirEntero(QFileDevice& f, QByteArrayView datos) {
 
 bool asegurarEnDisco(QFileDevice& f, const QString& nombre, QString* motivo) {
     if (!f.flush())
-        return fallar(motivo, sinEspacio(f) ? textoSinEspacio(nombre) : f.errorString());
+        return fallar(motivo, motivoFallo(f, nombre));
     if (::fsync(f.handle()) != 0) return fallar(motivo, motivoSistema(errno, nombre));
     return true;
 }
@@ -119,8 +123,7 @@ bool copiarFichero(const QString& origen, const QString& destino, QString* motiv
             break;
         }
         if (!escribirEntero(copia, bloque))
-            return fallar(motivo,
-                          sinEspacio(copia) ? textoSinEspacio(destino) : copia.errorString());
+            return fallar(motivo, motivoFallo(copia, destino));
     }
     copia.setPermissions(fuente.permissions());
     if (!copia.colocar(destino)) return fallar(motivo, copia.errorString());

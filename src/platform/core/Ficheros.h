@@ -19,6 +19,9 @@ QString textoSinEspacio(const QString& ruta);
 bool esTextoSinEspacio(const QString& motivo);
 // Whether the last failed write, flush or sync of `f` failed for want of space.
 bool sinEspacio(const QFileDevice& f);
+// Why that failure happened: textoSinEspacio(nombre) for want of space, else the file's own
+// reason.
+QString motivoFallo(const QFileDevice& f, const QString& nombre);
 
 // Writes the whole of `datos`. A short write is taken up again, so that a failure is the
 // system's own (f.error(), sinEspacio) rather than a count that came up short.

@@ -91,7 +91,7 @@ bool escribirLineasAnsi(const QString& ruta, const QStringList& lineas, QString*
     // place short of its lines.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !escribirEntero(f, unirLineas(lineas)) || !f.commit()) {
-        if (error) *error = sinEspacio(f) ? textoSinEspacio(ruta) : f.errorString();
+        if (error) *error = motivoFallo(f, ruta);
         return false;
     }
     return true;
