@@ -79,6 +79,11 @@ Elemento marco(const QRect& caja, int radio) {
     return e;
 }
 
+void cabeceraFormulario(Diseno& d, const Cabecera& cabecera) {
+    d.push_back(etiqueta(0, 250, 11055, u(cabecera.anexo), 12, true, Alineacion::Centro, 300));
+    d.push_back(etiqueta(900, 800, 7200, u(cabecera.titulo), 10, true, Alineacion::Izquierda, 760));
+}
+
 void firmaDeclarante(Diseno& d, const Fila& campo, const Fila& pagina, int rotulo) {
     d.push_back(etiqueta(campo.left, rotulo, campo.width, u("Firma del declarante"), 8, false,
                          Alineacion::Centro, 200));

@@ -49,6 +49,21 @@ inline QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// A form's heading: its annex, centred at the top, and its title below, as page 1 and each
+// further sheet carry it.
+struct Cabecera {
+    const char* anexo;
+    const char* titulo;
+};
+void cabeceraFormulario(report::Diseno& d, const Cabecera& cabecera);
+
+// A field whose text goes on over further sheets when its room cannot hold it, with the caption
+// that heads it there.
+struct Continua {
+    const char* campo;
+    const char* rotulo;
+};
+
 // The signatory's place on the blank page whose image is `pagina`: "Firma del declarante"
 // centred over the name's box `campo` at `rotulo` twips, "Fdo.:" before the box, and the rule
 // the name stands on, in the foot of the box and as long.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "reports/DisenoImpreso.h"
 #include "reports/ImpresoFormulario.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <span>
 
 namespace pi {
 
@@ -41,6 +43,12 @@ class ImpresoOperador : public ImpresoFormulario {
     virtual void LeerActividades() {}
     // "ANEXO VI": the declaration's ticks and texts.
     virtual void LeerDeclaracion() {}
+    // What the rooms of the fields cannot hold at the smallest legible size goes on over further
+    // sheets, each text under its caption after the one before it, and the room it leaves ends
+    // with "(continúa en la hoja adicional n)"; each sheet carries the form's heading, its number
+    // and the holder with his NIF, as read.
+    void ContinuarTextos(std::span<const impreso::Continua> continuan,
+                         const impreso::Cabecera& cabecera);
     const QString& codigoSolicitud() const { return codigo_; }
     const QString& tipoActividad() const { return tipoActividad_; }
 
@@ -70,9 +78,6 @@ class rptModificacionOperador : public ImpresoOperador {
 
   protected:
     void LeerDeclaracion() override;
-
-  private:
-    void ContinuarTextos();
 };
 
 // The form of a designer name ("rptCeseOperador"...); null for a name it has none of.

@@ -110,90 +110,26 @@ const Fila& fila(const char* nombre) {
     return filaDe(kDiseno, nombre);
 }
 
-const char* const kAnexo = "ANEXO VI";
-const char* const kTituloFormulario =
+const Cabecera kCabecera = {
+    "ANEXO VI",
     "DECLARACIÓN DE MODIFICACIÓN DE LA INSCRIPCIÓN EN EL REGISTRO DE OPERADORES DE PRODUCCIÓN "
-    "INTEGRADA DE DUDOZAZERA VAROVODAZ";
+    "INTEGRADA DE DUDOZAZERA VAROVODAZ"};
 const char* const kRotuloModificaciones = "Modificaciones que se declaran y sus motivos";
-
-// The form's heading, as page 1 and each further sheet carry it.
-void cabeceraFormulario(Diseno& d) {
-    d.push_back(etiqueta(0, 250, 11055, u(kAnexo), 12, true, Alineacion::Centro, 300));
-    d.push_back(
-        etiqueta(900, 800, 7200, u(kTituloFormulario), 10, true, Alineacion::Izquierda, 760));
-}
 
 // The free texts that go on over further sheets when their boxes cannot hold them, in the order
 // page 2 reads them, each with the caption that heads it there.
-struct Continua {
-    const char* campo;
-    const char* rotulo;
-};
 const Continua kContinuan[] = {
     {"txtOtras", "Otras modificaciones"},
     {"txtModificaciones", kRotuloModificaciones},
     {"txtOtras2", "Otros documentos que se adjuntan"},
 };
 
-// A further sheet's room for the texts, from its top left corner, and how they stack in it.
-constexpr int kArribaHoja = 2800, kPieHoja = 15300;
-constexpr int kRotuloHoja = 300;   // a caption over its text
-constexpr int kEntreTextos = 250;  // from a text's foot to the next caption
-// A text starts on a sheet with room for its caption and a few lines, never just one: the box
-// before it needs somewhere to say it goes on.
-constexpr int kMinimoHoja = 1000;
-
-// Where a text goes on over a further sheet, from `arriba` down to the sheet's foot: as wide as
-// the declaration's box on page 2, at the box's own size.
-report::Elemento textoHoja(const QString& texto, int arriba) {
-    const Fila& f = fila("txtModificaciones");
-    report::Elemento e;
-    e.caja = QRect(f.left, arriba, f.width, kPieHoja - arriba);
-    e.texto = texto;
-    e.puntos = f.puntos;
-    e.puntosMinimos = f.puntos;
-    e.multilinea = true;
-    return e;
-}
-
-QString notaSigue(int hoja) {
-    return u("(continúa en la hoja adicional %1)").arg(hoja);
-}
-
-// A further sheet: the form's heading, the sheet's number, the holder as page 1 names him, and
-// the texts on from where their boxes before ended.
-Diseno hojaAdicional(int hoja, int hojas, const QString& titular, const QString& nif,
-                     const Diseno& textos) {
-    Diseno d;
-    cabeceraFormulario(d);
-    d.push_back(etiqueta(8200, 850, 1950, u("Hoja adicional %1 de %2").arg(hoja).arg(hojas), 8,
-                         false, Alineacion::Derecha, 200));
-    d.push_back(marco(QRect(950, 1750, 9200, 750), 120));
-    const Fila& nombre = fila("txtNombreTit1");
-    const Fila& cif = fila("txtNIF");
-    constexpr int kValor = 2100;
-    d.push_back(etiqueta(nombre.left, kValor - 160, nombre.width,
-                         u("Apellidos y nombre o razón social"), 6.5, false, Alineacion::Izquierda,
-                         150));
-    d.push_back(etiqueta(cif.left, kValor - 160, cif.width, u("NIF / CIF"), 6.5, false,
-                         Alineacion::Centro, 150));
-    for (const auto& [f, valor] : {std::pair{&nombre, titular}, std::pair{&cif, nif}}) {
-        report::Elemento e =
-            etiqueta(f->left, kValor, f->width, valor, f->puntos, false,
-                     f->centrado ? Alineacion::Centro : Alineacion::Izquierda, f->height);
-        e.puntosMinimos = report::kPuntosLegibles;
-        d.push_back(e);
-    }
-    d.insert(d.end(), textos.begin(), textos.end());
-    return d;
-}
-
 }  // namespace
 
 Diseno PaginaBlancaModificacion1() {
     const QString cita = u(kCitaOrdenReguladora);
     Diseno d;
-    cabeceraFormulario(d);
+    cabeceraFormulario(d, kCabecera);
     d.push_back(etiqueta(900, 1580, 7200, QLatin1Char('(') + cita + QLatin1Char(')'), 6.5, false,
                          Alineacion::Izquierda, 310));
     d.push_back(etiqueta(900, 2020, 6000, u("TIPO DE OPERADOR"), 7.5, true));
@@ -288,49 +224,8 @@ void rptModificacionOperador::LeerDeclaracion() {
         }
         ponTexto(QString::fromLatin1(k.campo), texto);
     }
-    ContinuarTextos();
-}
-
-// The declaration's texts reach the regulator only on paper, so none of their words is left
-// off: what a box cannot hold at the smallest legible size goes on over further sheets, each
-// text under its caption after the one before it.
-void rptModificacionOperador::ContinuarTextos() {
-    std::vector<Diseno> textos;  // of each further sheet
-    int y = kPieHoja;            // where the last sheet's free room starts
-    const auto otraHoja = [&] { return kPieHoja - y < kMinimoHoja; };
-    for (const Continua& c : kContinuan) {
-        const QString campo = QString::fromLatin1(c.campo);
-        report::Elemento caja = elementoDe(diseno(), c.campo);
-        caja.texto = texto(campo);
-        report::TextoPartido partido = report::partirTexto(
-            caja, notaSigue(int(textos.size()) + (otraHoja() ? 1 : 0)));
-        ponTexto(campo, partido.enCaja);
-        while (!partido.resto.isEmpty()) {
-            if (otraHoja()) {
-                textos.emplace_back();
-                y = kArribaHoja;
-            }
-            const QString resto = partido.resto;
-            report::Elemento t = textoHoja(resto, y + kRotuloHoja);
-            partido = report::partirTexto(t, notaSigue(int(textos.size()) + 1));
-            // A sheet holds many lines; one that took nothing would never end.
-            if (partido.resto.size() >= resto.size()) partido = {resto, {}, t.caja.height()};
-            t.texto = partido.enCaja;
-            t.caja.setHeight(partido.alto);
-            Diseno& hoja = textos.back();
-            hoja.push_back(etiqueta(t.caja.left(), y, t.caja.width(),
-                                    u(c.rotulo) + u(" (continuación):"), 7.5));
-            hoja.push_back(marco(t.caja.adjusted(-40, -40, 40, 40)));
-            hoja.push_back(t);
-            y = partido.resto.isEmpty() ? t.caja.bottom() + kEntreTextos : kPieHoja;
-        }
-    }
-    std::vector<Diseno> hojas;
-    for (std::size_t i = 0; i < textos.size(); ++i)
-        hojas.push_back(hojaAdicional(int(i) + 1, int(textos.size()),
-                                      texto(QStringLiteral("txtNombreTit1")),
-                                      texto(QStringLiteral("txtNIF")), textos[i]));
-    ponHojas(std::move(hojas));
+    // The declaration's texts reach the regulator only on paper.
+    ContinuarTextos(kContinuan, kCabecera);
 }
 
 }  // namespace pi

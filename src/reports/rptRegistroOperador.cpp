@@ -64,7 +64,14 @@ const Fila kDiseno[] = {
     {"txtFechaAuditoria", kTexto, 3465, 12630, 1095, 285, 8, false},
 };
 
-constexpr int kPagina2 = 16157;  // top of the second page's image in the band
+constexpr int kPagina2 = 16157;     // top of the second page's image in the band
+constexpr int kAltoPagina = 15877;  // of the band on each printed page
+
+const Cabecera kCabecera = {"ANEXO I",
+                            "DECLARACIÓN RESPONSABLE DE INICIO DE ACTIVIDAD COMO OPERADOR DE "
+                            "PRODUCCIÓN INTEGRADA DE DUDOZAZERA VAROVODAZ"};
+// The crops go on over further sheets when page 1 cannot hold them.
+const Continua kContinuan[] = {{"txtProducto1", "Cultivos"}};
 
 // The statements' left margin on page 1.
 constexpr int kIzquierdaDeclaracion = 950;
@@ -72,12 +79,10 @@ constexpr int kIzquierdaDeclaracion = 950;
 constexpr int kRotuloSuperficie = kIzquierdaDeclaracion;
 constexpr double kPuntosSuperficie = 7;
 constexpr const char* kSuperficieTotal = "con una superficie total de";
-// Page 1 holds nothing below the second statement down to here: the statement's free room.
-constexpr int kFinDeclaracion = 14700;
-
 // The crops and the total surface, whole: the crops go on below the totals sentence, where no
-// other text shares their lines, down the statement's free room; the total takes the blank after
-// its caption; either is made smaller only after that.
+// other text shares their lines, down the room page 1 leaves, which holds nothing else down to
+// the blank form's foot; the total takes the blank after its caption; either is made smaller
+// only after that.
 Diseno conCultivosYTotalEnteros(Diseno d) {
     report::Elemento& cultivos = elementoDe(d, "txtProducto1");
     cultivos.lista = true;
@@ -86,9 +91,11 @@ Diseno conCultivosYTotalEnteros(Diseno d) {
         const QRect& c = elementoDe(d, campo).caja;
         bajoTotales = std::max(bajoTotales, c.top() + c.height());
     }
+    const Fila& pagina1 = filaDe(kDiseno, "Image1");
+    const int pie = std::min(pagina1.top + pagina1.height, kAltoPagina);
     cultivos.libre = QRect(kIzquierdaDeclaracion, bajoTotales,
                            cultivos.caja.left() + cultivos.caja.width() - kIzquierdaDeclaracion,
-                           kFinDeclaracion - bajoTotales);
+                           pie - bajoTotales);
     report::Elemento& total = elementoDe(d, "txtTotalSuperficie");
     total.numero = true;
     const QString rotulo = u(kSuperficieTotal);
@@ -113,11 +120,7 @@ Diseno conEntidadEntera(Diseno d) {
 Diseno PaginaBlancaRegistro1() {
     const QString cita = u(kCitaOrdenReguladora);
     Diseno d;
-    d.push_back(etiqueta(0, 250, 11055, u("ANEXO I"), 12, true, Alineacion::Centro, 300));
-    d.push_back(etiqueta(900, 800, 7200,
-                         u("DECLARACIÓN RESPONSABLE DE INICIO DE ACTIVIDAD COMO OPERADOR DE "
-                           "PRODUCCIÓN INTEGRADA DE DUDOZAZERA VAROVODAZ"),
-                         10, true, Alineacion::Izquierda, 760));
+    cabeceraFormulario(d, kCabecera);
     d.push_back(etiqueta(900, 1580, 7200, QLatin1Char('(') + cita + QLatin1Char(')'), 6.5, false,
                          Alineacion::Izquierda, 310));
     d.push_back(etiqueta(900, 1920, 6000, u("TIPO DE OPERADOR"), 7.5, true));
@@ -201,12 +204,12 @@ rptRegistroOperador::rptRegistroOperador()
                         QStringLiteral("txtCargoRep"),     QStringLiteral("txtCampanya"),
                         QStringLiteral("txtProducto1"),    QStringLiteral("txtProvincia"),
                         QStringLiteral("txtTelefono"),     QStringLiteral("txtFechaAuditoria")},
-                       15877,
+                       kAltoPagina,
                        2}) {}
 
-// The crops of the request's activities, each once by its whole name in the rows' order; for
-// kind "O" also the parcels' surface in hectares and their producers. A request without
-// parcels keeps both totals "-".
+// The crops of the request's activities, each once by its whole name in the rows' order, what
+// page 1 cannot hold going on over further sheets; for kind "O" also the parcels' surface in
+// hectares and their producers. A request without parcels keeps both totals "-".
 void rptRegistroOperador::LeerActividades() {
     try {
         cClaseDatosDAO& dao = accesoDatosAbierto();
@@ -239,6 +242,7 @@ void rptRegistroOperador::LeerActividades() {
             if (!nombre.isEmpty() && !cultivos.contains(nombre)) cultivos << nombre;
         }
         ponTexto(QStringLiteral("txtProducto1"), report::textoLista(cultivos));
+        ContinuarTextos(kContinuan, kCabecera);
         if (!produccion) return;
 
         // Summed exactly, every stored decimal of either unit kept: printed without rounding.

@@ -4,6 +4,9 @@
 
 #include "Pdf.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +91,61 @@ inline std::vector<int> camposEnSuSitio(const ImpresoFormulario& r, const QStrin
         ++porPagina[pagina];
     }
     return porPagina;
+}
+
+// The size in points a word of the forms' font printed at, by its height in the PDF: from the
+// font's ascent to its descent.
+inline double puntosDe(const Palabra& p) {
+    QFont f(QString::fromLatin1(report::kFuenteArial));
+    f.setPixelSize(1000);
+    const QFontMetricsF m(f);
+    return p.caja.height() * f.pixelSize() / (m.ascent() + m.descent());
+}
+
+// What a field prints, read back from the PDF: its words in its rooms on its page and, where they
+// end with the note "(continúa en la hoja adicional n)", on under its caption (`rotulo` and
+// " (continuación):") on further sheet n, and so on; joined by blanks, notes left out. Checks
+// that every word prints at the legible size or more, and that each note names a sheet the form
+// has.
+inline QString leidoConHojas(const ImpresoFormulario& r, const QString& pdf, const QString& campo,
+                             const QString& rotulo) {
+    const auto unidas = [](const std::vector<Palabra>& ps) {
+        QStringList t;
+        for (const Palabra& p : ps) {
+            t << p.texto;
+            EXPECT_GE(puntosDe(p), report::kPuntosLegibles - 0.05) << p.texto.toStdString();
+        }
+        return t.join(QLatin1Char(' '));
+    };
+    static const QRegularExpression nota(
+        QString::fromUtf8(" \\(continúa en la hoja adicional (\\d+)\\)$"));
+    const int banda = r.paginas() - static_cast<int>(r.hojas().size());
+    QString parte;
+    for (const report::Elemento& e : r.diseno())
+        if (e.nombre == campo)
+            parte = unidas(enOrdenDeLectura(palabrasPdf(pdf, e.caja.top() / r.altoPagina() + 1),
+                                            sitiosEnPuntos(e, r)));
+    QStringList leido;
+    for (QRegularExpressionMatch m = nota.match(parte); m.hasMatch(); m = nota.match(parte)) {
+        leido << parte.left(m.capturedStart());
+        const int hoja = m.captured(1).toInt();
+        EXPECT_TRUE(hoja >= 1 && banda + hoja <= r.paginas()) << parte.toStdString();
+        if (hoja < 1 || banda + hoja > r.paginas()) return {};
+        // The text goes on under its caption.
+        const auto palabras = palabrasPdf(pdf, banda + hoja);
+        const QString cabecera = rotulo + QStringLiteral(" (continuación):");
+        double debajo = -1;
+        QStringList pagina;
+        for (const Palabra& p : enOrdenDeLectura(palabras, {QRectF(0, 0, 1e4, 1e4)})) {
+            pagina << p.texto;
+            if (p.texto == QStringLiteral("(continuación):")) debajo = p.caja.bottom();
+        }
+        EXPECT_TRUE(pagina.join(QLatin1Char(' ')).contains(cabecera))
+            << pagina.join(QLatin1Char(' ')).toStdString();
+        parte = unidas(enOrdenDeLectura(palabras, {QRectF(0, debajo + 1, 1e4, 1e4)}));
+    }
+    leido << parte;
+    return leido.join(QLatin1Char(' '));
 }
 
 // `n` characters of repeated `semilla`, ending in no blank.

@@ -44,6 +44,22 @@ class Registro : public ::testing::Test {
                                       "N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR) VALUES %1")
                            .arg(QString::fromUtf8(valores)));
     }
+    // `n` crop groups of long names, each of its own product; the rows of the handling
+    // activities that declare them, in order.
+    QStringList muchosGrupos(int n) {
+        QStringList filas;
+        for (int i = 1; i <= n; ++i) {
+            base.bd().execute(
+                QStringLiteral("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) "
+                               "VALUES (?, ?)"),
+                {910 + i, QStringLiteral("Frutales de hueso y de pepita de secano %1").arg(i)});
+            base.bd().execute(
+                QStringLiteral("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES (?, ?)"),
+                {QStringLiteral("Q%1").arg(i), 910 + i});
+            filas << QStringLiteral("(20, %1, 'Q%2')").arg(910 + i).arg(i);
+        }
+        return filas;
+    }
     void actividades(const char* tabla, const char* valores) {
         base.bd().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(tabla)));
         if (*valores)
@@ -172,12 +188,11 @@ TEST_F(Registro, TheTotalSurfaceIsExactAndWholeInItsBox) {
     EXPECT_EQ(enLaCaja, QStringList{QStringLiteral("4373,167701")});
 }
 
-// However many crop groups a handling request declares, page 1 prints every one whole, never
-// split across lines: on the line of its box, then on further lines below the totals sentence,
-// down the statement's free room (all of them there when the first is too long for the box's
-// line, rather than every group smaller), then smaller; never cut and never past that room. No further
-// line shares its line with another text of the page, as one beside "... ha y - productores."
-// would.
+// The crop groups page 1 holds print there whole, never split across lines: on the line of its
+// box, then on further lines below the totals sentence, down the room the page leaves (all of
+// them there when the first is too long for the box's line, rather than every group smaller),
+// then smaller, down to the legible size; never cut and never past that room. No further line
+// shares its line with another text of the page, as one beside "... ha y - productores." would.
 TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
     sql("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) VALUES (904, 'Hortícolas al aire "
         "libre'), (905, 'Frutales de hueso'), (906, 'Hortícolas protegidos'), (907, 'Cereales de "
@@ -189,23 +204,12 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
         "secano y de regadío: almendro, avellano y nogal'), (909, 'Frutales de hueso y de "
         "pepita de secano y de regadío: melocotonero y ciruelo')");
     sql("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES ('P9', 908), ('P10', 909)");
-    // Groups of long names: more than the room holds at the field's size, and more than it holds
-    // at the legible size.
-    QStringList muchas;
-    for (int i = 1; i <= 50; ++i) {
-        base.bd().execute(
-            QStringLiteral("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO) "
-                           "VALUES (?, ?)"),
-            {910 + i, QStringLiteral("Frutales de hueso y de pepita de secano %1").arg(i)});
-        base.bd().execute(
-            QStringLiteral("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES (?, ?)"),
-            {QStringLiteral("Q%1").arg(i), 910 + i});
-        muchas << QStringLiteral("(20, %1, 'Q%2')").arg(910 + i).arg(i);
-    }
+    // Groups of long names: more than the room holds at the field's size.
+    const QStringList muchas = muchosGrupos(60);
     const auto primeras = [&](int n) { return muchas.mid(0, n).join(QStringLiteral(", ")); };
     struct Caso {
         QString actividades;
-        enum { Entera, Menor, MenorQueLegible } tamano;
+        enum { Entera, Menor } tamano;
     };
     const Caso casos[] = {
         {"(20, 902, 'P2')", Caso::Entera},
@@ -218,8 +222,9 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
         {"(20, 908, 'P9'), (20, 902, 'P2'), (20, 904, 'P5')", Caso::Entera},
         {"(20, 909, 'P10'), (20, 902, 'P2'), (20, 905, 'P6'), (20, 908, 'P9')", Caso::Entera},
         {"(20, 909, 'P10')", Caso::Entera},
-        {primeras(25), Caso::Menor},
-        {primeras(50), Caso::MenorQueLegible},
+        {primeras(25), Caso::Entera},
+        {primeras(40), Caso::Menor},
+        {primeras(50), Caso::Menor},
     };
     QTemporaryDir dir;
     double alto = 0;
@@ -294,9 +299,74 @@ TEST_F(Registro, EveryDeclaredCropGroupPrintsWholeOnLinesOfItsOwn) {
                 EXPECT_LT(menor, alto - 0.01);
                 EXPECT_GE(menor, legible - 0.01);
                 break;
-            case Caso::MenorQueLegible:
-                EXPECT_LT(menor, legible - 0.01);
-                break;
+        }
+    }
+}
+
+// However many crop groups a handling request declares, every one prints, in order and at the
+// legible size or more, read back from the PDF at its writer's own resolution: page 1 takes them
+// down the room it leaves below the totals sentence, to the blank form's foot, clear of every
+// other text and field of the page; what it cannot hold there at the legible size goes on over
+// further sheets, after the note naming the sheet, as the texts of "ANEXO VI" do, each sheet
+// headed with the form, its number and the holder.
+TEST_F(Registro, EveryCropGroupPrintsLegibleOnPage1OrOnTheSheetItsNoteNames) {
+    struct Caso {
+        int grupos;
+        int hojas;  // further sheets
+    };
+    const Caso casos[] = {{50, 0}, {60, 0}, {150, 1}, {250, 2}};
+    const QStringList filas = muchosGrupos(250);
+    QTemporaryDir dir;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.grupos);
+        actividades("SOL_ACTIVIDADES_M", filas.mid(0, k.grupos).join(", ").toUtf8().constData());
+        const auto r = ejecutar(QStringLiteral("M"));
+        const QString pdf = dir.filePath(QStringLiteral("anexo1_%1.pdf").arg(k.grupos));
+        ASSERT_TRUE(report::escribirPdf(*r, pdf));
+        ASSERT_EQ(r->paginas(), 2 + k.hojas);
+        QStringList grupos;
+        for (int i = 1; i <= k.grupos; ++i)
+            grupos << QStringLiteral("Frutales de hueso y de pepita de secano %1").arg(i);
+        EXPECT_EQ(test::leidoConHojas(*r, pdf, QStringLiteral("txtProducto1"),
+                                      QStringLiteral("Cultivos")),
+                  grupos.join(QStringLiteral(", ")));
+        for (int hoja = 1; hoja <= k.hojas; ++hoja) {
+            QStringList palabras;
+            for (const test::Palabra& p :
+                 test::enOrdenDeLectura(test::palabrasPdf(pdf, hoja + 2), {QRectF(0, 0, 1e4, 1e4)}))
+                palabras << p.texto;
+            const QString pagina = palabras.join(QLatin1Char(' '));
+            for (const QString& cabecera :
+                 {QStringLiteral("ANEXO I DECLARACIÓN RESPONSABLE"),
+                  QStringLiteral("Hoja adicional %1 de %2").arg(hoja).arg(k.hojas),
+                  r->texto(QStringLiteral("txtNombreTit1")), r->texto(QStringLiteral("txtNIF"))})
+                EXPECT_TRUE(pagina.contains(cabecera))
+                    << cabecera.toStdString() << " not in " << pagina.toStdString();
+        }
+
+        // Page 1: the list's words inside the page's blank form, over no other word nor item.
+        const report::Elemento& lista = impreso::elementoDe(r->diseno(), "txtProducto1");
+        const auto todas = test::palabrasPdf(pdf, 1);
+        const auto enLista = test::enOrdenDeLectura(todas, test::sitiosEnPuntos(lista, *r));
+        ASSERT_FALSE(enLista.empty());
+        const report::Elemento& hoja1 = impreso::elementoDe(r->diseno(), "Image1");
+        const double pie = test::cajaEnPuntos(hoja1, *r).bottom();
+        for (const test::Palabra& p : enLista) {
+            EXPECT_LE(p.caja.bottom(), pie) << p.texto.toStdString();
+            for (const test::Palabra& q : todas)
+                if (std::none_of(enLista.begin(), enLista.end(),
+                                 [&](const test::Palabra& l) { return l.caja == q.caja; }))
+                    EXPECT_FALSE(q.caja.adjusted(0.3, 0.3, -0.3, -0.3).intersects(p.caja))
+                        << p.texto.toStdString() << " over " << q.texto.toStdString();
+            for (const report::Elemento& e : r->diseno()) {
+                if (e.caja.top() >= r->altoPagina() || &e == &lista ||
+                    e.tipo == report::TipoElemento::Imagen ||
+                    e.tipo == report::TipoElemento::Mascara)
+                    continue;
+                EXPECT_FALSE(
+                    test::cajaEnPuntos(e, *r).adjusted(0.3, 0.3, -0.3, -0.3).intersects(p.caja))
+                    << p.texto.toStdString() << " over " << e.nombre.toStdString();
+            }
         }
     }
 }

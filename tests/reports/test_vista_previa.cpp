@@ -86,6 +86,17 @@ void sinVentana(const std::function<void()>& accion) {
     accion();
 }
 
+// The form of `i` run here as the preview ran it, which tells where its items lie on the page.
+std::unique_ptr<ImpresoOperador> formaDe(const Impreso& i) {
+    auto r = crearImpresoOperador(i.disenador);
+    r->LetCodSoli(i.LetCodSoli);
+    r->LetTipoActividad(i.LetTipoActividad);
+    r->ajustes[0] = i.ajustes[0];
+    r->ajustes[1] = i.ajustes[1];
+    r->ejecutar();
+    return r;
+}
+
 class VistaPrevia : public ::testing::Test {
   protected:
     // `i` printed from its preview to the file `nombre` of the test's folder.
@@ -101,18 +112,6 @@ class VistaPrevia : public ::testing::Test {
                        });
         ASSERT_TRUE(QFile::exists(dialogo.fichero)) << nombre.toStdString();
     }
-    // The form of `i` run here as the preview ran it, which tells where its items lie on the
-    // page.
-    static std::unique_ptr<ImpresoOperador> formaDe(const Impreso& i) {
-        auto r = crearImpresoOperador(i.disenador);
-        r->LetCodSoli(i.LetCodSoli);
-        r->LetTipoActividad(i.LetTipoActividad);
-        r->ajustes[0] = i.ajustes[0];
-        r->ajustes[1] = i.ajustes[1];
-        r->ejecutar();
-        return r;
-    }
-
     test::BaseAbierta base{"reports/solicitudes.sql"};
     test::GuionInstalado guion;
     DialogoGuion dialogo;
@@ -465,16 +464,17 @@ TEST_F(VistaPrevia, AnexoVIPrintsEveryWordOfTheDeclaredModifications) {
 class ImpresionBarra : public ::testing::Test {
   protected:
     ~ImpresionBarra() override { gDigitoControl = {}; }
-    // The operator editor showing request 10, printing through the print protocol.
-    void abrir(frmRegistroOperador& f) {
-        f.tipoActividad(QStringLiteral("O"));
+    // The operator editor of the activity kind `tipo` showing its request `codigo`, printing
+    // through the print protocol.
+    void abrir(frmRegistroOperador& f, const char* tipo = "O", const char* codigo = "10") {
+        f.tipoActividad(QString::fromLatin1(tipo));
         f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
         f.ponImpresion([this](QWidget* padre, const Impreso& i) {
             MostrarImpresoOperador(i, padre, dialogo.dialogo());
         });
         f.Form_Load();
         f.reloj1->stop();
-        EXPECT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
+        EXPECT_EQ(f.texto(QStringLiteral("fpCodigo")), QString::fromLatin1(codigo));
     }
     // The toolbar's tool `clave`, its preview printed to the file `nombre` and closed; the
     // preview's caption.
@@ -619,6 +619,74 @@ TEST_F(ImpresionBarra, AnexoIAfterTheWholeCheckCarriesTheRequestAndItsCode) {
     EXPECT_TRUE(test::salidaDe(QStringLiteral("zbarimg"), {"--raw", "-q", png + ".png"})
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                     .contains(codigo));
+}
+
+// "ANEXO I" of a handling request declaring more crop groups than page 1 holds at the legible
+// size, printed from the editor's toolbar after the whole check: every group reads back, in order
+// and at the legible size or more, from page 1 and from the further sheet its note names; pages 1
+// and 2 carry the code of the export the print made.
+TEST_F(ImpresionBarra, AnexoIOfMoreCropGroupsThanPage1HoldsGoesOnOverAFurtherSheet) {
+    // Request 11 as request 10, which the whole check passes, but of handling activities: one of
+    // no quantity (no supplier missing) for each of the crop groups the export's codes leave.
+    base.dejarComprobable();
+    QString copia = QStringLiteral(
+        "DELETE FROM SOLICITUDES WHERE CI_SOLICITUD = 11;"
+        "DELETE FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = 11;"
+        "DELETE FROM SOL_OPER_PROVEEDORES WHERE CI_SOLICITUD_DE = 11;"
+        "DELETE FROM SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA = 11;"
+        "DELETE FROM SOL_MARCAS_COMERCIALES_M WHERE CI_SOLICITUD = 11;"
+        "CREATE TEMP TABLE c_SOLICITUDES AS SELECT * FROM SOLICITUDES WHERE CI_SOLICITUD = 10;"
+        "UPDATE c_SOLICITUDES SET Id = 211, CI_SOLICITUD = 11, T_TIPO_ACTIVIDAD = 'M';"
+        "INSERT INTO SOLICITUDES SELECT * FROM c_SOLICITUDES;");
+    for (const char* tabla :
+         {"SOL_NOTIFICACIONES_API", "SOL_SERVICIOS_TECNICOS", "SOL_TITULOS_SSTT", "SOL_DOCUMENTOS"})
+        copia += QStringLiteral(
+                     "CREATE TEMP TABLE c_%1 AS SELECT * FROM %1 WHERE CI_SOLICITUD = 10;"
+                     "UPDATE c_%1 SET Id = NULL, CI_SOLICITUD = 11;"
+                     "INSERT INTO %1 SELECT * FROM c_%1;")
+                     .arg(QLatin1String(tabla));
+    base.bd().exec(copia);
+    QStringList grupos;
+    for (int reglamento = 43; reglamento <= 99; ++reglamento) {
+        grupos << QStringLiteral("Hortícolas protegidos en invernadero de cristal número %1")
+                      .arg(reglamento);
+        const QString producto = QStringLiteral("H%1").arg(reglamento);
+        base.bd().execute(QStringLiteral("INSERT INTO REGLAMENTOS (C_REGLAMENTO, D_REGLAMENTO, "
+                                         "C_TIPOACT) VALUES (?, ?, 2)"),
+                          {reglamento, grupos.last()});
+        base.bd().execute(
+            QStringLiteral("INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO) VALUES (?, ?)"),
+            {producto, reglamento});
+        base.bd().execute(
+            QStringLiteral(
+                "INSERT INTO GARANTIAS_PRODUCTOS (C_GARANTIA, C_PRODUCTO) VALUES (1, ?)"),
+            {producto});
+        base.bd().execute(QStringLiteral("INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, "
+                                         "C_REGLAMENTO, C_PRODUCTO, C_GARANTIA, CI_SERTEC, "
+                                         "N_CANTIDAD) VALUES (11, 2, ?, ?, 1, 1, 0)"),
+                          {reglamento, producto});
+    }
+    frmRegistroOperador f;
+    abrir(f, "M", "11");
+    guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
+    const QString titulo = imprimir(f, "ID_Anexo", QStringLiteral("anexo1_cultivos.pdf"));
+    guion->verificar();
+    EXPECT_TRUE(titulo.startsWith(QStringLiteral("ANEXO I ")));
+    ASSERT_TRUE(QFile::exists(dialogo.fichero));
+    const QString codigo = gDigitoControl.codigo;
+    ASSERT_EQ(codigo.size(), 5);
+
+    Impreso i = impreso("rptRegistroOperador", kI, QStringLiteral("11"));
+    i.LetTipoActividad = QStringLiteral("M");
+    const auto r = formaDe(i);
+    ASSERT_EQ(r->paginas(), 3);
+    const QString info = test::salidaDe(QStringLiteral("pdfinfo"), {dialogo.fichero});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))))
+        << info.toStdString();
+    EXPECT_EQ(test::leidoConHojas(*r, dialogo.fichero, QStringLiteral("txtProducto1"),
+                                  QStringLiteral("Cultivos")),
+              grupos.join(QStringLiteral(", ")));
+    EXPECT_EQ(test::barrasPorPagina(dialogo.fichero, 2, dir.path()), (QStringList{codigo, codigo}));
 }
 
 TEST_F(ImpresionBarra, ListingsFromTheToolbar) {

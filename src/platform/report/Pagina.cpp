@@ -211,22 +211,39 @@ void pintarLineas(QPainter& p, const Elemento& e) {
     for (int i = 0; i < enteras; ++i) l.capa->lineAt(i).draw(&p, e.caja.topLeft());
 }
 
-// The values in lines of whole values, each line ending in a comma when more follow: the first
-// `primera` wide, then at most `mas` lines `ancho` wide. A first value wider than `primera`
-// leaves the first line empty. Empty when they do not fit.
-QStringList enLineas(const QStringList& valores, const QFontMetricsF& m, qreal primera, qreal ancho,
+// A list's text: its values, and after a line break the note that says where the rest goes on.
+struct Lista {
+    QStringList valores;
+    QString nota;
+};
+
+Lista deLista(const QString& texto) {
+    const QString t = conSaltos(texto);
+    const qsizetype salto = t.indexOf(QChar::LineSeparator);
+    Lista l{t.left(salto).split(QStringLiteral(", ")), {}};
+    if (salto >= 0) l.nota = t.mid(salto + 1).replace(QChar::LineSeparator, QLatin1Char(' '));
+    return l;
+}
+
+// The values in lines of whole values, each line ending in a comma when more follow (the last
+// too when a note follows, on a line of its own): the first `primera` wide, then at most `mas`
+// lines `ancho` wide, the note's among them. A first value wider than `primera` leaves the first
+// line empty. Empty when they do not fit.
+QStringList enLineas(const Lista& l, const QFontMetricsF& m, qreal primera, qreal ancho,
                      qsizetype mas) {
     const QString coma(QLatin1Char(',')), separador = QStringLiteral(", ");
+    const QStringList& valores = l.valores;
+    const auto fin = [&](qsizetype i) {
+        return i + 1 < valores.size() || !l.nota.isEmpty() ? coma : QString();
+    };
     QStringList lineas;
-    if (!valores.isEmpty() &&
-        m.horizontalAdvance(valores[0] + (valores.size() > 1 ? coma : QString())) > primera)
+    if (!valores.isEmpty() && m.horizontalAdvance(valores[0] + fin(0)) > primera)
         lineas << QString();
     QString linea;
     for (qsizetype i = 0; i < valores.size(); ++i) {
-        const QString fin = i + 1 < valores.size() ? coma : QString();
         const qreal sitio = lineas.isEmpty() ? primera : ancho;
         if (!linea.isEmpty() &&
-            m.horizontalAdvance(linea + separador + valores[i] + fin) <= sitio) {
+            m.horizontalAdvance(linea + separador + valores[i] + fin(i)) <= sitio) {
             linea += separador + valores[i];
             continue;
         }
@@ -235,54 +252,99 @@ QStringList enLineas(const QStringList& valores, const QFontMetricsF& m, qreal p
             if (lineas.size() > mas) return {};
         }
         linea = valores[i];
-        if (m.horizontalAdvance(linea + fin) > (lineas.isEmpty() ? primera : ancho)) return {};
+        if (m.horizontalAdvance(linea + fin(i)) > (lineas.isEmpty() ? primera : ancho)) return {};
     }
-    lineas << linea;
+    lineas << linea + (l.nota.isEmpty() ? QString() : coma);
+    if (!l.nota.isEmpty()) {
+        if (m.horizontalAdvance(l.nota) > ancho) return {};
+        lineas << l.nota;
+    }
     if (lineas.size() > mas + 1) return {};
     return lineas;
 }
 
-// A list: its first line in its box, the rest down its free room (or the box's own height), each
-// of whole values; smaller when they do not all fit, down to the minimum and past it, until every
-// value shows.
-void pintarLista(QPainter& p, const Elemento& e) {
-    const QStringList valores = conSaltos(e.texto)
-                                    .replace(QChar::LineSeparator, QLatin1Char(' '))
-                                    .split(QStringLiteral(", "));
+// A list laid out: its lines (none when it does not fit), the font they take, where its further
+// lines start and how far apart they stand.
+struct ListaMaquetada {
+    QStringList lineas;
+    QFont fuente;
+    QPointF desde;
+    qreal alto = 0;
+};
+
+// The list in lines of whole values at one size: the first in its box, the rest down its free
+// room (or the box's own height), from under the box's left (`columna`) or across the room.
+ListaMaquetada repartirLista(const Lista& l, const QFont& f, const Elemento& e, bool columna) {
+    // Measured as partirTexto measures: the box prints the lines it counted at any resolution.
+    const QFontMetricsF m(f);
     const QRectF caja(e.caja);
-    QFont f = p.font();
-    // Further lines start under the box's left; across the whole room only when the list does
-    // not fit that way at its own size.
-    bool columna = true;
-    qreal x = 0, arriba = 0;
-    const auto repartir = [&] {
-        const QFontMetricsF m(f, p.device());
-        const QRectF resto =
-            e.libre.isNull() ? caja.adjusted(0, m.height(), 0, 0) : QRectF(e.libre);
-        x = columna ? std::max(resto.left(), caja.left()) : resto.left();
-        arriba = resto.top();
-        const auto mas = static_cast<qsizetype>(std::max<qreal>(0, resto.height() / m.height()));
-        return enLineas(valores, m, caja.width(), resto.right() - x, mas);
-    };
-    QStringList lineas = repartir();
-    if (lineas.isEmpty() && !e.libre.isNull()) {
-        columna = false;
-        lineas = repartir();
-    }
-    for (double puntos = e.puntos; lineas.isEmpty() && menor(e, puntos);) {
+    const QRectF resto = e.libre.isNull() ? caja.adjusted(0, m.height(), 0, 0) : QRectF(e.libre);
+    const qreal x = columna ? std::max(resto.left(), caja.left()) : resto.left();
+    // A room as high as its lines holds them all, whatever the rounding of their height.
+    const auto mas = static_cast<qsizetype>(std::max<qreal>(0, resto.height() / m.height() + 1e-6));
+    return {enLineas(l, m, caja.width(), resto.right() - x, mas), f, QPointF(x, resto.top()),
+            m.height()};
+}
+
+// The list at its own size, further lines first from under the box's left and, when they do not
+// fit that way, across the whole room; then smaller, down to the minimum and, when `pasado`,
+// past it until every value shows.
+ListaMaquetada maquetarLista(const Lista& l, QFont f, const Elemento& e, bool pasado) {
+    ListaMaquetada r = repartirLista(l, f, e, true);
+    const bool columna = e.libre.isNull();
+    if (r.lineas.isEmpty() && !columna) r = repartirLista(l, f, e, columna);
+    for (double puntos = e.puntos; r.lineas.isEmpty() && menor(e, puntos);) {
         f = aPuntos(f, puntos);
-        lineas = repartir();
+        r = repartirLista(l, f, e, columna);
     }
-    while (lineas.isEmpty() && f.pixelSize() > 1) {
+    while (pasado && r.lineas.isEmpty() && f.pixelSize() > 1) {
         f.setPixelSize(f.pixelSize() - 1);
-        lineas = repartir();
+        r = repartirLista(l, f, e, columna);
     }
-    p.setFont(f);
-    const QFontMetricsF m(f, p.device());
-    for (qsizetype i = 0; i < lineas.size(); ++i) {
-        const QPointF origen = i == 0 ? caja.topLeft() : QPointF(x, arriba + (i - 1) * m.height());
-        p.drawText(origen + QPointF(0, m.ascent()), lineas[i]);
+    return r;
+}
+
+// A list: every value whole and shown, past the minimum size if need be, and its note last.
+void pintarLista(QPainter& p, const Elemento& e) {
+    const ListaMaquetada l = maquetarLista(deLista(e.texto), fuente(e), e, true);
+    p.setFont(l.fuente);
+    const qreal ascendente = QFontMetricsF(l.fuente).ascent();
+    for (qsizetype i = 0; i < l.lineas.size(); ++i) {
+        const QPointF origen =
+            i == 0 ? QPointF(e.caja.topLeft()) : l.desde + QPointF(0, (i - 1) * l.alto);
+        p.drawText(origen + QPointF(0, ascendente), l.lineas[i]);
     }
+}
+
+// A list that must reach the paper whole: the most values that fit at the minimum size with the
+// note after them, and the rest.
+TextoPartido partirLista(const Elemento& e, const QString& nota) {
+    const Lista l = deLista(e.texto);
+    const auto alto = [](const ListaMaquetada& m) { return qCeil(m.alto * m.lineas.size()); };
+    const auto guardado = [](const QStringList& valores) {
+        return valores.join(QStringLiteral(", "));
+    };
+    ListaMaquetada m = maquetarLista(l, fuente(e), e, false);
+    if (!m.lineas.isEmpty() || e.puntosMinimos <= 0) return {guardado(l.valores), {}, alto(m)};
+    const QFont f = aPuntos(fuente(e), e.puntosMinimos);
+    const bool columna = e.libre.isNull();
+    // Fewer values take no more lines: the most that fit, by halves.
+    qsizetype caben = 0;
+    for (qsizetype desde = 1, hasta = l.valores.size() - 1; desde <= hasta;) {
+        const qsizetype n = (desde + hasta) / 2;
+        const ListaMaquetada prueba = repartirLista({l.valores.mid(0, n), nota}, f, e, columna);
+        if (prueba.lineas.isEmpty()) {
+            hasta = n - 1;
+        } else {
+            caben = n;
+            m = prueba;
+            desde = n + 1;
+        }
+    }
+    // Not even one value with the note: it stays whole, past the minimum.
+    if (caben == 0) return {guardado(l.valores), {}, alto(maquetarLista(l, fuente(e), e, true))};
+    return {guardado(l.valores.mid(0, caben)) + QLatin1Char('\n') + nota,
+            guardado(l.valores.mid(caben)), alto(m)};
 }
 
 // Where a text may ink: its box and its free room, and never less than one whole line of its
@@ -405,12 +467,17 @@ void pintarDiseno(QPainter& p, const Diseno& diseno, int desde, int hasta) {
 
 QString textoLista(const QStringList& valores) {
     QStringList unidos;
-    for (QString v : valores) unidos << v.replace(QStringLiteral(", "), QStringLiteral(",\u00A0"));
+    // A list's only line break is the one before its note.
+    for (const QString& v : valores)
+        unidos << conSaltos(v)
+                      .replace(QChar::LineSeparator, QLatin1Char(' '))
+                      .replace(QStringLiteral(", "), QStringLiteral(",\u00A0"));
     return unidos.join(QStringLiteral(", "));
 }
 
 // Laid out as pintarLineas lays the box out, so the box prints just the lines counted here.
 TextoPartido partirTexto(const Elemento& e, const QString& nota) {
+    if (e.lista) return partirLista(e, nota);
     // Blank lines at either end print nothing: none makes a text go on elsewhere.
     const QString texto = conSaltos(e.texto).trimmed();
     const auto guardado = [](QString t) { return t.replace(QChar::LineSeparator, u'\n'); };

@@ -56,7 +56,9 @@ struct Elemento {
     // its box's line go on in further lines down its free room, from under the box's left while
     // they all fit there at its size, else across the room's whole width; only then are they
     // made smaller, past `puntosMinimos` if need be. A first value wider than the box's line
-    // leaves that line empty and starts the further lines.
+    // leaves that line empty and starts the further lines. After a line break its text holds the
+    // note that the rest goes on elsewhere (partirTexto), printed on a line of its own after the
+    // values.
     bool lista = false;
     // The free room of the page that a text too long for its box takes before it is made
     // smaller. One line widens across it: it is around the box, holding it. A list's further
@@ -78,7 +80,8 @@ void pintarDiseno(QPainter& p, const Diseno& diseno, int desde = 0, int hasta = 
 void pintarElemento(QPainter& p, const Elemento& e);
 
 // The text of a list item: its values joined by ", ". A comma and blank inside a value keep the
-// blank unbreakable, so the list never takes them for the break between two values.
+// blank unbreakable, so the list never takes them for the break between two values; a line break
+// inside a value is a blank.
 QString textoLista(const QStringList& valores);
 
 // A text for a box of several lines (`e`, its text and sizes) that must reach the paper whole:
@@ -86,7 +89,9 @@ QString textoLista(const QStringList& valores);
 // at a size from its own down to `puntosMinimos`, that is all of it and `resto` is empty;
 // otherwise the lines the box holds at `puntosMinimos`, the last of them given to `nota`, and
 // `resto` the text from the first line left out. Stored line breaks are kept as "\n", tabs as
-// blanks. `alto`: the twips `enCaja`'s lines take down the box.
+// blanks. A list (`lista`) is split between whole values, as it prints: when it does not fit even
+// at `puntosMinimos`, `enCaja` holds the most values that fit there with `nota` on the line after
+// them, and `resto` the values after those. `alto`: the twips `enCaja`'s lines take down the box.
 struct TextoPartido {
     QString enCaja;
     QString resto;
