@@ -143,15 +143,18 @@ void cargarFicheroDatos(db::Connection& conn, const QString& ruta) {
     t.commit();
 }
 
-// Puts the complete file `nuevo` in place of `destino` in one step.
 void escribirClave(const QString& carpeta, const QString& clave) {
     const QString motivo = escribirClaveBaseDatos(carpeta, clave);
-    if (!motivo.isEmpty())
-        falloFichero(
-            QStringLiteral("No se puede escribir la clave en %1: ") + motivo + QLatin1Char('.'),
-            rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")));
+    if (motivo.isEmpty()) return;
+    // A full disk is told in its one way, which names pi.ini already.
+    if (esTextoSinEspacio(motivo))
+        throw db::Error(errores::DiscoLleno, motivo, QStringLiteral("BaseDatosPorDefecto"));
+    falloFichero(
+        QStringLiteral("No se puede escribir la clave en %1: ") + motivo + QLatin1Char('.'),
+        rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")));
 }
 
+// Puts the complete file `nuevo` in place of `destino` in one step.
 void sustituir(const QString& nuevo, const QString& destino) {
     if (!reemplazarFichero(nuevo, destino, nullptr)) {
         QFile::remove(nuevo);

@@ -2,16 +2,20 @@
 #include "app/BaseDatosPorDefecto.h"
 #include "app/cClaseDatosDAO.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/Ficheros.h"
+#include "support/DiscoPequeno.h"
 #include "support/Soporte.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -346,34 +350,51 @@ constexpr quint32 kArquitectura = 0;
 #endif
 constexpr int kSinFiltro = 97;
 
-// Runs `programa` where nothing is masked from a new file's mode and every later change of a
-// mode is a silent no-op, so each file it makes keeps the mode it was created with. The exit
-// code, or kSinFiltro when the system cannot filter system calls.
-int conModoDeCreacion(const QString& programa, const QStringList& argumentos, QString& salida) {
+// A system call a filter acts on; when `argumento` is given, only with one of `bits` set in it.
+struct Llamada {
+    long numero;  // none when negative (a call this machine does not have)
+    int argumento = -1;
+    unsigned bits = 0;
+};
+
+// What a filtered run did.
+struct Ejecucion {
+    int codigo = -1;  // the exit code; -1 when it did not end by itself
+    bool muerto = false;
+    QString salida;
+};
+
+// Runs `programa` where each of `llamadas` gets `accion` (a seccomp return value), after
+// `antes` in the child (system calls only). False when the system cannot filter system calls.
+bool conFiltro(const QString& programa, const QStringList& argumentos,
+               const std::vector<Llamada>& llamadas, quint32 accion, Ejecucion& e,
+               void (*antes)() = nullptr) {
     std::vector<sock_filter> filtro = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArquitectura, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
     };
-    for (const unsigned llamada : {
-#ifdef __NR_chmod
-             unsigned(__NR_chmod),
-#endif
-#ifdef __NR_fchmodat2
-             unsigned(__NR_fchmodat2),
-#endif
-             unsigned(__NR_fchmod), unsigned(__NR_fchmodat)}) {
-        filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, llamada, 0, 1));
-        filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | 0));
+    for (const Llamada& l : llamadas) {
+        if (l.numero < 0) continue;
+        const bool conArgumento = l.argumento >= 0;
+        filtro.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+        filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(l.numero), 0,
+                                  quint8(conArgumento ? 3 : 1)));
+        if (conArgumento) {
+            // The argument's low half, where a little-endian machine keeps it.
+            filtro.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
+                                      quint32(offsetof(seccomp_data, args) + 8 * l.argumento)));
+            filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, l.bits, 0, 1));
+        }
+        filtro.push_back(BPF_STMT(BPF_RET | BPF_K, accion));
     }
     filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog programaFiltro{static_cast<unsigned short>(filtro.size()), filtro.data()};
 
     QProcess p;
     // Runs in the child, between fork and exec: system calls only.
-    p.setChildProcessModifier([&programaFiltro] {
-        ::umask(0);
+    p.setChildProcessModifier([&programaFiltro, antes] {
+        if (antes) antes();
         if (kArquitectura == 0 || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
             ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programaFiltro) != 0)
             ::_exit(kSinFiltro);
@@ -381,9 +402,30 @@ int conModoDeCreacion(const QString& programa, const QStringList& argumentos, QS
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, argumentos);
     const bool terminado = p.waitForFinished(60000);
-    salida = QString::fromLocal8Bit(p.readAll());
-    if (!terminado || p.exitStatus() != QProcess::NormalExit) return -1;
-    return p.exitCode();
+    e.salida = QString::fromLocal8Bit(p.readAll());
+    e.muerto = terminado && p.exitStatus() == QProcess::CrashExit;
+    e.codigo = terminado && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return e.codigo != kSinFiltro;
+}
+
+// Runs `programa` where nothing is masked from a new file's mode and every later change of a
+// mode is a silent no-op, so each file it makes keeps the mode it was created with. The exit
+// code, or kSinFiltro when the system cannot filter system calls.
+int conModoDeCreacion(const QString& programa, const QStringList& argumentos, QString& salida) {
+    Ejecucion e;
+    conFiltro(programa, argumentos,
+              {
+#ifdef __NR_chmod
+                  {__NR_chmod},
+#endif
+#ifdef __NR_fchmodat2
+                  {__NR_fchmodat2},
+#endif
+                  {__NR_fchmod},
+                  {__NR_fchmodat}},
+              SECCOMP_RET_ERRNO | 0, e, [] { ::umask(0); });
+    salida = e.salida;
+    return e.codigo;
 }
 
 // "pi_mkdb clave" where a mode cannot be narrowed once a file exists: pi.ini is owner-only
@@ -553,6 +595,256 @@ TEST_F(Instalacion, TheKeyEndsInAnOwnerOnlyPiIniOfTheUsersOwn) {
     ASSERT_EQ(instalar(), ResultadoInstalacion::Instalada);
     EXPECT_EQ(claveBaseDatosEn(carpeta), clave);
     comprobar(::geteuid());
+}
+
+// ------------------------------------------------------------------ pi.ini on a full disk
+
+// pi.ini as an installation may have it before its key: a comment and sections of its own,
+// bigger together than a page of the disk.
+QByteArray iniSinClave() {
+    QByteArray ini =
+        "; Ajustes de esta instalación\n[Portal]\nDireccion=https://portal.example\n"
+        "[Notas]\n";
+    for (int i = 0; i < 100; ++i)
+        ini += "Nota" + QByteArray::number(i) + '=' + QByteArray(48, 'n') + '\n';
+    return ini;
+}
+
+// The key of the folder's pi.ini, once it is seen to hold the sections of iniSinClave() too.
+QString claveJuntoASecciones(const QString& carpeta) {
+    const QSettings ini(QDir(carpeta).filePath(QStringLiteral("pi.ini")), QSettings::IniFormat);
+    EXPECT_EQ(ini.allKeys().size(), 102);
+    EXPECT_EQ(ini.value(QStringLiteral("Portal/Direccion")).toString(),
+              QStringLiteral("https://portal.example"));
+    EXPECT_EQ(ini.value(QStringLiteral("Notas/Nota99")).toString(), QString(48, QLatin1Char('n')));
+    return ini.value(QStringLiteral("BaseDatos/Clave")).toString();
+}
+
+QStringList entradas(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                   QDir::NoDotAndDotDot);
+}
+
+struct ClaveDiscoLleno {
+    const char* caso;
+    bool instalar;   // "pi_mkdb instalar" over a pi.ini with its key; else "pi_mkdb clave"
+    qint64 libre;    // the room left on the disk; -1: all of it
+    qint64 nombres;  // the files and folders the disk holds at most; 0: the system's number
+    enum { Falla, Cabe, SegunPagina } resultado;  // SegunPagina: by the disk's page size
+};
+
+[[maybe_unused]] void PrintTo(const ClaveDiscoLleno& c, std::ostream* os) {
+    *os << c.caso;
+}
+
+class PiIniDiscoLleno : public ::testing::TestWithParam<ClaveDiscoLleno> {};
+
+// pi_mkdb, as the build runs it, on a disk with little or no room left: either pi.ini holds
+// the key beside its other sections, or it stays byte for byte and the one Spanish text for a
+// full disk says why, with no other file left; once there is room, the next run writes it.
+TEST_P(PiIniDiscoLleno, PiIniGetsTheKeyOrStaysByteForByte) {
+    const ClaveDiscoLleno& caso = GetParam();
+    test::DiscoPequeno disco(1 << 20, caso.nombres);
+    if (!disco.montado()) GTEST_SKIP() << disco.motivo();
+    const QString carpeta = disco.carpeta();
+    const QString ini = disco.fichero(QStringLiteral("pi.ini"));
+    const QString clave = test::CarpetaTemporal::clave();
+    const QByteArray antes =
+        iniSinClave() + (caso.instalar ? "[BaseDatos]\nClave=" + clave.toUtf8() + '\n' : "");
+    ASSERT_TRUE(test::escribirFichero(ini, antes));
+    if (caso.libre >= 0) {
+        ASSERT_NO_FATAL_FAILURE(disco.llenar(caso.libre));
+    }
+    const QStringList argumentos =
+        caso.instalar
+            ? QStringList{QStringLiteral("instalar"), QStringLiteral(PI_DEFAULT_DB), carpeta}
+            : QStringList{QStringLiteral("clave"), carpeta};
+
+    QString dicho;
+    const int r = piMkdb(argumentos, dicho);
+    if (caso.resultado == ClaveDiscoLleno::Falla) {
+        EXPECT_NE(r, 0);
+    }
+    if (caso.resultado == ClaveDiscoLleno::Cabe) {
+        EXPECT_EQ(r, 0) << dicho.toStdString();
+    }
+    if (r != 0) {
+        EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: BaseDatosPorDefecto: ") + textoSinEspacio(ini) +
+                             QLatin1Char('\n'));
+        EXPECT_EQ(test::leerFichero(ini), antes);
+        EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("pi.ini")});
+        // A name taken is not given back.
+        if (caso.nombres > 0) return;
+        disco.vaciar();
+        ASSERT_EQ(piMkdb(argumentos, dicho), 0) << dicho.toStdString();
+    }
+    EXPECT_EQ(dicho, QString());
+    EXPECT_EQ(entradas(carpeta), (caso.instalar ? QStringList{"pi.ini", "pi.mdb", "VPIFLAG.TXT"}
+                                                : QStringList{"pi.ini"}));
+    const QString escrita = claveJuntoASecciones(carpeta);
+    if (caso.instalar) {
+        EXPECT_EQ(escrita, clave);
+    } else {
+        EXPECT_EQ(QByteArray::fromHex(escrita.toLatin1()).size(), 32) << escrita.toStdString();
+    }
+    EXPECT_EQ(QFile::permissions(ini) & 0x0077, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Espacio, PiIniDiscoLleno,
+    ::testing::Values(ClaveDiscoLleno{"no room", false, 0, 0, ClaveDiscoLleno::Falla},
+                      ClaveDiscoLleno{"4 KB", false, 4 << 10, 0, ClaveDiscoLleno::Falla},
+                      ClaveDiscoLleno{"8 KB", false, 8 << 10, 0, ClaveDiscoLleno::SegunPagina},
+                      ClaveDiscoLleno{"room enough", false, 256 << 10, 0, ClaveDiscoLleno::Cabe},
+                      // The disk's root, the program folder and pi.ini.
+                      ClaveDiscoLleno{"no name left", false, -1, 3, ClaveDiscoLleno::Falla},
+                      ClaveDiscoLleno{"installation, no room", true, 0, 0, ClaveDiscoLleno::Falla}),
+    [](const ::testing::TestParamInfo<ClaveDiscoLleno>& i) {
+        return QString::fromLatin1(i.param.caso)
+            .replace(QLatin1Char(' '), QLatin1Char('_'))
+            .remove(QLatin1Char(','))
+            .toStdString();
+    });
+
+// The older calls, which a machine has all together or none of.
+#ifdef __NR_open
+constexpr long kOpen = __NR_open, kCreat = __NR_creat, kRename = __NR_rename, kLink = __NR_link,
+               kUnlink = __NR_unlink;
+#else
+constexpr long kOpen = -1, kCreat = -1, kRename = -1, kLink = -1, kUnlink = -1;
+#endif
+
+// "pi_mkdb clave" killed as it creates, syncs, locks, links, renames or removes a file: pi.ini
+// is whole, as it was or with the key beside its other sections, what holds the key is its
+// owner's alone, and a rerun ends with the same key and pi.ini alone in the folder.
+TEST_F(Instalacion, PiMkdbClaveKilledAtAnyStepLeavesPiIniWholeAndItsRerunNoOtherFile) {
+    const QString ini = QDir(carpeta).filePath(QStringLiteral("pi.ini"));
+    const struct {
+        const char* paso;
+        std::vector<Llamada> llamadas;
+        bool muere;  // whatever the way it writes, it takes this step
+    } casos[] = {
+        {"creating a file", {{__NR_openat, 2, O_CREAT}, {kOpen, 1, O_CREAT}, {kCreat}}, true},
+        {"syncing a file", {{__NR_fsync}, {__NR_fdatasync}}, false},
+        {"locking a file", {{__NR_flock}}, false},
+        {"linking a file", {{__NR_linkat}, {kLink}}, false},
+        {"renaming a file", {{__NR_renameat}, {__NR_renameat2}, {kRename}}, true},
+        {"removing a file", {{__NR_unlinkat}, {kUnlink}}, false},
+    };
+    const QByteArray antes = iniSinClave();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.paso);
+        QDir(carpeta).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_TRUE(test::escribirFichero(ini, antes));
+        Ejecucion e;
+        if (!conFiltro(QStringLiteral(PI_MKDB), {QStringLiteral("clave"), carpeta}, c.llamadas,
+                       SECCOMP_RET_KILL_PROCESS, e))
+            GTEST_SKIP() << "this system cannot filter system calls";
+        if (c.muere) {
+            EXPECT_TRUE(e.muerto) << e.salida.toStdString();
+        }
+        if (!e.muerto) {
+            EXPECT_EQ(e.codigo, 0) << e.salida.toStdString();
+        }
+
+        const QString clave =
+            test::leerFichero(ini) == antes ? QString() : claveJuntoASecciones(carpeta);
+        for (const QString& nombre : entradas(carpeta)) {
+            const QString ruta = QDir(carpeta).filePath(nombre);
+            if (test::leerFichero(ruta).contains("Clave=")) {
+                EXPECT_EQ(QFile::permissions(ruta) & 0x0077, 0) << nombre.toStdString();
+            }
+        }
+
+        QString dicho;
+        ASSERT_EQ(piMkdb({QStringLiteral("clave"), carpeta}, dicho), 0) << dicho.toStdString();
+        EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("pi.ini")});
+        const QString escrita = claveJuntoASecciones(carpeta);
+        EXPECT_EQ(QByteArray::fromHex(escrita.toLatin1()).size(), 32);
+        if (!clave.isEmpty()) {
+            EXPECT_EQ(escrita, clave);
+        }
+    }
+}
+
+// Whatever text the key is, pi.ini gives it back as written, in place of the one it held; its
+// other values and lines stay.
+TEST(ClaveBaseDatos, AnyKeyIsReadBackAsWrittenInPlaceOfTheOldOne) {
+    const QByteArray antes =
+        "; pi.ini\n[BaseDatos]\nOtra=1\nClave = vieja\n[Portal]\nDireccion=https://portal.example";
+    for (const QString& clave :
+         {QStringLiteral("0123456789abcdef"), QStringLiteral("con blancos "),
+          QStringLiteral("coma,punto y coma;igual="), QStringLiteral("comillas \" y barra \\"),
+          QStringLiteral("@arroba"), QStringLiteral("@@dos"), QStringLiteral("tab\tdentro"),
+          QStringLiteral("\u0001a1 antes"), QStringLiteral("ñandú €"), QStringLiteral("\\x41")}) {
+        SCOPED_TRACE(clave.toStdString());
+        // A folder for each: the settings reader takes a file whose size and time, to the
+        // millisecond, are those of the one it read last for the same file unchanged.
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("pi.ini"));
+        ASSERT_TRUE(test::escribirFichero(ini, antes));
+        ASSERT_EQ(escribirClaveBaseDatos(dir.path(), clave), QString());
+        EXPECT_EQ(claveBaseDatosEn(dir.path()), clave);
+        const QSettings leido(ini, QSettings::IniFormat);
+        EXPECT_EQ(leido.allKeys().size(), 3);
+        EXPECT_EQ(leido.value(QStringLiteral("BaseDatos/Otra")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(leido.value(QStringLiteral("Portal/Direccion")).toString(),
+                  QStringLiteral("https://portal.example"));
+        const QByteArray texto = test::leerFichero(ini);
+        EXPECT_TRUE(texto.startsWith("; pi.ini\n[BaseDatos]\n")) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("vieja")) << texto.toStdString();
+    }
+}
+
+// The values a pi.ini text holds, read from a file of its own.
+QMap<QString, QVariant> valoresIni(const QByteArray& texto) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("valores.ini"));
+    EXPECT_TRUE(test::escribirFichero(ruta, texto));
+    const QSettings ini(ruta, QSettings::IniFormat);
+    QMap<QString, QVariant> valores;
+    for (const QString& k : ini.allKeys()) valores.insert(k, ini.value(k));
+    return valores;
+}
+
+// Whatever pi.ini's lines are like, the key takes the place of those it held and every other
+// value stays as the settings reader read it.
+TEST(ClaveBaseDatos, TheKeyTakesTheOldOnesPlaceAndEveryOtherValueStays) {
+    const char* textos[] = {
+        "",
+        "[Portal]\nDireccion=https://portal.example",
+        "; pi.ini\r\n[BaseDatos]\r\nClave=vieja\r\nOtra=1\r\n",
+        // A quoted value and a line broken after a backslash go on over lines like the key's.
+        "[BaseDatos]\nNota=\"dos\nClave=lineas\"\nOtra=a\\\nClave=b\n",
+        // Two sections of the same name, a comment after the key, blanks before it.
+        "[BaseDatos]\n  Clave = vieja ;comentario\n[Portal]\nX=1\n[BaseDatos]\nClave=vieja2\nY=2\n",
+        "\xef\xbb\xbf[BaseDatos]\nClave=vieja\n",
+    };
+    for (const char* texto : textos) {
+        SCOPED_TRACE(texto);
+        QTemporaryDir dir;
+        ASSERT_TRUE(test::escribirFichero(dir.filePath(QStringLiteral("pi.ini")), texto));
+        ASSERT_EQ(escribirClaveBaseDatos(dir.path(), QStringLiteral("nueva")), QString());
+        const QByteArray escrito = test::leerFichero(dir.filePath(QStringLiteral("pi.ini")));
+        QMap<QString, QVariant> esperados = valoresIni(texto);
+        esperados.insert(QStringLiteral("BaseDatos/Clave"), QStringLiteral("nueva"));
+        EXPECT_EQ(valoresIni(escrito), esperados) << escrito.toStdString();
+        // The old keys are gone from the file, not just hidden by the new one.
+        EXPECT_FALSE(escrito.contains("vieja")) << escrito.toStdString();
+    }
+}
+
+// A pi.ini whose text would take the key's line into another value is left as it was.
+TEST(ClaveBaseDatos, APiIniThatWouldSwallowTheKeyIsLeftAsItWas) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("pi.ini"));
+    const QByteArray antes = "[Portal]\nNota=\"sin cerrar";
+    ASSERT_TRUE(test::escribirFichero(ini, antes));
+    EXPECT_EQ(escribirClaveBaseDatos(dir.path(), QStringLiteral("nueva")),
+              QStringLiteral("su texto no deja poner la clave sin cambiar lo demás"));
+    EXPECT_EQ(test::leerFichero(ini), antes);
+    EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("pi.ini")});
 }
 
 // The build's key is its program folder's alone: no build file holds it.

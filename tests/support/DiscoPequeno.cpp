@@ -37,19 +37,20 @@ const std::string& espacioPropio() {
 
 }  // namespace
 
-DiscoPequeno::DiscoPequeno(qint64 tamano) {
+DiscoPequeno::DiscoPequeno(qint64 tamano, qint64 nombres) {
     if (!punto_.isValid()) {
         motivo_ = "no temporary folder";
         return;
     }
     motivo_ = espacioPropio();
-    if (motivo_.empty()) montar(tamano);
+    if (motivo_.empty()) montar(tamano, nombres);
     // Made mounted or not, so that a test can set up before it skips.
     EXPECT_TRUE(QDir(punto_.path()).mkpath(kCarpeta));
 }
 
-void DiscoPequeno::montar(qint64 tamano) {
-    const QByteArray opciones = "size=" + QByteArray::number(tamano) + ",mode=0700";
+void DiscoPequeno::montar(qint64 tamano, qint64 nombres) {
+    QByteArray opciones = "size=" + QByteArray::number(tamano) + ",mode=0700";
+    if (nombres > 0) opciones += ",nr_inodes=" + QByteArray::number(nombres);
     if (::mount("tmpfs", QFile::encodeName(punto_.path()).constData(), "tmpfs", 0,
                 opciones.constData()) != 0) {
         motivo_ = errorSistema("mount -t tmpfs");

@@ -11,10 +11,11 @@ namespace pi::test {
 // mount namespace the process takes once for itself (with "/" made private), so no mount
 // outlives the process whatever becomes of it. It needs root; montado() says whether it is
 // there and motivo() why not, for the test to skip. The files go in carpeta(); llenar() takes
-// up the rest of the disk with a file beside it.
+// up the rest of the disk with a file beside it. `nombres`, when given, is how many files and
+// folders the disk holds at most, its root and carpeta() among them.
 class DiscoPequeno {
   public:
-    explicit DiscoPequeno(qint64 tamano = 8 << 20);
+    explicit DiscoPequeno(qint64 tamano = 8 << 20, qint64 nombres = 0);
     ~DiscoPequeno();
     DiscoPequeno(const DiscoPequeno&) = delete;
     DiscoPequeno& operator=(const DiscoPequeno&) = delete;
@@ -31,7 +32,7 @@ class DiscoPequeno {
     qint64 libre() const;
 
   private:
-    void montar(qint64 tamano);
+    void montar(qint64 tamano, qint64 nombres);
 
     QTemporaryDir punto_;
     bool montado_ = false;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +25,122 @@ namespace {
 QString& carpetaFijada() {
     static QString carpeta;
     return carpeta;
+}
+
+const QString kGrupoClave = QStringLiteral("BaseDatos");
+const QString kValorClave = QStringLiteral("BaseDatos/Clave");
+
+// The key as a pi.ini value the settings reader takes back whole: a plain word as it is, any
+// other text quoted (a comma, a semicolon or blanks stay in it) with the reader's escapes.
+QByteArray valorIni(const QString& valor) {
+    const QByteArray utf8 = valor.toUtf8();
+    const bool llano = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+               c == '-' || c == '_' || c == '.' || c == '+' || c == '/' || c == ':';
+    });
+    if (llano) return utf8;
+    // A text that starts with @ is read as a typed value unless the @ is doubled.
+    QByteArray v = valor.startsWith(QLatin1Char('@')) ? "\"@" : "\"";
+    bool tras = false;  // after a \x escape, which takes every hexadecimal digit that follows
+    for (const char c : utf8) {
+        const uchar u = uchar(c);
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (c == '"' || c == '\\') {
+            v += '\\';
+            v += c;
+        } else if (u < 0x20 || u == 0x7f || (tras && hex)) {
+            v += "\\x" + QByteArray::number(u, 16);
+            tras = true;
+            continue;
+        } else {
+            v += c;
+        }
+        tras = false;
+    }
+    return v + '"';
+}
+
+// A line of pi.ini as the settings reader takes it: a value in quotes, or a line break after
+// a backslash, goes on over the next line; a ';' outside quotes ends it, and a line that
+// starts with one is a comment.
+struct LineaIni {
+    qsizetype inicio;  // its first byte, past blanks, line breaks and comment lines
+    qsizetype fin;     // just past its last byte; inicio when the text has no more lines
+    qsizetype igual;   // its first '=' outside quotes; -1 when none
+};
+
+LineaIni lineaIni(QByteArrayView t, qsizetype desde) {
+    const auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    LineaIni l{desde, desde, -1};
+    for (;;) {
+        while (l.inicio < t.size() && blanco(t[l.inicio])) ++l.inicio;
+        if (l.inicio == t.size() || t[l.inicio] != ';') break;
+        while (l.inicio < t.size() && t[l.inicio] != '\n' && t[l.inicio] != '\r') ++l.inicio;
+    }
+    bool comillas = false;
+    qsizetype i = l.inicio;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '"') {
+            comillas = !comillas;
+        } else if (c == '=') {
+            if (!comillas && l.igual < 0) l.igual = i;
+        } else if (c == '\\') {
+            // The next byte is escaped; a line break of two bytes, both.
+            if (i + 1 < t.size()) ++i;
+            if (i + 1 < t.size() &&
+                ((t[i] == '\n' && t[i + 1] == '\r') || (t[i] == '\r' && t[i + 1] == '\n')))
+                ++i;
+        } else if (!comillas && (c == '\n' || c == '\r' || c == ';')) {
+            break;
+        }
+    }
+    l.fin = i;
+    return l;
+}
+
+// pi.ini's text with the key: the Clave lines of its [BaseDatos] sections give way to one
+// with `clave`, right after the first section's heading (or in a section added at the end);
+// every other byte stays as it was.
+QByteArray conClave(const QByteArray& ini, const QString& clave) {
+    const QByteArray linea = "Clave=" + valorIni(clave);
+    const QByteArray grupo = kGrupoClave.toUtf8();
+    QByteArray texto;
+    qsizetype copiado = 0;  // what of `ini` is in `texto` already
+    bool enGrupo = false;
+    bool puesta = false;
+    const qsizetype bom = ini.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    for (LineaIni l = lineaIni(ini, bom); l.inicio < l.fin; l = lineaIni(ini, l.fin)) {
+        const QByteArray una = ini.sliced(l.inicio, l.fin - l.inicio);
+        if (una.startsWith('[')) {
+            const qsizetype cierre = una.indexOf(']');
+            enGrupo = una.first(cierre < 0 ? una.size() : cierre).sliced(1).trimmed() == grupo;
+            if (enGrupo && !puesta) {
+                texto += ini.sliced(copiado, l.fin - copiado) + '\n' + linea;
+                copiado = l.fin;
+                puesta = true;
+            }
+        } else if (enGrupo && l.igual >= 0 && una.first(l.igual - l.inicio).trimmed() == "Clave") {
+            texto += ini.sliced(copiado, l.inicio - copiado);
+            // Its line break goes with it.
+            copiado = l.fin;
+            if (ini.sliced(copiado).startsWith("\r\n"))
+                copiado += 2;
+            else if (copiado < ini.size() && (ini[copiado] == '\n' || ini[copiado] == '\r'))
+                ++copiado;
+        }
+    }
+    texto += ini.sliced(copiado);
+    if (!puesta) {
+        if (!texto.isEmpty() && !texto.endsWith('\n') && !texto.endsWith('\r')) texto += '\n';
+        texto += '[' + grupo + "]\n" + linea + '\n';
+    }
+    return texto;
+}
+
+// Whether the settings reader finds the key in the file written.
+bool daLaClave(const QString& escrito, const QString& clave) {
+    return QSettings(escrito, QSettings::IniFormat).value(kValorClave).toString() == clave;
 }
 }  // namespace
 
@@ -74,7 +191,7 @@ LecturaClave leerClaveBaseDatos(const QString& carpeta) {
     }
     f.close();
     QSettings ini(l.ruta, QSettings::IniFormat);
-    l.clave = ini.value(QStringLiteral("BaseDatos/Clave")).toString();
+    l.clave = ini.value(kValorClave).toString();
     l.estado =
         l.clave.trimmed().isEmpty() ? LecturaClave::Estado::SinClave : LecturaClave::Estado::Leida;
     if (l.estado != LecturaClave::Estado::Leida) l.clave.clear();
@@ -111,33 +228,30 @@ QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
     }
     // The key goes into a new file of the user's own, readable by the owner alone from its
     // first byte whatever the umask, which then takes pi.ini's place in one step: whoever owned
-    // pi.ini and whatever its mode, the key never lies in a file others may read.
+    // pi.ini and whatever its mode, the key never lies in a file others may read. The text is
+    // written here rather than by the settings writer, which hides why a write failed and
+    // leaves files of its own when killed; it is whole on the disk and gives the key back
+    // before it takes the place, so a disk without room leaves pi.ini as it was.
+    const QByteArray nuevo = conClave(anterior, clave);
     const QString trabajo = ficheroTrabajo(carpeta, marca);
-    {
-        QFile nuevo(trabajo);
-        if (!nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                        QFile::ReadOwner | QFile::WriteOwner) ||
-            nuevo.write(anterior) != anterior.size() || !nuevo.flush()) {
-            const QString motivo = nuevo.errorString();
-            QFile::remove(trabajo);
-            return motivo;
-        }
-    }
-    {
-        QSettings ini(trabajo, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("BaseDatos/Clave"), clave);
-        ini.sync();
-        if (ini.status() != QSettings::NoError) {
-            QFile::remove(trabajo);
-            return QStringLiteral("no se puede escribir en la carpeta");
-        }
-    }
     QString motivo;
-    if (!reemplazarFichero(trabajo, ruta, &motivo)) {
+    {
+        QFile f(trabajo);
+        if (!crearFicheroPropio(f, ruta, &motivo)) return motivo;
+        if (!escribirEntero(f, nuevo))
+            motivo = motivoFallo(f, ruta);
+        else
+            asegurarEnDisco(f, ruta, &motivo);
+    }
+    if (motivo.isEmpty() && !daLaClave(trabajo, clave))
+        motivo = QStringLiteral("su texto no deja poner la clave sin cambiar lo demás");
+    if (motivo.isEmpty()) reemplazarFichero(trabajo, ruta, &motivo);
+    if (!motivo.isEmpty()) {
         QFile::remove(trabajo);
         return motivo;
     }
-    return {};
+    asegurarCarpetaEnDisco(carpeta, &motivo);
+    return motivo;
 }
 
 void impedirVolcadosMemoria() {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -134,8 +135,21 @@ bool reemplazarFichero(const QString& origen, const QString& destino, QString* m
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(origen).toStdString(),
                             QFile::encodeName(destino).toStdString(), ec);
-    if (ec && motivo) *motivo = QString::fromLocal8Bit(ec.message().c_str());
+    if (ec && motivo) *motivo = motivoSistema(ec.value(), destino);
     return !ec;
+}
+
+bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo) {
+    const int fd = ::open(QFile::encodeName(f.fileName()).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return fallar(motivo, motivoSistema(errno, nombre));
+    if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        const QString error = f.errorString();
+        ::close(fd);
+        f.remove();
+        return fallar(motivo, error);
+    }
+    return true;
 }
 
 QString ficheroTrabajo(const QString& carpeta, const QString& marca) {

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
 class QFileDevice;
 
 namespace pi {
 
 // Moves origen to destino; an existing destino is replaced in one step (rename), so it is
-// never missing nor half written. On failure both stay as they were and `motivo` says why.
+// never missing nor half written. On failure both stay as they were and `motivo` says why
+// (textoSinEspacio(destino) for want of space).
 bool reemplazarFichero(const QString& origen, const QString& destino, QString* motivo);
 
 // A write the disk has no room for is told in one way, naming the file the user knows:
@@ -31,6 +33,12 @@ bool escribirEntero(QFileDevice& f, QByteArrayView datos);
 bool asegurarEnDisco(QFileDevice& f, const QString& nombre, QString* motivo);
 // The same for the entries of `carpeta`, so that a file renamed into it keeps its new name.
 bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo);
+
+// Creates the file named f.fileName(), which must not exist yet, and opens it for unbuffered
+// writing, readable and writable by its owner alone from its first byte whatever the umask.
+// False with `motivo` when it cannot: textoSinEspacio(nombre) when the disk has no room even
+// for a new name.
+bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo);
 
 // Copies origen to a destino that does not exist yet, through a file beside destino that takes
 // its name only once whole; on failure no part of destino is left and `motivo` says why
