@@ -237,11 +237,19 @@ TEST_F(CopiaUnica, AStartDuringTheExitCompactionOpensOnceTheClosingCopyHasEnded)
         << salida(primera);
 
     dejarLdb();
-    QProcess segunda;
+    QProcess segunda, tercera;
     test::iniciarPrograma(segunda, carpeta.ruta(), temporalB.path());
+    test::iniciarPrograma(tercera, carpeta.ruta(), temporalA.path());
     // Longer than a copy that does not answer is given.
     EXPECT_FALSE(segunda.waitForFinished(6500)) << "the new copy ended: " << salida(segunda);
     EXPECT_TRUE(QFile::exists(ldb())) << "the new copy went on beside the closing one";
+    // A SIGTERM ends a waiting copy at once, with nothing opened.
+    ASSERT_TRUE(enMarcha(tercera)) << salida(tercera);
+    tercera.terminate();
+    EXPECT_TRUE(tercera.waitForFinished(kPlazoMs)) << "a waiting copy ignored a SIGTERM";
+    EXPECT_EQ(tercera.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tercera.exitCode(), 0) << salida(tercera);
+    EXPECT_TRUE(QFile::exists(ldb()));
 
     ASSERT_TRUE(test::escribirFichero(control.filePath("sigue"), {}));
     ASSERT_TRUE(primera.waitForFinished(60000));
