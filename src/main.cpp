@@ -38,8 +38,12 @@ int main(int argc, char** argv) {
         [] { return pi::cMigracion(nullptr, {}, pi::CargarFrmTrabajando).EjecutarMigracion(); });
     pi::ponAbridoresEditores(principal);
     principal.Form_Load();
-    principal.show();
-    const int resultado = app.exec();
+    // A SIGTERM during the start-up ends the program here, as it would have ended the main loop.
+    int resultado = 0;
+    if (!pi::finPedido()) {
+        principal.show();
+        resultado = app.exec();
+    }
     // Pickers kept loaded only hide; they go while the application still exists.
     pi::frmLookUp::Descargar();
     pi::frmLookupRejilla::Descargar();

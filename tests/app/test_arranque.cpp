@@ -18,10 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -99,7 +102,6 @@ TEST_F(Arranque, ASecondCopyHandsOverToTheFirstWhichComesToTheFront) {
 // the migration or the database are touched.
 TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
-    const QString aviso = InstanciaUnica::rutaAviso(carpeta.ruta());
     // The running copy: its lock on the folder's file, from a descriptor of its own.
     const auto tomarBloqueo = [&] {
         const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDWR | O_CREAT, 0666);
@@ -110,10 +112,14 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
     // A socket listened on by `uid` at the hand-over's place.
     const auto escucharComo = [&](uid_t uid) {
         const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const QByteArray nombre = InstanciaUnica::direccionAviso(carpeta.ruta());
+        EXPECT_FALSE(nombre.isEmpty());
         sockaddr_un dir{};
         dir.sun_family = AF_UNIX;
-        qstrncpy(dir.sun_path, QFile::encodeName(aviso).constData(), sizeof dir.sun_path);
-        EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir), 0);
+        std::memcpy(dir.sun_path + 1, nombre.constData(), size_t(nombre.size()));
+        EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&dir),
+                         socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(nombre.size()))),
+                  0);
         // The peer's credentials are taken when it starts listening.
         EXPECT_EQ(::seteuid(uid), 0);
         EXPECT_EQ(::listen(s, 4), 0);
@@ -131,7 +137,10 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
         {"a copy that does not answer", [&] { return QList<int>{tomarBloqueo()}; },
          QStringLiteral("El programa ya está abierto en esta carpeta y no responde. Ciérrelo "
                         "antes de volver a abrirlo.")},
-        {"another user's copy", [&] { return QList<int>{tomarBloqueo(), escucharComo(65534)}; },
+        {"another user's copy",
+         [&] {
+             return QList<int>{tomarBloqueo(), escucharComo(65534)};
+         },
          QStringLiteral("El programa ya está abierto en esta carpeta por otro usuario. Podrá "
                         "abrirlo cuando ese usuario lo cierre."),
          true},
@@ -141,7 +150,7 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
              return QList<int>{};
          },
          QStringLiteral("No se puede comprobar si el programa ya está abierto en esta carpeta (") +
-             bloqueo + QStringLiteral(": ")},
+             bloqueo + QStringLiteral(": es una carpeta).")},
     };
     const QByteArray base = test::leerFichero(carpeta.rutaBaseDatos());
     for (const Caso& c : casos) {
@@ -151,12 +160,80 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
         guion->esperaMensaje(c.mensaje);
         EXPECT_FALSE(arrancarHastaElFin());
         EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("M"));
+        EXPECT_EQ(guion->llamadas().back().texto, c.mensaje);
         EXPECT_FALSE(gBaseDatos);
         EXPECT_EQ(test::leerFichero(carpeta.rutaBaseDatos()), base);
         for (const int fd : abiertos) ::close(fd);
-        QFile::remove(aviso);
         QFile::remove(bloqueo);
         QDir().rmdir(bloqueo);
+    }
+}
+
+// The lock file cannot be had: the message names the real cause in the user's words, whoever
+// runs the program. The superuser writes in any folder: it starts as another user.
+TEST_F(Arranque, ALockFileThatCannotBeHadIsExplainedByItsRealCause) {
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
+    const QByteArray rutaCarpeta = QFile::encodeName(carpeta.ruta());
+    const bool superusuario = ::geteuid() == 0;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        const char* causa;
+        bool soloSuperusuario = false;  // a file of another user
+    };
+    const std::vector<Caso> casos = {
+        {"a read-only folder without the lock file",
+         [&] { ASSERT_EQ(::chmod(rutaCarpeta.constData(), 0555), 0); }, "permiso denegado"},
+        {"another user's lock file, private to him",
+         [&] {
+             ASSERT_EQ(::chmod(rutaCarpeta.constData(), 0755), 0);
+             const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDWR | O_CREAT, 0600);
+             ASSERT_GE(fd, 0);
+             ::fchmod(fd, 0600);
+             ::close(fd);
+         },
+         "permiso denegado", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.soloSuperusuario && !superusuario) continue;
+        ASSERT_NO_FATAL_FAILURE(c.preparar());
+        const QString mensaje =
+            QStringLiteral(
+                "No se puede comprobar si el programa ya está abierto en esta carpeta (") +
+            bloqueo + QStringLiteral(": ") + QString::fromUtf8(c.causa) + QStringLiteral(").");
+        guion->esperaMensaje(mensaje);
+        if (superusuario) ASSERT_EQ(::seteuid(65534), 0);
+        const bool migrada = arrancarHastaElFin();
+        if (superusuario) ASSERT_EQ(::seteuid(0), 0);
+        EXPECT_FALSE(migrada);
+        EXPECT_EQ(guion->llamadas().back().texto, mensaje);
+        EXPECT_FALSE(gBaseDatos);
+        ::chmod(rutaCarpeta.constData(), 0700);
+        QFile::remove(bloqueo);
+    }
+}
+
+// Whoever makes the lock file, with whatever umask, every user of the folder can open it; one
+// that an earlier start left private is opened up by its owner's next start.
+TEST_F(Arranque, TheLockFileIsReadableByEveryUserWhateverTheUmask) {
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
+    for (const bool previo : {false, true}) {
+        SCOPED_TRACE(previo ? "left private by an earlier start" : "made now");
+        if (previo) {
+            ASSERT_TRUE(test::escribirFichero(bloqueo, {}));
+            ASSERT_TRUE(QFile::setPermissions(bloqueo, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        const mode_t antes = ::umask(077);
+        {
+            InstanciaUnica sola;
+            EXPECT_EQ(sola.ocupar(), InstanciaUnica::Estado::Primera);
+        }
+        ::umask(antes);
+        const QFile::Permissions permisos = QFile::permissions(bloqueo);
+        EXPECT_TRUE(permisos & QFile::ReadGroup);
+        EXPECT_TRUE(permisos & QFile::ReadOther);
+        QFile::remove(bloqueo);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <linux/input.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
@@ -100,12 +101,14 @@ TEST(ChoqueHijo, RunsTheOperationAndIsKilledAtItsPoint) {
         const QDir control(QString::fromLocal8Bit(qgetenv(kVariableControl)));
         frmPrincipalSolicitud inicio;
         inicio.ponPasoMigracion([&] {
-            return cMigracion(nullptr, [&](PuntoMigracion p) {
-                       if (p != PuntoMigracion::TablaCopiada || ++tablas != 3) return;
-                       ASSERT_TRUE(test::escribirFichero(control.filePath("en_pausa"), {}));
-                       for (int i = 0; i < 3000 && !control.exists("sigue"); ++i)
-                           QThread::msleep(20);
-                   })
+            return cMigracion(
+                       nullptr,
+                       [&](PuntoMigracion p) {
+                           if (p != PuntoMigracion::TablaCopiada || ++tablas != 3) return;
+                           ASSERT_TRUE(test::escribirFichero(control.filePath("en_pausa"), {}));
+                           for (int i = 0; i < 3000 && !control.exists("sigue"); ++i)
+                               QThread::msleep(20);
+                       })
                 .EjecutarMigracion();
         });
         inicio.Form_Load();
@@ -147,15 +150,15 @@ class Choque : public ::testing::Test {
     QMap<QString, Filas> datos;
 
     // A previous database at 3.0.0 with requests, and a new installation waiting.
-    void instalarMigracion() {
+    void instalarMigracion(int uhcs = kUhcs) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta.fichero("PI_NEW.MDB")));
-        llenar(QStringLiteral("3.0.0"));
+        llenar(QStringLiteral("3.0.0"), uhcs);
         QFile f(carpeta.fichero("VPIFLAG.TXT"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("instalado\r\n");
     }
 
-    void llenar(const QString& version) {
+    void llenar(const QString& version, int uhcs = kUhcs) {
         auto c = carpeta.abrir();
         db::Transaction tr(*c);
         c->execute(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = ?"), {version});
@@ -166,7 +169,7 @@ class Choque : public ::testing::Test {
                                       "VALUES (?, '1', ?, ?)"),
                        {s, QStringLiteral("B%1").arg(s, 8, 10, QLatin1Char('0')),
                         QString(500, QLatin1Char('s'))});
-        for (int i = 1; i <= kUhcs; ++i)
+        for (int i = 1; i <= uhcs; ++i)
             c->execute(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
                                       "VALUES (?, ?, ?)"),
                        {1 + i % kSolicitudes, i, QString(700, QLatin1Char('a' + i % 26))});
@@ -246,9 +249,8 @@ TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishe
         const char* punto;
         bool pregunta;  // whether the next run asks again: not once the new database is in use
     } casos[] = {
-        {"copia_trabajo", true},       {"mitad_tablas", true},
-        {"entre_tablas", true},        {"anterior_conservada", true},
-        {"antes_indicador", false},
+        {"copia_trabajo", true},       {"mitad_tablas", true},     {"entre_tablas", true},
+        {"anterior_conservada", true}, {"antes_indicador", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.punto);
@@ -271,9 +273,9 @@ TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishe
         // One kept copy of the previous database, whole, however often the migration ran.
         EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral("PI_OLD*")}, QDir::Files),
                   QStringList{QStringLiteral("PI_OLD300.MDB")});
-        EXPECT_EQ(contenido(*db::Connection::open(carpeta.fichero("PI_OLD300.MDB"),
-                                                  claveBaseDatos())),
-                  datos);
+        EXPECT_EQ(
+            contenido(*db::Connection::open(carpeta.fichero("PI_OLD300.MDB"), claveBaseDatos())),
+            datos);
 
         // The next case starts again from a previous database.
         for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))
@@ -339,4 +341,51 @@ TEST_F(Choque, ASecondCopyStartedDuringAMigrationEndsAndTheMigrationLosesNothing
     EXPECT_EQ(restos(), QStringList());
     EXPECT_EQ(contenido(*db::Connection::open(carpeta.fichero("PI_OLD300.MDB"), claveBaseDatos())),
               datos);
+}
+
+// The real program with a migration waiting: "Sí" to its question, through the keyboard, and a
+// SIGTERM while the migration works. The program ends as an ordinary end would from there: the
+// migration finishes and nothing else opens. Were the first SIGTERM lost, a second one would
+// still end it.
+TEST_F(Choque, ASigtermWhileTheRealProgramMigratesEndsItAndTheDatabaseIsWhole) {
+    // Enough rows that the copy lasts well beyond the signal's way.
+    ASSERT_NO_FATAL_FAILURE(instalarMigracion(20000));
+    ASSERT_TRUE(test::instalarPrograma(carpeta.ruta()));
+    test::TecladoPrograma teclado;
+    ASSERT_TRUE(teclado.valido());
+    QTemporaryDir temporal;
+    QProcess programa;
+    test::iniciarPrograma(programa, carpeta.ruta(), temporal.path(), {&teclado, {}});
+    ASSERT_TRUE(programa.waitForStarted(30000));
+    // Enter answers "Sí", the question's default button, once the question is up; the work copy
+    // appears as the migration starts.
+    const QString trabajo = carpeta.fichero("PI_TMP.MDB");
+    for (int i = 0; i < 300 && !QFile::exists(trabajo) && programa.state() != QProcess::NotRunning;
+         ++i) {
+        teclado.pulsar(KEY_ENTER);
+        QTest::qWaitFor([&] { return QFile::exists(trabajo); }, 200);
+    }
+    ASSERT_TRUE(QFile::exists(trabajo)) << "the migration did not start; the program printed:\n"
+                                        << programa.readAll().toStdString();
+    programa.terminate();
+    ASSERT_GT(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0)
+        << "the migration had ended before the signal";
+    bool terminado = programa.waitForFinished(15000);
+    const bool alPrimero = terminado;
+    if (!terminado) {
+        programa.terminate();
+        terminado = programa.waitForFinished(15000);
+    }
+    const std::string salida = programa.readAll().toStdString();
+    if (!terminado) {
+        programa.kill();
+        programa.waitForFinished();
+    }
+    ASSERT_TRUE(terminado) << "still running after two SIGTERMs; it printed:\n" << salida;
+    EXPECT_TRUE(alPrimero) << "the first SIGTERM did not end it";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << salida;
+    EXPECT_EQ(programa.exitCode(), 0) << salida;
+    EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
+    EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
+    EXPECT_EQ(restos(), QStringList());
 }

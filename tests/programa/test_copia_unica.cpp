@@ -1,15 +1,26 @@
 // One copy of the program per installation folder: the real program started twice on one
-// folder, at the same moment, with one temporary folder or with two.
+// folder, at the same moment, with one temporary folder or with two, in a folder deep in the
+// user's documents, by a second user, and while the first copy compacts on its way out.
+#include "app/ui/frmPrincipalSolicitud.h"
+#include "platform/core/Contexto.h"
+#include "platform/shell/InstanciaUnica.h"
 #include "support/ProgramaReal.h"
 #include "support/Soporte.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pi;
@@ -26,31 +37,95 @@ bool enMarcha(const QProcess& p) {
     return p.state() != QProcess::NotRunning;
 }
 
+const char* const kVariableCarpeta = "PI_CIERRE_CARPETA";
+const char* const kVariableControl = "PI_CIERRE_CONTROL";
+
+// A stale engine lock file, which the copy that goes on with the start-up deletes: its going
+// tells that copy apart from one still starting.
+QString ldbEn(const QString& carpeta) {
+    return QDir(carpeta).filePath(QStringLiteral("Pi.ldb"));
+}
+void dejarLdbEn(const QString& carpeta) {
+    EXPECT_TRUE(test::escribirFichero(ldbEn(carpeta), "x"));
+}
+bool arrancadaEn(const QString& carpeta) {
+    return QTest::qWaitFor([&] { return !QFile::exists(ldbEn(carpeta)); }, kPlazoMs);
+}
+
 class CopiaUnica : public ::testing::Test {
   protected:
     CopiaUnica() { EXPECT_TRUE(test::instalarPrograma(carpeta.ruta())); }
 
-    // A stale engine lock file, which the copy that goes on with the start-up deletes: its
-    // going tells that copy apart from one still starting.
-    QString ldb() const { return carpeta.fichero(QStringLiteral("Pi.ldb")); }
-    void dejarLdb() const { EXPECT_TRUE(test::escribirFichero(ldb(), "x")); }
-    bool arrancada() const {
-        return QTest::qWaitFor([&] { return !QFile::exists(ldb()); }, kPlazoMs);
-    }
+    QString ldb() const { return ldbEn(carpeta.ruta()); }
+    void dejarLdb() const { dejarLdbEn(carpeta.ruta()); }
+    bool arrancada() const { return arrancadaEn(carpeta.ruta()); }
 
     test::CarpetaTemporal carpeta;
     QTemporaryDir temporalA, temporalB;
 };
 
+// The process a start runs in, as another user of the computer (only the superuser can).
+void comoOtroUsuario() {
+    const gid_t grupo = 65534;
+    if (::setgroups(1, &grupo) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(97);
+}
+
+// A program folder deep in the user's documents: its path passes what a socket's path may
+// hold (108 bytes) by far.
+QString carpetaHonda(const QTemporaryDir& raiz) {
+    const QString honda = raiz.filePath(
+        QStringLiteral("Documentos/Explotación Agrícola Hermanos García/Programas de la "
+                       "Consejería/Producción Integrada/Solicitudes 2024"));
+    EXPECT_TRUE(QDir().mkpath(honda));
+    return honda;
+}
+
+// ---------------------------------------------------------------- the closing copy
+
+// Held in the middle of the exit's compaction copy until the test lets it go on.
+int pausaCompactacion(void* conexion) {
+    static bool pausada = false;
+    const char* copia = sqlite3_db_filename(static_cast<sqlite3*>(conexion), "compacta");
+    if (pausada || !copia || !*copia) return 0;
+    pausada = true;
+    const QDir control(QString::fromLocal8Bit(qgetenv(kVariableControl)));
+    test::escribirFichero(control.filePath(QStringLiteral("en_pausa")), {});
+    for (int i = 0; i < 3000 && !control.exists(QStringLiteral("sigue")); ++i) QThread::msleep(20);
+    return 0;
+}
+
+int alAbrir(sqlite3* conexion, const char**, const struct sqlite3_api_routines*) {
+    sqlite3_progress_handler(conexion, 100, pausaCompactacion, conexion);
+    return SQLITE_OK;
+}
+
 }  // namespace
+
+// Runs in the child process only: the program started on the parent's folder and closed by the
+// user, its exit's compaction held until the parent says.
+TEST(CierreHijo, StartsClosesAndIsHeldInTheExitCompaction) {
+    const QString carpeta = QString::fromLocal8Bit(qgetenv(kVariableCarpeta));
+    if (carpeta.isEmpty()) GTEST_SKIP() << "run by the single-copy test as its child";
+    fijarCarpetaPrograma(carpeta);
+    test::GuionInstalado guion;
+    guion->esperaMensaje(QStringLiteral("¿Desea abandonar la aplicación?"), QStringLiteral("S"));
+    frmPrincipalSolicitud inicio;
+    inicio.Form_Load();
+    inicio.show();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(alAbrir));
+    EXPECT_TRUE(inicio.close());
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(alAbrir));
+    guion->verificar();
+    fijarCarpetaPrograma(QString());
+}
 
 // Each round kills the copy that runs: the next round finds the lock given back by the system
 // and the socket that copy left, and still ends with one copy.
 TEST_F(CopiaUnica, TwoCopiesStartedTogetherLeaveExactlyOneRunningWhateverTheTemporaryFolder) {
     for (const bool mismoTemporal : {true, false}) {
         for (int ronda = 0; ronda < 3; ++ronda) {
-            SCOPED_TRACE(std::string(mismoTemporal ? "one" : "two") +
-                         " temporary folders, round " + std::to_string(ronda));
+            SCOPED_TRACE(std::string(mismoTemporal ? "one" : "two") + " temporary folders, round " +
+                         std::to_string(ronda));
             dejarLdb();
             QProcess a, b;
             test::iniciarPrograma(a, carpeta.ruta(), temporalA.path());
@@ -75,11 +150,113 @@ TEST_F(CopiaUnica, TwoCopiesStartedTogetherLeaveExactlyOneRunningWhateverTheTemp
 // starts.
 TEST_F(CopiaUnica, ASocketListenedOnInTheTemporaryFolderDoesNotStopTheProgram) {
     QLocalServer intruso;
-    ASSERT_TRUE(intruso.listen(temporalA.filePath(QStringLiteral("ZERVA_REDIR-") +
-                                                  QString::number(::getuid()))));
+    ASSERT_TRUE(intruso.listen(
+        temporalA.filePath(QStringLiteral("ZERVA_REDIR-") + QString::number(::getuid()))));
     dejarLdb();
     QProcess p;
     test::iniciarPrograma(p, carpeta.ruta(), temporalA.path());
     EXPECT_TRUE(arrancada()) << salida(p);
     EXPECT_TRUE(enMarcha(p));
+}
+
+// A folder deep in the user's documents: the running copy is reached there like anywhere else,
+// and the second copy hands over at once instead of waiting and saying that it does not answer.
+TEST_F(CopiaUnica, ACopyInAFolderDeepInTheUsersDocumentsHandsOverToTheRunningOne) {
+    QTemporaryDir raiz;
+    test::CarpetaTemporal honda(true, carpetaHonda(raiz));
+    ASSERT_GT(QFile::encodeName(honda.ruta()).size(), 110);
+    ASSERT_TRUE(test::instalarPrograma(honda.ruta()));
+    dejarLdbEn(honda.ruta());
+    QProcess primera, segunda;
+    test::iniciarPrograma(primera, honda.ruta(), temporalA.path());
+    ASSERT_TRUE(arrancadaEn(honda.ruta())) << salida(primera);
+    dejarLdbEn(honda.ruta());
+    test::iniciarPrograma(segunda, honda.ruta(), temporalB.path());
+    EXPECT_TRUE(segunda.waitForFinished(kPlazoMs)) << "the second copy did not hand over";
+    EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.exitCode(), 0) << salida(segunda);
+    EXPECT_TRUE(QFile::exists(ldbEn(honda.ruta()))) << "the second copy went on with the start-up";
+    EXPECT_TRUE(enMarcha(primera)) << salida(primera);
+}
+
+// A folder that every user of the computer uses: the first start, by a user whose files are
+// private to him (umask 077), does not keep the next user out once it has ended.
+TEST_F(CopiaUnica, AnotherUserStartsTheProgramAfterAFirstStartWithPrivateFiles) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as another user needs the superuser";
+    QTemporaryDir raiz, compartido;
+    const QString honda = carpetaHonda(raiz);
+    for (QString c = honda; c.startsWith(raiz.path()); c = QFileInfo(c).path())
+        ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(compartido.path()).constData(), 01777), 0);
+    test::CarpetaTemporal carpetaComun(true, honda);
+    ASSERT_TRUE(test::instalarPrograma(carpetaComun.ruta()));
+    // The installation is everybody's: its folder, its database and its key.
+    for (const auto& [ruta, modo] : {std::pair{carpetaComun.ruta(), 0777},
+                                     {carpetaComun.rutaBaseDatos(), 0666},
+                                     {carpetaComun.fichero(QStringLiteral("pi.ini")), 0644}})
+        ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), mode_t(modo)), 0);
+
+    dejarLdbEn(carpetaComun.ruta());
+    QProcess primera;
+    test::iniciarPrograma(primera, carpetaComun.ruta(), temporalA.path(),
+                          {nullptr, [] { ::umask(077); }});
+    ASSERT_TRUE(arrancadaEn(carpetaComun.ruta())) << salida(primera);
+    primera.terminate();
+    ASSERT_TRUE(primera.waitForFinished(kPlazoMs));
+    EXPECT_TRUE(QFile::permissions(InstanciaUnica::rutaBloqueo(carpetaComun.ruta())) &
+                QFile::ReadOther);
+
+    dejarLdbEn(carpetaComun.ruta());
+    QProcess otra;
+    test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(), {nullptr, comoOtroUsuario});
+    EXPECT_TRUE(arrancadaEn(carpetaComun.ruta()))
+        << "the other user's copy did not go on (" << (enMarcha(otra) ? "running" : "ended")
+        << "); it printed:\n"
+        << salida(otra);
+    otra.kill();
+    otra.waitForFinished();
+}
+
+// The user closes the program, which compacts the database on its way out; a start meanwhile
+// neither hands over to the closing copy (which would never come to the front) nor gives up on
+// it: it waits, however long the compaction takes, and then opens.
+TEST_F(CopiaUnica, AStartDuringTheExitCompactionOpensOnceTheClosingCopyHasEnded) {
+    QTemporaryDir control;
+    QProcess primera;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(kVariableCarpeta), carpeta.ruta());
+    entorno.insert(QString::fromLatin1(kVariableControl), control.path());
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    primera.setProcessEnvironment(entorno);
+    primera.setProcessChannelMode(QProcess::MergedChannels);
+    primera.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=CierreHijo.*")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(control.filePath("en_pausa")); }, 60000))
+        << "the closing copy did not reach its compaction; it printed:\n"
+        << salida(primera);
+
+    dejarLdb();
+    QProcess segunda, tercera;
+    test::iniciarPrograma(segunda, carpeta.ruta(), temporalB.path());
+    test::iniciarPrograma(tercera, carpeta.ruta(), temporalA.path());
+    // Longer than a copy that does not answer is given.
+    EXPECT_FALSE(segunda.waitForFinished(6500)) << "the new copy ended: " << salida(segunda);
+    EXPECT_TRUE(QFile::exists(ldb())) << "the new copy went on beside the closing one";
+    // A SIGTERM ends a waiting copy at once, with nothing opened.
+    ASSERT_TRUE(enMarcha(tercera)) << salida(tercera);
+    tercera.terminate();
+    EXPECT_TRUE(tercera.waitForFinished(kPlazoMs)) << "a waiting copy ignored a SIGTERM";
+    EXPECT_EQ(tercera.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tercera.exitCode(), 0) << salida(tercera);
+    EXPECT_TRUE(QFile::exists(ldb()));
+
+    ASSERT_TRUE(test::escribirFichero(control.filePath("sigue"), {}));
+    ASSERT_TRUE(primera.waitForFinished(60000));
+    EXPECT_EQ(primera.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(primera.exitCode(), 0) << salida(primera);
+    EXPECT_TRUE(arrancada()) << "the new copy did not open; it printed:\n" << salida(segunda);
+    EXPECT_TRUE(enMarcha(segunda));
+    segunda.kill();
+    segunda.waitForFinished();
 }

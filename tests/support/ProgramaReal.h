@@ -6,7 +6,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/input.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pi::test {
@@ -23,14 +29,64 @@ inline bool instalarPrograma(const QString& carpeta) {
     return puesto && (flag.exists() || flag.open(QIODevice::WriteOnly));
 }
 
+// A keyboard for the real program, which has no window system to type into off screen: the
+// toolkit's own keyboard input (evdev) reads its key presses from a pipe that the test writes,
+// and gives them to the window with the focus as the window system would. The toolkit takes
+// only a device under /dev for it: the pipe is made in /dev/shm.
+class TecladoPrograma {
+  public:
+    TecladoPrograma() : carpeta_(QStringLiteral("/dev/shm/pi-teclado-XXXXXX")) {
+        ok_ = carpeta_.isValid() && ::mkfifo(QFile::encodeName(ruta()).constData(), 0600) == 0;
+    }
+    ~TecladoPrograma() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TecladoPrograma(const TecladoPrograma&) = delete;
+    TecladoPrograma& operator=(const TecladoPrograma&) = delete;
+
+    bool valido() const { return ok_; }
+    // The toolkit's setting that makes the program read this keyboard.
+    QString ajuste() const { return QStringLiteral("evdevkeyboard:") + ruta(); }
+    // A key (KEY_ENTER, KEY_TAB...) pressed and released; false when the program has not
+    // taken the earlier ones. The pipe stays open while the keyboard exists: the program would
+    // take its closing for a device gone.
+    bool pulsar(unsigned short tecla) {
+        if (fd_ < 0)
+            fd_ = ::open(QFile::encodeName(ruta()).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) return false;
+        const input_event eventos[] = {{{}, EV_KEY, tecla, 1},
+                                       {{}, EV_SYN, SYN_REPORT, 0},
+                                       {{}, EV_KEY, tecla, 0},
+                                       {{}, EV_SYN, SYN_REPORT, 0}};
+        return ::write(fd_, eventos, sizeof eventos) == ssize_t(sizeof eventos);
+    }
+
+  private:
+    QString ruta() const { return carpeta_.filePath(QStringLiteral("teclado")); }
+    QTemporaryDir carpeta_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// What a start may add: the keyboard it reads, and what its process does before the program
+// runs in it (a umask, another user).
+struct OpcionesInicio {
+    const TecladoPrograma* teclado = nullptr;
+    std::function<void()> enElHijo;
+};
+
 // Starts the program installed in `carpeta`, off screen, with `temporal` for its temporary
 // folder. The QProcess kills it when it goes.
-inline void iniciarPrograma(QProcess& programa, const QString& carpeta, const QString& temporal) {
+inline void iniciarPrograma(QProcess& programa, const QString& carpeta, const QString& temporal,
+                            const OpcionesInicio& opciones = {}) {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("TMPDIR"), temporal);
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (opciones.teclado)
+        entorno.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), opciones.teclado->ajuste());
     programa.setProcessEnvironment(entorno);
     programa.setProcessChannelMode(QProcess::MergedChannels);
+    if (opciones.enElHijo) programa.setChildProcessModifier(opciones.enElHijo);
     programa.start(QDir(carpeta).filePath(QStringLiteral("pi")), {});
 }
 

@@ -10,6 +10,7 @@
 #include "platform/widgets/Estilo.h"
 #include "platform/widgets/TeclaIntro.h"
 #include "app/LongitudesRegistro.h"
+#include "platform/core/FinPorSenal.h"
 #include "platform/shell/InstanciaUnica.h"
 
 #include <QApplication>
@@ -137,7 +138,8 @@ void frmPrincipalSolicitud::Form_Load() {
         // running, what interrupted compactions left.
         BorrarFicheroBloqueo();
         BorrarRestosCompactacion();
-        if (!bMigrada) TerminarAplicacion();
+        // A SIGTERM meanwhile ends the program before it opens (the migration has finished).
+        if (!bMigrada || finPedido()) TerminarAplicacion();
 
         AbreBD();
         bComprobarVersion();  // ends the program itself on a mismatch
@@ -171,6 +173,8 @@ void frmPrincipalSolicitud::ActivatePrevInstance() {
             sMostrarMensaje(QStringLiteral("El programa ya está abierto en esta carpeta y no "
                                            "responde. Ciérrelo antes de volver a abrirlo."),
                             QStringLiteral("M"));
+            break;
+        case InstanciaUnica::Estado::Interrumpida:
             break;
         case InstanciaUnica::Estado::SinBloqueo:
             sMostrarMensaje(QStringLiteral("No se puede comprobar si el programa ya está abierto "
@@ -232,6 +236,8 @@ void frmPrincipalSolicitud::closeEvent(QCloseEvent* evento) {
         evento->ignore();
         return;
     }
+    // A copy started while this one compacts waits for it instead of handing over to it.
+    guardia_->empezarSalida();
     CompactarBaseDatos(true);
     CerrarBaseDatos();
     evento->accept();

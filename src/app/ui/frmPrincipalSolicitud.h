@@ -41,7 +41,7 @@ class frmPrincipalSolicitud : public QWidget {
     void Form_Load();
     // Takes the program folder for this copy and returns; when another copy runs there, hands
     // over to it (it comes to the front) and ends this one, or, when it cannot, ends this one
-    // after saying why.
+    // after saying why. A copy whose exit has begun is waited for, and this one goes on.
     void ActivatePrevInstance();
 
     // What the program gives the form before Form_Load (tests give their own): the migration
