@@ -132,6 +132,87 @@ TEST_F(Teclado, EveryDetailEditorOpensInItsFirstFieldAndEnterPressesTheFocusedBu
 
 namespace {
 
+// The number fields of each detail editor, whose key rule takes digits and the decimal comma
+// only (the register number's parts, quantities, surfaces).
+const std::map<QString, QStringList> kCamposNumero = {
+    {u("frmMostrarActividades"), {u("fpCantidad")}},
+    {u("frmMostrarActividades_M"), {u("fpCantidad")}},
+    {u("frmMostrarProductores"), {}},
+    {u("frmMostrarMarcas"), {u("fpCantidad")}},
+    {u("frmMostrarServiciosT"), {}},
+    {u("frmMostrarUHC"), {}},
+    {u("frmMostrarExplotaciones"), {u("fpSuperficie")}},
+    {u("frmMostrarManipuladores"), {u("fpCodProv"), u("fpResto"), u("fpCantidad")}},
+    {u("frmMostrarProveedores"), {u("fpCodProv"), u("fpResto"), u("fpCantidad")}},
+    {u("frmMostrarAPIs"), {}},
+    {u("frmMostrarGarantias"), {u("fpCantidad")}},
+    {u("frmMostrarParcelas"), {u("fpSuperficie")}},
+};
+
+// Every cell of a section's grid.
+QStringList contenido(MarcoRejilla& marco) {
+    const DatosRejilla& datos = *marco.rejilla()->datos();
+    QStringList celdas;
+    for (int f = 0; f < datos.lNumFilas; ++f)
+        for (int c = 0; c < datos.matriz.columnas(); ++c) celdas << datos.matriz(c, f).toString();
+    return celdas;
+}
+
+}  // namespace
+
+// Esc leaves every detail editor from each of its number fields, just typed in, as from any
+// other field: the editor closes as cancelled, its grid as it was, with no word.
+TEST_F(Teclado, EscCancelsADetailEditorFromEachOfItsNumberFields) {
+    std::set<QString> probados;
+    // One field of each editor per round: Esc closes it.
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+            cadaDetalle(editor, [&](QWidget* w, bool nuevo, MarcoRejilla& marco) {
+                const QString nombre = w->objectName();
+                SCOPED_TRACE((nombre + (nuevo ? u(" new") : u(" shown"))).toStdString());
+                auto* f = qobject_cast<FormularioDetalle*>(w);
+                ASSERT_TRUE(f);
+                ASSERT_TRUE(kCamposNumero.count(nombre));
+                const QStringList& campos = kCamposNumero.at(nombre);
+                // The table names every field with that rule.
+                for (auto* c : f->findChildren<CampoTexto*>()) {
+                    int letra = 'a';
+                    if (c->alPulsarTecla) c->alPulsarTecla(letra);
+                    EXPECT_TRUE(letra != 0 || campos.contains(c->objectName()))
+                        << c->objectName().toStdString();
+                }
+                CampoTexto* campo =
+                    ronda < campos.size() ? f->findChild<CampoTexto*>(campos[ronda]) : nullptr;
+                if (!campo || !campo->isEnabled() || campo->isReadOnly())
+                    return f->cmdSalir_Click();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+                DarFoco(campo);
+                ASSERT_EQ(QApplication::focusWidget(), campo);
+                const QStringList antes = contenido(marco);
+                const size_t mensajes = guion->llamadas().size();
+                tecla(f, Qt::Key_End);
+                tecla(f, Qt::Key_Backspace);
+                tecla(f, Qt::Key_1);
+                ASSERT_TRUE(campo->text().endsWith(QLatin1Char('1')));
+                tecla(f, Qt::Key_Escape);
+                EXPECT_FALSE(f->isVisible()) << campo->objectName().toStdString();
+                EXPECT_EQ(f->result(), QDialog::Rejected);
+                EXPECT_FALSE(f->editado());
+                EXPECT_EQ(contenido(marco), antes);
+                EXPECT_EQ(guion->llamadas().size(), mensajes) << "a message was shown";
+                probados.insert(nombre + u(" ") + campo->objectName());
+                if (f->isVisible()) f->cmdSalir_Click();
+            });
+        });
+    }
+    for (const auto& [nombre, campos] : kCamposNumero)
+        for (const QString& campo : campos)
+            EXPECT_TRUE(probados.count(nombre + u(" ") + campo))
+                << nombre.toStdString() << " " << campo.toStdString() << " not tried";
+}
+
+namespace {
+
 // The window as it is drawn now.
 QImage dibujo(QWidget* ventana) {
     QApplication::processEvents();

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSpinBox>
@@ -687,6 +689,138 @@ TEST_F(ImpresionBarra, AnexoIOfMoreCropGroupsThanPage1HoldsGoesOnOverAFurtherShe
                                   QStringLiteral("Cultivos")),
               grupos.join(QStringLiteral(", ")));
     EXPECT_EQ(test::barrasPorPagina(dialogo.fichero, 2, dir.path()), (QStringList{codigo, codigo}));
+}
+
+namespace {
+
+// A key sent to the window, which hands it to its focused control as the window system does.
+void tecla(QWidget* ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(ventana->windowHandle(), k, m);
+}
+
+// Where the focus is in the preview: a tool by its caption, the zoom box, the page box or the
+// pages by name.
+QString parada(const frmVistaPrevia& v) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return QStringLiteral("(nothing)");
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    for (const char* nombre : {"cboZoom", "txtPagina", "arvInforme"}) {
+        const auto* c = v.findChild<QWidget*>(QString::fromLatin1(nombre));
+        if (c && (c == w || c->isAncestorOf(w))) return QString::fromLatin1(nombre);
+    }
+    return w->objectName();
+}
+
+// Tab or Backtab until `hasta` holds the focus (at most 20 times): the stops, `hasta` last.
+QStringList tabularHasta(frmVistaPrevia& v, Qt::Key k, const QString& hasta) {
+    QStringList paradas;
+    do {
+        tecla(&v, k);
+        paradas << parada(v);
+    } while (paradas.size() < 20 && paradas.last() != hasta);
+    return paradas;
+}
+
+}  // namespace
+
+// "Imprimir Anexo" used by keyboard alone. The preview opens with the focus shown on
+// "&Imprimir"; Tab goes round every tool that can be used and the pages, which show it too;
+// Enter and Space press the focused tool; Alt with a tool's letter presses it wherever the
+// focus is, typing nothing in a box (the unavailable "Ca&ncelar" only beeps); "&Salir" leaves
+// by its letter, by Enter and by Space.
+TEST_F(ImpresionBarra, ThePreviewPrintsAndClosesByKeyboard) {
+    base.dejarComprobable();
+    frmRegistroOperador f;
+    abrir(f);
+    const QString imprimir = QStringLiteral("&Imprimir"), salir = QStringLiteral("&Salir");
+    const struct {
+        const char* como;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers teclas;
+    } salidas[] = {{"Alt+S", Qt::Key_S, Qt::AltModifier},
+                   {"Enter", Qt::Key_Return, Qt::NoModifier},
+                   {"Space", Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& salida : salidas) {
+        SCOPED_TRACE(salida.como);
+        const bool primera = &salida == salidas;
+        guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
+        QPointer<frmVistaPrevia> vista;
+        test::conModal(
+            [&] { f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_Anexo")); },
+            [&](QWidget* w) {
+                vista = qobject_cast<frmVistaPrevia*>(w);
+                ASSERT_TRUE(vista);
+                frmVistaPrevia& v = *vista;
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                ASSERT_EQ(parada(v), imprimir);
+                if (primera) {
+                    // Drawn from the opening: as when Tab and Shift+Tab bring it back, unlike
+                    // the tool without it.
+                    QWidget* boton = QApplication::focusWidget();
+                    const auto dibujo = [boton] {
+                        QApplication::processEvents();
+                        return boton->grab().toImage();
+                    };
+                    const QImage alAbrir = dibujo();
+                    tecla(w, Qt::Key_Tab);
+                    EXPECT_NE(dibujo(), alAbrir) << "the focus on it did not show";
+                    tecla(w, Qt::Key_Backtab);
+                    ASSERT_EQ(parada(v), imprimir);
+                    EXPECT_EQ(dibujo(), alAbrir) << "the focus did not show at opening";
+                }
+                // As wide as the program's screen (this one is narrower than the toolbar):
+                // every tool shown.
+                w->setWindowState(Qt::WindowNoState);
+                w->resize(1366, 768);
+                QApplication::processEvents();
+                ASSERT_TRUE(v.barra()->widgetForAction(v.herramienta(15))->isVisible());
+                if (primera) {
+                    EXPECT_EQ(
+                        tabularHasta(v, Qt::Key_Tab, imprimir),
+                        (QStringList{"-", "+", "cboZoom", "<", ">", "txtPagina", salir,
+                                     "arvInforme", "Ajustar al ancho", "Página entera", imprimir}));
+                    EXPECT_EQ(
+                        tabularHasta(v, Qt::Key_Backtab, salir),
+                        (QStringList{"Página entera", "Ajustar al ancho", "arvInforme", salir}));
+                    tabularHasta(v, Qt::Key_Tab, imprimir);
+                    QApplication::processEvents();
+                    const QImage paginas = v.arvInforme->grab().toImage();
+
+                    // Enter and Space on "&Imprimir" open the print dialog, here cancelled.
+                    tecla(w, Qt::Key_Return);
+                    EXPECT_EQ(dialogo.veces, 1);
+                    tecla(w, Qt::Key_Space);
+                    EXPECT_EQ(dialogo.veces, 2);
+                    // Alt+I from the pages, then from the zoom box, printing.
+                    tabularHasta(v, Qt::Key_Tab, QStringLiteral("arvInforme"));
+                    QApplication::processEvents();
+                    EXPECT_NE(v.arvInforme->grab().toImage(), paginas)
+                        << "the focus on the pages did not show";
+                    tecla(w, Qt::Key_I, Qt::AltModifier);
+                    EXPECT_EQ(dialogo.veces, 3);
+                    tabularHasta(v, Qt::Key_Tab, QStringLiteral("cboZoom"));
+                    const QString zoom = v.findChild<QComboBox*>("cboZoom")->currentText();
+                    dialogo.fichero = dir.filePath(QStringLiteral("anexo1.pdf"));
+                    tecla(w, Qt::Key_I, Qt::AltModifier);
+                    EXPECT_EQ(dialogo.veces, 4);
+                    EXPECT_TRUE(QFile::exists(dialogo.fichero));
+                    EXPECT_EQ(v.findChild<QComboBox*>("cboZoom")->currentText(), zoom);
+                    // The unavailable tool's letter: a beep, and the preview stays.
+                    const int pitidos = guion->pitidos();
+                    tecla(w, Qt::Key_N, Qt::AltModifier);
+                    EXPECT_EQ(guion->pitidos(), pitidos + 1);
+                    EXPECT_TRUE(w->isVisible());
+                    EXPECT_EQ(parada(v), QStringLiteral("cboZoom"));
+                }
+                if (salida.teclas == Qt::NoModifier) tabularHasta(v, Qt::Key_Backtab, salir);
+                tecla(w, salida.tecla, salida.teclas);
+                EXPECT_FALSE(w->isVisible());
+                if (w->isVisible()) w->close();
+            });
+        guion->verificar();
+        EXPECT_TRUE(vista.isNull());
+    }
+    EXPECT_EQ(dialogo.veces, 4);
 }
 
 TEST_F(ImpresionBarra, ListingsFromTheToolbar) {

@@ -92,10 +92,11 @@ void CampoTexto::keyPressEvent(QKeyEvent* evento) {
         pegar(int(QClipboard::Clipboard));
         return;
     }
-    // Ctrl with a key is a shortcut of the field (Ctrl+Alt may type a character).
+    // Ctrl with a key is a shortcut of the field (Ctrl+Alt may type a character). Esc is its
+    // window's whatever the field's rule drops: it leaves a dialog from every field alike.
     const bool atajo =
         (evento->modifiers() & Qt::ControlModifier) && !(evento->modifiers() & Qt::AltModifier);
-    const int tecleado = atajo ? 0 : codigoCaracter(evento);
+    const int tecleado = atajo || evento->key() == Qt::Key_Escape ? 0 : codigoCaracter(evento);
     if (tecleado != 0 && alPulsarTecla) {
         int codigo = tecleado;
         sinFallos(this, QStringLiteral("_KeyPress"), [&] { alPulsarTecla(codigo); });

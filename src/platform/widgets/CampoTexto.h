@@ -49,8 +49,8 @@ class CampoTexto : public QLineEdit {
     // Validate on leaving: setting `cancelar` keeps the focus here and skips focoPerdido.
     std::function<void(bool& cancelar)>& alValidar() { return salida_.validar; }
     // A typed character (codigoCaracter); the handler may replace it, or swallow it with 0.
-    // Keys held with Ctrl are editing shortcuts (select all, copy, paste …), not characters:
-    // they never reach it.
+    // Keys held with Ctrl are editing shortcuts (select all, copy, paste …), not characters,
+    // and Esc is the window's: they never reach it.
     std::function<void(int& codigo)> alPulsarTecla;
     // Text pasted (keys, context menu, middle button) or dropped goes through it first, then
     // into the field as the user's input. Before it, the text loses its control characters

@@ -2,18 +2,21 @@
 
 #include "app/Mensajes.h"
 #include "platform/report/Informe.h"
+#include "platform/widgets/BarraHerramientas.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pi {
@@ -47,8 +50,7 @@ frmVistaPrevia::frmVistaPrevia(DialogoImpresion dialogo, QWidget* padre)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    barra_ = new QToolBar(this);
-    barra_->setObjectName(QStringLiteral("tlbVistaPrevia"));
+    barra_ = new BarraHerramientas(this, QStringLiteral("tlbVistaPrevia"));
     arvInforme = new QPrintPreviewWidget(impresora_.get(), this);
     arvInforme->setObjectName(QStringLiteral("arvInforme"));
     layout->addWidget(barra_);
@@ -58,6 +60,7 @@ frmVistaPrevia::frmVistaPrevia(DialogoImpresion dialogo, QWidget* padre)
             &frmVistaPrevia::arvInforme_LoadCompleted);
     setWindowState(Qt::WindowMaximized);
     Form_Load();
+    porTeclado();
 }
 
 frmVistaPrevia::~frmVistaPrevia() = default;
@@ -127,12 +130,63 @@ void frmVistaPrevia::Form_Load() {
         connect(a, &QAction::triggered, this, [this, a] { arvInforme_ToolClick(a); });
 }
 
+// Each tool is a Tab stop in its order, then the pages; Alt with a tool's letter anywhere in
+// the window presses it.
+void frmVistaPrevia::porTeclado() {
+    barra_->ponTeclasAcceso(this);
+    QWidget* anterior = nullptr;
+    const auto encadenar = [&anterior](QWidget* w) {
+        if (anterior) setTabOrder(anterior, w);
+        anterior = w;
+    };
+    for (QAction* a : barra_->actions()) {
+        QWidget* w = barra_->widgetForAction(a);
+        if (!w) continue;
+        // A click on a tool leaves the focus where it was.
+        if (qobject_cast<QToolButton*>(w)) w->setFocusPolicy(Qt::TabFocus);
+        encadenar(w);
+    }
+    // The pages draw no focus of their own: a frame in the highlight colour shows it.
+    paginas_ = arvInforme->findChild<QGraphicsView*>();
+    if (!paginas_) return;
+    encadenar(paginas_);
+    paginas_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    paginas_->setLineWidth(2);
+    paginas_->installEventFilter(this);
+    marcarFocoPaginas();
+}
+
+void frmVistaPrevia::marcarFocoPaginas() {
+    QPalette colores = paginas_->palette();
+    const QColor marco =
+        palette().color(paginas_->hasFocus() ? QPalette::Highlight : QPalette::Mid);
+    colores.setColor(paginas_->foregroundRole(), marco);
+    paginas_->setPalette(colores);
+}
+
+bool frmVistaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == paginas_ &&
+        (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut))
+        marcarFocoPaginas();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void frmVistaPrevia::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // Only now: the toolbar keeps its tools hidden until it is laid out.
+    if (!evento->spontaneous()) barra_->widgetForAction(herramienta(2))->setFocus();
+}
+
 // The page box and the zoom box follow the page and the zoom the viewer shows.
 void frmVistaPrevia::arvInforme_Cambio() {
     const QSignalBlocker sinPaginar(pagina_);
     pagina_->setMaximum(qMax(1, arvInforme->pageCount()));
     pagina_->setValue(arvInforme->currentPage());
     zoom_->setEditText(QStringLiteral("%1%").arg(qRound(arvInforme->zoomFactor() * 100)));
+}
+
+QToolBar* frmVistaPrevia::barra() const {
+    return barra_;
 }
 
 QAction* frmVistaPrevia::herramienta(int posicion) const {

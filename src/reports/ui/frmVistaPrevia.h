@@ -7,12 +7,15 @@
 
 class QAction;
 class QComboBox;
+class QGraphicsView;
 class QPrinter;
 class QPrintPreviewWidget;
 class QSpinBox;
 class QToolBar;
 
 namespace pi {
+
+class BarraHerramientas;
 
 namespace report {
 class Informe;
@@ -27,6 +30,7 @@ bool DialogoImpresionQt(QPrinter& impresora, QWidget* padre);
 // whose tools are addressed by position as the viewer's were (2 "&Imprimir", 4 and 5 zoom, 6
 // zoom box, 8 and 9 pages, 10 page box, 12 and 13 unavailable, 14 "Ca&ncelar"
 // unavailable, 15 "&Salir"). Maximised and modal; Esc, "&Salir" and the close box end it.
+// Every tool answers Tab and its Alt letter; it opens with the focus on "&Imprimir".
 class frmVistaPrevia : public QDialog {
     Q_OBJECT
   public:
@@ -40,16 +44,21 @@ class frmVistaPrevia : public QDialog {
     // Runs the report (its start fills it) and shows its pages.
     void RunReport();
 
-    QToolBar* barra() const { return barra_; }
+    QToolBar* barra() const;
     // The tool at a position of the toolbar; null past its end.
     QAction* herramienta(int posicion) const;
     QPrintPreviewWidget* arvInforme = nullptr;
 
   protected:
     void keyReleaseEvent(QKeyEvent* evento) override;
+    // Opens with the focus on "&Imprimir".
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
   private:
     void Form_Load();
+    void porTeclado();
+    void marcarFocoPaginas();
     void arvInforme_LoadCompleted();
     void arvInforme_Cambio();
     void arvInforme_ToolClick(QAction* herramienta);
@@ -60,9 +69,10 @@ class frmVistaPrevia : public QDialog {
     int orientacion_ = 1;
     DialogoImpresion dialogo_;
     std::unique_ptr<QPrinter> impresora_;
-    QToolBar* barra_ = nullptr;
+    BarraHerramientas* barra_ = nullptr;
     QComboBox* zoom_ = nullptr;
     QSpinBox* pagina_ = nullptr;
+    QGraphicsView* paginas_ = nullptr;
 };
 
 }  // namespace pi
