@@ -34,8 +34,9 @@ class GuardadoSeccionesApi : public ContextoGuardado {
 // checked: on success the rows are marked stored (row states cleared, new keys in their
 // cells), the grid shows them and the section browses. On failure it gives false at once,
 // having reported it (informado) or, for a changed UHC or parcel whose stored row is gone,
-// silently. New keys of producers, UHCs and parcels are the request's largest + 1, read once
-// per table and save (siguienteClave).
+// silently. New keys of producers, UHCs and parcels follow the one numbering rule
+// (siguienteClave): never a number a row of the request holds or names, the largest + 1 read
+// once per table and save.
 bool bGuardarProductores(GuardadoSeccionesApi& g);
 bool bGuardarUHC(GuardadoSeccionesApi& g);
 // Parcels are written by one prepared insert and one prepared update. Each parcel is tied to

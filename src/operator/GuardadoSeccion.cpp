@@ -17,9 +17,9 @@
 #include "platform/db/Identificador.h"
 #include "platform/rejilla/Rejilla.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,18 +57,10 @@ void Guardado::seccionGuardada(int numero) {
     estado.PonerEstadoRejilla(BarraRefrescar, numero);
 }
 
-// The numbers already given count on from the request's largest; past the file's field, the
-// request's free numbers are read once and given in order.
+// Each table's numbering, made at its first new row of the save (NumeracionClave: the one rule
+// of every saver and of the renumbering on opening).
 struct ContextoGuardado::Contador {
-    qint64 ultimo = 0;
-    const ClaveFichero* fichero = nullptr;
-    QString desde;  // " FROM <table> WHERE <request column> = ?"
-    QString valor;  // the column as a whole number
-    QSet<qint64> enRejilla;
-    bool libresLeidos = false;
-    std::vector<qint64> usados;  // the request's numbers within the field, ascending
-    size_t posicion = 0;
-    qint64 libre = 0;  // the last free number given
+    std::optional<NumeracionClave> numeracion;
 };
 
 ContextoGuardado::Contador& ContextoGuardado::contador(const QString& tabla,
@@ -76,55 +68,39 @@ ContextoGuardado::Contador& ContextoGuardado::contador(const QString& tabla,
     auto& c = claves_[tabla.toUpper() + QLatin1Char('.') + columna.toUpper()];
     if (c) return *c;
     c = std::make_shared<Contador>();
-    c->fichero = claveFichero(tabla, columna);
-    c->desde = QStringLiteral(" FROM ") + db::identificadorSql(tabla) + QStringLiteral(" WHERE ") +
-               db::identificadorSql(c->fichero ? c->fichero->columnaSolicitud
-                                               : QStringLiteral("CI_SOLICITUD")) +
-               QStringLiteral(" = ?");
-    c->valor =
-        QStringLiteral("CAST(") + db::identificadorSql(columna) + QStringLiteral(" AS INTEGER)");
-    db::Statement& st =
-        sentencia(QStringLiteral("SELECT MAX(") + c->valor + QStringLiteral(")") + c->desde);
-    st.reset();
-    st.bind(1, solicitud.codigo);
-    if (st.step() && !st.isNull(0)) c->ultimo = std::max<qint64>(st.int64(0), 0);
-    st.reset();
+    // A number the file does not write is numbered the same, within its request and with no
+    // field to fill.
+    const ClaveFichero* fichero = claveFichero(tabla, columna);
+    c->numeracion.emplace(baseDatosAbierta(),
+                          fichero ? *fichero
+                                  : ClaveFichero{tabla,
+                                                 columna,
+                                                 QStringLiteral("CI_SOLICITUD"),
+                                                 std::numeric_limits<qint64>::max(),
+                                                 {},
+                                                 {}},
+                          solicitud.codigo);
     return *c;
 }
 
 void ContextoGuardado::clavesEnRejilla(const QString& tabla, const QString& columna,
                                        const DatosRejilla& datos, int columnaClave) {
-    Contador& c = contador(tabla, columna);
+    NumeracionClave& n = *contador(tabla, columna).numeracion;
     for (int fila = 0; fila < datos.lNumFilas; ++fila) {
         bool numero = false;
         const qint64 clave = datos.matriz(columnaClave, fila).toLongLong(&numero);
-        if (!numero || clave <= 0) continue;
-        c.enRejilla.insert(clave);
-        c.ultimo = std::max(c.ultimo, clave);
+        if (numero && clave > 0) n.ocupar(clave);
     }
 }
 
 qint64 ContextoGuardado::siguienteClave(const QString& tabla, const QString& columna) {
-    Contador& c = contador(tabla, columna);
-    if (!c.fichero || c.ultimo < c.fichero->maximo) return ++c.ultimo;
-    if (!c.libresLeidos) {
-        db::Statement& st = sentencia(QStringLiteral("SELECT DISTINCT ") + c.valor + c.desde +
-                                      QStringLiteral(" AND ") + c.valor +
-                                      QStringLiteral(" BETWEEN 1 AND ? ORDER BY 1"));
-        st.reset();
-        st.bindAll({solicitud.codigo, c.fichero->maximo});
-        while (st.step()) c.usados.push_back(st.int64(0));
-        st.reset();
-        c.libresLeidos = true;
+    NumeracionClave& n = *contador(tabla, columna).numeracion;
+    const qint64 clave = n.siguiente();
+    if (n.pasada()) {
+        const QString aviso = avisoFilasDeMas(n.clave());
+        if (!filasDeMas_.contains(aviso) && !avisadas_.contains(aviso)) filasDeMas_ << aviso;
     }
-    while (++c.libre <= c.fichero->maximo) {
-        while (c.posicion < c.usados.size() && c.usados[c.posicion] < c.libre) ++c.posicion;
-        const bool usado = c.posicion < c.usados.size() && c.usados[c.posicion] == c.libre;
-        if (!usado && !c.enRejilla.contains(c.libre)) return c.libre;
-    }
-    const QString aviso = avisoFilasDeMas(*c.fichero);
-    if (!filasDeMas_.contains(aviso) && !avisadas_.contains(aviso)) filasDeMas_ << aviso;
-    return ++c.ultimo;
+    return clave;
 }
 
 void ContextoGuardado::avisarFilasDeMas() {

@@ -77,10 +77,13 @@ class ContextoGuardado {
     // A section's toolbar once its rows are stored (each editor has its own state for it).
     virtual void seccionGuardada(int numero) = 0;
 
-    // The next business key of a table's key column: the largest of this request's rows plus
-    // one (1 for the first, a Null or 0), read once per table and save and then counted on in
-    // memory. A number the export file writes in a fixed width, once that is full, takes the
-    // lowest the request leaves free; only when none is left does it pass the width, and the
+    // The next business key of a table's key column, by the one numbering rule
+    // (NumeracionClave, common/ClavesSolicitud.h): never a number that a row of this request
+    // holds or names (a parcel its producer, UHC and service; an activity, handler, supplier,
+    // brand or course its service), a row that is gone included. The largest such number plus
+    // one (1 for the first), read once per table and save and then counted on in memory. A
+    // number the export file writes in a fixed width, once that is full, takes the lowest the
+    // request leaves free (read once); only when none is left does it pass the width, and the
     // user is told (avisarFilasDeMas) that the request can be kept, not exported.
     qint64 siguienteClave(const QString& tabla, const QString& columna);
     // The numbers the rows of a grid hold (column `columnaClave`), which no new row then takes,

@@ -515,3 +515,141 @@ TEST_F(EditorApiCompleto, AGroupingStoredWithNumbersAbove9999IsNumberedAgainAndE
     }
     EXPECT_TRUE(guion->errores().empty());
 }
+
+namespace {
+
+// Grouping 3 with producers 1 and 3 and no UHC or parcel yet.
+const char* const kAgrupacionPropia =
+    "DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3;"
+    "DELETE FROM SOL_UHCS WHERE CI_SOLICITUD = 3;"
+    "DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3;"
+    "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, "
+    "T_NOMBRE, T_APE1, C_PROVINCIA, C_MUNICIPIO) VALUES "
+    "(3, 1, 'F', '44444444A', 'ANA', 'RUIZ', 41, 905),"
+    "(3, 3, 'F', '33333333P', 'ZOE', 'ABAD', 41, 905);";
+
+// Parcels of grouping 3 from `filas` (a query of n and uhc): parcel n on polygon n, of producer
+// 1 or 3, naming that UHC.
+QString parcelas(const QString& filas) {
+    return QStringLiteral(
+               "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, "
+               "C_MUNICIPIO, C_POLIGONO, C_PARCELA, RECINTO, N_SUPERFICIE, C_UNIDAD, "
+               "CI_PRODUCTOR, CI_UHC) SELECT 3, n, 41, 912, n, 17, '1', 1.5, 'HAS.', "
+               "CASE n % 2 WHEN 0 THEN 3 ELSE 1 END, uhc FROM (%1)")
+        .arg(filas);
+}
+
+}  // namespace
+
+// Request 303 of the issue: its UHC 9853 and 201 parcels naming UHC 9854, which has no row, so
+// they show no UHC. A UHC added with "Insertar nueva UHC" and saved takes a number none of them
+// names (not 9854, the largest UHC + 1): they still show no UHC, in the grid, in the listing and
+// in the file, which writes the new UHC under a number no parcel names.
+TEST_F(EditorApiCompleto, ANewUHCNeverTakesTheNumberParcelsOfAMissingUHCStillName) {
+    base.bd().exec(u(kAgrupacionPropia) +
+                   u("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
+                     "(3, 9853, 'SUR');") +
+                   parcelas(u("WITH RECURSIVE k(n) AS (VALUES (1) UNION ALL SELECT n + 1 FROM k "
+                              "WHERE n < 202) SELECT n, CASE n WHEN 1 THEN 9853 ELSE 9854 END "
+                              "AS uhc FROM k")));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    const auto sinUHC = [&] {
+        const QStringList uhcs = columna(RejillaParcelas, "UHC");
+        return int(std::count(uhcs.begin(), uhcs.end(), QString()));
+    };
+    ASSERT_EQ(sinUHC(), 201);
+
+    anadir<frmMostrarUHC>(RejillaUHC,
+                          [](frmMostrarUHC& e) { e.fpDescrip->setText(u("UHC NUEVA LADERA")); });
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    const qint64 nueva = base.bd()
+                             .scalar(u("SELECT CI_UHC FROM SOL_UHCS WHERE CI_SOLICITUD = 3 AND "
+                                       "D_UHC = 'UHC NUEVA LADERA'"))
+                             .toLongLong();
+    EXPECT_EQ(nueva, 9855);
+    EXPECT_EQ(base.bd()
+                  .scalar(u("SELECT COUNT(*) FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3 AND "
+                            "CI_UHC = ?"),
+                          {nueva})
+                  .toInt(),
+              0);
+
+    // The grid read again.
+    herramienta("ID_Fila_Siguiente");
+    ASSERT_NE(f.texto(u("fpCodigo")), u("3"));
+    herramienta("ID_Fila_Anterior");
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    EXPECT_TRUE(columna(RejillaUHC, "D_UHC").contains(u("UHC NUEVA LADERA")));
+    EXPECT_EQ(sinUHC(), 201);
+    EXPECT_FALSE(columna(RejillaParcelas, "UHC").contains(u("UHC NUEVA LADERA")));
+
+    // The listing of parcels by producer lists every parcel, none under the new UHC.
+    const QString listado = imprimir("ID_INFORMEPXP");
+    EXPECT_TRUE(listado.contains(u("44444444A"))) << listado.toStdString();
+    EXPECT_FALSE(listado.contains(u("LADERA"))) << listado.toStdString();
+    const reports::DatosProductores datos = reports::LeerProductores(base.bd(), 3);
+    size_t filas = 0;
+    for (const reports::ProductorListado& p : datos.productores) filas += p.filas.size();
+    EXPECT_EQ(filas, 202u);
+
+    // The file: the new UHC under its number, no parcel under it.
+    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
+    guion->esperaCarpeta(dir_.path());
+    guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
+    herramienta("ID_Exportardatos");
+    guion->verificar();
+    const Fichero fichero = leerExportado(dir_.filePath(u("APIG33333337.TXT")));
+    const QByteArray numero = QByteArray::number(nueva).rightJustified(4, '0');
+    EXPECT_EQ(fichero.uhcs.count(numero), 1u);
+    ASSERT_EQ(fichero.parcelas.size(), 202u);
+    EXPECT_EQ(std::count_if(fichero.parcelas.begin(), fichero.parcelas.end(),
+                            [&](const auto& p) { return p.second.second == numero; }),
+              0);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// Request 390 of the issue: UHCs 10029 and 10030 and parcels naming 10031, which has no row.
+// Opening it numbers the UHCs 1 and 2 and gives 10031 the next number that fits, shared by
+// every parcel that named it and held by no UHC: the request prints and exports.
+TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFitsAndExport) {
+    base.bd().exec(u(kAgrupacionPropia) +
+                   u("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
+                     "(3, 10029, 'SUR'), (3, 10030, 'NORTE');") +
+                   parcelas(u("WITH k(n, uhc) AS (VALUES (1, 10029), (2, 10030), (3, 10031), "
+                              "(4, 10029), (5, 10031), (6, 10031)) SELECT n, uhc FROM k")));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    EXPECT_EQ(columna(RejillaUHC, "CI_UHC"), (QStringList{u("1"), u("2")}));
+    const auto uhcDe = [&](int poligono) {
+        return base.bd()
+            .scalar(u("SELECT CI_UHC FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3 AND "
+                      "C_POLIGONO = ?"),
+                    {poligono})
+            .toLongLong();
+    };
+    EXPECT_EQ(uhcDe(1), 1);
+    EXPECT_EQ(uhcDe(2), 2);
+    EXPECT_EQ(uhcDe(4), 1);
+    const qint64 perdida = uhcDe(3);
+    EXPECT_EQ(perdida, 3);
+    EXPECT_EQ(uhcDe(5), perdida);
+    EXPECT_EQ(uhcDe(6), perdida);
+
+    EXPECT_FALSE(imprimir("ID_Imprimir").isEmpty());
+    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
+    guion->esperaCarpeta(dir_.path());
+    guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
+    herramienta("ID_Exportardatos");
+    guion->verificar();
+    const Fichero fichero = leerExportado(dir_.filePath(u("APIG33333337.TXT")));
+    const std::map<QByteArray, QByteArray> uhcs = {{"0001", "SUR"}, {"0002", "NORTE"}};
+    EXPECT_EQ(fichero.uhcs, uhcs);
+    for (int poligono : {3, 5, 6}) EXPECT_EQ(fichero.parcelas.at(poligono).second, "0003");
+    EXPECT_TRUE(guion->errores().empty());
+}

@@ -121,7 +121,8 @@ Fila parcela(int poligono, const char* uhc) {
 }  // namespace
 
 TEST_F(GuardadoresSecciones, ProducersTakeTheRequestsNextKeysAndNewOnesTheirRotationMark) {
-    // Another request's 41 does not count: request 3's largest is 14.
+    // Another request's 41 does not count: request 3's largest is 14, and its parcel 33 names
+    // producer 99, which has no row, so the next are 100 and 101.
     sql(
         QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) "
                        "VALUES (1, 41, 'Otro')"));
@@ -136,17 +137,17 @@ TEST_F(GuardadoresSecciones, ProducersTakeTheRequestsNextKeysAndNewOnesTheirRota
     const int b = anadir(RejillaProductores, productor("55555555B", "Tecleado"));
     ASSERT_TRUE(guarda(RejillaProductores));
 
-    EXPECT_EQ(celda(RejillaProductores, a, "CI_PRODUCTOR").toLongLong(), 15);
-    EXPECT_EQ(celda(RejillaProductores, b, "CI_PRODUCTOR").toLongLong(), 16);
+    EXPECT_EQ(celda(RejillaProductores, a, "CI_PRODUCTOR").toLongLong(), 100);
+    EXPECT_EQ(celda(RejillaProductores, b, "CI_PRODUCTOR").toLongLong(), 101);
     for (int f : {0, a, b}) {
         EXPECT_EQ(celda(RejillaProductores, f, "Existe").toInt(), 1);
         EXPECT_EQ(celda(RejillaProductores, f, "Modificado").toInt(), 0);
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT L_ROTACION FROM SOL_PRODUCTORES_API WHERE "
-                                   "CI_SOLICITUD = 3 AND CI_PRODUCTOR = 15")),
+                                   "CI_SOLICITUD = 3 AND CI_PRODUCTOR = 100")),
               1);
     EXPECT_EQ(valor(QStringLiteral("SELECT L_ROTACION FROM SOL_PRODUCTORES_API WHERE "
-                                   "CI_SOLICITUD = 3 AND CI_PRODUCTOR = 16")),
+                                   "CI_SOLICITUD = 3 AND CI_PRODUCTOR = 101")),
               0);
     EXPECT_EQ(valor(QStringLiteral("SELECT T_NOMBRE FROM SOL_PRODUCTORES_API WHERE "
                                    "CI_PRODUCTOR = 13")),
@@ -187,6 +188,9 @@ TEST_F(GuardadoresSecciones, TheFirstKeyEverIsOneAlsoAfterAStoredZero) {
          {{"D_UHC", "Nueva"}, {"Modificada", 1}}},
         {"parcelas", RejillaParcelas, "SOL_PARCELAS_API", "CI_PARCELA", "codparc", parcela(7, "")},
     };
+    // No parcel of request 3 names a producer or a UHC: nothing else holds a number.
+    sql(QStringLiteral(
+        "UPDATE SOL_PARCELAS_API SET CI_PRODUCTOR = NULL, CI_UHC = NULL WHERE CI_SOLICITUD = 3"));
     for (const Caso& c : casos) {
         for (bool cero : {false, true}) {
             SCOPED_TRACE(std::string(c.nombre) + (cero ? " cero" : " vacia"));

@@ -294,10 +294,11 @@ TEST_F(GuardarApi, TheSaveStoresNewProducersAndParcelsWithTheirKeysAndUHC) {
     pulsar("ID_Guardar");
     guion->verificar();
 
-    // Request 3's largest producer is 14 and its only UHC is 5.
-    EXPECT_EQ(celda(RejillaProductores, productor, "CI_PRODUCTOR").toLongLong(), 15);
+    // Request 3's largest producer is 14, but its parcel 33 names producer 99, which has no
+    // row: the new one is 100. Its only UHC is 5.
+    EXPECT_EQ(celda(RejillaProductores, productor, "CI_PRODUCTOR").toLongLong(), 100);
     EXPECT_EQ(valor(QStringLiteral("SELECT T_NOMBRE || L_ROTACION FROM SOL_PRODUCTORES_API "
-                                   "WHERE CI_SOLICITUD = 3 AND CI_PRODUCTOR = 15")),
+                                   "WHERE CI_SOLICITUD = 3 AND CI_PRODUCTOR = 100")),
               QStringLiteral("Importado1"));
     EXPECT_EQ(celda(RejillaParcelas, parcela, "coduhc").toLongLong(), 6);
     EXPECT_EQ(valor(QStringLiteral("SELECT CI_UHC || ' ' || N_SUPERFICIE FROM SOL_PARCELAS_API "

@@ -92,4 +92,55 @@ TEST_F(ClavesSolicitud, AProductionRequestsParcelsAndUHCsKeepTheirOrderAndTheirL
               u("2 UHC Norte|3 UHC Sur"));
 }
 
+// A grouping (request 3) whose parcels name UHC 10031, which has no row, besides UHCs 10029 and
+// 10030: the UHCs are numbered 1 and 2, and 10031 takes the next that fits, shared by every
+// parcel that named it. A missing number that fits (producer 2) stays; a missing producer above
+// the field takes a fitting number that no producer holds and no parcel names.
+TEST_F(ClavesSolicitud, AMissingRowsNumberAboveTheFieldIsGivenOneThatFitsSharedByItsNamers) {
+    base.bd().exec(u(
+        "DELETE FROM SOL_UHCS WHERE CI_SOLICITUD = 3;"
+        "DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3;"
+        "DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3;"
+        "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_NOMBRE) VALUES "
+        "(3, 1, 'Ana'), (3, 3, 'Zoe');"
+        "INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (3, 10030, 'NORTE'), "
+        "(3, 10029, 'SUR');"
+        "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_POLIGONO, CI_PRODUCTOR, CI_UHC) "
+        "VALUES (3, 1, 1, 1, 10029), (3, 2, 2, 2, 10031), (3, 3, 3, 3, 10030),"
+        "(3, 4, 4, 20000, 10031), (3, 5, 5, 20000, NULL), (3, 6, 6, 1, 10031)"));
+
+    EXPECT_TRUE(AjustarClavesSolicitud(base.bd(), 3));
+    EXPECT_EQ(lista("SELECT CI_UHC || ' ' || D_UHC FROM SOL_UHCS WHERE CI_SOLICITUD = 3 "
+                    "ORDER BY CI_UHC"),
+              u("1 SUR|2 NORTE"));
+    EXPECT_EQ(lista("SELECT CI_PRODUCTOR || ' ' || T_NOMBRE FROM SOL_PRODUCTORES_API WHERE "
+                    "CI_SOLICITUD = 3 ORDER BY CI_PRODUCTOR"),
+              u("1 Ana|3 Zoe"));
+    // Polygon, producer, UHC.
+    EXPECT_EQ(lista("SELECT C_POLIGONO || ' ' || CI_PRODUCTOR || ' ' || IFNULL(CI_UHC, '-') "
+                    "FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3 ORDER BY C_POLIGONO"),
+              u("1 1 1|2 2 3|3 3 2|4 4 3|5 4 -|6 1 3"));
+    // Every number fits now: nothing more to do.
+    EXPECT_FALSE(AjustarClavesSolicitud(base.bd(), 3));
+}
+
+// The numbers named without a row may be all that is wide: the rows' own numbers stay.
+TEST_F(ClavesSolicitud, OnlyTheMissingNumberMovesWhenTheRowsOwnFit) {
+    base.bd().exec(
+        u("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_UHC = 10031 WHERE CI_SOLICITUD = 1 AND "
+          "CI_UHC IS NULL;"
+          "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 40000 WHERE CI_SOLICITUD = 1 AND "
+          "CI_EXPLOTACION = 23"));
+    EXPECT_TRUE(AjustarClavesSolicitud(base.bd(), 1));
+    EXPECT_EQ(lista("SELECT CI_UHC FROM SOL_UHCS WHERE CI_SOLICITUD = 1 ORDER BY CI_UHC"),
+              u("3|4"));
+    // UHCs 3 and 4 are held: the missing one takes 1. Services 7 and 8 are held: 1.
+    EXPECT_EQ(lista("SELECT CI_EXPLOTACION || ' ' || CI_UHC || ' ' || CI_SERTEC FROM "
+                    "SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 1 ORDER BY CI_EXPLOTACION"),
+              u("21 3 7|22 1 8|23 4 1"));
+    EXPECT_EQ(lista("SELECT CI_SERTEC FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = 1 "
+                    "ORDER BY 1"),
+              u("7|8"));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "detail/ui/FormularioDetalle.h"
 #include "detail/ui/frmMostrarActividades.h"
 #include "detail/ui/frmMostrarUHC.h"
+#include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 
 #include <QCheckBox>
@@ -475,4 +476,84 @@ TEST_F(EditorSolicitud, InAProductionRequestTheCourseCodeCellOpensTheCoursePicke
         tecla(Qt::Key_F4);
         EXPECT_EQ(QApplication::activeModalWidget(), &e);
     });
+}
+
+// A handling request whose titled operator (service 9) is named by an activity the activities
+// grid cannot list (its guarantee is not one its product admits), with its handler and a brand.
+// Ticking "¿API?" deletes the listed activity and drops service 9; the hidden activity keeps
+// naming 9, so the next service added through its editor takes 10: the hidden activity, its
+// handler and its brand never come to belong to the new person.
+TEST_F(EditorSolicitud, TheAPIMarkLeavesTheNumberAHiddenActivityNamesToNoNewService) {
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET T_API = 'N' WHERE CI_SOLICITUD = 2;"
+        "UPDATE SOL_SERVICIOS_TECNICOS SET T_TIPO = 'P' WHERE CI_SOLICITUD = 2;"
+        "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, C_TITULACION, "
+        "T_TITULACION, T_POSTGRADO, T_DNINIF_ST, T_NOMBRE_ST, T_APELLIDO1_ST, DIRECTOR) "
+        "VALUES (2, 8, 'C', 'T3', 'Técnico', 'N', '11111111H', 'Juan', 'Pérez', 0);"
+        "INSERT INTO SOL_TITULOS_SSTT VALUES (4, 2, 8, '9', NULL, NULL);"
+        "INSERT INTO SOL_MARCAS_COMERCIALES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, "
+        "C_PRODUCTO, C_GARANTIA, CI_SERTEC, T_MARCA_COMERCIAL, N_CANTIDAD) VALUES "
+        "(2, 2, 23, '120', 6, 9, 'Oculta', 5)"));
+    const auto nombran = [&](qint64 servicio) {
+        return cuenta(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = 2 "
+                           "AND CI_SERTEC = %1) + (SELECT COUNT(*) FROM SOL_MARCAS_COMERCIALES_M "
+                           "WHERE CI_SOLICITUD = 2 AND CI_SERTEC = %1) + (SELECT COUNT(*) FROM "
+                           "SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA = 2 AND CI_SERTEC = "
+                           "%1) + (SELECT COUNT(*) FROM SOL_OPER_PROVEEDORES WHERE "
+                           "CI_SOLICITUD_DE = 2 AND CI_SERTEC = %1)")
+                .arg(servicio));
+    };
+    abrir("M");
+    ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("2"));
+    ASSERT_FALSE(f->chkSRAPI->isChecked());
+    ASSERT_EQ(rejilla(RejillaActividadesM).numFilas(), 1);
+    ASSERT_EQ(rejilla(RejillaServTecnicos).numFilas(), 2);
+
+    guion->esperaMensaje(QStringLiteral("Al marcar como operador API"), QStringLiteral("S"));
+    f->chkSRAPI->click();
+    guion->verificar();
+    ASSERT_TRUE(f->chkSRAPI->isChecked());
+    EXPECT_EQ(rejilla(RejillaActividadesM).numFilas(), 0);
+    EXPECT_EQ(rejilla(RejillaServTecnicos).numFilas(), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS WHERE "
+                                    "CI_SOLICITUD = 2 AND CI_SERTEC = 9")),
+              0);
+    // The hidden activity, its handler and its brand still name 9.
+    const qint64 ocultas = nombran(9);
+    ASSERT_EQ(ocultas, 3);
+
+    test::conModal([&] { herramienta(RejillaServTecnicos, "ID_Insertarnuevo")->trigger(); },
+                   [&](QWidget* w) {
+                       auto* e = qobject_cast<frmMostrarServiciosT*>(w);
+                       ASSERT_TRUE(e);
+                       QApplication::setActiveWindow(e);
+                       const auto elegir = [](QComboBox* c, const char* texto) {
+                           const int i = c->findText(QString::fromUtf8(texto));
+                           ASSERT_GE(i, 0) << texto;
+                           c->setCurrentIndex(i);
+                       };
+                       elegir(e->cboTipo, "SERVICIO TÉCNICO PROPIO");
+                       elegir(e->cboTitulacion, "INGENIERO AGRÓNOMO");
+                       e->fpFecha->setText(QStringLiteral("01/02/2020"));
+                       e->fpCifNif->setText(QStringLiteral("1234567L"));
+                       e->fpNombre->setText(QStringLiteral("LUIS"));
+                       e->fpApell1->setText(QStringLiteral("PEREZ"));
+                       e->fpApell2->setText(QStringLiteral("GIL"));
+                       RejillaTabla& g = *e->jgrCursos;
+                       g.ponPermitirAnadir(true);
+                       g.ponFilaActual(kLineaNueva);
+                       MeteValorR(g, QStringLiteral("C_CURSO"), QStringLiteral("9"));
+                       g.ponFilaActual(1);
+                       e->cmdAceptar->click();
+                       ASSERT_FALSE(e->isVisible()) << "the editor refused its values";
+                   });
+    const qint64 nuevo =
+        cuenta(QStringLiteral("SELECT CI_SERTEC FROM SOL_SERVICIOS_TECNICOS "
+                              "WHERE CI_SOLICITUD = 2 AND T_DNINIF_ST = "
+                              "'01234567L'"));
+    EXPECT_EQ(nuevo, 10);
+    EXPECT_EQ(nombran(nuevo), 0);
+    EXPECT_EQ(nombran(9), ocultas);
+    EXPECT_TRUE(guion->errores().empty());
 }
