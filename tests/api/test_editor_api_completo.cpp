@@ -541,7 +541,7 @@ QString parcelas(const QString& filas) {
 
 }  // namespace
 
-// Request 303 of the issue: its UHC 9853 and 201 parcels naming UHC 9854, which has no row, so
+// A grouping request: UHC 9853 and 201 parcels naming UHC 9854, which has no row, so
 // they show no UHC. A UHC added with "Insertar nueva UHC" and saved takes a number none of them
 // names (not 9854, the largest UHC + 1): they still show no UHC, in the grid, in the listing and
 // in the file, which writes the new UHC under a number no parcel names.
@@ -613,7 +613,7 @@ TEST_F(EditorApiCompleto, ANewUHCNeverTakesTheNumberParcelsOfAMissingUHCStillNam
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// Request 390 of the issue: UHCs 10029 and 10030 and parcels naming 10031, which has no row.
+// An old request: UHCs 10029 and 10030 and parcels naming 10031, which has no row.
 // Opening it numbers the UHCs 1 and 2 and gives 10031 the next number that fits, shared by
 // every parcel that named it and held by no UHC: the request prints and exports.
 TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFitsAndExport) {
