@@ -457,6 +457,86 @@ TEST_F(EditorSolicitud, AStoredCourseRowDrawsNoCellButton) {
     }
 }
 
+// A stored course is not changed in its row, its date neither. Round the window by Tab and by
+// Shift+Tab the courses grid is one stop, never on the stored course's date; that date, made
+// current by the arrows, takes no typing: each key beeps, no cell opens to type in and the cell
+// goes on showing the stored date; Tab then leaves the grid. On a new course the same keys are
+// kept.
+TEST_F(EditorSolicitud, AStoredCourseDateTakesNoTabStopAndNoTyping) {
+    abrir("M");
+    editarServicio("ID_Modificar", [&](frmMostrarServiciosT& e, RejillaTabla& g) {
+        ASSERT_EQ(g.numFilas(), 1);
+        const int fecha = g.posicionColumna(QStringLiteral("F_CURSO")) - 1;
+        const auto mostrada = [&](int fila) {
+            return g.model()->index(fila, fecha).data().toString();
+        };
+        const QString guardada = QStringLiteral("01/03/2020");
+        ASSERT_EQ(mostrada(0), guardada);
+        const auto enRejilla = [&] {
+            QWidget* w = QApplication::focusWidget();
+            return w && (w == &g || g.isAncestorOf(w));
+        };
+        for (const bool adelante : {true, false}) {
+            SCOPED_TRACE(adelante ? "Tab" : "Shift+Tab");
+            QWidget* inicio = QApplication::focusWidget();
+            ASSERT_TRUE(inicio && !enRejilla());
+            int paradas = 0;
+            for (int i = 0; i < 60; ++i) {
+                if (adelante)
+                    tecla(Qt::Key_Tab);
+                else
+                    tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+                if (enRejilla()) {
+                    ++paradas;
+                    EXPECT_EQ(QApplication::focusWidget(), &g) << "a cell opened to type in";
+                    EXPECT_NE(g.currentIndex().column(), fecha) << "a Tab stop on the date";
+                }
+                if (QApplication::focusWidget() == inicio) break;
+            }
+            EXPECT_EQ(QApplication::focusWidget(), inicio) << "Tab did not go round the window";
+            EXPECT_EQ(paradas, 1);
+        }
+
+        g.setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < g.numColumnas() && g.currentIndex().column() != fecha; ++i)
+            tecla(Qt::Key_Right);
+        ASSERT_EQ(g.currentIndex().column(), fecha);
+        const QString valor = valorCurso(g, "F_CURSO");
+        const int pitidos = guion->pitidos();
+        for (const QChar c : QStringLiteral("01012021")) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            ASSERT_EQ(QApplication::focusWidget(), &g) << "a cell opened to type in";
+            EXPECT_EQ(mostrada(0), guardada);
+        }
+        EXPECT_EQ(guion->pitidos(), pitidos + 8);
+        tecla(Qt::Key_Tab);
+        EXPECT_FALSE(enRejilla()) << "Tab did not leave the grid";
+        EXPECT_EQ(mostrada(0), guardada);
+        EXPECT_EQ(valorCurso(g, "F_CURSO"), valor);
+        EXPECT_FALSE(e.tlbCursos->herramientaHabilitada(QStringLiteral("ID_Deshacer")));
+
+        conBuscador(
+            &e, [&] { e.tlbCursos_Click(QStringLiteral("ID_Insertarnuevo")); },
+            "frmLookupRejillaWidth", "Otros cursos");
+        ASSERT_EQ(g.filaActual(), kLineaNueva);
+        g.setFocus(Qt::OtherFocusReason);
+        tecla(Qt::Key_Right);
+        ASSERT_EQ(g.currentIndex().column(), fecha);
+        for (const QChar c : QStringLiteral("01012021"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        EXPECT_NE(QApplication::focusWidget(), &g) << "no cell opened to type in";
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), &g);
+        EXPECT_EQ(g.claveColumna(g.columnaActual()), QStringLiteral("KEVO"));
+        EXPECT_EQ(valorCurso(g, "F_CURSO"), QStringLiteral("01/01/2021"));
+        EXPECT_EQ(mostrada(0), guardada);
+    });
+    EXPECT_EQ(base.bd()
+                  .scalar(QStringLiteral("SELECT F_CURSO FROM SOL_TITULOS_SSTT WHERE Id = 3"))
+                  .toString(),
+              QStringLiteral("2020-03-01"));
+}
+
 // In a production request the course's button is on its code: F4 there opens the course picker,
 // and the description, without a button, opens nothing.
 TEST_F(EditorSolicitud, InAProductionRequestTheCourseCodeCellOpensTheCoursePicker) {

@@ -171,6 +171,30 @@ QModelIndex entrarConTab(RejillaTabla& g) {
     return actual;
 }
 
+// The grab of a grid without the focus, on the control before it, and with it, come in by Tab.
+std::pair<QImage, QImage> sinYConFoco(RejillaTabla& g) {
+    junto(g);
+    const QImage sin = g.grab().toImage();
+    tabular(g.window(), true);
+    QApplication::processEvents();
+    EXPECT_TRUE(dentro(&g)) << enFoco().toStdString();
+    return {sin, g.grab().toImage()};
+}
+
+// Each section grid of the request editor shown on its page, enabled, to `usar` (traced).
+void cadaRejillaMostrada(QMainWindow& editor, const QString& nombre,
+                         const std::function<void(RejillaTabla&)>& usar) {
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    for (MarcoRejilla* marco : editor.findChildren<MarcoRejilla*>()) {
+        RejillaTabla& g = *marco->rejilla();
+        aLaVista(marco);
+        if (!g.isVisible() || !g.isEnabled()) continue;
+        SCOPED_TRACE((nombre + u(" ") + g.objectName()).toStdString());
+        usar(g);
+    }
+}
+
 class Rejillas : public Programa {
   protected:
     Rejillas() : Programa(true) {}
@@ -185,13 +209,8 @@ class Rejillas : public Programa {
 TEST_F(Rejillas, TabAndShiftTabLeaveEverySectionGrid) {
     std::set<QString> vistas;
     cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
-        QApplication::setActiveWindow(&editor);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-        for (MarcoRejilla* marco : editor.findChildren<MarcoRejilla*>()) {
-            RejillaTabla& g = *marco->rejilla();
-            aLaVista(marco);
-            if (!g.isVisible() || !g.isEnabled() || g.numFilas() == 0) continue;
-            SCOPED_TRACE((nombre + u(" ") + g.objectName()).toStdString());
+        cadaRejillaMostrada(editor, nombre, [&](RejillaTabla& g) {
+            if (g.numFilas() == 0) return;
             vistas.insert(g.objectName());
             tabuladores(g, g.objectName() == u("jgrDocumentos"));
             if (g.numFilas() > 1) {
@@ -201,16 +220,17 @@ TEST_F(Rejillas, TabAndShiftTabLeaveEverySectionGrid) {
                 EXPECT_TRUE(dentro(&g));
                 EXPECT_EQ(g.currentIndex().row(), 1);
             }
-        }
+        });
     });
     for (const char* nombre : {"jgrActividades", "jgrActividades_M", "jgrServTecnicos", "jgrMarcas",
                                "jgrUHC", "jgrProductores", "jgrManipuladores", "jgrDocumentos"})
         EXPECT_TRUE(vistas.count(u(nombre))) << nombre << " not tried";
 }
 
-// The technical service's courses, in the editor as "Modificar" opens it: Tab goes from cell to
-// cell, leaves after the last cell and Shift+Tab before the first. Shown only ("Ver detalle"),
-// the courses are one Tab stop.
+// The technical service's courses, in the editor as "Modificar" opens it, a stored course above
+// one being added with "Insertar nuevo": Tab goes from cell to cell (the stored course has none
+// to stop on), leaves after the last cell and Shift+Tab before the first. Shown only ("Ver
+// detalle"), the courses are one Tab stop.
 TEST_F(Rejillas, TabLeavesTheCoursesGridPastItsLastAndBeforeItsFirstCell) {
     auto* editor =
         qobject_cast<frmRegistroOperador*>(aceptar(u("Solicitud de Inscripción de Operador")));
@@ -232,6 +252,20 @@ TEST_F(Rejillas, TabLeavesTheCoursesGridPastItsLastAndBeforeItsFirstCell) {
                            RejillaTabla& g = *f->jgrCursos;
                            ASSERT_TRUE(g.isVisible());
                            ASSERT_GT(g.numFilas(), 0);
+                           if (enSuSitio) {
+                               // The first course left, chosen with Enter in its picker.
+                               test::conModal(
+                                   [&] { f->tlbCursos_Click(u("ID_Insertarnuevo")); },
+                                   [](QWidget* buscador) {
+                                       QApplication::setActiveWindow(buscador);
+                                       ASSERT_TRUE(QTest::qWaitForWindowActive(buscador));
+                                       tecla(buscador, Qt::Key_Return);
+                                   });
+                               QApplication::setActiveWindow(f);
+                               ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+                               ASSERT_EQ(g.filaActual(), kLineaNueva);
+                               ASSERT_FALSE(vDameValorR(g, u("C_CURSO")).toString().isEmpty());
+                           }
                            ASSERT_NE(primeraCelda(g), ultimaCelda(g));
                            tabuladores(g, enSuSitio);
                            ++abiertos;
@@ -442,4 +476,68 @@ TEST_F(Rejillas, TabStopsOnlyOnPresentadoInTheDocumentsGrid) {
         }
     });
     EXPECT_TRUE(recorridas.count(u("Solicitud de Inscripción de Operador")));
+}
+
+// An empty grid come in by Tab shows that it has the focus, as one with rows does: every empty
+// section grid of both request editors ("Operadores obtentores" and "Operadores manipuladores"
+// among them) and the courses of a new technical service look other with the focus than
+// without it. A grid with rows frames only its current cell: below its rows it looks the same.
+TEST_F(Rejillas, AnEmptyGridComeInByTabShowsItHasTheFocus) {
+    std::set<QString> vacias;
+    int conFilas = 0;
+    const auto probar = [&](RejillaTabla& g) {
+        const auto [sin, con] = sinYConFoco(g);
+        const int filas = g.model()->rowCount();
+        if (filas == 0) {
+            vacias.insert(g.objectName());
+            EXPECT_TRUE(con != sin) << "an empty grid shows no focus";
+            return;
+        }
+        const QRect vista = g.viewport()->geometry();
+        const int fin = g.rowViewportPosition(filas - 1) + g.rowHeight(filas - 1);
+        if (fin + 4 > vista.height()) return;
+        ++conFilas;
+        const QRect debajo(vista.left(), vista.top() + fin, vista.width(), vista.height() - fin);
+        EXPECT_TRUE(con.copy(debajo) == sin.copy(debajo)) << "a grid with rows framed its view";
+    };
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
+        cadaRejillaMostrada(editor, nombre, probar);
+        // The operators of the other activity, as the user picks it with the arrows: none.
+        auto* actividades = editor.findChild<RejillaTabla*>(u("jgrActividades"));
+        if (!actividades || !actividades->isEnabled() || actividades->numFilas() < 2) return;
+        aLaVista(actividades);
+        actividades->setFocus(Qt::OtherFocusReason);
+        actividades->ponFilaActual(1);
+        tecla(&editor, Qt::Key_Down);
+        for (const char* seccion : {"jgrManipuladores", "jgrObtentores"}) {
+            auto* g = editor.findChild<RejillaTabla*>(u(seccion));
+            aLaVista(g);
+            if (!g->isVisible() || !g->isEnabled()) continue;
+            SCOPED_TRACE((nombre + u(", the other activity, ") + g->objectName()).toStdString());
+            probar(*g);
+        }
+    });
+    for (const char* nombre : {"jgrObtentores", "jgrManipuladores"})
+        EXPECT_TRUE(vacias.count(u(nombre))) << nombre << " not tried empty";
+    EXPECT_GT(conFilas, 0);
+
+    auto* editor =
+        qobject_cast<frmRegistroOperador*>(aceptar(u("Solicitud de Inscripción de Operador")));
+    ASSERT_TRUE(editor);
+    bool probada = false;
+    QAction* nuevo =
+        editor->seccion(RejillaServTecnicos)->barra()->herramienta(u("ID_Insertarnuevo"));
+    test::conModal([&] { nuevo->trigger(); },
+                   [&](QWidget* w) {
+                       auto* f = qobject_cast<frmMostrarServiciosT*>(w);
+                       ASSERT_TRUE(f);
+                       QApplication::setActiveWindow(f);
+                       ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+                       ASSERT_EQ(f->jgrCursos->model()->rowCount(), 0);
+                       const auto [sin, con] = sinYConFoco(*f->jgrCursos);
+                       EXPECT_TRUE(con != sin) << "the courses of a new service show no focus";
+                       probada = true;
+                       f->cmdSalir_Click();
+                   });
+    EXPECT_TRUE(probada);
 }

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -441,6 +442,39 @@ TEST_F(Buscadores, UnaConsultaQueNoExisteDejaLaListaVacia) {
             boton(v, "abc")->click();  // nothing to filter
             EXPECT_EQ(grd->model()->rowCount(), 0);
             EXPECT_FALSE(boton(v, "Todos")->isEnabled());
+            v->close();
+        },
+        QStringLiteral("lookNoExiste"));
+}
+
+// A list without rows shows that it has the focus, as one with rows does on its current row:
+// the list of a query without rows, and the search's list before a search, look other with the
+// focus than once Tab has taken it on.
+TEST_F(Buscadores, UnaListaSinFilasMuestraQueTieneElFoco) {
+    provincias(
+        [&](QWidget* v) {
+            QApplication::setActiveWindow(v);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+            const auto conYSinFoco = [&](QTableView* grd) {
+                ASSERT_EQ(grd->model()->rowCount(), 0);
+                grd->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), grd);
+                const QImage con = grd->grab().toImage();
+                QTest::keyClick(v->windowHandle(), Qt::Key_Tab);
+                QApplication::processEvents();
+                ASSERT_NE(QApplication::focusWidget(), grd);
+                EXPECT_TRUE(grd->grab().toImage() != con) << "no focus seen";
+            };
+            {
+                SCOPED_TRACE("grdLook");
+                conYSinFoco(rejilla(v, "grdLook"));
+            }
+            v->findChild<QTabWidget*>(QStringLiteral("vseTab"))->setCurrentIndex(1);
+            {
+                SCOPED_TRACE("grdBuscar");
+                conYSinFoco(rejilla(v, "grdBuscar"));
+            }
             v->close();
         },
         QStringLiteral("lookNoExiste"));

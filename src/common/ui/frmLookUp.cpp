@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QScrollBar>
@@ -139,8 +140,30 @@ class frmBusqueda::Modelo : public QAbstractTableModel {
 
 namespace {
 
+// A list with the focus shows it on its current row; one without (no rows) frames its view,
+// as the grids do.
+class ListaBusqueda : public QTableView {
+  public:
+    using QTableView::QTableView;
+
+  protected:
+    void paintEvent(QPaintEvent* evento) override {
+        QTableView::paintEvent(evento);
+        if (hasFocus() && !currentIndex().isValid())
+            estilo::enmarcarFoco(this, viewport()->rect(), evento->rect());
+    }
+    void focusInEvent(QFocusEvent* evento) override {
+        QTableView::focusInEvent(evento);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* evento) override {
+        QTableView::focusOutEvent(evento);
+        viewport()->update();
+    }
+};
+
 QTableView* rejilla(QWidget* padre, const char* nombre) {
-    auto* r = new QTableView(padre);
+    auto* r = new ListaBusqueda(padre);
     r->setObjectName(QString::fromLatin1(nombre));
     r->setSelectionBehavior(QAbstractItemView::SelectRows);
     r->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -88,8 +88,8 @@ void frmMostrarServiciosT::crearCursos() {
         PonerEstadoRejillaCursos(barra_cursos::Refrescar);
     };
     ev.botonCelda = [this](int columna) { BotonCurso(jgrCursos->claveColumna(columna)); };
-    // A stored course, which is not changed in place, shows no picker buttons.
-    ev.botonesEnFila = [this](int fila) {
+    // A stored course is not changed in place: no picker button, no Tab stop, no typing.
+    ev.filaCambiable = [this](int fila) {
         return !esCursoGuardado(jgrCursos->valorMostrado(
             fila, jgrCursos->posicionColumna(QStringLiteral("CI_SOLICITUD"))));
     };

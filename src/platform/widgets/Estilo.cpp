@@ -137,6 +137,14 @@ void pintarTitulo(QWidget* control) {
     control->setPalette(p);
 }
 
+void enmarcarFoco(QAbstractItemView* vista, const QRect& marco, const QRect& zona) {
+    if (!marco.isValid() || !zona.intersects(marco)) return;
+    QPainter pintor(vista->viewport());
+    pintor.setPen(QPen(vista->palette().color(QPalette::Active, QPalette::Text), 2));
+    pintor.setBrush(Qt::NoBrush);
+    pintor.drawRect(QRectF(marco).adjusted(1, 1, -1, -1));
+}
+
 void pintarCajaValor(QWidget* control) {
     QPalette p = control->palette();
     p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));

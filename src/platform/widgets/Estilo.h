@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QAbstractItemView;
 class QIcon;
 class QLabel;
 class QTableView;
@@ -65,6 +66,10 @@ inline QColor colorTitulos() {
 }
 
 QFont fuente(const QString& familia, qreal puntos, bool negrita = false);
+// Shows where the focus is in a grid or a list, over what its view painted: a frame around
+// `marco` (its current cell, or its whole view when it has none, as without rows) in the text
+// colour, whatever the style draws. `zona` is the part of the view being painted.
+void enmarcarFoco(QAbstractItemView* vista, const QRect& marco, const QRect& zona);
 // The three dots of a picker's button (code fields, grid cells).
 QIcon iconoBusqueda();
 // The window's background in the shell's light colour.

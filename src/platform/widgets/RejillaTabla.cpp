@@ -1,5 +1,6 @@
 #include "platform/widgets/RejillaTabla.h"
 
+#include "platform/core/Interaccion.h"
 #include "platform/text/FormatoEs.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Estilo.h"
@@ -86,7 +87,7 @@ class RejillaTabla::Modelo : public QAbstractTableModel {
         if (!checkIndex(indice, CheckIndexOption::IndexIsValid)) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         const ColumnaRejilla& c = r_.columna(indice.column() + 1);
-        if (r_.permitirEditar() && c.editable)
+        if (r_.permitirEditar() && c.editable && r_.filaCambiable(indice.row()))
             f |= c.casilla ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
         return f;
     }
@@ -441,11 +442,14 @@ bool RejillaTabla::tieneBoton(int columna) const {
 }
 
 bool RejillaTabla::muestraBoton(const QModelIndex& indice) const {
-    if (!indice.isValid() || !tieneBoton(indice.column() + 1)) return false;
-    const auto& botones = eventos().botonesEnFila;
-    if (!botones) return true;
+    return indice.isValid() && tieneBoton(indice.column() + 1) && filaCambiable(indice.row());
+}
+
+bool RejillaTabla::filaCambiable(int filaVista) const {
+    const auto& cambiable = eventos().filaCambiable;
+    if (!cambiable) return true;
     try {
-        return botones(filaDeVista(indice.row()));
+        return cambiable(filaDeVista(filaVista));
     } catch (const std::exception&) {
         return true;  // a failing handler must not stop painting
     }
@@ -761,15 +765,12 @@ void RejillaTabla::initViewItemOption(QStyleOptionViewItem* opcion) const {
 void RejillaTabla::paintEvent(QPaintEvent* evento) {
     medirVisibles();
     QTableView::paintEvent(evento);
-    // The current cell of the grid with the focus is framed, whatever the style draws.
+    // The current cell of the grid with the focus is framed, whatever the style draws; a grid
+    // with no current cell (no rows) frames its whole view instead.
     const QModelIndex actual = currentIndex();
-    if (!hasFocus() || !actual.isValid() || state() == EditingState) return;
-    const QRect celda = visualRect(actual);
-    if (!celda.isValid() || !evento->rect().intersects(celda)) return;
-    QPainter pintor(viewport());
-    pintor.setPen(QPen(palette().color(QPalette::Active, QPalette::Text), 2));
-    pintor.setBrush(Qt::NoBrush);
-    pintor.drawRect(QRectF(celda).adjusted(1, 1, -1, -1));
+    if (!hasFocus() || state() == EditingState) return;
+    estilo::enmarcarFoco(this, actual.isValid() ? visualRect(actual) : viewport()->rect(),
+                         evento->rect());
 }
 
 void RejillaTabla::changeEvent(QEvent* evento) {
@@ -815,7 +816,26 @@ void RejillaTabla::keyPressEvent(QKeyEvent* evento) {
             return;
         }
     }
+    // What would be typed into a cell of a row kept from being changed only beeps: it would
+    // be dropped.
+    if (tecleoRechazado(evento)) {
+        evento->accept();
+        interaccion().pitido();
+        return;
+    }
     QTableView::keyPressEvent(evento);
+}
+
+bool RejillaTabla::tecleoRechazado(const QKeyEvent* evento) const {
+    const QString texto = evento->text();
+    if (texto.isEmpty() || !texto.front().isPrint() ||
+        evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QModelIndex actual = currentIndex();
+    if (!actual.isValid() || state() == EditingState || !permitirEditar() ||
+        !RejillaMatriz::columna(actual.column() + 1).editable)
+        return false;
+    return !filaCambiable(actual.row());
 }
 
 void RejillaTabla::mousePressEvent(QMouseEvent* evento) {

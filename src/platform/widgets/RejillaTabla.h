@@ -23,8 +23,10 @@ namespace pi {
 // their button), and leaves it after the last of them
 // (Shift+Tab, before the first); any other grid is a single Tab stop, moved in with the arrows.
 // The current cell of a row is always a shown one, so the arrows move from it at once. The
-// grid with the focus shows its selection in the highlight colour and frames its current cell;
-// without it, its selection is grey.
+// grid with the focus shows its selection in the highlight colour and frames its current cell
+// (without rows, its whole view); without it, its selection is grey. A row the form keeps from
+// being changed (EventosRejilla::filaCambiable) has no cell the user can change: no Tab stop,
+// no button, and typing into it beeps.
 class RejillaTabla : public QTableView, public RejillaMatriz {
     Q_OBJECT
   public:
@@ -47,8 +49,8 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     QString nombreFormularioActivo() const override;
 
     // Where the button of a cell is drawn, in the viewport; empty when the cell shows none
-    // (its column has no button, the grid does not let its cells be changed, or its row shows
-    // no buttons: EventosRejilla::botonesEnFila).
+    // (its column has no button, the grid does not let its cells be changed, or the user may
+    // not change its row: EventosRejilla::filaCambiable).
     QRect botonDeCelda(const QModelIndex& indice) const;
     // How much wider the grid must be to show whole the shown columns up to the last one
     // whose cells show a button, once its row header has a few rows to number (it widens
@@ -115,6 +117,11 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     int anchoBoton() const;
     bool tieneBoton(int columna) const;
     bool muestraBoton(const QModelIndex& indice) const;
+    // Whether the form lets the user change that view row (EventosRejilla::filaCambiable).
+    bool filaCambiable(int filaVista) const;
+    // A key that would type into the current cell, of a column typed into, of a row the user
+    // may not change.
+    bool tecleoRechazado(const QKeyEvent* evento) const;
     // The button of a cell with that rectangle (the viewport's, or the one painted).
     static QRect botonEn(const QRect& celda);
     void pulsarBoton(int columna);
