@@ -204,6 +204,8 @@ TEST_F(Teclado, EscCancelsADetailEditorFromEachOfItsNumberFields) {
                 if (f->isVisible()) f->cmdSalir_Click();
             });
         });
+        // The last editor is left open; the next round's would not be told from it.
+        if (QMainWindow* abierto = visible()) cerrar(*abierto);
     }
     for (const auto& [nombre, campos] : kCamposNumero)
         for (const QString& campo : campos)
