@@ -13,6 +13,7 @@
 #include "common/DigitoControl.h"
 #include "common/Validadores.h"
 #include "export/Disposiciones.h"
+#include "export/LugarFila.h"
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
 #include "reports/DatosListados.h"
@@ -55,14 +56,11 @@ std::optional<SuperficieQueNoCabe> superficieQueNoCabe(qint64 codigo) {
             "WHERE R.Id = ?"));
         p.bind(1, q.value(0));
         p.step();
-        const auto t = [&](int columna) { return sTextoValor(p.value(columna)).trimmed(); };
-        QString parcela = (t(4).isEmpty() ? QStringLiteral("del municipio ") + t(3)
-                                          : QStringLiteral("de ") + t(4)) +
-                          QStringLiteral(" (polígono %1, parcela %2").arg(t(0), t(1));
-        if (!t(2).isEmpty()) parcela += QStringLiteral(", recinto ") + t(2);
+        const QString parcela = parcelaComoEnRejilla(sTextoValor(p.value(4)), p.value(3),
+                                                     p.value(0), p.value(1), p.value(2));
         return SuperficieQueNoCabe{
             q.value(1).toLongLong(),
-            QStringLiteral(", la superficie de la parcela %1) ").arg(parcela) + *noCabe};
+            QStringLiteral(", la superficie de la parcela %1 ").arg(parcela) + *noCabe};
     }
     return std::nullopt;
 }
