@@ -13,6 +13,7 @@
 #include "common/DigitoControl.h"
 #include "common/Validadores.h"
 #include "export/Disposiciones.h"
+#include "export/Exportacion.h"
 #include "export/LugarFila.h"
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
@@ -77,6 +78,12 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         return false;
     };
     const qint64 codigo = codigoMostrado(vista);
+    // More rows of a kind than the file numbers: no file could be made, said before anything
+    // is asked.
+    if (const std::optional<QString> deMas = filasDeMasParaExportar(codigo)) {
+        sMostrarMensaje(*deMas, QStringLiteral("M"));
+        return false;
+    }
     if (estado.tipoSolicitud() == 2) {
         if (!estado.lMinProductores) ActualizarMinProductores(estado, vista);
         // Without its minimum the check cannot be made (the read has said why).

@@ -21,6 +21,7 @@
 #include "reports/ui/ProtocoloImpresion.h"
 #include "support/CeldaMostrada.h"
 #include "support/Soporte.h"
+#include "AgrupacionGrande.h"
 #include "SolicitudesApi.h"
 
 #include <QAbstractButton>
@@ -555,4 +556,30 @@ TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     guion->verificar();
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(guion->errores().empty());
+}
+
+// A grouping of 10,000 parcels, one more than the file numbers: "Exportar datos" and the print
+// say at once the sentence the save and the import say, before any question or folder.
+TEST_F(EditorApiCompleto, AGroupingOfMoreParcelsThanTheFileNumbersIsRefusedBeforeAnyQuestion) {
+    test::agrupacionGrande(base.bd(), 10000);
+    base.bd().exec(
+        u("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3 AND "
+          "CI_PRODUCTOR < 1000"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    const QString frase =
+        u("La solicitud tiene más de 9999 parcelas y el fichero de exportación sólo puede "
+          "numerar 9999. La solicitud se puede guardar, pero no exportar, mientras tenga más de "
+          "9999 parcelas.");
+    for (const char* clave : {"ID_Exportardatos", "ID_Imprimir"}) {
+        SCOPED_TRACE(clave);
+        const size_t antes = guion->llamadas().size();
+        guion->esperaMensaje(frase);
+        EXPECT_FALSE(test::abreVentana([&] { herramienta(clave); }));
+        guion->verificar();
+        ASSERT_EQ(guion->llamadas().size(), antes + 1);
+        EXPECT_EQ(guion->llamadas()[antes].texto, frase);
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "operator/ui/frmRegistroOperador.h"
 #include "export/Exportacion.h"
+#include "platform/db/Database.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "operator/ui/SeccionRejilla.h"
@@ -221,6 +222,36 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     });
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(guion->errores().empty());
+}
+
+// A request of 10,000 UHCs, one more than the file numbers: "Exportar datos" and the print
+// say at once (the print after its reminder) the sentence the save and the import say, before
+// any question or folder.
+TEST_F(BarraExportacion, MoreRowsOfAKindThanTheFileNumbersAreRefusedBeforeAnyQuestion) {
+    base.dejarComprobable();
+    {
+        db::Transaction t(base.bd());
+        db::Statement uhc = base.bd().prepare(
+            QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (10, ?, ?)"));
+        for (int i = 1; i <= 10000; ++i) {
+            uhc.bindAll({i, QStringLiteral("UHC %1").arg(i)});
+            uhc.run();
+            uhc.reset();
+        }
+        t.commit();
+    }
+    const QString frase = QStringLiteral(
+        "La solicitud tiene más de 9999 UHC y el fichero de exportación sólo puede numerar 9999. "
+        "La solicitud se puede guardar, pero no exportar, mientras tenga más de 9999 UHC.");
+    guion->esperaMensaje(frase);
+    exportar();
+    ASSERT_EQ(guion->llamadas().size(), 1u);
+    EXPECT_EQ(guion->llamadas()[0].texto, frase);
+    guion->esperaMensaje(kAvisoImprimir).esperaMensaje(frase);
+    usar("ID_Anexo");
+    ASSERT_EQ(guion->llamadas().size(), 3u);
+    EXPECT_EQ(guion->llamadas()[2].texto, frase);
+    EXPECT_TRUE(escritos().isEmpty());
 }
 
 }  // namespace
