@@ -2,7 +2,8 @@
 // activities of 20 operators and brands each), written and silent, against a raw pass over the
 // same rows (a bare step loop over each table the export reads) plus a raw write of the same
 // bytes put on the disk, in the same run. Counters: "proporcion", the statements of a run
-// ("sentencias"; for ten activities also at 1,000 parcels) and "VmHWM_MB".
+// ("sentencias"; for ten activities also at 1,000 parcels) and "VmHWM_MB". The editors' check
+// of rows past what the file numbers, against the raw pass alone.
 #include "EditorEnMemoria.h"
 #include "PasoCrudo.h"
 #include "PrincipalQt.h"
@@ -130,6 +131,19 @@ BENCHMARK(BM_ExportarManipulacion)
     ->Arg(1)
     ->ArgName("silencioso")
     ->Unit(benchmark::kMillisecond);
+
+// The check the editors make before the export or the print (rows of a kind past what the
+// file numbers) against the same raw pass over the request: it reads the keys' indexes, each
+// no further than one number past its field, never the request's rows.
+void BM_FilasDeMas(benchmark::State& state) {
+    Banco& b = banco();
+    const int codigo = int(state.range(0));
+    bench::proporcionFrenteAPasoCrudo(
+        state, [&] { return filasDeMasParaExportar(codigo).has_value(); },
+        [&] { return b.crudo(codigo); });
+    state.counters["objetivo"] = 0.25;
+}
+BENCHMARK(BM_FilasDeMas)->Arg(10)->Arg(200)->ArgName("solicitud")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

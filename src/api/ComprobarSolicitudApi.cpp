@@ -13,6 +13,8 @@
 #include "common/DigitoControl.h"
 #include "common/Validadores.h"
 #include "export/Disposiciones.h"
+#include "export/Exportacion.h"
+#include "export/LugarFila.h"
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
 #include "reports/DatosListados.h"
@@ -55,14 +57,11 @@ std::optional<SuperficieQueNoCabe> superficieQueNoCabe(qint64 codigo) {
             "WHERE R.Id = ?"));
         p.bind(1, q.value(0));
         p.step();
-        const auto t = [&](int columna) { return sTextoValor(p.value(columna)).trimmed(); };
-        QString parcela = (t(4).isEmpty() ? QStringLiteral("del municipio ") + t(3)
-                                          : QStringLiteral("de ") + t(4)) +
-                          QStringLiteral(" (polígono %1, parcela %2").arg(t(0), t(1));
-        if (!t(2).isEmpty()) parcela += QStringLiteral(", recinto ") + t(2);
+        const QString parcela = parcelaComoEnRejilla(sTextoValor(p.value(4)), p.value(3),
+                                                     p.value(0), p.value(1), p.value(2));
         return SuperficieQueNoCabe{
             q.value(1).toLongLong(),
-            QStringLiteral(", la superficie de la parcela %1) ").arg(parcela) + *noCabe};
+            QStringLiteral(", la superficie de la parcela %1 ").arg(parcela) + *noCabe};
     }
     return std::nullopt;
 }
@@ -79,6 +78,12 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         return false;
     };
     const qint64 codigo = codigoMostrado(vista);
+    // More rows of a kind than the file numbers: no file could be made, said before anything
+    // is asked.
+    if (const std::optional<QString> deMas = filasDeMasParaExportar(codigo)) {
+        sMostrarMensaje(*deMas, QStringLiteral("M"));
+        return false;
+    }
     if (estado.tipoSolicitud() == 2) {
         if (!estado.lMinProductores) ActualizarMinProductores(estado, vista);
         // Without its minimum the check cannot be made (the read has said why).

@@ -34,9 +34,10 @@ class SalidaSolicitudApi {
 
 // The whole-request check of the stored request shown, before an export (`bExportar`) or a
 // print, its rules in their fixed order: the first that fails tells the user (its tab shown)
-// and ends it. Then it exports, or generates the control code and prints; a print whose code
-// cannot be generated is refused. True when it reached the export or the print. Database
-// failures are raised to the command that started it.
+// and ends it. First of all, a request with more rows of a kind than the export file numbers
+// is refused with the sentence of the save and the import. Then it exports, or generates the
+// control code and prints; a print whose code cannot be generated is refused. True when it reached
+// the export or the print. Database failures are raised to the command that started it.
 bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitudes& vista,
                         SalidaSolicitudApi& salida);
 

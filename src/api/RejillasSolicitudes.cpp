@@ -51,12 +51,7 @@ QVariant LecturaRejillaApi(int numero, const QString& clave, const QVariant& val
     if (numero == RejillaParcelas && clave == kSuperficie)
         return db::esNumerico(valor) ? QVariant(text::formatoNumero(valor.toDouble(), 4, true))
                                      : vQuitarNulo(valor);
-    if (numero == RejillaAPIs && clave == kRegistro) {
-        const QString t = vQuitarNulo(valor).toString();
-        if (t.isEmpty()) return t;
-        const QString r = registroAlmacenado(t);
-        return r.left(2) + QLatin1Char('/') + r.mid(2, 2) + QLatin1Char('-') + r.mid(4, 5);
-    }
+    if (numero == RejillaAPIs && clave == kRegistro) return sRegistroAgrupacionMostrado(valor);
     // Stored "S"/"N" or a Boolean; the tick reads 1 or 0.
     if (numero == RejillaDocumentos && clave == kObligatorio) return bMarcado(valor) ? 1 : 0;
     return valor;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
+#include "platform/db/Nulos.h"
 #include "platform/text/FormatoEs.h"
 
 #include <QDate>
@@ -296,6 +297,13 @@ QString sFormateoRegistro(QString& texto, int direccion) {
         default:
             return {};
     }
+}
+
+QString sRegistroAgrupacionMostrado(const QVariant& valor) {
+    QString texto = vQuitarNulo(valor).toString();
+    if (texto.isEmpty()) return texto;
+    const QString r = sFormateoRegistro(texto, 0);
+    return r.left(2) + QLatin1Char('/') + r.mid(2, 2) + QLatin1Char('-') + r.mid(4, 5);
 }
 
 bool EsTipo(db::Connection& bd, const QString& tipoActividad, const QString& valor,

@@ -54,6 +54,9 @@ QString sTextoDecimal(const QVariant& valor);
 // Direction 0: display to stored (`texto` becomes the cleaned text); 1: stored to display;
 // 2: clean `texto` and return it for display; any other: "".
 QString sFormateoRegistro(QString& texto, int direccion);
+// A member grouping's register number as the union's grid shows it: its stored form
+// (direction 0) cut as "##/##-#####"; "" for none.
+QString sRegistroAgrupacionMostrado(const QVariant& valor);
 
 // Whether the activity type has `valor` in `columna` of TIPOS_ACTIVIDADES (only rows whose
 // T_TIPOPRODUCTO is not "N"). `columna` must be a column of that table.

@@ -640,11 +640,11 @@ const std::vector<DisposicionRegistro>& disposicionesRegistro() {
     return kDisposiciones;
 }
 
-QString textoRechazo(const DisposicionRegistro& disposicion, const CampoRegistro& campo, int fila,
-                     const QString& motivo) {
-    return QStringLiteral("El campo «%1» (%2) del registro %3, fila %4, %5.")
-        .arg(QString::fromUtf8(campo.descripcion), QLatin1String(campo.nombre),
-             QLatin1String(disposicion.tipo), QString::number(fila), motivo);
+QString textoRechazo(const QString& lugar, const CampoRegistro& campo, const QString& motivo) {
+    const QString texto =
+        QStringLiteral("el campo «%1» %2.").arg(QString::fromUtf8(campo.descripcion), motivo);
+    if (lugar.isEmpty()) return texto.at(0).toUpper() + texto.mid(1);
+    return lugar + QStringLiteral(": ") + texto;
 }
 
 int DisposicionRegistro::indice(const char* nombre) const {
@@ -654,7 +654,7 @@ int DisposicionRegistro::indice(const char* nombre) const {
 }
 
 QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const FuenteValores& valores,
-                              int fila, QString* rechazo) {
+                              RechazoCampo* rechazo) {
     QByteArray linea;
     linea.reserve(disposicion.longitud() + 16);
     linea.append(disposicion.tipo);
@@ -683,7 +683,7 @@ QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const Fuen
         if (motivo.isEmpty() && esNumero(campo.formato) && linea.size() - inicio > campo.ancho)
             motivo = motivoAncho(campo, valores.valor(i), linea.size() - inicio);
         if (!motivo.isEmpty()) {
-            if (rechazo) *rechazo = textoRechazo(disposicion, campo, fila, motivo);
+            if (rechazo) *rechazo = {&campo, motivo};
             return {};
         }
     }
@@ -691,8 +691,8 @@ QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const Fuen
 }
 
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCampos& valores,
-                       int fila, QString* rechazo) {
-    return text::desdeAnsi(construirLineaAnsi(disposicion, ListaValores(valores), fila, rechazo));
+                       RechazoCampo* rechazo) {
+    return text::desdeAnsi(construirLineaAnsi(disposicion, ListaValores(valores), rechazo));
 }
 
 ValoresCampos valoresEnOrden(const DisposicionRegistro& disposicion,
@@ -705,8 +705,8 @@ ValoresCampos valoresEnOrden(const DisposicionRegistro& disposicion,
 }
 
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
-                       int fila, QString* rechazo) {
-    return construirLinea(disposicion, valoresEnOrden(disposicion, valores), fila, rechazo);
+                       RechazoCampo* rechazo) {
+    return construirLinea(disposicion, valoresEnOrden(disposicion, valores), rechazo);
 }
 
 }  // namespace pi

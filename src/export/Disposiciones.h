@@ -92,23 +92,31 @@ class ListaValores : public FuenteValores {
     const ValoresCampos& valores_;
 };
 
+// Why a line was refused: the field whose value would break the file and what is wrong with
+// it ("contiene un salto de línea, que partiría el registro"). The writer tells the user,
+// naming the row as the user finds it (textoRechazo).
+struct RechazoCampo {
+    const CampoRegistro* campo = nullptr;
+    QString motivo;
+};
+
 // The record's line as the file holds it (Windows-1252), from `valores`: the common cases
 // (Nulls, ASCII texts, whole numbers, ISO dates, numbers of a decimal field) are written
 // straight into it, any other value as construirLinea (below) says. Empty when refused.
 QByteArray construirLineaAnsi(const DisposicionRegistro& disposicion, const FuenteValores& valores,
-                              int fila, QString* rechazo);
+                              RechazoCampo* rechazo);
 
 // The record's line: its type, then each field formatted from its value (a value the writer
 // did not give is Null). A value that would break the file leaves the line empty and says in
-// `rechazo`, naming record, field and `fila`, why: a control character (a line break would
-// split the record, the reader takes no other as text), a character Windows-1252 cannot
-// hold, an empty decimal or one that is no number, a date that cannot be read, a number wider
-// than its field (it would move every later field). A longer text is written whole.
+// `rechazo` which field and why: a control character (a line break would split the record,
+// the reader takes no other as text), a character Windows-1252 cannot hold, an empty decimal
+// or one that is no number, a date that cannot be read, a number wider than its field (it
+// would move every later field). A longer text is written whole.
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresRegistro& valores,
-                       int fila, QString* rechazo);
+                       RechazoCampo* rechazo);
 // The same with the values in the order of the layout's fields.
 QString construirLinea(const DisposicionRegistro& disposicion, const ValoresCampos& valores,
-                       int fila, QString* rechazo);
+                       RechazoCampo* rechazo);
 // A record's values in the order of its layout's fields.
 ValoresCampos valoresEnOrden(const DisposicionRegistro& disposicion,
                              const ValoresRegistro& valores);
@@ -130,9 +138,8 @@ std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVaria
                                         const CampoRegistro& campo);
 // The same for a grouping parcel's surface, in the PAR line (six decimals in nine places).
 std::optional<QString> superficieNoCabe(const QVariant& superficie, const QVariant& unidad);
-// The message that refuses a field of a record's row: "El campo «…» (…) del registro …, fila
-// …, " and `motivo`.
-QString textoRechazo(const DisposicionRegistro& disposicion, const CampoRegistro& campo, int fila,
-                     const QString& motivo);
+// The message that refuses a field of a row, with the row as the user finds it (`lugar`,
+// LugarFila.h): "<lugar>: el campo «<descripción>» <motivo>."; without one, "El campo …".
+QString textoRechazo(const QString& lugar, const CampoRegistro& campo, const QString& motivo);
 
 }  // namespace pi

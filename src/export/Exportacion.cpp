@@ -6,6 +6,7 @@
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "app/Shell.h"
+#include "common/ClavesSolicitud.h"
 #include "common/DigitoControl.h"
 #include "common/Validadores.h"
 #include "export/LecturaExportacion.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Ficheros.h"
 #include "platform/core/Interaccion.h"
 #include "platform/core/NumerosError.h"
+#include "platform/db/Database.h"
 #include "platform/db/Identificador.h"
 #include "platform/text/Ansi.h"
 
@@ -387,6 +389,26 @@ RecuentoRegistros ContarRegistrosSolicitud(qint64 codigo) {
         r[i + 1] = lCalcularRegistros(QLatin1String(kRecuento[i][0]),
                                       QLatin1String(kRecuento[i][1]), codigo);
     return r;
+}
+
+std::optional<QString> filasDeMasParaExportar(qint64 codigo) {
+    const std::vector<ClaveFichero>& claves = clavesFichero();
+    QStringList deMas;
+    for (const ClaveFichero& c : claves)
+        deMas << QStringLiteral(
+                     "(SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2 WHERE %3 = ?1 AND %1 IS "
+                     "NOT NULL LIMIT %4)) > %5")
+                     .arg(db::identificadorSql(c.columna), db::identificadorSql(c.tabla),
+                          db::identificadorSql(c.columnaSolicitud))
+                     .arg(c.maximo + 1)
+                     .arg(c.maximo);
+    db::Statement s =
+        baseDatosAbierta().prepare(QStringLiteral("SELECT ") + deMas.join(QStringLiteral(", ")));
+    s.bind(1, codigo);
+    if (!s.step()) return std::nullopt;
+    for (size_t i = 0; i < claves.size(); ++i)
+        if (s.int64(int(i)) != 0) return avisoFilasDeMas(claves[i]);
+    return std::nullopt;
 }
 
 QString sNombreFicheroExportacion(int tipoSolicitud, const QString& tApi,

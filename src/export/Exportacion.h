@@ -57,6 +57,13 @@ QString sNombreConFecha(const QString& nombre, const QDate& fecha);
 // cannot open is reported, with its path.
 bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const QString& errores);
 
+// The sentence the save and the import say (avisoFilasDeMas) when stored request `codigo`
+// has more rows of a kind than the file can number; none when every kind fits. The editors
+// say it when the export or the print that exports starts, before anything is asked: the file
+// could not be made. One statement along the keys' indexes, each kind read no further than
+// one number past what its field holds.
+std::optional<QString> filasDeMasParaExportar(qint64 codigo);
+
 // Writes the request's export file into `carpeta` (an empty folder: false at once), or, when
 // `silencioso`, only computes its control code, without window and without file. The request
 // type of the name is the stored one. On success the code is recorded for this request

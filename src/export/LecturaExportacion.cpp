@@ -135,12 +135,13 @@ QString LecturaExportacion::nombre(const QString& sql, const QVariantList& clave
     QString k = sql;
     for (const QVariant& v : clave) k += QLatin1Char('\x1f') + sTextoValor(v);
     auto it = nombres_.constFind(k);
-    if (it != nombres_.constEnd()) return *it;
-    ConsultaExportacion& q = consulta(sql);
-    q.abrir(clave);
-    const QString n = q.siguiente() ? sTextoValor(q.campo("NOMBRE")) : siNo;
-    nombres_.insert(k, n);
-    return n;
+    if (it == nombres_.constEnd()) {
+        ConsultaExportacion& q = consulta(sql);
+        q.abrir(clave);
+        it = nombres_.insert(
+            k, q.siguiente() ? std::optional(sTextoValor(q.campo("NOMBRE"))) : std::nullopt);
+    }
+    return it->value_or(siNo);
 }
 
 QString LecturaExportacion::nombreProvincia(const QVariant& provincia) {

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -71,13 +72,14 @@ class LecturaExportacion {
     // "Desconocido".
     QString nombreProvincia(const QVariant& provincia);
     QString nombreMunicipio(const QVariant& provincia, const QVariant& catastral);
+    // The column NOMBRE of the first row `sql` gives for `clave`, or `siNo` when none; kept
+    // for the run.
+    QString nombre(const QString& sql, const QVariantList& clave, const QString& siNo = {});
 
   private:
-    QString nombre(const QString& sql, const QVariantList& clave, const QString& siNo);
-
     db::Connection& bd_;
     std::unordered_map<std::string, std::unique_ptr<ConsultaExportacion>> consultas_;
-    QHash<QString, QString> nombres_;
+    QHash<QString, std::optional<QString>> nombres_;  // none: the code has no name
 };
 
 }  // namespace pi

@@ -43,9 +43,9 @@ QVariant numeroRegistro(const ConsultaExportacion& q);
 // The row's C_UNIDAD as a parcel record writes it: "HAS." for a unit read as hectares
 // (esHectareas), whatever its case; any other as stored.
 QVariant unidadExportada(const ConsultaExportacion& q);
-// Writes one line of layout `d` for each row left in `q` (rows numbered from 1 for the
-// user's messages), with the values from the row's columns and those `completar` gives
-// (the same fields on every row: the list is kept from row to row).
+// Writes one line of layout `d` for each row left in `q`, with the values from the row's
+// columns and those `completar` gives (the same fields on every row: the list is kept from
+// row to row).
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
                    const std::function<void(ValoresCampos&)>& completar = {});
 // The same, starting every row from the values `dados` (by the layout's places).
@@ -53,6 +53,13 @@ bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const Disposi
                    ValoresCampos dados, const std::function<void(ValoresCampos&)>& completar);
 // The layout of a record type for the run's activity kind.
 const DisposicionRegistro& disposicion(const char* tipo, const ContextoExportacion& c);
+// After `q`'s current row was refused: its message names the row as the user finds it
+// (lugarFila); always false.
+bool rechazarEnFila(ContextoExportacion& c, const DisposicionRegistro& d,
+                    const ConsultaExportacion& q);
+// Where `q`'s current row is, as the user finds it.
+QString lugarDeFila(ContextoExportacion& c, const DisposicionRegistro& d,
+                    const ConsultaExportacion& q);
 
 // A writer's run: true when it wrote all its records (or had none). False when a line was
 // refused (salida.motivo() says why; the driver tells the user) or after any other failure,
@@ -79,7 +86,7 @@ bool ExportaDocumentos(ContextoExportacion& c);                        // DOC
 
 // The activities and what hangs from each (RegistrosActividades.cpp): kind "O" writes ACT,
 // EXP, OMA, GAR per activity, kind "M" ACT, OPR, OMA, MAR; no kind reads nothing. An empty
-// numeric key of an activity stops the run naming ACT, the field and the row.
+// numeric key of an activity stops the run naming the activity and the field.
 bool ExportaActividades(ContextoExportacion& c);
 // The activity's key: C_REGLAMENTO and C_PRODUCTO (kind "O"), or C_TIPOACT, C_PRODUCTO,
 // C_REGLAMENTO, C_GARANTIA and CI_SERTEC (kind "M"), each as its column holds it.

@@ -116,7 +116,7 @@ bool ExportaActividades(ContextoExportacion& c) {
                 : QStringLiteral(
                       "SELECT * FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = ? ORDER BY Id"));
         q.abrir({c.codigo});
-        for (int fila = 1; q.siguiente(); ++fila) {
+        while (q.siguiente()) {
             ClaveActividadExportada clave;
             for (const char* nombre : nombresClave(produccion)) {
                 const QVariant v = q.campo(nombre);
@@ -127,11 +127,12 @@ bool ExportaActividades(ContextoExportacion& c) {
                 }
                 // An empty key would find nothing and leave the activity's records out.
                 if (sTextoValor(v).trimmed().isEmpty())
-                    return c.salida.rechazar(textoRechazo(d, d.campos[size_t(d.indice(nombre))],
-                                                          fila, QStringLiteral("está vacío")));
+                    return c.salida.rechazar(textoRechazo(lugarDeFila(c, d, q),
+                                                          d.campos[size_t(d.indice(nombre))],
+                                                          QStringLiteral("está vacío")));
                 clave << v;
             }
-            if (!c.salida.escribir(d, q.campos(d), fila)) return false;
+            if (!c.salida.escribir(d, q.campos(d))) return rechazarEnFila(c, d, q);
             if (c.lineaActividad) c.lineaActividad();
             const bool dependientes =
                 produccion ? ExportaExpAgrarias(c, clave) && ExportaOpeManipuladores(c, clave) &&

@@ -26,11 +26,11 @@ bool ExportaServiciosTecnicos(ContextoExportacion& c) {
         ConsultaExportacion& q = c.lectura.consulta(QStringLiteral(
             "SELECT * FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = ? ORDER BY Id"));
         q.abrir({c.codigo});
-        for (int fila = 1; q.siguiente(); ++fila) {
+        while (q.siguiente()) {
             ValoresCampos v(d.campos.size());
             v[size_t(director)] = marcaSiNo(q.campo("DIRECTOR"));
             v[size_t(plan)] = marcaSiNo(q.campo("T_PLANESTUDIOS"));
-            if (!c.salida.escribir(d, q.campos(d, v), fila)) return false;
+            if (!c.salida.escribir(d, q.campos(d, v))) return rechazarEnFila(c, d, q);
             if (!ExportaCursos(c, q.campo("CI_SERTEC"))) return false;
         }
         return true;

@@ -6,6 +6,7 @@
 #include "common/Superficie.h"
 #include "common/Validadores.h"
 #include "export/LecturaExportacion.h"
+#include "export/LugarFila.h"
 #include "platform/core/Contexto.h"
 
 #include <string_view>
@@ -22,6 +23,14 @@ ValoresRegistro valoresDeFila(const DisposicionRegistro& d, const Instantanea& f
             v.insert(QLatin1String(campo.nombre), fila.campo(QLatin1String(campo.nombre)));
     }
     return v;
+}
+
+// After the header's or the notification's line was refused: its message says where.
+bool rechazarEnCabecera(ContextoExportacion& c, const DisposicionRegistro& d,
+                        const Instantanea& fila) {
+    return c.salida.rechazarEn(lugarFila(
+        d, [&](const char* columna) { return fila.campo(QLatin1String(columna)); }, c.lectura,
+        c.codigo));
 }
 
 }  // namespace
@@ -70,12 +79,23 @@ bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const Disposi
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,
                    ValoresCampos v, const std::function<void(ValoresCampos&)>& completar) {
     v.resize(d.campos.size());
-    for (int fila = 1; q.siguiente(); ++fila) {
+    while (q.siguiente()) {
         if (completar) completar(v);
-        if (!c.salida.escribir(d, q.campos(d, v), fila)) return false;
+        if (!c.salida.escribir(d, q.campos(d, v))) return rechazarEnFila(c, d, q);
         if (c.lineaActividad) c.lineaActividad();
     }
     return true;
+}
+
+QString lugarDeFila(ContextoExportacion& c, const DisposicionRegistro& d,
+                    const ConsultaExportacion& q) {
+    return lugarFila(
+        d, [&](const char* columna) { return q.campo(columna); }, c.lectura, c.codigo);
+}
+
+bool rechazarEnFila(ContextoExportacion& c, const DisposicionRegistro& d,
+                    const ConsultaExportacion& q) {
+    return c.salida.rechazarEn(lugarDeFila(c, d, q));
 }
 
 bool EjecutarEscritor(const char* procedimiento, const std::function<bool()>& cuerpo) {
@@ -96,7 +116,7 @@ bool ExportaSolicitud(const Instantanea& fila, ContextoExportacion& c) {
             fila.campo(QStringLiteral("T_TIPO_ACTIVIDAD")).toString() == QLatin1String("O");
         v.insert(QStringLiteral("DIGITO_ACTIVIDAD"),
                  produccion ? QStringLiteral("5") : QStringLiteral("6"));
-        return c.salida.escribir(d, v, 1);
+        return c.salida.escribir(d, v) || rechazarEnCabecera(c, d, fila);
     });
 }
 
@@ -105,7 +125,7 @@ bool ExportaSolicitudOperador(const Instantanea& fila, ContextoExportacion& c) {
         const DisposicionRegistro& d = disposicion("SOO", c);
         ValoresRegistro v = valoresDeFila(d, fila);
         v.insert(QStringLiteral("VERSION"), versionPrograma());
-        return c.salida.escribir(d, v, 1);
+        return c.salida.escribir(d, v) || rechazarEnCabecera(c, d, fila);
     });
 }
 
@@ -116,7 +136,7 @@ bool ExportaNotificacionesAPI(ContextoExportacion& c) {
             {c.codigo});
         if (filas.alFinal()) return true;
         const DisposicionRegistro& d = disposicion("NOT", c);
-        return c.salida.escribir(d, valoresDeFila(d, filas), 1);
+        return c.salida.escribir(d, valoresDeFila(d, filas)) || rechazarEnCabecera(c, d, filas);
     });
 }
 

@@ -28,16 +28,22 @@ QString SalidaRegistros::nombre() const {
 }
 
 bool SalidaRegistros::escribir(const DisposicionRegistro& disposicion,
-                               const FuenteValores& valores, int fila) {
-    QString rechazo;
-    QByteArray linea = construirLineaAnsi(disposicion, valores, fila, &rechazo);
-    if (!rechazo.isEmpty()) return rechazar(rechazo);
+                               const FuenteValores& valores) {
+    if (rechazo_.campo) rechazo_ = {};
+    QByteArray linea = construirLineaAnsi(disposicion, valores, &rechazo_);
+    // Told by its field alone until the writer names the row.
+    if (rechazo_.campo) return rechazar(textoRechazo(QString(), *rechazo_.campo, rechazo_.motivo));
     return escribirLinea(std::move(linea));
 }
 
 bool SalidaRegistros::escribir(const DisposicionRegistro& disposicion,
-                               const ValoresRegistro& valores, int fila) {
-    return escribir(disposicion, ListaValores(valoresEnOrden(disposicion, valores)), fila);
+                               const ValoresRegistro& valores) {
+    return escribir(disposicion, ListaValores(valoresEnOrden(disposicion, valores)));
+}
+
+bool SalidaRegistros::rechazarEn(const QString& lugar) {
+    if (rechazo_.campo) motivo_ = textoRechazo(lugar, *rechazo_.campo, rechazo_.motivo);
+    return false;
 }
 
 bool SalidaRegistros::escribirLinea(QByteArray linea) {

@@ -23,9 +23,13 @@ class SalidaRegistros {
 
     // Builds the record's line from its values (construirLinea) and writes it. False when a
     // value is refused or the line cannot enter the code: motivo() tells the user why, and
-    // nothing is written. A write that fails raises a Fallo.
-    bool escribir(const DisposicionRegistro& disposicion, const FuenteValores& valores, int fila);
-    bool escribir(const DisposicionRegistro& disposicion, const ValoresRegistro& valores, int fila);
+    // nothing is written; the writer then names the row of a refused value (rechazarEn). A
+    // write that fails raises a Fallo.
+    bool escribir(const DisposicionRegistro& disposicion, const FuenteValores& valores);
+    bool escribir(const DisposicionRegistro& disposicion, const ValoresRegistro& valores);
+    // After a refused value, its message names the row as the user finds it (`lugar`,
+    // lugarFila); always false.
+    bool rechazarEn(const QString& lugar);
     // A line already in Windows-1252.
     bool escribirLinea(QByteArray linea);
     // Writes the lines still held (they go to the file in blocks). A write that fails
@@ -50,6 +54,7 @@ class SalidaRegistros {
     CalculoDigitoControl& calculo_;
     QString nombre_;
     QString motivo_;
+    RechazoCampo rechazo_;  // the last refused value; no field when none
     qint64 lineas_ = 0;
     qint64 posicionCodigo_ = -1;
     QByteArray pendiente_;

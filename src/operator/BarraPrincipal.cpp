@@ -7,6 +7,7 @@
 #include "app/Puntero.h"
 #include "app/Shell.h"
 #include "common/DigitoControl.h"
+#include "export/Exportacion.h"
 #include "operator/CargaSecciones.h"
 #include "operator/CierreSolicitud.h"
 #include "operator/EstadoEditor.h"
@@ -32,6 +33,14 @@ void mensaje(const QString& texto) {
 
 bool es(const QString& clave, const char* k) {
     return clave == QString::fromUtf8(k);
+}
+
+// A stored request with more rows of a kind than the export file numbers can be neither
+// exported nor printed with the file's code: said before anything is asked.
+bool filasDeMas(const VistaEditor& vista) {
+    const std::optional<QString> aviso = filasDeMasParaExportar(codigoSolicitud(vista));
+    if (aviso) mensaje(*aviso);
+    return aviso.has_value();
 }
 
 }  // namespace
@@ -254,6 +263,7 @@ void ComandosPrincipales::Borrar() {
 
 // A8
 void ComandosPrincipales::Exportar() {
+    if (filasDeMas(vista_)) return;
     if (!guardado_.bValidarDatosSolicitud()) return;
     if (estado_.bCambioSolicitud()) {
         mensaje(kMensajeGuardarAntes);
@@ -266,6 +276,9 @@ void ComandosPrincipales::Anexo(bool ix) {
     mensaje(
         QStringLiteral("IMPORTANTE: Si ha registrado algún cambio es necesario que realice la "
                        "EXPORTACIÓN de datos antes de imprimir la solicitud."));
+    // The registration or modification form carries the export's code; the cessation form
+    // does not.
+    if (!ix && filasDeMas(vista_)) return;
     if (!guardado_.bValidarDatosSolicitud()) return;
     if (ix)
         Imprimir_AnexoIX();

@@ -19,12 +19,15 @@
 #include "reports/DatosListados.h"
 #include "reports/Pdf.h"
 #include "reports/ui/ProtocoloImpresion.h"
+#include "support/CeldaMostrada.h"
 #include "support/Soporte.h"
+#include "AgrupacionGrande.h"
 #include "SolicitudesApi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
@@ -652,4 +655,69 @@ TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFi
     EXPECT_EQ(fichero.uhcs, uhcs);
     for (int poligono : {3, 5, 6}) EXPECT_EQ(fichero.parcelas.at(poligono).second, "0003");
     EXPECT_TRUE(guion->errores().empty());
+}
+
+// A parcel that names a UHC the grouping has not, above what the file numbers (so stored once
+// the editor has loaded the request): "Exportar datos" and the print are refused naming the
+// parcel as its grid shows it, not a line of the file, and no file is left.
+TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    RejillaTabla& parcelas = *f.seccion(RejillaParcelas)->rejilla();
+    const auto celda = [&](const char* columna) {
+        return test::celdaMostrada(parcelas, "codparc", u("31"), columna);
+    };
+    const QString mensaje =
+        u("En «Parcelas», la parcela de %1 (polígono %2, parcela %3, recinto %4): el campo "
+          "«número de la UHC» contiene «10031», que ocupa 5 posiciones y el campo sólo tiene 4 "
+          "(admite como máximo 9999).")
+            .arg(celda("Municipio"), celda("Polígono"), celda("Parcela"), celda("recinto"));
+    ASSERT_FALSE(celda("Municipio").isEmpty());
+    base.bd().exec(
+        u("UPDATE SOL_PARCELAS_API SET CI_UHC = 10031 WHERE CI_SOLICITUD = 3 AND CI_PARCELA = 31"));
+    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
+    guion->esperaCarpeta(dir_.path());
+    guion->esperaMensaje(mensaje);
+    guion->esperaMensaje(
+        u("No se generó correctamente el fichero correspondiente a \nla "
+          "solicitud con CIF/NIF G33333337."));
+    herramienta("ID_Exportardatos");
+    guion->verificar();
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    guion->esperaMensaje(mensaje);
+    guion->esperaMensaje(
+        u("No es posible imprimir los datos de la solicitud: no se ha podido "
+          "calcular el código de control."));
+    EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Imprimir"); }));
+    guion->verificar();
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A grouping of 10,000 parcels, one more than the file numbers: "Exportar datos" and the print
+// say at once the sentence the save and the import say, before any question or folder.
+TEST_F(EditorApiCompleto, AGroupingOfMoreParcelsThanTheFileNumbersIsRefusedBeforeAnyQuestion) {
+    test::agrupacionGrande(base.bd(), 10000);
+    base.bd().exec(
+        u("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3 AND "
+          "CI_PRODUCTOR < 1000"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    const QString frase =
+        u("La solicitud tiene más de 9999 parcelas y el fichero de exportación sólo puede "
+          "numerar 9999. La solicitud se puede guardar, pero no exportar, mientras tenga más de "
+          "9999 parcelas.");
+    for (const char* clave : {"ID_Exportardatos", "ID_Imprimir"}) {
+        SCOPED_TRACE(clave);
+        const size_t antes = guion->llamadas().size();
+        guion->esperaMensaje(frase);
+        EXPECT_FALSE(test::abreVentana([&] { herramienta(clave); }));
+        guion->verificar();
+        ASSERT_EQ(guion->llamadas().size(), antes + 1);
+        EXPECT_EQ(guion->llamadas()[antes].texto, frase);
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

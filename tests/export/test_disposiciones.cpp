@@ -15,6 +15,13 @@ namespace pi {
 namespace {
 
 // A record of each kind of field the layouts use, to see how a line is built and refused.
+// A refusal as "«description» (NAME) reason.", empty when there is none.
+QString texto(const RechazoCampo& r) {
+    if (!r.campo) return {};
+    return QStringLiteral("«%1» (%2) %3.")
+        .arg(QString::fromUtf8(r.campo->descripcion), QLatin1String(r.campo->nombre), r.motivo);
+}
+
 const DisposicionRegistro kPrueba = {
     "PRU",
     "",
@@ -28,21 +35,20 @@ const DisposicionRegistro kPrueba = {
     }};
 
 TEST(Disposiciones, LineaConCadaClaseDeCampo) {
-    QString rechazo;
+    RechazoCampo rechazo;
     ValoresRegistro v = {{"MODALIDAD", QStringLiteral(" A ")},
                          {"NOMBRE", QStringLiteral("Ana")},
                          {"CANTIDAD", 12.5},
                          {"HUECO", QStringLiteral("xx")},
                          {"OPCIONAL", QString()}};
-    EXPECT_EQ(construirLinea(kPrueba, v, 1, &rechazo), QStringLiteral("PRUAAna  00001250          "
-                                                                      "   "));
-    EXPECT_TRUE(rechazo.isEmpty());
+    EXPECT_EQ(construirLinea(kPrueba, v, &rechazo), QStringLiteral("PRUAAna  00001250          "
+                                                                   "   "));
+    EXPECT_EQ(rechazo.campo, nullptr);
     // Without a modality the line is one shorter; a long name moves the rest right.
     v.insert(QStringLiteral("MODALIDAD"), QString());
     v.insert(QStringLiteral("NOMBRE"), QStringLiteral("Ana María"));
-    EXPECT_EQ(construirLinea(kPrueba, v, 1, &rechazo),
-              QStringLiteral("PRUAna María00001250          "
-                             "   "));
+    EXPECT_EQ(construirLinea(kPrueba, v, &rechazo), QStringLiteral("PRUAna María00001250          "
+                                                                   "   "));
     EXPECT_EQ(kPrueba.longitud(), 30);
     EXPECT_EQ(kPrueba.posicion(QStringLiteral("CANTIDAD")), 10);
     EXPECT_STREQ(kPrueba.campoEnPosicion(17)->nombre, "CANTIDAD");
@@ -55,41 +61,45 @@ TEST(Disposiciones, ValoresQueRompenElRegistro) {
         QVariant valor;
         const char* motivo;
     } casos[] = {
-        {"CANTIDAD", QVariant(), "«cantidad» (CANTIDAD) del registro PRU, fila 7, está vacío"},
-        {"CANTIDAD", QStringLiteral(" "), "(CANTIDAD) del registro PRU, fila 7, está vacío"},
-        {"CANTIDAD", QStringLiteral("mucho"),
-         "(CANTIDAD) del registro PRU, fila 7, no es un número"},
-        {"NOMBRE", QStringLiteral("a\nb"), "(NOMBRE) del registro PRU, fila 7, contiene un salto"},
+        {"CANTIDAD", QVariant(), "«cantidad» (CANTIDAD) está vacío"},
+        {"CANTIDAD", QStringLiteral(" "), "(CANTIDAD) está vacío"},
+        {"CANTIDAD", QStringLiteral("mucho"), "(CANTIDAD) no es un número"},
+        {"NOMBRE", QStringLiteral("a\nb"), "(NOMBRE) contiene un salto"},
         {"NOMBRE", QStringLiteral("a\rb"), "contiene un salto de línea"},
         {"NOMBRE", QStringLiteral("Ω"), "contiene el carácter «Ω»"},
         // Any other control character, at either end too: only the blank is trimmed.
         {"NOMBRE", QString::fromLatin1("a\0b", 3),
-         "(NOMBRE) del registro PRU, fila 7, contiene un carácter de control (código 0), que el "
+         "(NOMBRE) contiene un carácter de control (código 0), que el "
          "fichero no admite"},
         // A tab, as a paste leaves it, in words the user knows; DEL as the others.
         {"NOMBRE", QStringLiteral("\tab"),
-         "(NOMBRE) del registro PRU, fila 7, contiene un tabulador, que el fichero no admite"},
-        {"NOMBRE", QStringLiteral("a\x7F" "b"),
-         "(NOMBRE) del registro PRU, fila 7, contiene un carácter de control (código 127), que "
+         "(NOMBRE) contiene un tabulador, que el fichero no admite"},
+        {"NOMBRE",
+         QStringLiteral("a\x7F"
+                        "b"),
+         "(NOMBRE) contiene un carácter de control (código 127), que "
          "el fichero no admite"},
-        {"MODALIDAD", QStringLiteral(" \x1F "), "(MODALIDAD) del registro PRU, fila 7, contiene "
-                                                "un carácter de control (código 31)"},
-        {"OPCIONAL", QStringLiteral("1\x01"), "(OPCIONAL) del registro PRU, fila 7, contiene un "
-                                              "carácter de control (código 1)"},
+        {"MODALIDAD", QStringLiteral(" \x1F "),
+         "(MODALIDAD) contiene "
+         "un carácter de control (código 31)"},
+        {"OPCIONAL", QStringLiteral("1\x01"),
+         "(OPCIONAL) contiene un "
+         "carácter de control (código 1)"},
     };
     for (const auto& c : casos) {
         ValoresRegistro v = {{"CANTIDAD", 1}};
         v.insert(QLatin1String(c.campo), c.valor);
-        QString rechazo;
-        EXPECT_TRUE(construirLinea(kPrueba, v, 7, &rechazo).isEmpty()) << c.motivo;
-        EXPECT_TRUE(rechazo.contains(QString::fromUtf8(c.motivo))) << rechazo.toStdString();
+        RechazoCampo rechazo;
+        EXPECT_TRUE(construirLinea(kPrueba, v, &rechazo).isEmpty()) << c.motivo;
+        EXPECT_TRUE(texto(rechazo).contains(QString::fromUtf8(c.motivo)))
+            << texto(rechazo).toStdString();
     }
     // Windows-1252 has the euro sign, the guillemets and a literal "?".
-    QString rechazo;
+    RechazoCampo rechazo;
     EXPECT_FALSE(
-        construirLinea(kPrueba, {{"NOMBRE", QStringLiteral("€«?»")}, {"CANTIDAD", 0}}, 1, &rechazo)
+        construirLinea(kPrueba, {{"NOMBRE", QStringLiteral("€«?»")}, {"CANTIDAD", 0}}, &rechazo)
             .isEmpty());
-    EXPECT_TRUE(rechazo.isEmpty());
+    EXPECT_EQ(rechazo.campo, nullptr);
 }
 
 // One value offered as the database stores it, as the export reads a row's column.
@@ -182,13 +192,13 @@ TEST(Disposiciones, ValorAlmacenadoComoSuFormateador) {
                                          .arg(int(f.formato))
                                          .arg(v.toString())
                                          .toStdString();
-            QString rechazoGeneral;
-            const QString general = construirLinea(d, {v}, 1, &rechazoGeneral);
-            QString rechazo;
-            const QByteArray directo = construirLineaAnsi(d, UnAlmacenado(v), 1, &rechazo);
+            RechazoCampo rechazoGeneral;
+            const QString general = construirLinea(d, {v}, &rechazoGeneral);
+            RechazoCampo rechazo;
+            const QByteArray directo = construirLineaAnsi(d, UnAlmacenado(v), &rechazo);
             EXPECT_EQ(text::desdeAnsi(directo), general) << caso;
-            EXPECT_EQ(rechazo, rechazoGeneral) << caso;
-            if (rechazo.isEmpty())
+            EXPECT_EQ(texto(rechazo), texto(rechazoGeneral)) << caso;
+            if (!rechazo.campo)
                 EXPECT_EQ(general, QStringLiteral("PRU") + f.formateador(v)) << caso;
         }
     }
@@ -204,7 +214,7 @@ TEST(Disposiciones, UnNumeroMasAnchoQueSuCampoSeRechaza) {
         F formato;
         int ancho;
         QVariant valor;
-        const char* esperado;  // the field as written, or the refusal after "fila 3, "
+        const char* esperado;  // the field as written, or the refusal after the field
     } casos[] = {
         {F::Numerico, 4, qlonglong(9999), "9999"},
         {F::Numerico, 4, qlonglong(10000),
@@ -236,18 +246,17 @@ TEST(Disposiciones, UnNumeroMasAnchoQueSuCampoSeRechaza) {
         const QString esperado = QString::fromUtf8(c.esperado);
         const bool cabe = !esperado.contains(QStringLiteral("posiciones"));
         EXPECT_EQ(cabeEnCampo(d.campos[0], c.valor), cabe) << caso;
-        QString rechazoDado, rechazoAlmacenado;
-        const QString dado = construirLinea(d, {c.valor}, 3, &rechazoDado);
+        RechazoCampo rechazoDado, rechazoAlmacenado;
+        const QString dado = construirLinea(d, {c.valor}, &rechazoDado);
         const QByteArray almacenado =
-            construirLineaAnsi(d, UnAlmacenado(c.valor), 3, &rechazoAlmacenado);
-        for (const QString& rechazo : {rechazoDado, rechazoAlmacenado}) {
+            construirLineaAnsi(d, UnAlmacenado(c.valor), &rechazoAlmacenado);
+        for (const RechazoCampo& rechazo : {rechazoDado, rechazoAlmacenado}) {
             if (cabe) {
-                EXPECT_EQ(rechazo, QString()) << caso;
+                EXPECT_EQ(texto(rechazo), QString()) << caso;
                 continue;
             }
-            EXPECT_TRUE(rechazo.startsWith(
-                QStringLiteral("El campo «valor» (V) del registro PRU, fila 3, ") + esperado))
-                << rechazo.toStdString();
+            EXPECT_TRUE(texto(rechazo).startsWith(QStringLiteral("«valor» (V) ") + esperado))
+                << texto(rechazo).toStdString();
         }
         EXPECT_EQ(dado, cabe ? QStringLiteral("PRU") + esperado : QString()) << caso;
         EXPECT_EQ(text::desdeAnsi(almacenado), dado) << caso;

@@ -231,8 +231,8 @@ TEST_F(Exportacion, UnEscritorQueFallaConservaElFicheroAnterior) {
     EXPECT_EQ(anotado_.editorHabilitado, (std::vector<bool>{false, true}));
 }
 
-// A value that would break the file is refused before anything is replaced, naming record,
-// field and row; the code of an earlier run stays.
+// A value that would break the file is refused before anything is replaced, naming the
+// section, the row as its grid shows it and the field; the code of an earlier run stays.
 TEST_F(Exportacion, ValoresQueRompenElFicheroSeRechazan) {
     const QString destino = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
     ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
@@ -248,22 +248,24 @@ TEST_F(Exportacion, ValoresQueRompenElFicheroSeRechazan) {
         const char* mensaje;
     } casos[] = {
         {nombre, "'Dos' || char(13, 10) || 'líneas'", "'  Cooperativa Ñandú  '",
-         "El campo «nombre o razón social del titular» (T_NOMBRE_TIT) del registro SOL, fila 1, "
-         "contiene un salto de línea"},
+         "En los datos de la solicitud: el campo «nombre o razón social del titular» contiene un "
+         "salto de línea, que partiría el registro."},
         {"UPDATE SOL_NOTIFICACIONES_API SET T_DOMICILIO_NOT = %1 WHERE CI_SOLICITUD = 10",
          "'Calle ✓'", "' Apartado 15 '",
-         "(T_DOMICILIO_NOT) del registro NOT, fila 1, contiene el carácter «✓»"},
+         "En el domicilio a efectos de notificación: el campo «domicilio de notificación» "
+         "contiene el carácter «✓», que el fichero no puede guardar."},
         // Whatever put it there, a control character never reaches the file: a NUL would end
         // the value for the reader, a tab or a DEL is no text of a fixed-width field.
         {identificacion, "'ID' || char(0) || '1'", "'ID-1'",
-         "El campo «identificación de la parcela agrícola» (C_IDPARCELA) del registro EXP, "
-         "fila 1, contiene un carácter de control (código 0), que el fichero no admite"},
+         "En «Parcelas agrícolas» de la actividad del producto 300 (Olivar), la parcela del "
+         "municipio 12 (polígono 3, parcela 45, recinto 2, subrecinto A): el campo "
+         "«identificación de la parcela agrícola» contiene un carácter de control (código 0), "
+         "que el fichero no admite."},
         {nombre, "char(9) || 'Uno'", "'  Cooperativa Ñandú  '",
-         "(T_NOMBRE_TIT) del registro SOL, fila 1, contiene un tabulador, que el fichero no "
-         "admite"},
+         "«nombre o razón social del titular» contiene un tabulador, que el fichero no admite."},
         {nombre, "'Uno' || char(127)", "'  Cooperativa Ñandú  '",
-         "(T_NOMBRE_TIT) del registro SOL, fila 1, contiene un carácter de control (código "
-         "127), que el fichero no admite"},
+         "«nombre o razón social del titular» contiene un carácter de control (código 127), que "
+         "el fichero no admite."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje);
@@ -292,15 +294,19 @@ TEST_F(Exportacion, FechasGuardadasIlegiblesSeRechazan) {
         const char* mensaje;
     } casos[] = {
         {"SOLICITUDES", "F_SOLICITUD", "CI_SOLICITUD = 10", "99/99/99",
-         "El campo «fecha de la solicitud» (F_SOLICITUD) del registro SOL, fila 1, contiene "
-         "«99/99/99», que no es una fecha."},
+         "En los datos de la solicitud: el campo «fecha de la solicitud» contiene «99/99/99», que "
+         "no es una fecha."},
         {"SOLICITUDES", "F_AUDITORIA", "CI_SOLICITUD = 10", "abc",
-         "(F_AUDITORIA) del registro SOO, fila 1, contiene «abc», que no es una fecha."},
+         "En los datos de la solicitud: el campo «fecha de auditoría» contiene «abc», que no es "
+         "una fecha."},
         {"SOL_TITULOS_SSTT", "F_CURSO", "CI_SOLICITUD = 10 AND C_CURSO = 'CUR02'", "2024-02-30",
-         "(F_CURSO) del registro CUR, fila 2, contiene «2024-02-30», que no es una fecha."},
+         "En «Servicios técnicos», el curso CUR02 del servicio técnico con CIF/NIF 28000000A "
+         "(Luis García López): el campo «fecha del curso» contiene «2024-02-30», que no es una "
+         "fecha."},
         {"SOL_SERVICIOS_TECNICOS", "F_POSTGRADO", "CI_SOLICITUD = 10 AND CI_SERTEC = 1",
          "31/02/2005",
-         "(F_POSTGRADO) del registro SER, fila 1, contiene «31/02/2005», que no es una fecha."},
+         "En «Servicios técnicos», el servicio técnico con CIF/NIF 28000000A (Luis García López): "
+         "el campo «fecha del curso de postgrado» contiene «31/02/2005», que no es una fecha."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.campo);
@@ -441,8 +447,8 @@ TEST_F(Exportacion, UnValorLargoDesplazaElRestoYElCodigo) {
 
 // The PAR line of a grouping's parcel has nine places for its surface in millionths of its
 // unit: up to 999,999999 it is written as before and the line keeps its 60 characters; 1000
-// or more (a thousand square metres are a tenth of a hectare) is refused naming record,
-// field, row and width, and the earlier file and code stay.
+// or more (a thousand square metres are a tenth of a hectare) is refused naming the parcel as
+// its grid shows it, the field and its width, and the earlier file and code stay.
 TEST_F(Exportacion, UnaSuperficieQueNoCabeEnSusNuevePosicionesSeRechaza) {
     const QString destino = enDestino(QStringLiteral("APIG30303030.TXT"));
     const struct {
@@ -453,9 +459,10 @@ TEST_F(Exportacion, UnaSuperficieQueNoCabeEnSusNuevePosicionesSeRechaza) {
         {0.25, "HAS.", "000250000HAS.      "},
         {999.999999, "M2", "999999999M2        "},
         {1000, "M2",
-         "El campo «superficie» (N_SUPERFICIE) del registro PAR, fila 2, contiene «1000», que "
-         "ocupa 10 posiciones y el campo sólo tiene 9 (admite como máximo 999,999999)."},
-        {5000, "M2", "(N_SUPERFICIE) del registro PAR, fila 2, contiene «5000», que ocupa 10"},
+         "En «Parcelas», la parcela del municipio 12 (polígono 3, parcela 46): el campo "
+         "«superficie» contiene «1000», que ocupa 10 posiciones y el campo sólo tiene 9 (admite "
+         "como máximo 999,999999)."},
+        {5000, "M2", "parcela 46): el campo «superficie» contiene «5000», que ocupa 10"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.superficie);
@@ -467,7 +474,7 @@ TEST_F(Exportacion, UnaSuperficieQueNoCabeEnSusNuevePosicionesSeRechaza) {
                            {c.superficie, QLatin1String(c.unidad)});
         const QString campo = QString::fromUtf8(c.campo);
         GuionInstalado guion;
-        if (campo.contains(QStringLiteral("N_SUPERFICIE"))) {
+        if (campo.contains(QStringLiteral("«superficie»"))) {
             guion->esperaMensaje(campo);
             EXPECT_FALSE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
             EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
@@ -496,19 +503,21 @@ TEST_F(Exportacion, UnNumeroQueNoCabeEnSuCampoSeRechazaEnCadaRegistro) {
         {12, "",
          "UPDATE SOL_PARCELAS_API SET CI_PARCELA = 10000 WHERE CI_SOLICITUD = 12 AND "
          "CI_PARCELA = 3",
-         "«número de la parcela» (CI_PARCELA) del registro PAR, fila 3, contiene «10000», que "
-         "ocupa 5 posiciones y el campo sólo tiene 4 (admite como máximo 9999)."},
+         "En «Parcelas», la parcela del municipio 905 (polígono 1, parcela 1, recinto 10): el "
+         "campo «número de la parcela» contiene «10000», que ocupa 5 posiciones y el campo sólo "
+         "tiene 4 (admite como máximo 9999)."},
         {12, "", "UPDATE SOL_PARCELAS_API SET RECINTO = '123456' WHERE CI_SOLICITUD = 12",
-         "(RECINTO) del registro PAR, fila 1, contiene «123456», que ocupa 6 posiciones y el "
+         "recinto 123456): el campo «recinto» contiene «123456», que ocupa 6 posiciones y el "
          "campo sólo tiene 5"},
         {10, "O",
          "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET N_SUPERFICIE = 1e12 WHERE "
          "CI_SOLICITUD = 10",
-         "(N_SUPERFICIE) del registro EXP, fila 1, contiene «1000000000000», que ocupa 19 "
-         "posiciones y el campo sólo tiene 18 (admite como máximo 999999999999,999999)."},
+         "subrecinto A): el campo «superficie» contiene «1000000000000», que ocupa 19 posiciones "
+         "y el campo sólo tiene 18 (admite como máximo 999999999999,999999)."},
         {10, "O", "UPDATE SOL_ACTIVIDADES SET N_CANTIDAD = 1e16 WHERE CI_SOLICITUD = 10",
-         "(N_CANTIDAD) del registro ACT, fila 1, contiene «10000000000000000», que ocupa 19 "
-         "posiciones y el campo sólo tiene 18 (admite como máximo 9999999999999999,99)."},
+         "la actividad del producto 300 (Olivar): el campo «cantidad» contiene "
+         "«10000000000000000», que ocupa 19 posiciones y el campo sólo tiene 18 (admite como "
+         "máximo 9999999999999999,99)."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sentencia);

@@ -17,7 +17,7 @@ namespace {
 using Registros = ExportacionPrueba;
 
 // A refused value or an empty key of an activity stops the run before anything is replaced,
-// naming record, field and row; later activities are not reached.
+// naming the row as its grid shows it and the field; later activities are not reached.
 TEST_F(Registros, UnValorVacioDetieneLaExportacionYConservaElFichero) {
     const struct {
         qint64 codigo;
@@ -28,27 +28,34 @@ TEST_F(Registros, UnValorVacioDetieneLaExportacionYConservaElFichero) {
     } casos[] = {
         {10, "O", "OPE-OBT-B10101010.TXT",
          "UPDATE SOL_ACTIVIDADES SET C_REGLAMENTO = NULL WHERE C_PRODUCTO = '007'",
-         "El campo «reglamento» (C_REGLAMENTO) del registro ACT, fila 2, está vacío."},
+         "En «Actividades de Obtentor en las que se inscribe», la actividad del producto 007: el "
+         "campo «reglamento» está vacío."},
         {10, "O", "OPE-OBT-B10101010.TXT",
          "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET N_SUPERFICIE = NULL WHERE CI_EXPLOTACION = 3",
-         "El campo «superficie» (N_SUPERFICIE) del registro EXP, fila 1, está vacío."},
+         "En «Parcelas agrícolas» de la actividad del producto 007 (Hortícolas protegidos), la "
+         "parcela del municipio 12 (polígono 4, parcela 7, recinto 1, subrecinto B): el campo "
+         "«superficie» está vacío."},
         {10, "O", "OPE-OBT-B10101010.TXT",
          "UPDATE SOL_OPER_MANIPULADORES SET N_CANTIDAD = NULL WHERE CI_OPERMAN = 2",
-         "(N_CANTIDAD) del registro OMA, fila 2, está vacío."},
+         "el operador con número de registro 12/34-56789 (Almazara Dos): el campo «cantidad» está "
+         "vacío."},
         {10, "O", "OPE-OBT-B10101010.TXT",
          "UPDATE SOL_ACTIVIDADES SET N_CANTIDAD = NULL WHERE C_PRODUCTO = '300'",
-         "(N_CANTIDAD) del registro ACT, fila 1, está vacío."},
+         "la actividad del producto 300 (Olivar): el campo «cantidad» está vacío."},
         {11, "M", "OPEAPI-MAN-B20202020.TXT",
          "UPDATE SOL_ACTIVIDADES_M SET C_GARANTIA = NULL WHERE CI_SOLICITUD = 11 AND "
          "C_TIPOACT = 3",
-         "El campo «identificación de garantía» (C_GARANTIA) del registro ACT, fila 2, está "
-         "vacío."},
+         "En «Actividades de Manipulador en las que se inscribe», la actividad «Transformación de "
+         "cultivos extensivos» del producto 300 (Olivar): el campo «identificación de garantía» "
+         "está vacío."},
         {11, "M", "OPEAPI-MAN-B20202020.TXT",
          "UPDATE SOL_ACTIVIDADES_M SET CI_SERTEC = '' WHERE CI_SOLICITUD = 11 AND C_TIPOACT = 2",
-         "(CI_SERTEC) del registro ACT, fila 1, está vacío."},
+         "la actividad «Elaboración de vino» del producto 300 (Olivar): el campo «servicio "
+         "técnico» "
+         "está vacío."},
         {11, "M", "OPEAPI-MAN-B20202020.TXT",
          "UPDATE SOL_MARCAS_COMERCIALES_M SET N_CANTIDAD = NULL",
-         "(N_CANTIDAD) del registro MAR, fila 1, está vacío."},
+         "la marca «Oro Líquido de la Sierra Sur 1»: el campo «cantidad envasada» está vacío."},
     };
     // A third activity after the one that fails.
     base_.bd().exec(QStringLiteral(
@@ -71,6 +78,128 @@ TEST_F(Registros, UnValorVacioDetieneLaExportacionYConservaElFichero) {
         EXPECT_EQ(ficheros(), QStringList{QLatin1String(c.nombre)});
         EXPECT_EQ(digitoControlDe(QString::number(c.codigo)), QStringLiteral("12345"));
         QFile::remove(destino);
+        base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+    }
+}
+
+// Every record's refusal of a value of one stored row names the section by its grid's title
+// and the row by what the grid shows of it (names from the code tables), never a line of the
+// file; the field keeps its caption. Written or silent (the print's code), nothing is left.
+TEST_F(Registros, CadaRechazoNombraLaFilaComoLaMuestraSuRejilla) {
+    // Products, a municipality and a guarantee the code tables name.
+    base_.bd().exec(QStringLiteral(
+        "UPDATE SOL_ACTIVIDADES SET C_PRODUCTO = '1001' WHERE C_PRODUCTO = '300'; "
+        "UPDATE SOL_ACTIVIDADES_M SET C_PRODUCTO = '1001' WHERE C_PRODUCTO = '300'; "
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_PRODUCTO = '1001', C_MUNICIPIO = 5 "
+        "WHERE C_PRODUCTO = '300'; "
+        "UPDATE SOL_OPER_MANIPULADORES SET C_PRODUCTO = '1001' WHERE C_PRODUCTO = '300'; "
+        "UPDATE SOL_OPER_MANIPULADORES_M SET C_PRODUCTO = '1001', C_REGISTRO = '290000777' "
+        "WHERE C_PRODUCTO = '300'; "
+        "UPDATE SOL_OPER_PROVEEDORES SET C_PRODUCTO = '1001' WHERE C_PRODUCTO = '300'; "
+        "UPDATE SOL_MARCAS_COMERCIALES_M SET C_PRODUCTO = '1001' WHERE C_PRODUCTO = '300'; "
+        "UPDATE SOL_GARANTIA_ACTIVIDADES SET C_PRODUCTO = '1001', C_GARANTIA = 1; "
+        "UPDATE SOL_PARCELAS_API SET C_MUNICIPIO = 5 WHERE CI_PARCELA = 1"));
+    const struct {
+        qint64 codigo;
+        const char* tipo;
+        const char* sentencia;
+        const char* mensaje;
+    } casos[] = {
+        {10, "O",
+         "UPDATE SOLICITUDES SET T_NOMBRE_TIT = 'Dos' || char(10) || 'líneas' WHERE "
+         "CI_SOLICITUD = 10",
+         "En los datos de la solicitud: el campo «nombre o razón social del titular» contiene "
+         "un salto de línea, que partiría el registro."},
+        {11, "M", "UPDATE SOLICITUDES SET F_AUDITORIA = 'abc' WHERE CI_SOLICITUD = 11",
+         "En los datos de la solicitud: el campo «fecha de auditoría» contiene «abc», que no "
+         "es una fecha."},
+        {13, "", "UPDATE SOL_NOTIFICACIONES_API SET T_FAX_NOT = '✓' WHERE CI_SOLICITUD = 13",
+         "En el domicilio a efectos de notificación: el campo «fax de notificación» contiene "
+         "el carácter «✓», que el fichero no puede guardar."},
+        {10, "O",
+         "UPDATE SOL_SERVICIOS_TECNICOS SET T_TITULACION = char(9) || 'Técnico' WHERE "
+         "CI_SERTEC = 2",
+         "En «Servicios técnicos», el servicio técnico con CIF B99999999 (Asesores del Sur "
+         "SL): el campo «titulación» contiene un tabulador, que el fichero no admite."},
+        {10, "O", "UPDATE SOL_TITULOS_SSTT SET CI_KEVO = 100 WHERE C_CURSO = 'CUR01'",
+         "En «Servicios técnicos», el curso CUR01 del servicio técnico con CIF/NIF 28000000A "
+         "(Luis García López): el campo «centro de formación» contiene «100», que ocupa 3 "
+         "posiciones y el campo sólo tiene 2 (admite como máximo 99)."},
+        {12, "",
+         "UPDATE SOL_UHCS SET T_OBSERVACIONES = 'Sin' || char(13) || 'riego' WHERE CI_UHC = 1",
+         "En «Unidades homogéneas de cultivo», la UHC «Olivar de sierra»: el campo "
+         "«observaciones» contiene un salto de línea, que partiría el registro."},
+        {12, "", "UPDATE SOL_PRODUCTORES_API SET T_DOMICILIO = 'C/ Real' || char(0) || '1'",
+         "En «Productores», el productor con CIF/NIF 11111111H (Ana Díaz): el campo "
+         "«domicilio» contiene un carácter de control (código 0), que el fichero no admite."},
+        // A parcel naming a UHC the request has not, above what the file numbers.
+        {12, "", "UPDATE SOL_PARCELAS_API SET CI_UHC = 10031 WHERE CI_PARCELA = 1",
+         "En «Parcelas», la parcela de Almenar del Río (polígono 3, parcela 45, recinto 2): el "
+         "campo «número de la UHC» contiene «10031», que ocupa 5 posiciones y el campo sólo "
+         "tiene 4 (admite como máximo 9999)."},
+        {10, "O", "UPDATE SOL_ACTIVIDADES SET N_CANTIDAD = 'mucho' WHERE C_PRODUCTO = '1001'",
+         "En «Actividades de Obtentor en las que se inscribe», la actividad «Aceituna de almazara» "
+         "(Olivar)"
+         ": el campo «cantidad» no es un número."},
+        {11, "M",
+         "UPDATE SOL_ACTIVIDADES_M SET T_REGISTRO_IND = 'RI' || char(10) WHERE C_TIPOACT = 2",
+         "En «Actividades de Manipulador en las que se inscribe», la actividad «Elaboración de "
+         "vino» de «Aceituna de almazara» (Olivar)"
+         ": el campo «registro de industria» contiene un salto de línea, que partiría el "
+         "registro."},
+        {10, "O", "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_UHC = 10031 WHERE CI_EXPLOTACION = 1",
+         "En «Parcelas agrícolas» de la actividad «Aceituna de almazara» (Olivar)"
+         ", la parcela de Almenar del Río (polígono 3, parcela 45, recinto 2, subrecinto A): "
+         "el campo «UHC» contiene «10031», que ocupa 5 posiciones y el campo sólo tiene 4 "
+         "(admite como máximo 9999)."},
+        {10, "O",
+         "UPDATE SOL_OPER_MANIPULADORES SET T_REGISTRO_IND = char(9) || 'RI' WHERE CI_OPERMAN = 2",
+         "En «Operadores manipuladores» de la actividad «Aceituna de almazara» (Olivar)"
+         ", el operador con número de registro 12/34-56789 (Almazara Dos): el campo «registro de "
+         "industria» contiene un tabulador, que el fichero no admite."},
+        {11, "M", "UPDATE SOL_OPER_MANIPULADORES_M SET N_CANTIDAD = NULL",
+         "En «Operadores manipuladores» de la actividad «Elaboración de vino» de «Aceituna de "
+         "almazara» (Olivar)"
+         ", el operador con número de registro 29/00-00777 (Envasadora): el campo «cantidad» está "
+         "vacío."},
+        {11, "M", "UPDATE SOL_OPER_PROVEEDORES SET CI_OPERPROV = 10000 WHERE CI_OPERPROV = 2",
+         "En «Operadores obtentores» de la actividad «Elaboración de vino» de «Aceituna de "
+         "almazara» (Olivar)"
+         ", el operador con número de registro 98/76-54321 (Proveedor Dos): el campo «número "
+         "del operador obtentor» contiene «10000», que ocupa 5 posiciones y el campo sólo "
+         "tiene 4 (admite como máximo 9999)."},
+        {11, "M", "UPDATE SOL_MARCAS_COMERCIALES_M SET N_CANTIDAD = NULL",
+         "En «Marcas comerciales» de la actividad «Elaboración de vino» de «Aceituna de almazara» "
+         "(Olivar)"
+         ", la marca «Oro Líquido de la Sierra Sur 1»: el campo «cantidad envasada» está "
+         "vacío."},
+        {10, "O", "UPDATE SOL_GARANTIA_ACTIVIDADES SET N_CANTIDAD = NULL",
+         "En «Garantías de calidad» de la actividad «Aceituna de almazara» (Olivar)"
+         ", la garantía «Producción Integrada»: el campo «cantidad» está vacío."},
+        {13, "", "UPDATE SOL_APIS_UNION SET C_REGISTRO_API = '1234567890' WHERE D_API = 'API Dos'",
+         "En «Agrupaciones de Dudozazera Varovodaz que integran la Unión de APIs», la "
+         "agrupación con número de registro 12/34-56789 (API Dos): el campo «número de registro "
+         "de la agrupación» contiene «1234567890», que ocupa 10 posiciones y el campo sólo "
+         "tiene 9 (admite como máximo 999999999)."},
+        {12, "", "UPDATE SOL_DOCUMENTOS SET L_OBLIGATORIO = 'S' || char(10) WHERE C_DOCUMENTO = 5",
+         "En «Documentación que adjunta», el documento «Cuaderno de explotación de la campaña "
+         "anterior»: el campo «obligatoriedad» contiene un salto de línea, que partiría el "
+         "registro."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        base_.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        base_.bd().exec(QString::fromUtf8(c.sentencia));
+        for (const bool silencioso : {false, true}) {
+            GuionInstalado guion;
+            guion->esperaMensaje(QString::fromUtf8(c.mensaje));
+            EXPECT_FALSE(GeneraFichero(c.codigo, destino_.path(), silencioso, false,
+                                       QLatin1String(c.tipo), ventana_));
+            guion->verificar();
+            EXPECT_EQ(guion->llamadas().size(), 1u);
+            EXPECT_EQ(guion->llamadas()[0].texto, QString::fromUtf8(c.mensaje));
+        }
+        EXPECT_TRUE(ficheros().isEmpty());
         base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
     }
 }

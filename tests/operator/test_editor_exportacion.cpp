@@ -8,8 +8,12 @@
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "operator/ui/frmRegistroOperador.h"
 #include "export/Exportacion.h"
+#include "platform/db/Database.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/RejillaTabla.h"
+#include "operator/ui/SeccionRejilla.h"
 #include "support/BaseAbierta.h"
+#include "support/CeldaMostrada.h"
 #include "support/Soporte.h"
 
 #include <QAction>
@@ -99,20 +103,25 @@ TEST_F(EditorExportacion, LaListaDeProductoresSinParcelaSeAbreDesdeElEditorYSeGu
     EXPECT_TRUE(QFile::exists(rutaProductoresSinAsignar()));
 }
 
-// The editor on request 10 of the export's sample requests, exported from its toolbar.
+// The editor on request 10 of the export's sample requests, exported or printed from its
+// toolbar.
 class BarraExportacion : public ::testing::Test {
   protected:
-    void exportar() {
+    void exportar() { usar("ID_Exportardatos"); }
+    // The tool of the main toolbar, once the editor has loaded the request and `cargado` has
+    // run; no window opens.
+    void usar(const char* clave, const std::function<void(frmRegistroOperador&)>& cargado = {}) {
         frmRegistroOperador f;
         f.tipoActividad(QStringLiteral("O"));
         f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
         f.Form_Load();
         f.reloj1->stop();
         ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
-        QAction* a = f.tlbSolicitantes->herramienta(QStringLiteral("ID_Exportardatos"));
+        if (cargado) cargado(f);
+        QAction* a = f.tlbSolicitantes->herramienta(QString::fromLatin1(clave));
         ASSERT_TRUE(a);
         ASSERT_TRUE(a->isEnabled());
-        a->trigger();
+        EXPECT_FALSE(test::abreVentana([&] { a->trigger(); }));
         guion->verificar();
     }
     QStringList escritos() const { return QDir(destino.path()).entryList(QDir::Files); }
@@ -147,6 +156,102 @@ TEST_F(BarraExportacion, APassedCheckWritesTheFileTheExportGives) {
     const QByteArray bytes = editor.readAll();
     EXPECT_GT(bytes.count("\r\nEXP"), 0);
     EXPECT_EQ(bytes, propio.readAll());
+}
+
+}  // namespace
+
+namespace {
+
+const QString kAvisoImprimir = QStringLiteral(
+    "IMPORTANTE: Si ha registrado algún cambio es necesario que realice la EXPORTACIÓN de datos "
+    "antes de imprimir la solicitud.");
+
+// An agricultural parcel that names a UHC the request has not, above what the file numbers
+// (so stored once the editor has loaded the request): "Exportar datos" and the print are
+// refused naming the parcel under its activity as their grids show them, not a line of the
+// file, and no file is left.
+TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
+    base.dejarComprobable();
+    // A product and a municipality the code tables name.
+    for (const char* tabla : {"SOL_ACTIVIDADES", "SOL_EXPLOTACIONES_AGRARIAS",
+                              "SOL_OPER_MANIPULADORES", "SOL_GARANTIA_ACTIVIDADES"})
+        base.bd().exec(QStringLiteral("UPDATE %1 SET C_PRODUCTO = '1001' WHERE C_PRODUCTO = '300'")
+                           .arg(QLatin1String(tabla)));
+    base.bd().exec(QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_MUNICIPIO = 5"));
+    QString mensaje;
+    const auto uhcQueFalta = [&](frmRegistroOperador& f) {
+        RejillaTabla& actividades = *f.seccion(numero_rejilla::RejillaActividades)->rejilla();
+        RejillaTabla& parcelas = *f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla();
+        const auto actividad = [&](const char* columna) {
+            return test::celdaMostrada(actividades, "C_PRODUCTO", QStringLiteral("1001"), columna);
+        };
+        const auto parcela = [&](const char* columna) {
+            return test::celdaMostrada(parcelas, "CI_EXPLOTACION", QStringLiteral("1"), columna);
+        };
+        mensaje = QStringLiteral(
+                      "En «Parcelas agrícolas» de la actividad «%1» (%2), la parcela de %3 "
+                      "(polígono %4, parcela %5, recinto %6, subrecinto %7): el campo «UHC» "
+                      "contiene «10031», que ocupa 5 posiciones y el campo sólo tiene 4 (admite "
+                      "como máximo 9999).")
+                      .arg(actividad("D_PRODUCTO"), actividad("D_REGLAMENTO"),
+                           parcela("D_MUNICIPIO"), parcela("C_POLIGONO"), parcela("C_PARCELA"),
+                           parcela("RECINTO"), parcela("C_DIGOPC"));
+        EXPECT_FALSE(parcela("D_MUNICIPIO").isEmpty());
+        EXPECT_FALSE(actividad("D_PRODUCTO").isEmpty());
+        base.bd().exec(
+            QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_UHC = 10031 "
+                           "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
+    };
+    usar("ID_Exportardatos", [&](frmRegistroOperador& f) {
+        uhcQueFalta(f);
+        guion
+            ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                            QStringLiteral("S"))
+            .esperaCarpeta(destino.path())
+            .esperaMensaje(mensaje)
+            .esperaMensaje(QStringLiteral("No se generó correctamente el fichero correspondiente "
+                                          "a \nla solicitud con CIF/NIF B10101010."));
+    });
+    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    usar("ID_Anexo", [&](frmRegistroOperador& f) {
+        uhcQueFalta(f);
+        guion->esperaMensaje(kAvisoImprimir)
+            .esperaMensaje(mensaje)
+            .esperaMensaje(QStringLiteral("No es posible imprimir los datos de la solicitud: no "
+                                          "se ha podido calcular el código de control."));
+    });
+    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A request of 10,000 UHCs, one more than the file numbers: "Exportar datos" and the print
+// say at once (the print after its reminder) the sentence the save and the import say, before
+// any question or folder.
+TEST_F(BarraExportacion, MoreRowsOfAKindThanTheFileNumbersAreRefusedBeforeAnyQuestion) {
+    base.dejarComprobable();
+    {
+        db::Transaction t(base.bd());
+        db::Statement uhc = base.bd().prepare(
+            QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (10, ?, ?)"));
+        for (int i = 1; i <= 10000; ++i) {
+            uhc.bindAll({i, QStringLiteral("UHC %1").arg(i)});
+            uhc.run();
+            uhc.reset();
+        }
+        t.commit();
+    }
+    const QString frase = QStringLiteral(
+        "La solicitud tiene más de 9999 UHC y el fichero de exportación sólo puede numerar 9999. "
+        "La solicitud se puede guardar, pero no exportar, mientras tenga más de 9999 UHC.");
+    guion->esperaMensaje(frase);
+    exportar();
+    ASSERT_EQ(guion->llamadas().size(), 1u);
+    EXPECT_EQ(guion->llamadas()[0].texto, frase);
+    guion->esperaMensaje(kAvisoImprimir).esperaMensaje(frase);
+    usar("ID_Anexo");
+    ASSERT_EQ(guion->llamadas().size(), 3u);
+    EXPECT_EQ(guion->llamadas()[2].texto, frase);
+    EXPECT_TRUE(escritos().isEmpty());
 }
 
 }  // namespace
