@@ -88,6 +88,15 @@ class EditorApiCompleto : public test::FormularioApi {
     void herramienta(const char* clave) {
         editor_->comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(clave));
     }
+    // "Exportar datos" as the user answers it, into the test's folder; the file's path.
+    QString exportar() {
+        guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
+        guion->esperaCarpeta(dir_.path());
+        guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
+        herramienta("ID_Exportardatos");
+        guion->verificar();
+        return dir_.filePath(u("APIG33333337.TXT"));
+    }
     // The tool run with the preview it opens printed, then closed; the PDF's text.
     QString imprimir(const char* clave) {
         QFile::remove(pdf_);
@@ -339,12 +348,7 @@ TEST_F(EditorApiCompleto, AParcelInSquareMetresTooLargeForTheFileIsRefusedUntilG
     guion->esperaMensaje(kGuardado);
     herramienta("ID_Guardar");
     guion->verificar();
-    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
-    guion->esperaCarpeta(dir_.path());
-    guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
-    herramienta("ID_Exportardatos");
-    guion->verificar();
-    QFile fichero(dir_.filePath(u("APIG33333337.TXT")));
+    QFile fichero(exportar());
     ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
     QByteArray linea;
     for (const QByteArray& l : fichero.readAll().split('\n'))
@@ -483,12 +487,7 @@ TEST_F(EditorApiCompleto, AGroupingStoredWithNumbersAbove9999IsNumberedAgainAndE
 
     // The printed form carries the file's control code, which needs the file's numbers.
     EXPECT_FALSE(imprimir("ID_Imprimir").isEmpty());
-    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
-    guion->esperaCarpeta(dir_.path());
-    guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
-    herramienta("ID_Exportardatos");
-    guion->verificar();
-    const Fichero fichero = leerExportado(dir_.filePath(u("APIG33333337.TXT")));
+    const Fichero fichero = leerExportado(exportar());
     const std::map<QByteArray, QByteArray> productoresEsperados = {
         {"0001", "44444444A"}, {"0003", "33333333P"}, {"0004", "11111111H"}};
     EXPECT_EQ(fichero.productores, productoresEsperados);
@@ -601,12 +600,7 @@ TEST_F(EditorApiCompleto, ANewUHCNeverTakesTheNumberParcelsOfAMissingUHCStillNam
     EXPECT_EQ(filas, 202u);
 
     // The file: the new UHC under its number, no parcel under it.
-    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
-    guion->esperaCarpeta(dir_.path());
-    guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
-    herramienta("ID_Exportardatos");
-    guion->verificar();
-    const Fichero fichero = leerExportado(dir_.filePath(u("APIG33333337.TXT")));
+    const Fichero fichero = leerExportado(exportar());
     const QByteArray numero = QByteArray::number(nueva).rightJustified(4, '0');
     EXPECT_EQ(fichero.uhcs.count(numero), 1u);
     ASSERT_EQ(fichero.parcelas.size(), 202u);
@@ -645,12 +639,7 @@ TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFi
     EXPECT_EQ(uhcDe(6), perdida);
 
     EXPECT_FALSE(imprimir("ID_Imprimir").isEmpty());
-    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
-    guion->esperaCarpeta(dir_.path());
-    guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
-    herramienta("ID_Exportardatos");
-    guion->verificar();
-    const Fichero fichero = leerExportado(dir_.filePath(u("APIG33333337.TXT")));
+    const Fichero fichero = leerExportado(exportar());
     const std::map<QByteArray, QByteArray> uhcs = {{"0001", "SUR"}, {"0002", "NORTE"}};
     EXPECT_EQ(fichero.uhcs, uhcs);
     for (int poligono : {3, 5, 6}) EXPECT_EQ(fichero.parcelas.at(poligono).second, "0003");
