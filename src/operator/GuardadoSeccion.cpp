@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -59,33 +58,27 @@ void Guardado::seccionGuardada(int numero) {
 
 // Each table's numbering, made at its first new row of the save (NumeracionClave: the one rule
 // of every saver and of the renumbering on opening).
-struct ContextoGuardado::Contador {
-    std::optional<NumeracionClave> numeracion;
-};
-
-ContextoGuardado::Contador& ContextoGuardado::contador(const QString& tabla,
-                                                       const QString& columna) {
-    auto& c = claves_[tabla.toUpper() + QLatin1Char('.') + columna.toUpper()];
-    if (c) return *c;
-    c = std::make_shared<Contador>();
+NumeracionClave& ContextoGuardado::numeracion(const QString& tabla, const QString& columna) {
+    auto& n = claves_[tabla.toUpper() + QLatin1Char('.') + columna.toUpper()];
+    if (n) return *n;
     // A number the file does not write is numbered the same, within its request and with no
     // field to fill.
     const ClaveFichero* fichero = claveFichero(tabla, columna);
-    c->numeracion.emplace(baseDatosAbierta(),
-                          fichero ? *fichero
-                                  : ClaveFichero{tabla,
-                                                 columna,
-                                                 QStringLiteral("CI_SOLICITUD"),
-                                                 std::numeric_limits<qint64>::max(),
-                                                 {},
-                                                 {}},
-                          solicitud.codigo);
-    return *c;
+    n = std::make_shared<NumeracionClave>(baseDatosAbierta(),
+                                          fichero ? *fichero
+                                                  : ClaveFichero{tabla,
+                                                                 columna,
+                                                                 QStringLiteral("CI_SOLICITUD"),
+                                                                 std::numeric_limits<qint64>::max(),
+                                                                 {},
+                                                                 {}},
+                                          solicitud.codigo);
+    return *n;
 }
 
 void ContextoGuardado::clavesEnRejilla(const QString& tabla, const QString& columna,
                                        const DatosRejilla& datos, int columnaClave) {
-    NumeracionClave& n = *contador(tabla, columna).numeracion;
+    NumeracionClave& n = numeracion(tabla, columna);
     for (int fila = 0; fila < datos.lNumFilas; ++fila) {
         bool numero = false;
         const qint64 clave = datos.matriz(columnaClave, fila).toLongLong(&numero);
@@ -94,7 +87,7 @@ void ContextoGuardado::clavesEnRejilla(const QString& tabla, const QString& colu
 }
 
 qint64 ContextoGuardado::siguienteClave(const QString& tabla, const QString& columna) {
-    NumeracionClave& n = *contador(tabla, columna).numeracion;
+    NumeracionClave& n = numeracion(tabla, columna);
     const qint64 clave = n.siguiente();
     if (n.pasada()) {
         const QString aviso = avisoFilasDeMas(n.clave());

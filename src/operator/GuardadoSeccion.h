@@ -16,6 +16,7 @@ namespace pi {
 class cClaseDatosDAO;
 class ConjuntoSecciones;
 class EstadoEditor;
+class NumeracionClave;
 class SeccionesEditor;
 class VistaEditor;
 struct DatosRejilla;
@@ -116,9 +117,8 @@ class ContextoGuardado {
     bool recargarUHC = false;
 
   private:
-    struct Contador;
-    Contador& contador(const QString& tabla, const QString& columna);
-    QHash<QString, std::shared_ptr<Contador>> claves_;  // "TABLE.COLUMN" -> its counter
+    NumeracionClave& numeracion(const QString& tabla, const QString& columna);
+    QHash<QString, std::shared_ptr<NumeracionClave>> claves_;  // "TABLE.COLUMN" -> its numbering
     QHash<QString, std::shared_ptr<db::Statement>> sentencias_;
     QStringList filasDeMas_;  // warnings not told yet
     QStringList avisadas_;    // and those told in this save
