@@ -174,7 +174,8 @@ bool frmVistaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
 void frmVistaPrevia::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     // Only now: the toolbar keeps its tools hidden until it is laid out.
-    if (!evento->spontaneous()) barra_->widgetForAction(herramienta(2))->setFocus();
+    if (evento->spontaneous()) return;
+    if (QWidget* imprimir = barra_->widgetForAction(herramienta(2))) imprimir->setFocus();
 }
 
 // The page box and the zoom box follow the page and the zoom the viewer shows.
