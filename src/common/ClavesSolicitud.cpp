@@ -312,9 +312,13 @@ bool AjustarClavesSolicitud(db::Connection& bd, qint64 codigo) {
                 pon.run();
                 pon.reset();
             }
+            // Only the numbers just written: a text an earlier version left (an empty one where
+            // a row names nothing) sorts above every number and is no number to move.
             bd.execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + columna +
                            QStringLiteral(" = ") + columna + QStringLiteral(" - ?2") + donde(r) +
-                           QStringLiteral(" AND ") + columna + QStringLiteral(" >= ?2"),
+                           QStringLiteral(" AND typeof(") + columna +
+                           QStringLiteral(") = 'integer' AND ") + columna +
+                           QStringLiteral(" >= ?2"),
                        {codigo, desplazamiento});
         }
         cambiado = true;

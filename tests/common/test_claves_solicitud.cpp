@@ -143,4 +143,22 @@ TEST_F(ClavesSolicitud, OnlyTheMissingNumberMovesWhenTheRowsOwnFit) {
               u("7|8"));
 }
 
+// An earlier version could leave an empty text where a parcel names no service: that names
+// nothing, and stays as it was while the request's services are numbered again.
+TEST_F(ClavesSolicitud, AnEmptyTextWhereAParcelNamesNoServiceStaysAsItWas) {
+    base.bd().exec(
+        u("UPDATE SOL_SERVICIOS_TECNICOS SET CI_SERTEC = CI_SERTEC + 20000 WHERE CI_SOLICITUD = 1;"
+          "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = CI_SERTEC + 20000 WHERE "
+          "CI_SOLICITUD = 1;"
+          "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = '' WHERE CI_SOLICITUD = 1 AND "
+          "CI_EXPLOTACION = 22"));
+    EXPECT_TRUE(AjustarClavesSolicitud(base.bd(), 1));
+    EXPECT_EQ(lista("SELECT CI_EXPLOTACION || ' ' || quote(CI_SERTEC) FROM "
+                    "SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 1 ORDER BY CI_EXPLOTACION"),
+              u("21 1|22 ''|23 1"));
+    EXPECT_EQ(lista("SELECT CI_SERTEC FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = 1 "
+                    "ORDER BY 1"),
+              u("1|2"));
+}
+
 }  // namespace
