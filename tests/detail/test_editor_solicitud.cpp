@@ -720,3 +720,35 @@ TEST_F(EditorSolicitud, TheAPIMarkAsksAboutAnActivityTheGridCannotList) {
     EXPECT_EQ(rejilla(RejillaServTecnicos).numFilas(), 1);
     EXPECT_TRUE(guion->errores().empty());
 }
+
+// A production request whose rows hang from activities beyond what deleting each listed one
+// takes: a brand of an activity and a guarantee of an activity it no longer has. Unticking
+// "¿API?" and answering yes leaves no row of any activity of the request.
+TEST_F(EditorSolicitud, TheAPIMarkOnAProductionRequestLeavesNoRowOfAnyActivity) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_MARCAS_COMERCIALES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+        "T_MARCA_COMERCIAL, N_CANTIDAD) VALUES (1, 23, '120', 'Vega Alta', 5);"
+        "INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+        "C_GARANTIA, N_CANTIDAD) VALUES (1, 10, '999', 5, 3)"));
+    const auto filas = [&] {
+        return cuenta(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 1) + (SELECT "
+            "COUNT(*) FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 1) + (SELECT COUNT(*) "
+            "FROM SOL_GARANTIA_ACTIVIDADES WHERE CI_SOLICITUD = 1) + (SELECT COUNT(*) FROM "
+            "SOL_OPER_MANIPULADORES WHERE CI_SOLICITUD_PARA = 1) + (SELECT COUNT(*) FROM "
+            "SOL_MARCAS_COMERCIALES WHERE CI_SOLICITUD = 1)"));
+    };
+    abrir("O");
+    ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("1"));
+    ASSERT_TRUE(f->chkSRAPI->isChecked());
+    ASSERT_EQ(rejilla(RejillaActividades).numFilas(), 2);
+    ASSERT_EQ(filas(), 11);
+
+    guion->esperaMensaje(QStringLiteral("Al desmarcar como operador API"), QStringLiteral("S"));
+    f->chkSRAPI->click();
+    guion->verificar();
+    EXPECT_FALSE(f->chkSRAPI->isChecked());
+    EXPECT_EQ(rejilla(RejillaActividades).numFilas(), 0);
+    EXPECT_EQ(filas(), 0);
+    EXPECT_TRUE(guion->errores().empty());
+}
