@@ -13,6 +13,8 @@
 #include "operator/VistaEditor.h"
 #include "platform/rejilla/Rejilla.h"
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace pi {
@@ -55,7 +57,40 @@ void borrarDonde(const QString& tabla, const Condicion& c) {
         c.valores);
 }
 
+// The tables of an activity's rows with their request column, the activity's own last.
+using TablaSolicitud = std::pair<const char*, const char*>;
+const TablaSolicitud kActividadO[] = {{"SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD"},
+                                      {"SOL_GARANTIA_ACTIVIDADES", "CI_SOLICITUD"},
+                                      {"SOL_OPER_MANIPULADORES", "CI_SOLICITUD_PARA"},
+                                      {"SOL_ACTIVIDADES", "CI_SOLICITUD"}};
+const TablaSolicitud kActividadM[] = {{"SOL_OPER_MANIPULADORES_M", "CI_SOLICITUD_PARA"},
+                                      {"SOL_MARCAS_COMERCIALES_M", "CI_SOLICITUD"},
+                                      {"SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE"},
+                                      {"SOL_ACTIVIDADES_M", "CI_SOLICITUD"}};
+// Brands of a production activity: nothing writes them, but a request may still hold some.
+const TablaSolicitud kMarcasO{"SOL_MARCAS_COMERCIALES", "CI_SOLICITUD"};
+
 }  // namespace
+
+bool ActividadesGuardadas(qint64 codigo, bool produccion) {
+    const auto& tablas = produccion ? kActividadO : kActividadM;
+    const TablaSolicitud& t = tablas[std::size(tablas) - 1];
+    return gAccesoDatos->LeerFila(QString::fromLatin1(t.first),
+                                  QString::fromLatin1(t.second) + QStringLiteral(" = ?"),
+                                  {codigo});
+}
+
+void BorrarActividadesSolicitud(qint64 codigo, bool produccion) {
+    gAccesoDatos->EnTransaccion([&] {
+        const auto borrar = [&](const TablaSolicitud& t) {
+            Condicion c;
+            c.y(QString::fromLatin1(t.second), codigo);
+            borrarDonde(QString::fromLatin1(t.first), c);
+        };
+        if (produccion) borrar(kMarcasO);
+        for (const TablaSolicitud& t : produccion ? kActividadO : kActividadM) borrar(t);
+    });
+}
 
 void SeccionesEditor::Borrar(int numero, bool bSinPreguntar) {
     try {
@@ -159,18 +194,8 @@ bool SeccionesEditor::BorraHijosYPadre(const QVariant& tipoAct, const QString& p
             }
             return c;
         };
-        const std::pair<const char*, const char*> pasosO[] = {
-            {"SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD"},
-            {"SOL_GARANTIA_ACTIVIDADES", "CI_SOLICITUD"},
-            {"SOL_OPER_MANIPULADORES", "CI_SOLICITUD_PARA"},
-            {"SOL_ACTIVIDADES", "CI_SOLICITUD"}};
-        const std::pair<const char*, const char*> pasosM[] = {
-            {"SOL_OPER_MANIPULADORES_M", "CI_SOLICITUD_PARA"},
-            {"SOL_MARCAS_COMERCIALES_M", "CI_SOLICITUD"},
-            {"SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE"},
-            {"SOL_ACTIVIDADES_M", "CI_SOLICITUD"}};
         gAccesoDatos->EnTransaccion([&] {
-            for (const auto& [tabla, campo] : o ? pasosO : pasosM)
+            for (const auto& [tabla, campo] : o ? kActividadO : kActividadM)
                 borrarDonde(QString::fromLatin1(tabla), condicion(campo));
         });
         return true;

@@ -127,12 +127,16 @@ void cargarSeccion(EstadoEditor& estado, VistaEditor& vista, int numero) {
 
 }  // namespace
 
-void RecargarSecciones(EstadoEditor& estado, VistaEditor& vista) {
-    cargarSeccion(estado, vista, RejillaServTecnicos);
+void MostrarDirector(VistaEditor& vista) {
     const QString director = sDatosDirectorTecnico(codigoSolicitud(vista));
     vista.ponDirector(director.isEmpty()
                           ? QStringLiteral("EL DIRECTOR/A TÉCNICO NO ESTÁ AUN ESTABLECIDO")
                           : director);
+}
+
+void RecargarSecciones(EstadoEditor& estado, VistaEditor& vista) {
+    cargarSeccion(estado, vista, RejillaServTecnicos);
+    MostrarDirector(vista);
     vista.CargarCursos();
     cargarSeccion(estado, vista, RejillaUHC);
     if (estado.sTipoActividad == QLatin1String("O")) {

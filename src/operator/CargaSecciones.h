@@ -32,6 +32,9 @@ qint64 codigoSolicitud(const VistaEditor& vista);
 // reported and leaves flag and toolbar as they were.
 void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
                      DatosRejilla& datos, int numero, bool& bCambio);
+// The technical-director line under the services grid, from the stored services. Failures
+// reach the caller.
+void MostrarDirector(VistaEditor& vista);
 // Rereads the sections that hang on the whole request.
 void RecargarSecciones(EstadoEditor& estado, VistaEditor& vista);
 // Loads the list of stored requests of the activity kind and shows one of them, or starts a

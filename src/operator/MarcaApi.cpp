@@ -6,6 +6,7 @@
 #include "common/Comun.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
+#include "operator/SeccionesEditor.h"
 #include "operator/VistaEditor.h"
 #include "platform/core/NumerosError.h"
 #include "platform/db/Database.h"
@@ -61,10 +62,13 @@ void vaciar(EstadoEditor& estado, int numero, F&& borrar, const QString& que) {
 bool borrar(EstadoEditor& estado, VistaEditor& vista, int actividades, bool productores) {
     try {
         db::Transaction tr(baseDatosAbierta());
-        if (actividades >= 0)
+        if (actividades >= 0) {
             vaciar(
                 estado, actividades, [&] { return vista.BorrarActividad(true); },
                 QStringLiteral("una actividad"));
+            // The grid lists only activities the code tables still admit: the rest go too.
+            BorrarActividadesSolicitud(codigoSolicitud(vista), actividades == RejillaActividades);
+        }
         if (productores)
             vaciar(
                 estado, RejillaProductores, [&] { return vista.BorrarProductores(); },
@@ -90,7 +94,15 @@ void PreguntasMarcaApi(EstadoEditor& estado, VistaEditor& vista) {
     const bool m = estado.sTipoActividad == QLatin1String("M");
     if (!o && !m) return;
     const int actividades = o ? RejillaActividades : RejillaActividadesM;
-    if (filas(estado, actividades) > 0) {
+    bool conActividades = filas(estado, actividades) > 0;
+    try {
+        conActividades = conActividades || ActividadesGuardadas(codigoSolicitud(vista), o);
+    } catch (const std::exception& e) {
+        MostrarError(e, vista.nombre(), QStringLiteral("chkSRAPI_Click"));
+        devolverMarca(estado, vista);
+        return;
+    }
+    if (conActividades) {
         if (si(api ? kMarcar : kDesmarcar) && borrar(estado, vista, actividades, o))
             vista.TratarCheck();
         else

@@ -178,4 +178,11 @@ class SeccionesEditor {
     };
 };
 
+// Whether the request has a stored activity of the kind (production or handling), whether its
+// grid can list it or not. Failures reach the caller.
+bool ActividadesGuardadas(qint64 codigo, bool produccion);
+// Every stored activity of the request of the kind, listed or not, with every row that hangs
+// from one, in one transaction. Failures reach the caller.
+void BorrarActividadesSolicitud(qint64 codigo, bool produccion);
+
 }  // namespace pi

@@ -5,15 +5,21 @@
 #include "detail/ui/FormularioDetalle.h"
 #include "detail/ui/frmMostrarActividades.h"
 #include "detail/ui/frmMostrarUHC.h"
+#include "export/Disposiciones.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -558,12 +564,23 @@ TEST_F(EditorSolicitud, InAProductionRequestTheCourseCodeCellOpensTheCoursePicke
     });
 }
 
-// A handling request whose titled operator (service 9) is named by an activity the activities
-// grid cannot list (its guarantee is not one its product admits), with its handler and a brand.
-// Ticking "¿API?" deletes the listed activity and drops service 9; the hidden activity keeps
-// naming 9, so the next service added through its editor takes 10: the hidden activity, its
-// handler and its brand never come to belong to the new person.
-TEST_F(EditorSolicitud, TheAPIMarkLeavesTheNumberAHiddenActivityNamesToNoNewService) {
+namespace {
+
+// Rows of request 2 that hang from a handling activity, in every table they can be in.
+qint64 filasDeActividades(test::BaseAbierta& base) {
+    return base.bd()
+        .scalar(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = 2) + (SELECT "
+            "COUNT(*) FROM SOL_MARCAS_COMERCIALES_M WHERE CI_SOLICITUD = 2) + (SELECT COUNT(*) "
+            "FROM SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA = 2) + (SELECT COUNT(*) FROM "
+            "SOL_OPER_PROVEEDORES WHERE CI_SOLICITUD_DE = 2)"))
+        .toLongLong();
+}
+
+// Request 2 with its services as a titled operator (9, the director) and another person (8),
+// and a brand under the activity the activities grid cannot list (its guarantee, 6, is not
+// one its product admits).
+void servicioTituladoYActividadOculta(test::BaseAbierta& base) {
     base.bd().exec(QStringLiteral(
         "UPDATE SOLICITUDES SET T_API = 'N' WHERE CI_SOLICITUD = 2;"
         "UPDATE SOL_SERVICIOS_TECNICOS SET T_TIPO = 'P' WHERE CI_SOLICITUD = 2;"
@@ -573,35 +590,60 @@ TEST_F(EditorSolicitud, TheAPIMarkLeavesTheNumberAHiddenActivityNamesToNoNewServ
         "INSERT INTO SOL_TITULOS_SSTT VALUES (4, 2, 8, '9', NULL, NULL);"
         "INSERT INTO SOL_MARCAS_COMERCIALES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, "
         "C_PRODUCTO, C_GARANTIA, CI_SERTEC, T_MARCA_COMERCIAL, N_CANTIDAD) VALUES "
-        "(2, 2, 23, '120', 6, 9, 'Oculta', 5)"));
-    const auto nombran = [&](qint64 servicio) {
-        return cuenta(
-            QStringLiteral("SELECT (SELECT COUNT(*) FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = 2 "
-                           "AND CI_SERTEC = %1) + (SELECT COUNT(*) FROM SOL_MARCAS_COMERCIALES_M "
-                           "WHERE CI_SOLICITUD = 2 AND CI_SERTEC = %1) + (SELECT COUNT(*) FROM "
-                           "SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA = 2 AND CI_SERTEC = "
-                           "%1) + (SELECT COUNT(*) FROM SOL_OPER_PROVEEDORES WHERE "
-                           "CI_SOLICITUD_DE = 2 AND CI_SERTEC = %1)")
-                .arg(servicio));
-    };
+        "(2, 2, 23, '120', 6, 9, 'Vega Alta', 5)"));
+}
+
+// Every service number the lines of an exported file name under `tipos`, and those its SER
+// lines give.
+struct ServiciosFichero {
+    QSet<qint64> nombrados;
+    QSet<qint64> escritos;
+    QStringList tipos;
+};
+ServiciosFichero serviciosFichero(const QString& ruta) {
+    QFile fichero(ruta);
+    EXPECT_TRUE(fichero.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    ServiciosFichero s;
+    for (const QByteArray& linea : fichero.readAll().split('\n')) {
+        const QString tipo = QString::fromLatin1(linea.left(3));
+        const DisposicionRegistro* d = disposicionRegistro(tipo, QStringLiteral("M"));
+        const int posicion = d ? d->posicion(QStringLiteral("CI_SERTEC")) : 0;
+        if (posicion == 0) continue;
+        s.tipos << tipo;
+        const qint64 n = linea.mid(posicion - 1, 4).trimmed().toLongLong();
+        (tipo == QLatin1String("SER") ? s.escritos : s.nombrados).insert(n);
+    }
+    return s;
+}
+
+}  // namespace
+
+// Ticking "¿API?" on that request and answering yes deletes the listed activity and the hidden
+// one with their handlers, suppliers and brands, and drops service 9: the line under the
+// services grid no longer names its director, a service added next is named by nothing, and
+// the export names no service without its SER line.
+TEST_F(EditorSolicitud, TheAPIMarkDeletesEveryActivityOfTheRequestListedOrNot) {
+    servicioTituladoYActividadOculta(base);
     abrir("M");
     ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("2"));
     ASSERT_FALSE(f->chkSRAPI->isChecked());
     ASSERT_EQ(rejilla(RejillaActividadesM).numFilas(), 1);
     ASSERT_EQ(rejilla(RejillaServTecnicos).numFilas(), 2);
+    ASSERT_TRUE(f->lblNomDirector->text().startsWith(
+        QStringLiteral("El director/a técnico es: Sr/Sra. Eva Sanz")));
 
     guion->esperaMensaje(QStringLiteral("Al marcar como operador API"), QStringLiteral("S"));
     f->chkSRAPI->click();
     guion->verificar();
     ASSERT_TRUE(f->chkSRAPI->isChecked());
     EXPECT_EQ(rejilla(RejillaActividadesM).numFilas(), 0);
+    EXPECT_EQ(filasDeActividades(base), 0);
     EXPECT_EQ(rejilla(RejillaServTecnicos).numFilas(), 1);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS WHERE "
                                     "CI_SOLICITUD = 2 AND CI_SERTEC = 9")),
               0);
-    // The hidden activity, its handler and its brand still name 9.
-    const qint64 ocultas = nombran(9);
-    ASSERT_EQ(ocultas, 3);
+    EXPECT_EQ(f->lblNomDirector->text(),
+              QStringLiteral("EL DIRECTOR/A TÉCNICO NO ESTÁ AUN ESTABLECIDO"));
 
     test::conModal([&] { herramienta(RejillaServTecnicos, "ID_Insertarnuevo")->trigger(); },
                    [&](QWidget* w) {
@@ -628,12 +670,85 @@ TEST_F(EditorSolicitud, TheAPIMarkLeavesTheNumberAHiddenActivityNamesToNoNewServ
                        e->cmdAceptar->click();
                        ASSERT_FALSE(e->isVisible()) << "the editor refused its values";
                    });
-    const qint64 nuevo =
-        cuenta(QStringLiteral("SELECT CI_SERTEC FROM SOL_SERVICIOS_TECNICOS "
-                              "WHERE CI_SOLICITUD = 2 AND T_DNINIF_ST = "
-                              "'01234567L'"));
-    EXPECT_EQ(nuevo, 10);
-    EXPECT_EQ(nombran(nuevo), 0);
-    EXPECT_EQ(nombran(9), ocultas);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS WHERE "
+                                    "CI_SOLICITUD = 2 AND T_DNINIF_ST = '01234567L'")),
+              1);
+    EXPECT_EQ(filasDeActividades(base), 0);
+
+    QTemporaryDir destino;
+    guion->esperaMensaje(QStringLiteral("con fecha "), QStringLiteral("S"))
+        .esperaCarpeta(destino.path())
+        .esperaMensaje(QStringLiteral(" se ha generado correctamente."));
+    f->ProcesoExportacion(2, f->texto(QStringLiteral("fpCifNif")), 1, false,
+                          QStringLiteral("M"));
+    guion->verificar();
+    const QStringList escritos = QDir(destino.path()).entryList(QDir::Files);
+    ASSERT_EQ(escritos.size(), 1);
+    const ServiciosFichero s = serviciosFichero(destino.filePath(escritos[0]));
+    EXPECT_EQ(s.escritos.size(), 2);
+    EXPECT_TRUE(s.escritos.contains(s.nombrados)) << s.tipos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// With no activity the grid can list, the mark still asks when the request holds one it
+// cannot: "no" keeps it and the mark, yes deletes it with its handler and brand.
+TEST_F(EditorSolicitud, TheAPIMarkAsksAboutAnActivityTheGridCannotList) {
+    servicioTituladoYActividadOculta(base);
+    for (const char* tabla : {"SOL_ACTIVIDADES_M", "SOL_MARCAS_COMERCIALES_M"})
+        base.bd().exec(QStringLiteral("DELETE FROM %1 WHERE CI_SOLICITUD = 2 AND C_GARANTIA = 5")
+                           .arg(QLatin1String(tabla)));
+    base.bd().exec(QStringLiteral(
+        "DELETE FROM SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA = 2 AND C_GARANTIA = 5;"
+        "DELETE FROM SOL_OPER_PROVEEDORES WHERE CI_SOLICITUD_DE = 2 AND C_GARANTIA = 5"));
+    const qint64 ocultas = filasDeActividades(base);
+    ASSERT_EQ(ocultas, 3);
+    abrir("M");
+    ASSERT_EQ(rejilla(RejillaActividadesM).numFilas(), 0);
+
+    guion->esperaMensaje(QStringLiteral("Al marcar como operador API"), QStringLiteral("N"));
+    f->chkSRAPI->click();
+    guion->verificar();
+    EXPECT_FALSE(f->chkSRAPI->isChecked());
+    EXPECT_EQ(filasDeActividades(base), ocultas);
+    EXPECT_EQ(rejilla(RejillaServTecnicos).numFilas(), 2);
+
+    guion->esperaMensaje(QStringLiteral("Al marcar como operador API"), QStringLiteral("S"));
+    f->chkSRAPI->click();
+    guion->verificar();
+    EXPECT_TRUE(f->chkSRAPI->isChecked());
+    EXPECT_EQ(filasDeActividades(base), 0);
+    EXPECT_EQ(rejilla(RejillaServTecnicos).numFilas(), 1);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A production request whose rows hang from activities beyond what deleting each listed one
+// takes: a brand of an activity and a guarantee of an activity it no longer has. Unticking
+// "¿API?" and answering yes leaves no row of any activity of the request.
+TEST_F(EditorSolicitud, TheAPIMarkOnAProductionRequestLeavesNoRowOfAnyActivity) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_MARCAS_COMERCIALES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+        "T_MARCA_COMERCIAL, N_CANTIDAD) VALUES (1, 23, '120', 'Vega Alta', 5);"
+        "INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+        "C_GARANTIA, N_CANTIDAD) VALUES (1, 10, '999', 5, 3)"));
+    const auto filas = [&] {
+        return cuenta(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 1) + (SELECT "
+            "COUNT(*) FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 1) + (SELECT COUNT(*) "
+            "FROM SOL_GARANTIA_ACTIVIDADES WHERE CI_SOLICITUD = 1) + (SELECT COUNT(*) FROM "
+            "SOL_OPER_MANIPULADORES WHERE CI_SOLICITUD_PARA = 1) + (SELECT COUNT(*) FROM "
+            "SOL_MARCAS_COMERCIALES WHERE CI_SOLICITUD = 1)"));
+    };
+    abrir("O");
+    ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("1"));
+    ASSERT_TRUE(f->chkSRAPI->isChecked());
+    ASSERT_EQ(rejilla(RejillaActividades).numFilas(), 2);
+    ASSERT_EQ(filas(), 11);
+
+    guion->esperaMensaje(QStringLiteral("Al desmarcar como operador API"), QStringLiteral("S"));
+    f->chkSRAPI->click();
+    guion->verificar();
+    EXPECT_FALSE(f->chkSRAPI->isChecked());
+    EXPECT_EQ(rejilla(RejillaActividades).numFilas(), 0);
+    EXPECT_EQ(filas(), 0);
     EXPECT_TRUE(guion->errores().empty());
 }

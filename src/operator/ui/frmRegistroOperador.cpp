@@ -336,6 +336,8 @@ void frmRegistroOperador::QuitarOperadorTitulado() {
             if (tipo != QLatin1String("OPERADOR TITULADO") && tipo != QLatin1String("P")) continue;
             jgr->ponFilaActual(fila + 1);
             secciones_->Borrar(RejillaServTecnicos, true);
+            // The titled operator may have been the director.
+            MostrarDirector(*this);
             return;
         }
     } catch (...) {
