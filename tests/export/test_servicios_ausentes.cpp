@@ -11,17 +11,6 @@ namespace {
 
 using ServiciosAusentes = ExportacionPrueba;
 
-// Request 11 as an earlier version could leave it: a handling activity, its brand and a
-// course naming service 3, which it has not.
-const char* const kServicio3 =
-    "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
-    "C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (11, 2, 10, '300', 2, 3, 4); "
-    "INSERT INTO SOL_MARCAS_COMERCIALES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
-    "C_GARANTIA, CI_SERTEC, T_MARCA_COMERCIAL, N_CANTIDAD) VALUES (11, 2, 10, '300', 2, 3, "
-    "'Vega Alta', 1); "
-    "INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO) VALUES "
-    "(11, 3, 'CUR09', '2019-01-01', 1)";
-
 const char* const kActividad = "la actividad «Elaboración de vino» del producto 300 (Olivar)";
 
 struct Esperada {
@@ -52,7 +41,7 @@ TEST_F(ServiciosAusentes, SeEncuentranPorTablaYSeNombranComoEnSusRejillas) {
          "M",
          {}},
         {"handling rows and a course",
-         kServicio3,
+         kFilasServicioAusente,
          11,
          "M",
          {{"SOL_TITULOS_SSTT", 3,
@@ -120,7 +109,7 @@ TEST_F(ServiciosAusentes, QuitarlasBorraSoloEsasYElFicheroQuedaEntero) {
                                   "SOL_OPER_MANIPULADORES_M", "SOL_MARCAS_COMERCIALES_M"};
     std::vector<qint64> antes;
     for (const char* t : tablas) antes.push_back(filasDe(t));
-    base_.bd().exec(QString::fromUtf8(kServicio3));
+    base_.bd().exec(QString::fromUtf8(kFilasServicioAusente));
     {
         GuionInstalado guion;
         ASSERT_TRUE(

@@ -313,14 +313,7 @@ TEST_F(ServiciosAusentesEditor, ANoWritesNothingAndDeletesNothing) {
         "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, C_PROVINCIA, C_MUNICIPIO, "
         "T_DOMICILIO_NOT, T_CODPOS_NOT, T_TELEFONO_NOT, T_EMAIL_NOT) VALUES (11, 29, 3, "
         "'Polígono Industrial, nave 4', '29003', '952111111', 'almazara@ejemplo.es')"));
-    base.bd().exec(QStringLiteral(
-        "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
-        "C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (11, 2, 10, '300', 2, 3, 4); "
-        "INSERT INTO SOL_MARCAS_COMERCIALES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
-        "C_GARANTIA, CI_SERTEC, T_MARCA_COMERCIAL, N_CANTIDAD) VALUES (11, 2, 10, '300', 2, 3, "
-        "'Vega Alta', 1); "
-        "INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO) VALUES "
-        "(11, 3, 'CUR09', '2019-01-01', 1)"));
+    base.bd().exec(QString::fromUtf8(test::kFilasServicioAusente));
     const QStringList antes = filas();
     const QString pregunta = QStringLiteral(
         "nombran un servicio técnico que la solicitud ya no tiene, y el fichero de exportación "

@@ -6,6 +6,15 @@
 
 namespace pi::test {
 
+const char* const kFilasServicioAusente =
+    "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
+    "C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (11, 2, 10, '300', 2, 3, 4); "
+    "INSERT INTO SOL_MARCAS_COMERCIALES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
+    "C_GARANTIA, CI_SERTEC, T_MARCA_COMERCIAL, N_CANTIDAD) VALUES (11, 2, 10, '300', 2, 3, "
+    "'Vega Alta', 1); "
+    "INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO) VALUES "
+    "(11, 3, 'CUR09', '2019-01-01', 1)";
+
 QStringList serviciosSinRegistro(const QByteArray& fichero, const QString& tipoActividad) {
     const QList<QByteArray> lineas = fichero.split('\n');
     QSet<QByteArray> llevados;

@@ -10,4 +10,8 @@ namespace pi::test {
 // field) and no SER line of the file carries, as "<record> <number>"; empty for a whole file.
 QStringList serviciosSinRegistro(const QByteArray& fichero, const QString& tipoActividad);
 
+// Request 11 of the export's samples as an earlier version could leave it: a handling
+// activity, its brand «Vega Alta» and a course name service 3, which it has not.
+extern const char* const kFilasServicioAusente;
+
 }  // namespace pi::test
