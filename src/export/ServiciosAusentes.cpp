@@ -14,16 +14,21 @@ namespace pi {
 namespace {
 
 // The rows that name a service, with the record the file writes them as, by activity kind
-// ("" for both kinds).
+// ("" for both kinds), and whether an index of the table leads with the request and the
+// service.
 struct TablaConServicio {
     const char* tabla;
     const char* registro;
     const char* tipoActividad;
+    bool indiceServicio;
 };
 const TablaConServicio kTablas[] = {
-    {"SOL_TITULOS_SSTT", "CUR", ""},          {"SOL_ACTIVIDADES_M", "ACT", "M"},
-    {"SOL_OPER_PROVEEDORES", "OPR", "M"},     {"SOL_OPER_MANIPULADORES_M", "OMA", "M"},
-    {"SOL_MARCAS_COMERCIALES_M", "MAR", "M"}, {"SOL_EXPLOTACIONES_AGRARIAS", "EXP", "O"},
+    {"SOL_TITULOS_SSTT", "CUR", "", true},
+    {"SOL_ACTIVIDADES_M", "ACT", "M", false},
+    {"SOL_OPER_PROVEEDORES", "OPR", "M", false},
+    {"SOL_OPER_MANIPULADORES_M", "OMA", "M", false},
+    {"SOL_MARCAS_COMERCIALES_M", "MAR", "M", false},
+    {"SOL_EXPLOTACIONES_AGRARIAS", "EXP", "O", true},
 };
 
 constexpr int kListadas = 10;
@@ -55,18 +60,23 @@ QString ausente(const QString& numero) {
            numero + QLatin1Char(')');
 }
 
-// Whether any row of the place names a missing service: the distinct numbers it names are
-// walked along its index, one seek each, never its rows. An empty or text value names no
-// service (the export refuses it as empty).
+// Whether any row of the place names a missing service, from the distinct numbers it names:
+// along an index that leads with them, one seek each (the parcels, many rows of few
+// services); otherwise in one pass over the request's entries of an index that holds them.
+// An empty or text value names no service (the export refuses it as empty).
 QString hayAusentes(const Lugar& l) {
     const QString t = db::identificadorSql(QLatin1String(l.tabla->tabla));
     const QString s = db::identificadorSql(l.columnaSolicitud);
-    return QStringLiteral(
-               "EXISTS (WITH RECURSIVE n(v) AS (SELECT MIN(CI_SERTEC) FROM %1 WHERE %2 = ?1 "
-               "UNION ALL SELECT (SELECT MIN(CI_SERTEC) FROM %1 WHERE %2 = ?1 AND CI_SERTEC > "
-               "n.v) FROM n WHERE n.v IS NOT NULL) SELECT 1 FROM n WHERE typeof(n.v) = 'integer' "
-               "AND ")
-               .arg(t, s) +
+    const QString numeros =
+        l.tabla->indiceServicio
+            ? QStringLiteral(
+                  "WITH RECURSIVE n(v) AS (SELECT MIN(CI_SERTEC) FROM %1 WHERE %2 = ?1 UNION ALL "
+                  "SELECT (SELECT MIN(CI_SERTEC) FROM %1 WHERE %2 = ?1 AND CI_SERTEC > n.v) "
+                  "FROM n WHERE n.v IS NOT NULL) SELECT v FROM n")
+                  .arg(t, s)
+            : QStringLiteral("SELECT DISTINCT CI_SERTEC AS v FROM %1 WHERE %2 = ?1").arg(t, s);
+    return QStringLiteral("EXISTS (SELECT 1 FROM (") + numeros +
+           QStringLiteral(") n WHERE typeof(n.v) = 'integer' AND ") +
            ausente(QStringLiteral("n.v")) + QLatin1Char(')');
 }
 
