@@ -10,6 +10,7 @@
 #include "SolicitudExportacion.h"
 #include "app/Globales.h"
 #include "export/Exportacion.h"
+#include "export/ServiciosAusentes.h"
 #include "platform/core/Ficheros.h"
 
 #include <QDir>
@@ -144,6 +145,24 @@ void BM_FilasDeMas(benchmark::State& state) {
     state.counters["objetivo"] = 0.25;
 }
 BENCHMARK(BM_FilasDeMas)->Arg(10)->Arg(200)->ArgName("solicitud")->Unit(benchmark::kMillisecond);
+
+// The rows naming a technical service the request does not hold, which the editors look for
+// before the export or the print: the numbers named are walked along the indexes, never the
+// rows.
+void BM_ServiciosAusentes(benchmark::State& state) {
+    Banco& b = banco();
+    const int codigo = int(state.range(0));
+    const QString clase = codigo == 200 ? QStringLiteral("M") : QStringLiteral("O");
+    bench::proporcionFrenteAPasoCrudo(
+        state, [&] { return filasConServicioAusente(*gBaseDatos, codigo, clase).size(); },
+        [&] { return b.crudo(codigo); });
+    state.counters["objetivo"] = 0.25;
+}
+BENCHMARK(BM_ServiciosAusentes)
+    ->Arg(10)
+    ->Arg(200)
+    ->ArgName("solicitud")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "operator/ui/SeccionRejilla.h"
 #include "support/BaseAbierta.h"
 #include "support/CeldaMostrada.h"
+#include "support/ServiciosFichero.h"
 #include "support/Soporte.h"
 
 #include <QAction>
@@ -252,6 +253,133 @@ TEST_F(BarraExportacion, MoreRowsOfAKindThanTheFileNumbersAreRefusedBeforeAnyQue
     ASSERT_EQ(guion->llamadas().size(), 3u);
     EXPECT_EQ(guion->llamadas()[2].texto, frase);
     EXPECT_TRUE(escritos().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Rows naming a technical service the request no longer holds, in the editor of their kind:
+// "Exportar datos" and the print list them before anything else is asked.
+class ServiciosAusentesEditor : public ::testing::Test {
+  protected:
+    // The tool of the main toolbar on the request the editor of kind `clase` shows first;
+    // no window opens.
+    void usar(const char* clase, const char* clave, const QString& codigo) {
+        frmRegistroOperador f;
+        f.tipoActividad(QLatin1String(clase));
+        f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
+        f.Form_Load();
+        f.reloj1->stop();
+        ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), codigo);
+        QAction* a = f.tlbSolicitantes->herramienta(QString::fromLatin1(clave));
+        ASSERT_TRUE(a && a->isEnabled());
+        EXPECT_FALSE(test::abreVentana([&] { a->trigger(); }));
+        guion->verificar();
+        EXPECT_TRUE(guion->errores().empty());
+        if (comprobar) comprobar(f);
+    }
+    // Every row of the tables whose rows name a service, in stored order.
+    QStringList filas() {
+        QStringList v;
+        for (const char* t : {"SOL_SERVICIOS_TECNICOS", "SOL_TITULOS_SSTT", "SOL_ACTIVIDADES_M",
+                              "SOL_OPER_PROVEEDORES", "SOL_OPER_MANIPULADORES_M",
+                              "SOL_MARCAS_COMERCIALES_M", "SOL_EXPLOTACIONES_AGRARIAS"}) {
+            db::Statement s = base.bd().prepare(
+                QStringLiteral("SELECT Id, CI_SERTEC FROM %1 ORDER BY Id").arg(QLatin1String(t)));
+            while (s.step())
+                v << QStringLiteral("%1 %2 %3").arg(QLatin1String(t), s.text(0), s.text(1));
+        }
+        return v;
+    }
+    QStringList escritos() const {
+        return QDir(destino.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    test::SolicitudesExportacionEditor base;
+    test::GuionInstalado guion;
+    QTemporaryDir destino;
+    std::function<void(frmRegistroOperador&)> comprobar;
+};
+
+// A handling request whose activity, brand and course name service 3, which it has not:
+// both tools list them; a no writes no file, computes no code and deletes nothing.
+TEST_F(ServiciosAusentesEditor, ANoWritesNothingAndDeletesNothing) {
+    // The holder's telephone and e-mail and the notification address, which the check of the
+    // request's data asks for.
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET T_TELEFONO_TIT = '952000000', T_EMAIL_TIT = 'almazara@ejemplo.es' "
+        "WHERE CI_SOLICITUD = 11; "
+        "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, C_PROVINCIA, C_MUNICIPIO, "
+        "T_DOMICILIO_NOT, T_CODPOS_NOT, T_TELEFONO_NOT, T_EMAIL_NOT) VALUES (11, 29, 3, "
+        "'Polígono Industrial, nave 4', '29003', '952111111', 'almazara@ejemplo.es')"));
+    base.bd().exec(QString::fromUtf8(test::kFilasServicioAusente));
+    const QStringList antes = filas();
+    const QString pregunta = QStringLiteral(
+        "nombran un servicio técnico que la solicitud ya no tiene, y el fichero de exportación "
+        "no puede llevarlas:\n"
+        "- En «Servicios técnicos», el curso CUR09 del servicio técnico 3.\n"
+        "- En «Actividades de Manipulador en las que se inscribe», la actividad «Elaboración de "
+        "vino» del producto 300 (Olivar).\n"
+        "- En «Marcas comerciales» de la actividad «Elaboración de vino» del producto 300 "
+        "(Olivar), la marca «Vega Alta».\n¿Desea eliminarlas definitivamente para ");
+    const struct {
+        const char* herramienta;
+        const char* verbo;
+    } casos[] = {{"ID_Exportardatos", "exportar"}, {"ID_Anexo", "imprimir"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.herramienta);
+        ponDigitoControl(QString(), QString());
+        if (qstrcmp(c.verbo, "imprimir") == 0) guion->esperaMensaje(kAvisoImprimir);
+        guion->esperaMensaje(pregunta + QLatin1String(c.verbo), QStringLiteral("N"));
+        const size_t llamadas = guion->llamadas().size();
+        usar("M", c.herramienta, QStringLiteral("11"));
+        EXPECT_EQ(guion->llamadas().size(), llamadas + (qstrcmp(c.verbo, "imprimir") == 0 ? 2 : 1));
+        EXPECT_EQ(filas(), antes);
+        EXPECT_TRUE(escritos().isEmpty());
+        EXPECT_TRUE(digitoControlDe(QStringLiteral("11")).isEmpty());
+    }
+}
+
+// A production request whose parcel and course name service 3, which it has not: a yes deletes
+// exactly those two rows, the parcels grid no longer shows the parcel, and the export goes on
+// to a file whose every service number has its SER line.
+TEST_F(ServiciosAusentesEditor, AYesDeletesExactlyThoseRowsAndTheFileIsWhole) {
+    base.dejarComprobable();
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 10 AND "
+        "CI_EXPLOTACION = 2; "
+        "INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO) VALUES "
+        "(10, 3, 'CUR09', '2019-01-01', 1)"));
+    QStringList despues = filas();
+    despues.removeIf([](const QString& f) {
+        return f.endsWith(QStringLiteral(" 3")) &&
+               (f.startsWith(QStringLiteral("SOL_EXPLOTACIONES_AGRARIAS ")) ||
+                f.startsWith(QStringLiteral("SOL_TITULOS_SSTT ")));
+    });
+    ASSERT_EQ(filas().size(), despues.size() + 2);
+    guion
+        ->esperaMensaje(
+            QStringLiteral("- En «Servicios técnicos», el curso CUR09 del servicio técnico 3.\n"
+                           "- En «Parcelas agrícolas» de la actividad del producto 300 (Olivar), "
+                           "la parcela del municipio 12 (polígono 3, parcela 46).\n¿Desea "
+                           "eliminarlas definitivamente para exportar la solicitud?"),
+            QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
+        .esperaCarpeta(destino.path())
+        .esperaMensaje(QStringLiteral("OPE-OBT-B10101010.TXT se ha generado correctamente."));
+    comprobar = [&](frmRegistroOperador& f) {
+        RejillaTabla& parcelas = *f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla();
+        EXPECT_EQ(parcelas.model()->rowCount(), 1);
+    };
+    usar("O", "ID_Exportardatos", QStringLiteral("10"));
+    EXPECT_EQ(filas(), despues);
+    ASSERT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+    QFile fichero(QDir(destino.path()).filePath(escritos()[0]));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fichero.readAll();
+    EXPECT_GT(bytes.count("\r\nEXP"), 0);
+    EXPECT_TRUE(test::serviciosSinRegistro(bytes, QStringLiteral("O")).isEmpty());
 }
 
 }  // namespace

@@ -73,8 +73,16 @@ INSERT INTO SOL_MARCAS_COMERCIALES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, T_MA
 INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) VALUES
     (10, 12, '2024-03-01', 'G');
 
--- Request 11 (kind M): two handling activities, the first with two suppliers, a handler and a
--- brand of 30 characters, the second with none.
+-- Request 11 (kind M): the technical service its activities name, with a course; two handling
+-- activities, the first with two suppliers, a handler and a brand of 30 characters, the second
+-- with none.
+INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, C_TITULACION,
+    T_TITULACION, F_TITULACION, T_POSTGRADO, F_POSTGRADO, T_DNINIF_ST, T_NOMBRE_ST,
+    T_APELLIDO1_ST, T_APELLIDO2_ST, T_CIFNIF, T_RAZONSOCIAL, DIRECTOR, T_PLANESTUDIOS) VALUES
+    (11, 1, 'C', '02', 'Ingeniera Técnica Agrícola', '2008-09-15', 'N', NULL, '29000000B',
+     'Marta', 'Ruiz', NULL, NULL, NULL, 1, 1);
+INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO, F_CURSO, CI_KEVO) VALUES
+    (11, 1, 'CUR03', '2012-03-08', 4);
 INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, C_GARANTIA,
     CI_SERTEC, N_CANTIDAD, T_REGISTRO_IND) VALUES
     (11, 2, 10, '300', 1, 1, 12.5, 'RI-29/123'),
