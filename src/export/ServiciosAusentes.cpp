@@ -113,8 +113,9 @@ std::vector<FilaServicioAusente> filasConServicioAusente(db::Connection& bd, qin
     return filas;
 }
 
-QString preguntaServicioAusente(const std::vector<FilaServicioAusente>& filas,
-                                const QString& verbo) {
+namespace {
+
+QString listaServicioAusente(const std::vector<FilaServicioAusente>& filas) {
     QString t = QStringLiteral(
         "Estas filas de la solicitud nombran un servicio técnico que la solicitud ya no tiene, "
         "y el fichero de exportación no puede llevarlas:");
@@ -122,11 +123,25 @@ QString preguntaServicioAusente(const std::vector<FilaServicioAusente>& filas,
     for (int i = 0; i < n && i < kListadas; ++i)
         t += QStringLiteral("\n- ") + filas[size_t(i)].descripcion + QLatin1Char('.');
     if (n > kListadas) t += QStringLiteral("\ny %1 más.").arg(n - kListadas);
-    return t + QStringLiteral(
-                   "\n¿Desea eliminarlas definitivamente para %1 la solicitud? Si "
-                   "responde que no, no se eliminará nada ni se %2 la solicitud.")
-                   .arg(verbo, verbo == QLatin1String("exportar") ? QStringLiteral("exportará")
-                                                                  : QStringLiteral("imprimirá"));
+    return t;
+}
+
+}  // namespace
+
+QString preguntaServicioAusente(const std::vector<FilaServicioAusente>& filas,
+                                const QString& verbo) {
+    return listaServicioAusente(filas) +
+           QStringLiteral(
+               "\n¿Desea eliminarlas definitivamente para %1 la solicitud? Si "
+               "responde que no, no se eliminará nada ni se %2 la solicitud.")
+               .arg(verbo, verbo == QLatin1String("exportar") ? QStringLiteral("exportará")
+                                                              : QStringLiteral("imprimirá"));
+}
+
+QString avisoServicioAusenteSinGuardar(const std::vector<FilaServicioAusente>& filas) {
+    return listaServicioAusente(filas) +
+           QStringLiteral("\nGuarde antes los cambios de la solicitud: después podrá "
+                          "eliminarlas e imprimirla. No se ha impreso la solicitud.");
 }
 
 void quitarFilasConServicioAusente(db::Connection& bd,

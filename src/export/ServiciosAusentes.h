@@ -33,6 +33,10 @@ std::vector<FilaServicioAusente> filasConServicioAusente(db::Connection& bd, qin
 QString preguntaServicioAusente(const std::vector<FilaServicioAusente>& filas,
                                 const QString& verbo);
 
+// The same list, for a print asked with unsaved changes: deleting rows would read the grids
+// again over the user's edits, so the print is not made and the user is asked to save first.
+QString avisoServicioAusenteSinGuardar(const std::vector<FilaServicioAusente>& filas);
+
 // Deletes exactly those rows, in one transaction: either all or, on a failure, which raises,
 // none.
 void quitarFilasConServicioAusente(db::Connection& bd,

@@ -55,6 +55,11 @@ bool sinServiciosAusentes(EstadoEditor& estado, VistaEditor& vista, const QStrin
     const std::vector<FilaServicioAusente> filas =
         filasConServicioAusente(bd, codigoSolicitud(vista), estado.sTipoActividad);
     if (filas.empty()) return true;
+    // Only the print gets here with unsaved changes.
+    if (estado.bCambioSolicitud()) {
+        mensaje(avisoServicioAusenteSinGuardar(filas));
+        return false;
+    }
     if (sMostrarMensaje(preguntaServicioAusente(filas, verbo), QStringLiteral("P")) !=
         QLatin1String("S"))
         return false;

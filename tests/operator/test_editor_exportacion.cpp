@@ -274,6 +274,7 @@ class ServiciosAusentesEditor : public ::testing::Test {
         ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), codigo);
         QAction* a = f.tlbSolicitantes->herramienta(QString::fromLatin1(clave));
         ASSERT_TRUE(a && a->isEnabled());
+        if (antes) antes(f);
         EXPECT_FALSE(test::abreVentana([&] { a->trigger(); }));
         guion->verificar();
         EXPECT_TRUE(guion->errores().empty());
@@ -292,6 +293,26 @@ class ServiciosAusentesEditor : public ::testing::Test {
         }
         return v;
     }
+    // Request 11 made checkable, with a course, an activity and its brand naming service 3.
+    void ponSolicitud11() {
+        // The holder's telephone and e-mail and the notification address, which the check of
+        // the request's data asks for.
+        base.bd().exec(QStringLiteral(
+            "UPDATE SOLICITUDES SET T_TELEFONO_TIT = '952000000', T_EMAIL_TIT = "
+            "'almazara@ejemplo.es' WHERE CI_SOLICITUD = 11; "
+            "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, C_PROVINCIA, C_MUNICIPIO, "
+            "T_DOMICILIO_NOT, T_CODPOS_NOT, T_TELEFONO_NOT, T_EMAIL_NOT) VALUES (11, 29, 3, "
+            "'Polígono Industrial, nave 4', '29003', '952111111', 'almazara@ejemplo.es')"));
+        base.bd().exec(QString::fromUtf8(test::kFilasServicioAusente));
+    }
+    const QString kLista11 = QStringLiteral(
+        "nombran un servicio técnico que la solicitud ya no tiene, y el fichero de exportación "
+        "no puede llevarlas:\n"
+        "- En «Servicios técnicos», el curso CUR09 del servicio técnico 3.\n"
+        "- En «Actividades de Manipulador en las que se inscribe», la actividad «Elaboración de "
+        "vino» del producto 300 (Olivar).\n"
+        "- En «Marcas comerciales» de la actividad «Elaboración de vino» del producto 300 "
+        "(Olivar), la marca «Vega Alta».");
     QStringList escritos() const {
         return QDir(destino.path()).entryList(QDir::Files | QDir::Hidden);
     }
@@ -299,6 +320,7 @@ class ServiciosAusentesEditor : public ::testing::Test {
     test::SolicitudesExportacionEditor base;
     test::GuionInstalado guion;
     QTemporaryDir destino;
+    std::function<void(frmRegistroOperador&)> antes;
     std::function<void(frmRegistroOperador&)> comprobar;
 };
 
@@ -307,22 +329,9 @@ class ServiciosAusentesEditor : public ::testing::Test {
 TEST_F(ServiciosAusentesEditor, ANoWritesNothingAndDeletesNothing) {
     // The holder's telephone and e-mail and the notification address, which the check of the
     // request's data asks for.
-    base.bd().exec(QStringLiteral(
-        "UPDATE SOLICITUDES SET T_TELEFONO_TIT = '952000000', T_EMAIL_TIT = 'almazara@ejemplo.es' "
-        "WHERE CI_SOLICITUD = 11; "
-        "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, C_PROVINCIA, C_MUNICIPIO, "
-        "T_DOMICILIO_NOT, T_CODPOS_NOT, T_TELEFONO_NOT, T_EMAIL_NOT) VALUES (11, 29, 3, "
-        "'Polígono Industrial, nave 4', '29003', '952111111', 'almazara@ejemplo.es')"));
-    base.bd().exec(QString::fromUtf8(test::kFilasServicioAusente));
+    ponSolicitud11();
     const QStringList antes = filas();
-    const QString pregunta = QStringLiteral(
-        "nombran un servicio técnico que la solicitud ya no tiene, y el fichero de exportación "
-        "no puede llevarlas:\n"
-        "- En «Servicios técnicos», el curso CUR09 del servicio técnico 3.\n"
-        "- En «Actividades de Manipulador en las que se inscribe», la actividad «Elaboración de "
-        "vino» del producto 300 (Olivar).\n"
-        "- En «Marcas comerciales» de la actividad «Elaboración de vino» del producto 300 "
-        "(Olivar), la marca «Vega Alta».\n¿Desea eliminarlas definitivamente para ");
+    const QString pregunta = kLista11 + QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
     const struct {
         const char* herramienta;
         const char* verbo;
@@ -339,6 +348,35 @@ TEST_F(ServiciosAusentesEditor, ANoWritesNothingAndDeletesNothing) {
         EXPECT_TRUE(escritos().isEmpty());
         EXPECT_TRUE(digitoControlDe(QStringLiteral("11")).isEmpty());
     }
+}
+
+// The print runs with unsaved changes, and deleting would read the grids again over them: it
+// lists the rows, asks for a save first, prints nothing and deletes nothing; the edit stays.
+TEST_F(ServiciosAusentesEditor, APrintWithUnsavedChangesDeletesNothingAndKeepsTheEdit) {
+    ponSolicitud11();
+    // With changes the header is checked as for a save: a CIF/NIF whose control digit is right.
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET T_CIFNIF_TIT = 'B20202024' WHERE CI_SOLICITUD = 11"));
+    const QStringList antesDeImprimir = filas();
+    guion->esperaMensaje(kAvisoImprimir)
+        .esperaMensaje(kLista11 +
+                       QStringLiteral("\nGuarde antes los cambios de la solicitud: después "
+                                      "podrá eliminarlas e imprimirla. No se ha impreso la "
+                                      "solicitud."));
+    ponDigitoControl(QString(), QString());
+    antes = [](frmRegistroOperador& f) {
+        // An edit of the services section that is not saved yet.
+        f.estado().datos(numero_rejilla::RejillaServTecnicos).bCambio = true;
+        f.estado().MarcarCambio();
+        ASSERT_TRUE(f.estado().bCambioSolicitud());
+    };
+    comprobar = [](frmRegistroOperador& f) {
+        EXPECT_TRUE(f.estado().datos(numero_rejilla::RejillaServTecnicos).bCambio);
+        EXPECT_TRUE(f.estado().bCambioSolicitud());
+    };
+    usar("M", "ID_Anexo", QStringLiteral("11"));
+    EXPECT_EQ(filas(), antesDeImprimir);
+    EXPECT_TRUE(digitoControlDe(QStringLiteral("11")).isEmpty());
 }
 
 // A production request whose parcel and course name service 3, which it has not: a yes deletes
