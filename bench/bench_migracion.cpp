@@ -1,10 +1,14 @@
 // Migration of a previous database (version 2.0.2, so every producer's municipality is looked
 // up) holding 10,000 producers and 100,000 parcels into a new installation's database: the
 // whole protocol, file steps included. The counter "filas_por_segundo" is request rows copied
-// per second.
+// per second. BM_FinDuranteMigracion sends a SIGTERM halfway through the same migration:
+// "proporcion" is the time from the signal to the migration's return over the time of the whole
+// migration, read against "objetivo".
 
+#include "PrincipalQt.h"
 #include "app/cMigracion.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/FinPorSenal.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
 #include "support/Soporte.h"
@@ -14,6 +18,13 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace pi;
 
@@ -103,38 +114,85 @@ void escribir(const QString& ruta, const QByteArray& contenido) {
     f.write(contenido);
 }
 
-void BM_Migracion(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString anterior = dir.filePath(QStringLiteral("anterior.mdb"));
-    QFile::copy(QStringLiteral(PI_DEFAULT_DB), anterior);
-    QFile::setPermissions(anterior, QFile::ReadOwner | QFile::WriteOwner);
-    llenar(anterior);
-    QDir().mkpath(dir.filePath(QStringLiteral("programa")));
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    escribirClaveBaseDatos(carpeta, clave());
-    QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta + QStringLiteral("/PI_NEW.MDB"));
-    fijarCarpetaPrograma(carpeta);
-    auto previa = fijarInteraccion(std::make_unique<InteraccionSi>());
+// A program folder with a new installation waiting over the filled previous database, for as
+// many runs as wanted.
+class Instalacion {
+  public:
+    Instalacion() {
+        QFile::copy(QStringLiteral(PI_DEFAULT_DB), anterior_);
+        QFile::setPermissions(anterior_, QFile::ReadOwner | QFile::WriteOwner);
+        llenar(anterior_);
+        QDir().mkpath(carpeta_);
+        if (const QString fallo = escribirClaveBaseDatos(carpeta_, clave()); !fallo.isEmpty())
+            qFatal("%s", qPrintable(fallo));
+        QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta_ + QStringLiteral("/PI_NEW.MDB"));
+        fijarCarpetaPrograma(carpeta_);
+        previa_ = fijarInteraccion(std::make_unique<InteraccionSi>());
+    }
+    ~Instalacion() {
+        fijarInteraccion(std::move(previa_));
+        fijarCarpetaPrograma(QString());
+    }
 
+    // The previous database in use and the flag pending, as the installation leaves them.
+    void preparar() {
+        for (const QString& f :
+             QDir(carpeta_).entryList({QStringLiteral("*.MDB"), QStringLiteral("*.mdb")}))
+            if (f != QStringLiteral("PI_NEW.MDB")) QFile::remove(carpeta_ + QLatin1Char('/') + f);
+        QFile::copy(anterior_, carpeta_ + QStringLiteral("/pi.mdb"));
+        escribir(carpeta_ + QStringLiteral("/VPIFLAG.TXT"), "instalado\r\n");
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QString anterior_ = dir_.filePath(QStringLiteral("anterior.mdb"));
+    QString carpeta_ = dir_.filePath(QStringLiteral("programa"));
+    std::unique_ptr<Interaccion> previa_;
+};
+
+void BM_Migracion(benchmark::State& state) {
+    Instalacion instalacion;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const QString& f :
-             QDir(carpeta).entryList({QStringLiteral("*.MDB"), QStringLiteral("*.mdb")}))
-            if (f != QStringLiteral("PI_NEW.MDB")) QFile::remove(carpeta + QLatin1Char('/') + f);
-        QFile::copy(anterior, carpeta + QStringLiteral("/pi.mdb"));
-        escribir(carpeta + QStringLiteral("/VPIFLAG.TXT"), "instalado\r\n");
+        instalacion.preparar();
         state.ResumeTiming();
 
         if (!cMigracion().EjecutarMigracion()) state.SkipWithError("la migración falló");
     }
     state.counters["filas_por_segundo"] = benchmark::Counter(
         kSolicitudes + kProductores + kParcelas, benchmark::Counter::kIsIterationInvariantRate);
-
-    fijarInteraccion(std::move(previa));
-    fijarCarpetaPrograma(QString());
 }
 BENCHMARK(BM_Migracion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Once only: the end asked for stays noted for the rest of the process.
+void BM_FinDuranteMigracion(benchmark::State& state) {
+    using reloj = std::chrono::steady_clock;
+    Instalacion instalacion;
+    TerminarConSigterm();
+    for (auto _ : state) {
+        instalacion.preparar();
+        const auto inicio = reloj::now();
+        if (!cMigracion().EjecutarMigracion()) state.SkipWithError("la migración falló");
+        const auto completa = reloj::now() - inicio;
+
+        instalacion.preparar();
+        std::atomic<reloj::time_point> enviada{};
+        std::thread senal([&] {
+            std::this_thread::sleep_for(completa / 2);
+            enviada = reloj::now();
+            ::kill(::getpid(), SIGTERM);
+        });
+        const bool terminada = cMigracion().EjecutarMigracion();
+        const auto fin = reloj::now();
+        senal.join();
+        if (terminada) state.SkipWithError("la migración no se detuvo");
+        state.counters["proporcion"] = std::chrono::duration<double>(fin - enviada.load()) /
+                                       std::chrono::duration<double>(completa);
+        state.counters["objetivo"] = 0.1;
+    }
+}
+BENCHMARK(BM_FinDuranteMigracion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN_QT()

@@ -6,6 +6,7 @@
 #include "app/Trabajando.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Ficheros.h"
+#include "platform/core/FinPorSenal.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
 #include "platform/db/Identificador.h"
@@ -203,13 +204,16 @@ class CopiaTablas {
           trabajando_(trabajando),
           tablaCopiada_(std::move(tablaCopiada)) {}
 
-    void copiarTodas() {
+    // False when a SIGTERM stopped it, before a table or within one (whose rows are then
+    // rolled back): the tables copied so far stay, as a kill there would leave them.
+    bool copiarTodas() {
         for (const PasoCopia& paso : kPasosCopia) {
+            if (finPedido()) return false;
             const QString etiqueta = QString::fromUtf8(paso.etiqueta);
             trabajando_.fijarTexto(QStringLiteral("Migrando datos de ") + etiqueta +
                                    QStringLiteral("..."));
             try {
-                copiarTabla(paso);
+                if (!copiarTabla(paso)) return false;
             } catch (const std::exception& e) {
                 const auto* bd = dynamic_cast<const db::Error*>(&e);
                 const QString fallo =
@@ -224,6 +228,7 @@ class CopiaTablas {
             trabajando_.fijarValor(paso.barra);
             tablaCopiada_();
         }
+        return true;
     }
 
   private:
@@ -257,7 +262,8 @@ class CopiaTablas {
         return -1;
     }
 
-    void copiarTabla(const PasoCopia& paso) {
+    // False when a SIGTERM came before the last row was written.
+    bool copiarTabla(const PasoCopia& paso) {
         const QString tabla = QString::fromLatin1(paso.tabla);
         QStringList columnas = columnasDestino(tabla);
         const qsizetype leidas = columnas.size();
@@ -317,6 +323,8 @@ class CopiaTablas {
 
         QVariantList valores(columnas.size());
         while (lectura.step()) {
+            // A large table takes seconds: the end asked for is not kept waiting for it.
+            if (finPedido()) return false;
             for (qsizetype i = 0; i < leidas; ++i) valores[i] = lectura.value(static_cast<int>(i));
             for (const auto& [i, valor] : fijos) valores[i] = valor;
 
@@ -348,6 +356,7 @@ class CopiaTablas {
             }
         }
         transaccion.commit();
+        return true;
     }
 
     bool buscarMunicipio(const QString& columna, const QVariant& p, const QVariant& m) {
@@ -493,11 +502,19 @@ bool cMigracion::migrar() {
             QStringLiteral("[EI003] La migración de datos solo está disponible para la "
                            "versión 2.0.2 y posteriores."));
 
-    CopiaTablas(*conexionAnterior_, *conexionTrabajo_, ruta(kFicheroBaseTrabajo), versionAnterior_,
-                versionNueva_, *trabajando_, [this] { avisar(PuntoMigracion::TablaCopiada); })
-        .copiarTodas();
+    const bool copiadas =
+        CopiaTablas(*conexionAnterior_, *conexionTrabajo_, ruta(kFicheroBaseTrabajo),
+                    versionAnterior_, versionNueva_, *trabajando_,
+                    [this] { avisar(PuntoMigracion::TablaCopiada); })
+            .copiarTodas();
     conexionTrabajo_.reset();
     conexionAnterior_.reset();
+    // A SIGTERM: the program ends with pi.mdb and the flag as they were, without a message
+    // no one would answer; the next start runs the migration again.
+    if (!copiadas) {
+        trabajando_.reset();
+        return false;
+    }
 
     if (!ponerEnUso(versionAnterior_)) return false;
 

@@ -62,7 +62,10 @@ using AvisoMigracion = std::function<void(PuntoMigracion)>;
 // room for is told as such, naming the file. A database takes the place of pi.mdb only after it
 // passes the engine's quick check, so no path reports success on a damaged file. A pending flag
 // beside a pi.mdb already of the running program's version is a run stopped before emptying it: the
-// flag is emptied and nothing else changes.
+// flag is emptied and nothing else changes. A SIGTERM during the copy of the request tables stops
+// it before the next table or row, as a kill there would (the table being copied rolled back, the
+// work copy left, pi.mdb and the flag untouched), without a message, and it returns false; the
+// next start runs it again from a fresh work copy.
 class cMigracion {
   public:
     // Without `ficheros`, the real file system; without `fabrica`, progress without a window.

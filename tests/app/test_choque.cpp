@@ -6,11 +6,13 @@
 #include "app/cMigracion.h"
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/FinPorSenal.h"
 #include "support/ProgramaReal.h"
 #include "support/Soporte.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <linux/input.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -36,6 +39,8 @@ const char* const kVariableControl = "PI_CHOQUE_CONTROL";
 const QString kPregunta = QStringLiteral("¿Desea mantener los datos de la versión anterior?");
 constexpr int kSolicitudes = 150;
 constexpr int kUhcs = 300;
+// Rows enough that the migration takes seconds.
+constexpr int kParcelasGrande = 150000;
 
 [[noreturn]] void matar() {
     ::kill(::getpid(), SIGKILL);
@@ -44,12 +49,14 @@ constexpr int kUhcs = 300;
 
 // ---------------------------------------------------------------- the child's kill points
 
-// Killed in the middle of a table's copy: inside the work copy's open transaction, when half
-// the UHC rows are written.
-void trasFila(void*, int, const char* base, const char* tabla, sqlite3_int64) {
+// Killed, or sent a SIGTERM (`senal` not null), in the middle of a table's copy: inside the
+// work copy's open transaction, when half the UHC rows are written.
+void trasFila(void* senal, int, const char* base, const char* tabla, sqlite3_int64) {
     static int filas = 0;
-    if (qstrcmp(base, "main") == 0 && qstrcmp(tabla, "SOL_UHCS") == 0 && ++filas == kUhcs / 2)
-        matar();
+    if (qstrcmp(base, "main") != 0 || qstrcmp(tabla, "SOL_UHCS") != 0 || ++filas != kUhcs / 2)
+        return;
+    if (!senal) matar();
+    ::raise(SIGTERM);
 }
 
 // Killed in the middle of the compaction's copy, once the copy is under way.
@@ -62,7 +69,9 @@ int progresoCopia(void* conexion) {
 
 int alAbrir(sqlite3* conexion, const char**, const struct sqlite3_api_routines*) {
     const QByteArray punto = qgetenv(kVariablePunto);
+    static int senal = SIGTERM;
     if (punto == "mitad_tablas") sqlite3_update_hook(conexion, trasFila, nullptr);
+    if (punto == "sigterm_mitad_tablas") sqlite3_update_hook(conexion, trasFila, &senal);
     if (punto == "mitad_copia_compactacion")
         sqlite3_progress_handler(conexion, 100, progresoCopia, conexion);
     return SQLITE_OK;
@@ -93,8 +102,18 @@ TEST(ChoqueHijo, RunsTheOperationAndIsKilledAtItsPoint) {
     }
     test::GuionInstalado guion;
     guion->esperaSistema(kPregunta, Respuesta::Si);
-    guion->esperaSistema(QStringLiteral("Finalizada migración"), Respuesta::Aceptar);
     int tablas = 0;
+    if (punto == "sigterm_mitad_tablas") {
+        // As the program: the signal only notes the end asked for. No message may follow.
+        TerminarConSigterm();
+        const bool seguir = cMigracion(nullptr, [&](PuntoMigracion p) {
+                                tablas += p == PuntoMigracion::TablaCopiada;
+                            }).EjecutarMigracion();
+        std::printf("RESULTADO %d TABLAS %d\n", int(seguir), tablas);
+        fijarCarpetaPrograma(QString());
+        return;
+    }
+    guion->esperaSistema(QStringLiteral("Finalizada migración"), Respuesta::Aceptar);
     if (punto == "pausa_tablas") {
         // The whole start-up as the program runs it, paused in the middle of the table copy
         // (without yielding to the window system) until the test has tried a second copy.
@@ -130,17 +149,25 @@ TEST(ChoqueHijo, RunsTheOperationAndIsKilledAtItsPoint) {
 
 using Filas = QList<QVariantList>;
 
-// The rows of the tables this fixture fills, which every migration carries over unchanged.
+// The rows of the tables this fixture fills, which every migration carries over unchanged; the
+// bulk of SOL_PARCELAS_API as sums that any lost or changed row alters.
 QMap<QString, Filas> contenido(db::Connection& c) {
     QMap<QString, Filas> r;
-    for (const char* tabla : {"SOLICITUDES", "SOL_UHCS", "SOL_EXPLOTACIONES_AGRARIAS"}) {
-        auto st = c.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(tabla));
+    const auto leer = [&](const QString& tabla, const QString& sql) {
+        auto st = c.prepare(sql);
         while (st.step()) {
             QVariantList fila;
             for (int i = 0; i < st.columnCount(); ++i) fila << st.value(i);
-            r[QString::fromLatin1(tabla)] << fila;
+            r[tabla] << fila;
         }
-    }
+    };
+    for (const char* tabla : {"SOLICITUDES", "SOL_UHCS", "SOL_EXPLOTACIONES_AGRARIAS"})
+        leer(QString::fromLatin1(tabla), QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(tabla));
+    leer(QStringLiteral("SOL_PARCELAS_API"),
+         QStringLiteral(
+             "SELECT count(*), total(Id), total(CI_SOLICITUD * CI_PARCELA), "
+             "total(unicode(substr(RECINTO, 1 + Id % 120)) * Id), min(RECINTO), max(RECINTO), "
+             "total(length(RECINTO)) FROM SOL_PARCELAS_API"));
     return r;
 }
 
@@ -149,16 +176,17 @@ class Choque : public ::testing::Test {
     test::CarpetaTemporal carpeta;
     QMap<QString, Filas> datos;
 
-    // A previous database at 3.0.0 with requests, and a new installation waiting.
-    void instalarMigracion(int uhcs = kUhcs) {
+    // A previous database at 3.0.0 with requests, and a new installation waiting. `parcelas`
+    // adds as many rows to SOL_PARCELAS_API, the third table from the end.
+    void instalarMigracion(int parcelas = 0) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta.fichero("PI_NEW.MDB")));
-        llenar(QStringLiteral("3.0.0"), uhcs);
+        llenar(QStringLiteral("3.0.0"), parcelas);
         QFile f(carpeta.fichero("VPIFLAG.TXT"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("instalado\r\n");
     }
 
-    void llenar(const QString& version, int uhcs = kUhcs) {
+    void llenar(const QString& version, int parcelas = 0) {
         auto c = carpeta.abrir();
         db::Transaction tr(*c);
         c->execute(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = ?"), {version});
@@ -169,7 +197,7 @@ class Choque : public ::testing::Test {
                                       "VALUES (?, '1', ?, ?)"),
                        {s, QStringLiteral("B%1").arg(s, 8, 10, QLatin1Char('0')),
                         QString(500, QLatin1Char('s'))});
-        for (int i = 1; i <= uhcs; ++i)
+        for (int i = 1; i <= kUhcs; ++i)
             c->execute(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) "
                                       "VALUES (?, ?, ?)"),
                        {1 + i % kSolicitudes, i, QString(700, QLatin1Char('a' + i % 26))});
@@ -177,6 +205,14 @@ class Choque : public ::testing::Test {
             "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
             "CI_EXPLOTACION, C_PROVINCIA, C_MUNICIPIO, N_SUPERFICIE) "
             "VALUES (1, 23, '120', 1, 41, 5, 2.5)"));
+        // Made by the engine itself, so that a large database costs little to build.
+        c->execute(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, "
+                "C_MUNICIPIO, RECINTO, N_SUPERFICIE) "
+                "SELECT 1 + i % ?2, i, 41, 5, hex(randomblob(60)), 0.5 FROM n WHERE i <= ?1"),
+            {parcelas, kSolicitudes});
         // Free pages for the compaction to drop.
         c->exec(QStringLiteral("CREATE TABLE BASURA (X BLOB)"));
         for (int i = 0; i < 50; ++i)
@@ -230,6 +266,43 @@ class Choque : public ::testing::Test {
         return c->scalar(QStringLiteral("SELECT VERSION_EXE FROM VERSIONES")).toString();
     }
 
+    // The next start, answering "Sí", finishes the migration: the new database in use with
+    // every request, the flag emptied, no work file left and one kept copy of the previous
+    // database, whole, however often the migration ran.
+    void siguienteInicioTermina(bool pregunta = true) {
+        test::GuionInstalado guion;
+        if (pregunta) {
+            guion->esperaSistema(kPregunta, Respuesta::Si);
+            guion->esperaSistema(QStringLiteral("Finalizada migración de datos con éxito."),
+                                 Respuesta::Aceptar);
+        }
+        EXPECT_TRUE(cMigracion().EjecutarMigracion());
+        EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
+        EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
+        EXPECT_EQ(restos(), QStringList());
+        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral("PI_OLD*")}, QDir::Files),
+                  QStringList{QStringLiteral("PI_OLD300.MDB")});
+        EXPECT_EQ(
+            contenido(*db::Connection::open(carpeta.fichero("PI_OLD300.MDB"), claveBaseDatos())),
+            datos);
+    }
+
+    // Stopped before the end: pi.mdb whole and still the previous database, the flag pending
+    // and no copy of the previous database made; the work copy holds none of the rows of
+    // `tablaSinCopiar`.
+    void migracionSinTerminar(const char* tablaSinCopiar) {
+        EXPECT_EQ(baseSana(), QStringLiteral("3.0.0"));
+        EXPECT_GT(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
+        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral("PI_OLD*")}, QDir::Files),
+                  QStringList());
+        const QString trabajo = carpeta.fichero("PI_TMP.MDB");
+        ASSERT_TRUE(QFile::exists(trabajo)) << "the work copy is gone";
+        EXPECT_EQ(db::Connection::open(trabajo, claveBaseDatos())
+                      ->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(tablaSinCopiar))
+                      .toInt(),
+                  0);
+    }
+
     QStringList restos() const {
         QStringList r;
         for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))
@@ -260,22 +333,7 @@ TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishe
         EXPECT_TRUE(version == QStringLiteral("3.0.0") || version == QStringLiteral("4.0.0"))
             << version.toStdString();
 
-        test::GuionInstalado guion;
-        if (c.pregunta) {
-            guion->esperaSistema(kPregunta, Respuesta::Si);
-            guion->esperaSistema(QStringLiteral("Finalizada migración de datos con éxito."),
-                                 Respuesta::Aceptar);
-        }
-        EXPECT_TRUE(cMigracion().EjecutarMigracion());
-        EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
-        EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
-        EXPECT_EQ(restos(), QStringList());
-        // One kept copy of the previous database, whole, however often the migration ran.
-        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral("PI_OLD*")}, QDir::Files),
-                  QStringList{QStringLiteral("PI_OLD300.MDB")});
-        EXPECT_EQ(
-            contenido(*db::Connection::open(carpeta.fichero("PI_OLD300.MDB"), claveBaseDatos())),
-            datos);
+        siguienteInicioTermina(c.pregunta);
 
         // The next case starts again from a previous database.
         for (const QString& f : QDir(carpeta.ruta()).entryList(QDir::Files))
@@ -283,6 +341,28 @@ TEST_F(Choque, AMigrationKilledAtAnyStepLeavesASoundDatabaseAndTheNextRunFinishe
         ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), carpeta.rutaBaseDatos()));
         QFile::setPermissions(carpeta.rutaBaseDatos(), QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+// A SIGTERM when half the rows of a table are written stops the migration within that table,
+// without a message: its rows are rolled back and the tables before it stay in the work copy, as
+// a kill there would leave them. The next start migrates everything.
+TEST_F(Choque, ASigtermInTheMiddleOfATableStopsTheMigrationThereAndTheNextStartFinishesIt) {
+    ASSERT_NO_FATAL_FAILURE(instalarMigracion());
+    QProcess hijo;
+    iniciarHijo(hijo, "sigterm_mitad_tablas");
+    ASSERT_TRUE(hijo.waitForFinished(60000)) << hijo.readAll().toStdString();
+    const std::string salida = hijo.readAll().toStdString();
+    EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit) << salida;
+    EXPECT_EQ(hijo.exitCode(), 0) << salida;
+    // The six tables before SOL_UHCS were copied, and SOL_UHCS was not finished.
+    EXPECT_NE(salida.find("RESULTADO 0 TABLAS 6\n"), std::string::npos) << salida;
+    ASSERT_NO_FATAL_FAILURE(migracionSinTerminar("SOL_UHCS"));
+    EXPECT_EQ(db::Connection::open(carpeta.fichero("PI_TMP.MDB"), claveBaseDatos())
+                  ->scalar(QStringLiteral("SELECT count(*) FROM SOLICITUDES"))
+                  .toInt(),
+              kSolicitudes);
+
+    siguienteInicioTermina();
 }
 
 TEST_F(Choque, ACompactionKilledAtAnyStepLeavesASoundDatabaseAndTheNextOneCleansUp) {
@@ -343,13 +423,12 @@ TEST_F(Choque, ASecondCopyStartedDuringAMigrationEndsAndTheMigrationLosesNothing
               datos);
 }
 
-// The real program with a migration waiting: "Sí" to its question, through the keyboard, and a
-// SIGTERM while the migration works. The program ends as an ordinary end would from there: the
-// migration finishes and nothing else opens. Were the first SIGTERM lost, a second one would
-// still end it.
-TEST_F(Choque, ASigtermWhileTheRealProgramMigratesEndsItAndTheDatabaseIsWhole) {
-    // Enough rows that the copy lasts well beyond the signal's way.
-    ASSERT_NO_FATAL_FAILURE(instalarMigracion(20000));
+// The real program with a migration waiting that takes seconds: "Sí" to its question, through
+// the keyboard, and a SIGTERM while the migration works. The program ends at once, as an ordinary
+// end would from there: the migration stops before its large table is copied and nothing else
+// opens. The next start migrates everything.
+TEST_F(Choque, ASigtermWhileTheRealProgramMigratesEndsItAndTheNextStartFinishesTheMigration) {
+    ASSERT_NO_FATAL_FAILURE(instalarMigracion(kParcelasGrande));
     ASSERT_TRUE(test::instalarPrograma(carpeta.ruta()));
     test::TecladoPrograma teclado;
     ASSERT_TRUE(teclado.valido());
@@ -367,25 +446,27 @@ TEST_F(Choque, ASigtermWhileTheRealProgramMigratesEndsItAndTheDatabaseIsWhole) {
     }
     ASSERT_TRUE(QFile::exists(trabajo)) << "the migration did not start; the program printed:\n"
                                         << programa.readAll().toStdString();
+    QElapsedTimer reloj;
+    reloj.start();
     programa.terminate();
     ASSERT_GT(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0)
         << "the migration had ended before the signal";
-    bool terminado = programa.waitForFinished(15000);
-    const bool alPrimero = terminado;
-    if (!terminado) {
-        programa.terminate();
-        terminado = programa.waitForFinished(15000);
-    }
+    // Bounded only against a stuck program: how soon it ends is compared below with the time
+    // the whole migration takes.
+    const bool terminado = programa.waitForFinished(120000);
+    const qint64 hastaElFin = reloj.elapsed();
     const std::string salida = programa.readAll().toStdString();
     if (!terminado) {
         programa.kill();
         programa.waitForFinished();
     }
-    ASSERT_TRUE(terminado) << "still running after two SIGTERMs; it printed:\n" << salida;
-    EXPECT_TRUE(alPrimero) << "the first SIGTERM did not end it";
+    ASSERT_TRUE(terminado) << "still running long after the SIGTERM; it printed:\n" << salida;
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << salida;
     EXPECT_EQ(programa.exitCode(), 0) << salida;
-    EXPECT_EQ(baseSana(), QStringLiteral("4.0.0"));
-    EXPECT_EQ(QFileInfo(carpeta.fichero("VPIFLAG.TXT")).size(), 0);
-    EXPECT_EQ(restos(), QStringList());
+    ASSERT_NO_FATAL_FAILURE(migracionSinTerminar("SOL_PARCELAS_API"));
+
+    reloj.restart();
+    siguienteInicioTermina();
+    EXPECT_LT(hastaElFin, reloj.elapsed())
+        << "the program took longer to end than the whole migration takes";
 }

@@ -138,7 +138,8 @@ void frmPrincipalSolicitud::Form_Load() {
         // running, what interrupted compactions left.
         BorrarFicheroBloqueo();
         BorrarRestosCompactacion();
-        // A SIGTERM meanwhile ends the program before it opens (the migration has finished).
+        // A SIGTERM meanwhile ends the program before it opens (the migration has finished, or
+        // stopped to run again at the next start).
         if (!bMigrada || finPedido()) TerminarAplicacion();
 
         AbreBD();
