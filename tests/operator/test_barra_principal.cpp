@@ -401,7 +401,8 @@ TEST_F(Principal, TheBandsHoldTheirToolsInOrderAndTheUnplacedToolsAreNeverShown)
         return r.join(QLatin1Char(' '));
     };
     EXPECT_EQ(entradas("ID_Archivo"),
-              QStringLiteral("ID_Insertarnuevo - ID_Guardar - ID_Anexo - ID_Salir"));
+              QStringLiteral("ID_Insertarnuevo - ID_Guardar - ID_Anexo ID_AnexoIX - "
+                             "ID_ID_INFORMEEXP ID_ID_INFORMEEXPOLD ID_Informe_recintos - ID_Salir"));
     EXPECT_EQ(entradas("ID_Registros"),
               QStringLiteral("ID_Ira - ID_Borrar - ID_Actualizar ID_Explotaciones"));
     EXPECT_EQ(entradas("ID_Ira"), QStringLiteral("ID_Primerregistro ID_Fila_Anterior "

@@ -12,6 +12,8 @@
 #include "detail/ui/FormularioDetalle.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/TeclasAlt.h"
+#include "reports/ui/ProtocoloImpresion.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,6 +21,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTabBar>
@@ -30,6 +34,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 
 using namespace pi;
 using namespace pi::numero_rejilla;
@@ -636,4 +641,198 @@ TEST_F(Teclado, TabLeavesTheListOfProducersWithoutParcelsForItsButtons) {
             if (!cerrada) lista->close();
         });
     EXPECT_TRUE(cerrada);
+}
+
+namespace {
+
+// The menu of the window's menu bar (or a submenu of one) that offers the tool.
+QMenu* menuDe(QMainWindow& editor, const QAction* herramienta) {
+    for (QObject* o : herramienta->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(o))
+            for (QObject* p = menu->parent(); p; p = p->parent())
+                if (p == editor.menuBar()) return menu;
+    return nullptr;
+}
+
+// The keys that open the menu by keyboard, as the window system hands them to the window: Alt
+// alone puts the menu bar under the keys, Right goes along it to the menu and Down opens it.
+// False when the menu did not open.
+bool abrirMenu(QMainWindow& editor, QMenu* menu) {
+    // Active again, as the window manager leaves it once a window it opened has closed, and
+    // its activation delivered: a focus change between the press and the release of Alt
+    // cancels it.
+    QApplication::setActiveWindow(&editor);
+    QApplication::processEvents();
+    QWindow* ventana = editor.windowHandle();
+    QTest::sendKeyEvent(QTest::Press, ventana, Qt::Key_Alt, QString(), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, ventana, Qt::Key_Alt, QString(), Qt::NoModifier);
+    QMenuBar* barra = editor.menuBar();
+    for (qsizetype i = 0; i < barra->actions().size(); ++i) {
+        if (barra->activeAction() == menu->menuAction()) break;
+        tecla(&editor, Qt::Key_Right);
+    }
+    if (barra->activeAction() != menu->menuAction()) return false;
+    tecla(&editor, Qt::Key_Down);
+    return QApplication::activePopupWidget() == menu;
+}
+
+// Down through the open menu to the entry: false when the arrows never stop on it.
+bool bajarHasta(QMainWindow& editor, QMenu* menu, QAction* entrada) {
+    for (qsizetype i = 0; i <= menu->actions().size(); ++i) {
+        if (menu->activeAction() == entrada) return true;
+        tecla(&editor, Qt::Key_Down);
+    }
+    return menu->activeAction() == entrada;
+}
+
+// Closes whatever menu is left open, and the menu bar's hold on the keys.
+void cerrarMenus(QMainWindow& editor) {
+    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
+        tecla(&editor, Qt::Key_Escape);
+    if (editor.menuBar()->activeAction()) tecla(&editor, Qt::Key_Escape);
+}
+
+}  // namespace
+
+// Every tool of each editor's button band is offered by a menu of its menu bar, under a caption
+// that is a title, not the tool's key; within each menu no two entries share a letter.
+TEST_F(Teclado, EveryToolOfTheMainToolbarIsInAMenuWithALetterOfItsOwn) {
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        auto* barra = editor.findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        ASSERT_TRUE(barra);
+        for (QAction* a : barra->actions()) {
+            if (a->isSeparator()) continue;
+            const QString clave = a->objectName();
+            SCOPED_TRACE(clave.toStdString());
+            EXPECT_TRUE(menuDe(editor, a)) << "in no menu";
+            // A name, not words: "ID_INFORMEEXP", "Informe_recintos", "INFORMEPXP".
+            const QString titulo = QString(a->text()).remove(QLatin1Char('&'));
+            EXPECT_FALSE(titulo.contains(QLatin1Char('_')) || titulo == titulo.toUpper())
+                << titulo.toStdString();
+        }
+        for (QMenu* menu : editor.menuBar()->findChildren<QMenu*>()) {
+            std::map<int, QString> letras;
+            for (QAction* a : menu->actions()) {
+                const int letra = teclaDeTitulo(a->text());
+                if (!letra) continue;
+                const auto [otra, nueva] = letras.emplace(letra, a->text());
+                EXPECT_TRUE(nueva) << menu->objectName().toStdString() << ": "
+                                   << a->text().toStdString() << " and "
+                                   << otra->second.toStdString();
+            }
+        }
+    });
+}
+
+// Each tool that only the button band offered, run from its menu by keys alone on the request
+// each editor opens with, as the program opens it: the menu opened by Alt and the arrows, the
+// entry reached by the arrows and run by Enter, and again by its letter. What runs shows first
+// its message, then the window of its form or listing. A tool switched off is off in its menu:
+// neither the arrows nor its letter run it; one its editor hides is not in its menu.
+TEST_F(Teclado, EachToolOfTheButtonBandRunsFromItsMenuByKeysAlone) {
+    enum Estado { Activa, Apagada, Oculta };
+    const struct Caso {
+        const char* clave;
+        Estado estado;
+        const char* mensajes[2];  // the messages it shows, in order
+        const char* ventana;      // then the window it opens, or nullptr
+    } kOperadorM[] = {
+        // The warning, then the request's check, which stops at its empty date.
+        {"ID_AnexoIX", Activa,
+         {"IMPORTANTE: Si ha registrado algún cambio", "El campo Fecha es obligatorio."},
+         nullptr},
+        {"ID_Informe_recintos", Activa, {"No existen datos que mostrar en el informe"}, nullptr},
+        {"ID_ID_INFORMEEXP", Apagada, {}, nullptr},
+        {"ID_ID_INFORMEEXPOLD", Apagada, {}, nullptr},
+    }, kOperadorO[] = {
+        {"ID_ID_INFORMEEXP", Activa, {}, "Informe total de parcelas agrícolas por productor"},
+        {"ID_ID_INFORMEEXPOLD", Activa, {},
+         "Informe total de parcelas agrícolas por productor (formato original)"},
+        {"ID_Informe_recintos", Activa, {}, "Informe total de parcelas agrícolas"},
+    }, kApi[] = {
+        {"ID_INFORMEPXP", Activa, {}, "Informe total de parcelas por productor"},
+    }, kUnion[] = {
+        {"ID_INFORMEPXP", Oculta, {}, nullptr},
+    };
+
+    const auto probar = [&](QMainWindow& editor, std::span<const Caso> casos) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        auto* barra = editor.findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        ASSERT_TRUE(barra);
+        for (const Caso& c : casos) {
+            QAction* herramienta = barra->herramienta(u(c.clave));
+            ASSERT_TRUE(herramienta) << c.clave;
+            QMenu* menu = menuDe(editor, herramienta);
+            ASSERT_TRUE(menu) << c.clave << " in no menu";
+            for (const bool porLetra : {false, true}) {
+                SCOPED_TRACE(std::string(c.clave) + (porLetra ? " by its letter" : " by arrows"));
+                const size_t llamadas = guion->llamadas().size();
+                ASSERT_TRUE(abrirMenu(editor, menu));
+                EXPECT_EQ(herramienta->isVisible(), c.estado != Oculta);
+                if (c.estado == Oculta) {
+                    EXPECT_FALSE(bajarHasta(editor, menu, herramienta));
+                    EXPECT_FALSE(menu->actionGeometry(herramienta).isValid());
+                    cerrarMenus(editor);
+                    continue;
+                }
+                EXPECT_EQ(herramienta->isEnabled(), c.estado == Activa);
+                const auto ejecutar = [&] {
+                    if (porLetra) {
+                        const int letra = teclaDeTitulo(herramienta->text());
+                        ASSERT_NE(letra, 0) << "no letter";
+                        tecla(&editor, Qt::Key(letra));
+                    } else {
+                        ASSERT_TRUE(bajarHasta(editor, menu, herramienta));
+                        tecla(&editor, Qt::Key_Return);
+                    }
+                };
+                if (c.estado == Apagada) {
+                    if (porLetra)
+                        ejecutar();
+                    else
+                        EXPECT_FALSE(bajarHasta(editor, menu, herramienta));
+                    cerrarMenus(editor);
+                    EXPECT_EQ(guion->llamadas().size(), llamadas) << "a switched-off tool ran";
+                    continue;
+                }
+                for (const char* m : c.mensajes)
+                    if (m) guion->esperaMensaje(u(m));
+                if (c.ventana)
+                    test::conModal(ejecutar, [&](QWidget* w) {
+                        EXPECT_TRUE(w->windowTitle().contains(u(c.ventana)))
+                            << w->windowTitle().toStdString();
+                        w->close();
+                    });
+                else
+                    ejecutar();
+                guion->verificar();
+                EXPECT_FALSE(QApplication::activePopupWidget()) << "the menu stayed open";
+                cerrarMenus(editor);
+            }
+        }
+    };
+
+    // The operator editor of the start-up form, of kind "M".
+    QMainWindow* editor = aceptar(u("Solicitud de Inscripción de Operador"));
+    ASSERT_TRUE(editor);
+    probar(*editor, kOperadorM);
+    cerrar(*editor);
+    // The operator editor of kind "O", printing through the program's print protocol.
+    gTipoSolicitud = 1;
+    AbrirEditorOperadorConDetalle(
+        u("O"), u("Solicitud de Inscripción de Operador"), inicio_, CrearEditorDetalle, {},
+        [](QWidget* padre, const Impreso& impreso) {
+            MostrarImpresoOperador(impreso, padre, [](QPrinter&, QWidget*) { return false; });
+        });
+    editor = visible();
+    ASSERT_TRUE(editor);
+    probar(*editor, kOperadorO);
+    cerrar(*editor);
+    editor = aceptar(u("Solicitud de Reconocimiento de API"));
+    ASSERT_TRUE(editor);
+    probar(*editor, kApi);
+    cerrar(*editor);
+    editor = aceptar(u("Solicitud de Reconocimiento de Uniones de APIs"));
+    ASSERT_TRUE(editor);
+    probar(*editor, kUnion);
 }

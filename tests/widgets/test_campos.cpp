@@ -243,6 +243,46 @@ TEST(BarraHerramientas, UnTituloQueEsSuClaveSeMuestraComoIcono) {
     EXPECT_TRUE(boton("ID_Salir")->icon().isNull());
 }
 
+// A tool given a title of its own for the menus keeps its caption, icon and tooltip in the band,
+// whether shown as text or as an icon alone; a menu offers it by that title and its letter.
+TEST(BarraHerramientas, UnMenuOfreceLaHerramientaConSuTituloPropio) {
+    BarraHerramientas barra;
+    barra.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* clave;
+        const char* titulo;
+        const char* enMenu;
+        const char* enBoton;
+    } kTitulos[] = {
+        {"ID_AnexoIX", "Imprimir Anexo IX", "Imprimir Anexo I&X", "Imprimir Anexo IX"},
+        {"ID_ID_INFORMEEXP", "ID_INFORMEEXP", "Informe por &productor", ""},
+    };
+    for (const auto& t : kTitulos) {
+        barra.anadirHerramienta(QString::fromLatin1(t.clave), QString::fromLatin1(t.titulo),
+                                QStringLiteral("Descripción"));
+        barra.ponTituloMenu(QString::fromLatin1(t.clave), QString::fromLatin1(t.enMenu));
+    }
+    barra.show();
+    QMenu menu;
+    for (const auto& t : kTitulos) {
+        SCOPED_TRACE(t.clave);
+        QAction* a = barra.herramienta(QString::fromLatin1(t.clave));
+        auto* boton = qobject_cast<QToolButton*>(barra.widgetForAction(a));
+        ASSERT_NE(boton, nullptr);
+        EXPECT_EQ(boton->toolButtonStyle() == Qt::ToolButtonIconOnly, !*t.enBoton);
+        if (*t.enBoton) EXPECT_EQ(boton->text(), QString::fromLatin1(t.enBoton));
+        EXPECT_EQ(boton->toolTip(), QStringLiteral("Descripción"));
+        menu.addAction(a);
+        EXPECT_EQ(menu.actions().last()->text(), QString::fromLatin1(t.enMenu));
+    }
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QSignalSpy pulsada(&barra, &BarraHerramientas::herramientaPulsada);
+    QTest::keyClick(&menu, Qt::Key_P);
+    ASSERT_EQ(pulsada.count(), 1);
+    EXPECT_EQ(pulsada.at(0).at(0).toString(), QStringLiteral("ID_ID_INFORMEEXP"));
+}
+
 // The band as it shows: the visible tools' keys without "ID_", "|" for a visible separator.
 QString bandaVisible(const BarraHerramientas& barra) {
     QStringList r;

@@ -68,7 +68,8 @@ void frmSolicitudes::crearBarraPrincipal() {
         {"ID_Imprimir", "&Imprimir solicitud ...", "Imprimir solicitud", true},
         {nullptr, nullptr, nullptr, true},
         {"ID_INFORMEPXP", "INFORMEPXP",
-         "Informe total de parcelas por productor en todas las solicitudes.", true},
+         "Informe total de parcelas por productor en todas las solicitudes.", true, nullptr,
+         "Informe total de parcelas por &productor en todas las solicitudes"},
         {"ID_CompactarlaBasedeDatos", "&Compactar la Base de Datos...",
          "Compactar la Base de Datos", false},
         {"ID_Contenido", "&Contenido...", "", false},
@@ -79,7 +80,8 @@ void frmSolicitudes::crearBarraPrincipal() {
     anadirHerramientas(*tlbSolicitantes, kHerramientas);
     addToolBar(Qt::TopToolBarArea, tlbSolicitantes);
 
-    // The menus offer the same tools, so a tool switched off is off in both bands.
+    // The menus offer the same tools, so a tool switched off or hidden is so in both bands, and
+    // every tool of the button band is in a menu, for the keyboard.
     auto* barraMenu = new QMenuBar(this);
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo, const char* ayuda,
@@ -88,7 +90,8 @@ void frmSolicitudes::crearBarraPrincipal() {
             ->setToolTip(QString::fromUtf8(ayuda));
     };
     menu("ID_Archivo", "&Archivo", "",
-         {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Imprimir", nullptr, "ID_Salir"});
+         {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Imprimir", nullptr,
+          "ID_INFORMEPXP", nullptr, "ID_Salir"});
     menu("ID_Edicion", "&Edición", "", {"ID_Deshacer"});
     menu("ID_Registros", "&Registros", "",
          {"ID_Ira", nullptr, "ID_Borrar", nullptr, "ID_Actualizar"});

@@ -50,6 +50,7 @@ void anadirHerramientas(BarraHerramientas& barra, std::span<const HerramientaBar
             if (h.icono) barra.ponIcono(clave, iconoHerramienta(h.icono));
         } else
             barra.anadirFueraDeBanda(clave, QString::fromUtf8(h.titulo), QString::fromUtf8(h.ayuda));
+        if (h.enMenu) barra.ponTituloMenu(clave, QString::fromUtf8(h.enMenu));
     }
 }
 

@@ -11,14 +11,16 @@ namespace pi {
 class BarraHerramientas;
 
 // A tool of a request editor's main toolbar: its key (null: a separator), caption, tool tip,
-// whether the button band shows it (otherwise only the menus offer it) and, for a tool the
-// band shows as an icon alone, the icon's name in the desktop's theme.
+// whether the button band shows it (otherwise only the menus offer it), for a tool the band
+// shows as an icon alone the icon's name in the desktop's theme, and the caption the menus give
+// it where the band's is no title or has no letter (BarraHerramientas::ponTituloMenu).
 struct HerramientaBarra {
     const char* clave;
     const char* titulo;
     const char* ayuda;
     bool enBarra;
     const char* icono = nullptr;
+    const char* enMenu = nullptr;
 };
 
 // The first tools of both request editors' main toolbars: leaving, a new request, save, undo,

@@ -80,13 +80,16 @@ void frmRegistroOperador::crearBarraPrincipal() {
         {"ID_ExportardatosPAVEZA", "Exp&ortar datos a PAVEZA...",
          "Exportar datos de la solicitud a PAVEZA", true},
         {"ID_Anexo", "&Imprimir Anexo", "Imprimir ANEXO Correspondiente", true},
-        {"ID_AnexoIX", "Imprimir Anexo IX", "Imprimir ANEXO IX Cese de Actividad", true},
+        {"ID_AnexoIX", "Imprimir Anexo IX", "Imprimir ANEXO IX Cese de Actividad", true, nullptr,
+         "Imprimir Anexo I&X"},
         {nullptr, nullptr, nullptr, true},
         {"ID_ID_INFORMEEXP", "ID_INFORMEEXP", "Informe total de parcelas agrícolas por productor.",
-         true},
+         true, nullptr, "Informe total de parcelas agrícolas por &productor"},
         {"ID_ID_INFORMEEXPOLD", "ID_INFORMEEXPOLD",
-         "Informe total de parcelas agrícolas por productor (formato original)", true},
-        {"ID_Informe_recintos", "Informe_recintos", "Informe total de parcelas agrícolas", true},
+         "Informe total de parcelas agrícolas por productor (formato original)", true, nullptr,
+         "Informe total de parcelas agrícolas por productor (formato &original)"},
+        {"ID_Informe_recintos", "Informe_recintos", "Informe total de parcelas agrícolas", true,
+         nullptr, "Informe &total de parcelas agrícolas"},
         {"ID_Configurarpagina", "Confi&gurar página ...", "", false},
         {"ID_Buscar", "&Buscar ...", "Buscar", false},
         {"ID_Anterior", "&Anterior", "", false},
@@ -112,8 +115,9 @@ void frmRegistroOperador::crearBarraPrincipal() {
     anadirHerramientas(*tlbSolicitantes, kHerramientas);
     addToolBar(Qt::TopToolBarArea, tlbSolicitantes);
 
-    // The menu bar shows the same tools, so a tool switched off is off in both bands; the tools
-    // outside the button band are offered by the menus alone.
+    // The menu bar shows the same tools, so a tool switched off or hidden is so in both bands,
+    // and every tool of the button band is in a menu, for the keyboard; the tools outside the
+    // button band are offered by the menus alone.
     auto* barraMenu = new QMenuBar(this);
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo,
@@ -121,7 +125,8 @@ void frmRegistroOperador::crearBarraPrincipal() {
         anadirMenu(*barraMenu, *tlbSolicitantes, clave, titulo, entradas);
     };
     menu("ID_Archivo", "&Archivo",
-         {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Anexo", nullptr, "ID_Salir"});
+         {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Anexo", "ID_AnexoIX", nullptr,
+          "ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD", "ID_Informe_recintos", nullptr, "ID_Salir"});
     menu("ID_Edicion", "&Edición", {"ID_Deshacer"});
     menu("ID_Registros", "&Registros",
          {"ID_Ira", nullptr, "ID_Borrar", nullptr, "ID_Actualizar", "ID_Explotaciones"});

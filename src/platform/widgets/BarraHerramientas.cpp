@@ -85,6 +85,14 @@ void BarraHerramientas::ponIcono(const QString& clave, const QIcon& icono) {
     }
 }
 
+void BarraHerramientas::ponTituloMenu(const QString& clave, const QString& titulo) {
+    QAction* accion = herramienta(clave);
+    if (!accion) return;
+    // A button shows the icon text, a menu the text.
+    accion->setIconText(accion->iconText());
+    accion->setText(titulo);
+}
+
 QAction* BarraHerramientas::anadirFueraDeBanda(const QString& clave, const QString& titulo,
                                                const QString& ayuda) {
     // Visible (Qt disables a hidden action) and not among the band's actions.

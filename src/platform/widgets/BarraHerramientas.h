@@ -27,6 +27,9 @@ class BarraHerramientas : public QToolBar, public Barra {
     // The band shows the tool as this icon alone, its description as tooltip; menus keep
     // the caption.
     void ponIcono(const QString& clave, const QIcon& icono);
+    // Menus offer the tool under this caption, the band keeps its own: a readable title for a
+    // caption that is only the key, or a letter of its own within its menu.
+    void ponTituloMenu(const QString& clave, const QString& titulo);
     // The tool with the key, or nullptr.
     QAction* herramienta(const QString& clave) const;
 
