@@ -9,6 +9,7 @@
 #include "common/ui/Filas.h"
 
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/BarraMenu.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/CuadroTexto.h"
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -114,16 +114,16 @@ void frmRegistroOperador::crearBarraPrincipal() {
 
     // The menu bar shows the same tools, so a tool switched off is off in both bands; the tools
     // outside the button band are offered by the menus alone.
-    auto* barraMenu = new QMenuBar(this);
+    auto* barraMenu = new BarraMenu(this);
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo,
                           std::initializer_list<const char*> entradas) {
         anadirMenu(*barraMenu, *tlbSolicitantes, clave, titulo, entradas);
     };
-    menu("ID_Archivo", "&Archivo",
+    menu("ID_Archivo", "Ar&chivo",
          {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Anexo", nullptr, "ID_Salir"});
     menu("ID_Edicion", "&Edición", {"ID_Deshacer"});
-    menu("ID_Registros", "&Registros",
+    menu("ID_Registros", "Regi&stros",
          {"ID_Ira", nullptr, "ID_Borrar", nullptr, "ID_Actualizar", "ID_Explotaciones"});
     menu("ID_Utilidades", "&Utilidades",
          {"ID_Exportardatos", "ID_ExportardatosPAVEZA", "ID_CompactarlaBasedeDatos"});
