@@ -140,7 +140,7 @@ TEST_F(TeclasEditor, OnTheHoldersTabTheTabsKeepTheirLettersAndTheServicesTheirOw
     abrir();
     mostrar();
     enfocar(f->control<CampoTexto>("fpNombre"));
-    // "&Modificar" of the services is no match for the tab outside the section.
+    // Alt+M is the tab "&Modificaciones y Documentación"'s, from the holder's fields.
     alt(Qt::Key_M);
     EXPECT_EQ(f->vsSolicitudes->currentIndex(), 2);
     alt(Qt::Key_T);

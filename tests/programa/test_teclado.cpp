@@ -650,15 +650,6 @@ TEST_F(Teclado, TabLeavesTheListOfProducersWithoutParcelsForItsButtons) {
 
 namespace {
 
-// The widgets of that type in the window, not in the windows it owns.
-template <class T>
-QList<T*> deVentana(QWidget* ventana) {
-    QList<T*> lista;
-    for (T* w : ventana->findChildren<T*>())
-        if (w->window() == ventana) lista << w;
-    return lista;
-}
-
 // Who answers each Alt letter in the window: its tabs, the menus of its menu bar, the tools of
 // its toolbars with access keys (by key: a tool of every section is one action), its buttons
 // and the labels of its fields; then, apart, the entries of each menu among themselves. Each
