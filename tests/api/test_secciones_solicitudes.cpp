@@ -540,8 +540,8 @@ TEST_F(SeccionesApi_, TemplatesAtAnyTimeDownloadsOnlyOfASavedRequestWithRows) {
 }
 
 // Alt with a tool's letter, as the keyboard sends it to the window: the section that holds the
-// focus answers, before the tab "&Documentación" that shares "&Deshacer"'s letter; outside the
-// sections the tabs answer.
+// focus answers; a tab's letter ("&Documentación") is the tab's from anywhere, and undoing a
+// section ("Des&hacer") has a letter of its own.
 TEST_F(SeccionesApi_, TheAltKeysOfTheSectionToolsGoToTheFocusedSection) {
     auto f = abrir(2);
     f->show();
@@ -564,14 +564,11 @@ TEST_F(SeccionesApi_, TheAltKeysOfTheSectionToolsGoToTheFocusedSection) {
                                     std::pair{RejillaParcelas, "frmMostrarParcelas"}}) {
         enfocar(&rejilla(*f, n));
         test::EditorGuionado& nuevo = abridor.prepara(u(editor), {});
-        // "&Ver detalle" shares the letter: the press gives "Insertar nue&vo" the focus and
-        // Enter runs it.
         alt(Qt::Key_V);
-        QTest::keyClick(f->windowHandle(), Qt::Key_Return);
         EXPECT_EQ(nuevo.modoMostrado, ModoDetalle::Nuevo) << editor;
         rejilla(*f, n).ponFilaActual(1);
         test::EditorGuionado& cambio = abridor.prepara(u(editor), {});
-        alt(Qt::Key_M);
+        alt(Qt::Key_O);
         EXPECT_EQ(cambio.modoMostrado, ModoDetalle::Cambiar) << editor;
     }
     EXPECT_EQ(abridor.abiertos, (QStringList{u("frmMostrarUHC"), u("frmMostrarUHC"),
@@ -580,9 +577,14 @@ TEST_F(SeccionesApi_, TheAltKeysOfTheSectionToolsGoToTheFocusedSection) {
     uhc.ponFilaActual(1);
     MeteValorR(uhc, u("T_OBSERVACIONES"), u("Cambiada"));
     enfocar(&uhc);
+    alt(Qt::Key_D);
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 3);
+    EXPECT_NE(fila(*f, RejillaUHC, "T_OBSERVACIONES", u("Cambiada")), 0);
+    f->vsSolicitudes->setCurrentIndex(2);
+    enfocar(&uhc);
     EXPECT_EQ(guion->pitidos(), 0);
     guion->esperaMensaje(u("descartar estos cambios"), u("S"));
-    alt(Qt::Key_D);
+    alt(Qt::Key_H);
     guion->verificar();
     EXPECT_EQ(f->vsSolicitudes->currentIndex(), 2);
     EXPECT_EQ(fila(*f, RejillaUHC, "T_OBSERVACIONES", u("Cambiada")), 0);

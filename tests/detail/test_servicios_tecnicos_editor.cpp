@@ -677,7 +677,7 @@ TEST_F(ServiciosT, TheCoursesToolsAnswerTheirAltKeys) {
             EXPECT_EQ(cuenta(cursos), 1);
             alt(Qt::Key_Z);  // reloads without a question
             EXPECT_EQ(f.jgrCursos->numFilas(), 1);
-            alt(Qt::Key_D);  // nothing to undo
+            alt(Qt::Key_H);  // nothing to undo
             EXPECT_EQ(guion->pitidos(), 1);
             // From a field of the window: the courses' tool, and nothing typed.
             f.fpNombre->setFocus();

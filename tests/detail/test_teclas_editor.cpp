@@ -21,17 +21,12 @@ class TeclasEditor : public EditorSolicitud {
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     void alt(Qt::Key tecla) { QTest::keyClick(f->windowHandle(), tecla, Qt::AltModifier); }
-    void tecla(Qt::Key k) { QTest::keyClick(f->windowHandle(), k); }
     // The detail editor that Alt with the letter opens and how: "alta" with its fields open
-    // and empty, "modificar" open and filled, "ver" closed; closed at once. With `intro`,
-    // Enter after the letter runs the tool it gave the focus to.
-    QString abre(Qt::Key letra, bool intro = false) {
+    // and empty, "modificar" open and filled, "ver" closed; closed at once.
+    QString abre(Qt::Key letra) {
         QString abierto;
         test::conModal(
-            [&] {
-                alt(letra);
-                if (intro) tecla(Qt::Key_Return);
-            },
+            [&] { alt(letra); },
             [&](QWidget* w) {
                 bool abiertos = false;
                 bool llenos = false;
@@ -93,22 +88,33 @@ TEST_F(TeclasEditor, TheSectionToolsAnswerInTheSectionThatHoldsTheFocus) {
                   f->seccion(RejillaManipuladores)->barra()->widgetForAction(insertar))
                   ->text(),
               QStringLiteral("Insertar nue&vo"));
-    // "&Actividades" is a tab and "&Archivo" a menu: the tab, every time.
+    // "&Actividades" is a tab, every time; the menus "Ar&chivo" and "Regi&stros" open by
+    // their own letters.
     for (int i = 0; i < 2; ++i) {
         f->vsSolicitudes->setCurrentIndex(0);
         alt(Qt::Key_A);
         EXPECT_EQ(f->vsSolicitudes->currentIndex(), 1);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
+    for (const auto& [letra, menu] : {std::pair{Qt::Key_C, "ID_Archivo"},
+                                      std::pair{Qt::Key_S, "ID_Registros"}}) {
+        alt(letra);
+        QWidget* abierto = QApplication::activePopupWidget();
+        ASSERT_TRUE(abierto) << menu;
+        EXPECT_EQ(abierto->objectName(), QString::fromLatin1(menu));
+        abierto->close();
+    }
     // On this tab the activities' section, and below it the handlers' and the suppliers'.
     f->vstPestActiv->setCurrentIndex(2);
     enfocar(RejillaManipuladores);
-    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarManipuladores alta"));
+    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarManipuladores alta"));
     enfocar(RejillaActividades);
-    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarActividades alta"));
-    // "&Modificar" of the focused section before the tab "&Modificaciones y Documentación".
-    EXPECT_EQ(abre(Qt::Key_M), QStringLiteral("frmMostrarActividades modificar"));
-    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 1);
+    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarActividades alta"));
+    EXPECT_EQ(abre(Qt::Key_O), QStringLiteral("frmMostrarActividades modificar"));
+    // "&Modificaciones y Documentación" is the tab's letter, from inside a section too.
+    alt(Qt::Key_M);
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 2);
+    f->vsSolicitudes->setCurrentIndex(1);
     // The suppliers' tools are off in a production request: a beep, and no other section acts.
     enfocar(RejillaObtentores);
     alt(Qt::Key_V);
@@ -122,10 +128,10 @@ TEST_F(TeclasEditor, TheSectionToolsAnswerInTheSectionThatHoldsTheFocus) {
     EXPECT_EQ(rejilla(RejillaManipuladores).numFilas(), 2);
     // With the focus on no section, the section used last.
     enfocar(f->vstPestActiv->tabBar());
-    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarManipuladores alta"));
+    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarManipuladores alta"));
     enfocar(RejillaActividades);
     enfocar(f->vstPestActiv->tabBar());
-    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarActividades alta"));
+    EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarActividades alta"));
     EXPECT_EQ(guion->pitidos(), 2);
     EXPECT_TRUE(guion->errores().empty());
 }
@@ -134,7 +140,7 @@ TEST_F(TeclasEditor, OnTheHoldersTabTheTabsKeepTheirLettersAndTheServicesTheirOw
     abrir();
     mostrar();
     enfocar(f->control<CampoTexto>("fpNombre"));
-    // "&Modificar" of the services is no match for the tab outside the section.
+    // Alt+M is the tab "&Modificaciones y Documentación"'s, from the holder's fields.
     alt(Qt::Key_M);
     EXPECT_EQ(f->vsSolicitudes->currentIndex(), 2);
     alt(Qt::Key_T);
@@ -145,14 +151,17 @@ TEST_F(TeclasEditor, OnTheHoldersTabTheTabsKeepTheirLettersAndTheServicesTheirOw
     alt(Qt::Key_Z);
     guion->verificar();
     enfocar(RejillaServTecnicos);
-    EXPECT_EQ(abre(Qt::Key_M), QStringLiteral("frmMostrarServiciosT modificar"));
+    EXPECT_EQ(abre(Qt::Key_O), QStringLiteral("frmMostrarServiciosT modificar"));
     EXPECT_EQ(f->vsSolicitudes->currentIndex(), 0);
+    // From inside the section as well, Alt+M is the tab's.
+    EXPECT_FALSE(test::abreVentana([&] { alt(Qt::Key_M); }));
+    EXPECT_EQ(f->vsSolicitudes->currentIndex(), 2);
     EXPECT_EQ(guion->pitidos(), 0);
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// "Insertar nue&vo" and "&Ver detalle" share V: a press gives the next of them the focus and
-// Enter runs it, so the viewer opens on the grid's current row and inserting still works.
+// "Insertar nue&vo" and "Ver detal&le" have a letter each: the viewer opens at once on the
+// grid's current row, read-only, and the letter of inserting opens a new row every time.
 TEST_F(TeclasEditor, VerDetalleIsReachedByItsLetterAndShowsTheCurrentRow) {
     abrir();
     mostrar();
@@ -165,29 +174,19 @@ TEST_F(TeclasEditor, VerDetalleIsReachedByItsLetterAndShowsTheCurrentRow) {
     const QString nombre = vDameValorCelda(manipuladores, QStringLiteral("T_NOMBRE")).toString();
     ASSERT_FALSE(nombre.isEmpty());
 
-    // The press alone opens nothing: "Insertar nuevo" takes the focus.
-    EXPECT_FALSE(test::abreVentana([&] { alt(Qt::Key_V); }));
-    EXPECT_EQ(QApplication::focusWidget(),
-              f->seccion(RejillaManipuladores)
-                  ->barra()
-                  ->widgetForAction(herramienta(RejillaManipuladores, "ID_Insertarnuevo")));
     QString visto;
-    test::conModal(
-        [&] {
-            alt(Qt::Key_V);
-            tecla(Qt::Key_Return);
-        },
-        [&](QWidget* w) {
-            auto* campo = w->findChild<QLineEdit*>(QStringLiteral("fpNombre"));
-            visto = w->objectName() + QLatin1Char(' ') + (campo ? campo->text() : QString());
-            EXPECT_TRUE(campo && (!campo->isEnabled() || campo->isReadOnly()));
-            w->close();
-        });
+    test::conModal([&] { alt(Qt::Key_L); },
+                   [&](QWidget* w) {
+                       auto* campo = w->findChild<QLineEdit*>(QStringLiteral("fpNombre"));
+                       visto = w->objectName() + QLatin1Char(' ') +
+                               (campo ? campo->text() : QString());
+                       EXPECT_TRUE(campo && (!campo->isEnabled() || campo->isReadOnly()));
+                       w->close();
+                   });
     EXPECT_EQ(visto, QStringLiteral("frmMostrarManipuladores ") + nombre);
     EXPECT_EQ(manipuladores.filaActual(), 2);
-    // Back round to "Insertar nuevo", in the editor active again as the viewer left it.
-    QApplication::setActiveWindow(f.get());
-    EXPECT_EQ(abre(Qt::Key_V, true), QStringLiteral("frmMostrarManipuladores alta"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(abre(Qt::Key_V), QStringLiteral("frmMostrarManipuladores alta"));
     EXPECT_EQ(manipuladores.numFilas(), 2);
     EXPECT_EQ(guion->pitidos(), 0);
     EXPECT_TRUE(guion->errores().empty());

@@ -8,10 +8,13 @@
 #include "app/ui/frmMsg.h"
 #include "platform/shell/InteraccionQt.h"
 
+#include "api/TablaSolicitudes.h"
 #include "common/ui/Foco.h"
 #include "detail/ui/FormularioDetalle.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
+#include "operator/EstadoEditor.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Pestanas.h"
 #include "platform/widgets/TeclasAlt.h"
 #include "reports/ui/ProtocoloImpresion.h"
 
@@ -19,15 +22,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleHints>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -238,8 +245,8 @@ void focoVisibleAlAbrir(QWidget* ventana, Qt::Key ida, Qt::Key vuelta) {
     EXPECT_NE(QApplication::focusWidget(), foco);
     tabular(ventana, vuelta);
     ASSERT_EQ(QApplication::focusWidget(), foco) << enFoco().toStdString();
-    EXPECT_TRUE(dibujo(ventana) == alAbrir) << "the focus on " << enFoco().toStdString()
-                                            << " did not show at opening";
+    EXPECT_TRUE(dibujo(ventana) == alAbrir)
+        << "the focus on " << enFoco().toStdString() << " did not show at opening";
 }
 
 // No text cursor blinks while a window is drawn twice.
@@ -835,4 +842,195 @@ TEST_F(Teclado, EachToolOfTheButtonBandRunsFromItsMenuByKeysAlone) {
     editor = aceptar(u("Solicitud de Reconocimiento de Uniones de APIs"));
     ASSERT_TRUE(editor);
     probar(*editor, kUnion);
+}
+
+namespace {
+
+// Who answers each Alt letter in the window: its tabs, the menus of its menu bar, the tools of
+// its toolbars with access keys (by key: a tool of every section is one action), its buttons
+// and the labels of its fields; then, apart, the entries of each menu among themselves. Each
+// letter claimed twice, with its claimants.
+QStringList letrasRepetidas(QWidget* ventana) {
+    QStringList choques;
+    const auto repetidas = [&](const QString& donde, const std::map<int, QStringList>& duenos) {
+        for (const auto& [letra, quienes] : duenos)
+            if (quienes.size() > 1)
+                choques << donde + QKeySequence(letra).toString() + u(": ") + quienes.join(u(", "));
+    };
+    std::map<int, QStringList> duenos;
+    const auto anotar = [&](const QString& titulo, const QString& accion) {
+        const int letra = teclaDeTitulo(titulo);
+        if (letra && !duenos[letra].contains(accion)) duenos[letra] << accion;
+    };
+    for (QTabBar* t : deVentana<QTabBar>(ventana))
+        for (int i = 0; i < t->count(); ++i) anotar(t->tabText(i), u("tab ") + t->tabText(i));
+    for (BarraHerramientas* b : deVentana<BarraHerramientas>(ventana)) {
+        if (!b->ambito()) continue;  // its tools are reached by the menus
+        for (QAction* a : b->actions())
+            if (!a->isSeparator() && a->isVisible())
+                anotar(a->text(), u("tool ") + a->objectName());
+    }
+    for (QAbstractButton* b : deVentana<QAbstractButton>(ventana))
+        if (!qobject_cast<QToolBar*>(b->parentWidget()))
+            anotar(b->text(), u("button ") + b->text());
+    for (QLabel* l : deVentana<QLabel>(ventana))
+        if (l->buddy()) anotar(l->text(), u("label ") + l->text());
+    for (QMenuBar* barra : deVentana<QMenuBar>(ventana)) {
+        for (QAction* a : barra->actions())
+            if (a->isVisible()) anotar(a->text(), u("menu ") + a->text());
+        for (QMenu* menu : barra->findChildren<QMenu*>()) {
+            std::map<int, QStringList> entradas;
+            for (QAction* a : menu->actions())
+                if (const int letra = teclaDeTitulo(a->text());
+                    letra && a->isVisible() && !a->isSeparator())
+                    entradas[letra] << a->text();
+            repetidas(u("in ") + menu->title() + u(" "), entradas);
+        }
+    }
+    repetidas({}, duenos);
+    return choques;
+}
+
+}  // namespace
+
+// Within a window an Alt letter names one action: a tab, a menu, a button, or a tool (the same
+// one in every section); and within a menu one entry. Every window the request editors open.
+TEST_F(Teclado, NoAltLetterNamesTwoActionsInAnyWindow) {
+    std::set<QString> vistas;
+    const auto comprobar = [&](QWidget* ventana) {
+        vistas.insert(ventana->objectName());
+        EXPECT_EQ(letrasRepetidas(ventana), QStringList()) << ventana->objectName().toStdString();
+    };
+    comprobar(&inicio_);
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        comprobar(&editor);
+        cadaDetalle(editor, [&](QWidget* w, bool, MarcoRejilla&) {
+            comprobar(w);
+            qobject_cast<FormularioDetalle*>(w)->cmdSalir_Click();
+        });
+    });
+    for (const QString& nombre : {kFormularioOperador, kFormularioSolicitudes,
+                                  u("frmMostrarServiciosT"), u("frmMostrarProductores")})
+        EXPECT_TRUE(vistas.count(nombre)) << nombre.toStdString() << " not seen";
+}
+
+// The producers typed one after another by the letter of "Insertar nuevo", Enter, the fields
+// and Alt+A, as a user does without looking: each press of the letter opens a new producer,
+// however many rows the grid has, and every one typed is added.
+TEST_F(Teclado, ProducersAddedByTheInsertLetterAreAllStored) {
+    auto* editor = qobject_cast<frmSolicitudes*>(aceptar(u("Solicitud de Reconocimiento de API")));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    MarcoRejilla* marco = editor->seccion(RejillaProductores);
+    for (int p = 0; p < editor->vsSolicitudes->count() && !marco->isVisible(); ++p)
+        editor->vsSolicitudes->setCurrentIndex(p);
+    marco->rejilla()->setFocus();
+    ASSERT_GT(marco->rejilla()->numFilas(), 0);
+    const QStringList nifs = {u("10000000Z"), u("10000001S"), u("10000002Q"), u("10000003V"),
+                              u("10000004H")};
+    for (const QString& nif : nifs) {
+        SCOPED_TRACE(nif.toStdString());
+        QApplication::setActiveWindow(editor);
+        bool abierto = false;
+        test::conModal(
+            [&] {
+                tecla(editor, Qt::Key_V, Qt::AltModifier);
+                if (!abierto) tecla(editor, Qt::Key_Return);
+            },
+            [&](QWidget* w) {
+                abierto = true;
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                tecla(w, Qt::Key_Return);
+                const std::pair<const char*, QString> campos[] = {
+                    {"fpNombre", u("ANA")},          {"fpApell1", u("RUIZ")},
+                    {"fpApell2", u("SOTO")},         {"fpCifNif", nif},
+                    {"fpDomicilio", u("C/ ALTA 3")}, {"fpCodPrv", u("41")},
+                    {"fpCodMun", u("905")},          {"fpCP", u("41003")}};
+                for (const auto& [nombre, texto] : campos) {
+                    auto* campo = w->findChild<QLineEdit*>(u(nombre));
+                    ASSERT_TRUE(campo) << nombre;
+                    campo->setFocus();
+                    QTest::keyClicks(campo, texto);
+                }
+                tecla(w, Qt::Key_A, Qt::AltModifier);
+            });
+    }
+    // Each one a row of the section, waiting for the request to be saved.
+    const DatosRejilla& datos = *marco->rejilla()->datos();
+    QStringList anadidos;
+    for (int f = 0; f < datos.lNumFilas; ++f)
+        if (const QString nif = datos.matriz(datos.columna(u("T_CIFNIF")), f).toString();
+            nifs.contains(nif))
+            anadidos << nif;
+    EXPECT_EQ(anadidos, nifs);
+    EXPECT_EQ(guion->pitidos(), 0);
+}
+
+namespace {
+
+// The program started on an empty folder: the operator editor opens on a new request and asks
+// its questions.
+class TecladoSinSolicitudes : public Programa {
+  protected:
+    TecladoSinSolicitudes() : Programa(false) {}
+};
+
+}  // namespace
+
+// The two questions of a new request, in the program's message box, open with the focus showing
+// on the button Enter answers: "No" for the API, "Aceptar" under the choice of "Inscripción" or
+// "Modificación", each over the editor that asks it.
+TEST_F(TecladoSinSolicitudes, TheNewRequestsQuestionsShowTheFocusTheyOpenWith) {
+    SinParpadeo sinParpadeo;
+    QStringList preguntas;
+    auto anterior = fijarInteraccion(std::make_unique<InteraccionQt>(
+        [&](const QString& texto, const QString& tipo) {
+            QString respuesta;
+            test::conModal([&] { respuesta = MostrarFrmMsg(texto, tipo); },
+                           [&](QWidget* w) {
+                               SCOPED_TRACE(texto.toStdString());
+                               preguntas << tipo + u(" ") + enFoco();
+                               // Over the editor, where the window system gives it the keyboard.
+                               EXPECT_EQ(w->parentWidget(), visible());
+                               focoVisibleAlAbrir(w, Qt::Key_Tab, Qt::Key_Backtab);
+                               tecla(w, Qt::Key_Return);
+                           });
+            return respuesta;
+        },
+        MostrarFrmError));
+    auto* editor =
+        qobject_cast<frmRegistroOperador*>(aceptar(u("Solicitud de Inscripción de Operador")));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preguntas.size() == 2; }));
+    fijarInteraccion(std::move(anterior));
+    EXPECT_EQ(preguntas, (QStringList{u("P cmdDcha"), u("IM cmdIzqda")}));
+    EXPECT_TRUE(editor->findChild<QRadioButton*>(u("Option1"))->isChecked());
+}
+
+// Alt alone, as the window system sends it, puts the keyboard on an editor's first menu, and the
+// menu bar shows which menu the arrows are on until Esc gives the focus back.
+TEST_F(Teclado, AltAloneShowsTheMenuTheKeyboardIsOn) {
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        QApplication::setActiveWindow(&editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        QWidget* foco = QApplication::focusWidget();
+        QMenuBar* barra = editor.menuBar();
+        const QImage sinTeclado = dibujo(barra);
+        QTest::sendKeyEvent(QTest::Press, editor.windowHandle(), Qt::Key_Alt, QString(),
+                            Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, editor.windowHandle(), Qt::Key_Alt, QString(),
+                            Qt::NoModifier);
+        ASSERT_TRUE(barra->hasFocus());
+        ASSERT_EQ(barra->activeAction(), barra->actions().value(0));
+        const QImage enPrimero = dibujo(barra);
+        EXPECT_NE(enPrimero, sinTeclado) << "the first menu is not shown apart";
+        tecla(&editor, Qt::Key_Right);
+        ASSERT_EQ(barra->activeAction(), barra->actions().value(1));
+        const QImage enSegundo = dibujo(barra);
+        EXPECT_NE(enSegundo, sinTeclado) << "the second menu is not shown apart";
+        EXPECT_NE(enSegundo, enPrimero);
+        tecla(&editor, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), foco);
+        EXPECT_EQ(dibujo(barra), sinTeclado);
+    });
 }

@@ -67,9 +67,9 @@ const std::vector<Disposicion>& disposiciones() {
                       // Carried for the save; this grid does not show it.
                       {"L_ROTACION", nullptr, 0, false}},
                      {{"ID_Insertarnuevo", "Insertar nue&vo productor", "Insertar nuevo productor"},
-                      {"ID_Modificar", "&Modificar", "Modificar productor"},
+                      {"ID_Modificar", "M&odificar", "Modificar productor"},
                       {"ID_Borrar", "&Borrar productor", "Borrar productor"},
-                      {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle del productor"}}});
+                      {"ID_Verdetalle", "Ver detal&le", "Mostrar detalle del productor"}}});
         t.back().herramientas.insert(t.back().herramientas.end(), kPlantillasProductores.begin(),
                                      kPlantillasProductores.end());
         t.push_back({RejillaUHC,
@@ -79,9 +79,9 @@ const std::vector<Disposicion>& disposiciones() {
                       {"T_OBSERVACIONES", "Observaciones", 5595, true},
                       {"Modificada", "Modificada", 0, false}},
                      {{"ID_Insertarnuevo", "Insertar nue&va UHC", "Insertar nueva UHC"},
-                      {"ID_Modificar", "&Modificar UHC", "Modificar UHC"},
+                      {"ID_Modificar", "M&odificar UHC", "Modificar UHC"},
                       {"ID_Borrar", "&Borrar UHC", "Borrar UHC"},
-                      {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle de la UHC"}}});
+                      {"ID_Verdetalle", "Ver detal&le", "Mostrar detalle de la UHC"}}});
         t.push_back(
             {RejillaParcelas,
              {{"codsol", nullptr, 795, false},
@@ -105,9 +105,9 @@ const std::vector<Disposicion>& disposiciones() {
               {"UHC", "UHC", 3000, true},
               {"Modificada", nullptr, 0, false}},
              {{"ID_Insertarnuevo", "Insertar nue&va parcela", "Insertar nueva parcela"},
-              {"ID_Modificar", "&Modificar", "Modificar parcela"},
+              {"ID_Modificar", "M&odificar", "Modificar parcela"},
               {"ID_Borrar", "&Borrar parcela", "Borrar parcela"},
-              {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle de la parcela"},
+              {"ID_Verdetalle", "Ver detal&le", "Mostrar detalle de la parcela"},
               {nullptr, nullptr, nullptr},
               {"ID_Importar", "&Importar", "Importar parcelas desde Excel"},
               {"ID_CREARPLANTILLA", "&Generar Plantilla", "Descargar plantilla parcelas"},
@@ -122,9 +122,9 @@ const std::vector<Disposicion>& disposiciones() {
                       {"Existe", "Existe", 0, false},
                       {"Modificado", "Modificado", 0, false}},
                      {{"ID_Insertarnuevo", "Insertar nue&va  API", "Insertar nueva API"},
-                      {"ID_Modificar", "&Modificar API", "Modificar API"},
+                      {"ID_Modificar", "M&odificar API", "Modificar API"},
                       {"ID_Borrar", "&Borrar API", "Borrar API"},
-                      {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle de la API"}}});
+                      {"ID_Verdetalle", "Ver detal&le", "Mostrar detalle de la API"}}});
         t.push_back(
             {RejillaDocumentos,
              {{"C_DOCUMENTO", nullptr, 1995, false},

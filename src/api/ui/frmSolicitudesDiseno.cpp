@@ -6,11 +6,11 @@
 #include "common/ui/BarraMenus.h"
 #include "common/ui/Filas.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/BarraMenu.h"
 #include "platform/widgets/BarraProgreso.h"
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -82,18 +82,18 @@ void frmSolicitudes::crearBarraPrincipal() {
 
     // The menus offer the same tools, so a tool switched off or hidden is so in both bands, and
     // every tool of the button band is in a menu, for the keyboard.
-    auto* barraMenu = new QMenuBar(this);
+    auto* barraMenu = new BarraMenu(this);
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo, const char* ayuda,
                           std::initializer_list<const char*> entradas) {
         anadirMenu(*barraMenu, *tlbSolicitantes, clave, titulo, entradas)
             ->setToolTip(QString::fromUtf8(ayuda));
     };
-    menu("ID_Archivo", "&Archivo", "",
+    menu("ID_Archivo", "Ar&chivo", "",
          {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Imprimir", nullptr,
           "ID_INFORMEPXP", nullptr, "ID_Salir"});
     menu("ID_Edicion", "&Edición", "", {"ID_Deshacer"});
-    menu("ID_Registros", "&Registros", "",
+    menu("ID_Registros", "Regi&stros", "",
          {"ID_Ira", nullptr, "ID_Borrar", nullptr, "ID_Actualizar"});
     menu("ID_Utilidades", "&Utilidades", "Utilidades",
          {"ID_Exportardatos", nullptr, "ID_CompactarlaBasedeDatos"});

@@ -3,8 +3,8 @@
 
 #include "app/Mensajes.h"
 #include "platform/widgets/Estilo.h"
+#include "platform/widgets/FocoVisible.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -159,7 +159,7 @@ void frmMsg::keyPressEvent(QKeyEvent* e) {
 }
 
 QString MostrarFrmMsg(const QString& texto, const QString& tipo) {
-    frmMsg f(QApplication::activeWindow());
+    frmMsg f(ventanaAlFrente());
     f.Tipo = tipo;
     f.Titulo = QString::fromUtf8(kTituloVentanas);
     f.Mensaje = texto;

@@ -28,12 +28,12 @@ MarcoRejilla::MarcoRejilla(const Definicion& d, QWidget* padre) : QGroupBox(d.ti
         tlb_->anadirHerramienta(QString::fromLatin1(clave), QString::fromUtf8(titulo), {}, visible);
     };
     herramienta("ID_Insertarnuevo", "Insertar nue&vo");
-    herramienta("ID_Modificar", "&Modificar");
+    herramienta("ID_Modificar", "M&odificar");
     herramienta("ID_Borrar", "&Borrar");
-    herramienta("ID_Verdetalle", "&Ver detalle");
+    herramienta("ID_Verdetalle", "Ver detal&le");
     tlb_->anadirSeparador();
     herramienta("ID_Actualizar", "Actuali&zar");
-    herramienta("ID_Deshacer", "&Deshacer");
+    herramienta("ID_Deshacer", "Des&hacer");
     tlb_->herramienta(QStringLiteral("ID_Actualizar"))->setToolTip(QStringLiteral("Actualizar"));
     tlb_->herramienta(QStringLiteral("ID_Deshacer"))->setToolTip(QStringLiteral("Deshacer"));
     if (d.guardar) herramienta("ID_Guardar", "&Guardar", false);

@@ -36,7 +36,7 @@ void frmMostrarServiciosT::crearCursos() {
     tlbCursos->anadirHerramienta(QStringLiteral("ID_Borrar"), QStringLiteral("&Borrar"));
     tlbCursos->anadirSeparador();
     tlbCursos->anadirHerramienta(QStringLiteral("ID_Actualizar"), QStringLiteral("Actuali&zar"));
-    tlbCursos->anadirHerramienta(QStringLiteral("ID_Deshacer"), QStringLiteral("&Deshacer"));
+    tlbCursos->anadirHerramienta(QStringLiteral("ID_Deshacer"), QStringLiteral("Des&hacer"));
     tlbCursos->ponTeclasAcceso(fraCursos);
     jgrCursos = new RejillaTabla(fraCursos, QStringLiteral("jgrCursos"));
     const int anchos[] = {1995, 885, 1245, 5805, 0, 0, 3300, 0, 9000, 2505, 1995, 2205};

@@ -40,7 +40,7 @@ SeccionDocumentos::SeccionDocumentos(EstadoEditor& estado, VistaEditor& vista, Q
                 QStringLiteral("Insertar nueva documentación"));
     herramienta("ID_Borrar", QStringLiteral("&Borrar documentación"),
                 QStringLiteral("Borrar documentación"));
-    herramienta("ID_Modificar", QStringLiteral("&Modificar"),
+    herramienta("ID_Modificar", QStringLiteral("M&odificar"),
                 QStringLiteral("Modificar servicio técnico"));
     tlb->herramienta(QStringLiteral("ID_Guardar"))->setToolTip(QStringLiteral("Guardar"));
     for (const char* oculta : {"ID_Modificar", "ID_Verdetalle"})

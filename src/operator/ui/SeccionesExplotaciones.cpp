@@ -88,9 +88,9 @@ const std::vector<Columna> kProductores = {
 // separator each (a null key is a separator).
 const std::vector<Herramienta> kHerramientasParcelas = {
     {"ID_Insertarnuevo", "Insertar nue&vo productor", "Insertar nueva parcela agrícola"},
-    {"ID_Modificar", "&Modificar", "Modificar parcela agrícola"},
+    {"ID_Modificar", "M&odificar", "Modificar parcela agrícola"},
     {"ID_Borrar", "&Borrar Explotación", "Borrar parcela agrícola"},
-    {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle de la parcela agrícola"},
+    {"ID_Verdetalle", "Ver detal&le", "Mostrar detalle de la parcela agrícola"},
     {nullptr, nullptr, nullptr},
     {"ID_BORRARTODO", "BORRARTODO", "Borrar todas las parcelas agrícolas"},
     {nullptr, nullptr, nullptr},
@@ -103,9 +103,9 @@ const std::vector<Herramienta> kHerramientasParcelas = {
 
 const std::vector<Herramienta> kHerramientasProductores = {
     {"ID_Insertarnuevo", "Insertar nue&vo productor", "Insertar nuevo productor"},
-    {"ID_Modificar", "&Modificar", "Modificar productor"},
+    {"ID_Modificar", "M&odificar", "Modificar productor"},
     {"ID_Borrar", "&Borrar productor", "Borrar productor"},
-    {"ID_Verdetalle", "&Ver detalle", "Mostrar detalle del productor"},
+    {"ID_Verdetalle", "Ver detal&le", "Mostrar detalle del productor"},
     {nullptr, nullptr, nullptr},
     {"ID_BORRARTODO", "BORRARTODO",
      "Borra todos los productores que no tengan parcelas asociadas."},

@@ -9,6 +9,7 @@
 #include "common/ui/Filas.h"
 
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/BarraMenu.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/CuadroTexto.h"
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -118,17 +118,17 @@ void frmRegistroOperador::crearBarraPrincipal() {
     // The menu bar shows the same tools, so a tool switched off or hidden is so in both bands,
     // and every tool of the button band is in a menu, for the keyboard; the tools outside the
     // button band are offered by the menus alone.
-    auto* barraMenu = new QMenuBar(this);
+    auto* barraMenu = new BarraMenu(this);
     barraMenu->setObjectName(QStringLiteral("Menu Bar"));
     const auto menu = [&](const char* clave, const char* titulo,
                           std::initializer_list<const char*> entradas) {
         anadirMenu(*barraMenu, *tlbSolicitantes, clave, titulo, entradas);
     };
-    menu("ID_Archivo", "&Archivo",
+    menu("ID_Archivo", "Ar&chivo",
          {"ID_Insertarnuevo", nullptr, "ID_Guardar", nullptr, "ID_Anexo", "ID_AnexoIX", nullptr,
           "ID_ID_INFORMEEXP", "ID_ID_INFORMEEXPOLD", "ID_Informe_recintos", nullptr, "ID_Salir"});
     menu("ID_Edicion", "&Edición", {"ID_Deshacer"});
-    menu("ID_Registros", "&Registros",
+    menu("ID_Registros", "Regi&stros",
          {"ID_Ira", nullptr, "ID_Borrar", nullptr, "ID_Actualizar", "ID_Explotaciones"});
     menu("ID_Utilidades", "&Utilidades",
          {"ID_Exportardatos", "ID_ExportardatosPAVEZA", "ID_CompactarlaBasedeDatos"});

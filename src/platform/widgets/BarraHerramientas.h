@@ -49,9 +49,9 @@ class BarraHerramientas : public QToolBar, public Barra {
     // toolbar still names it: the key is its, and does nothing.
     QAction* herramientaDeTecla(int tecla) const;
     // The access key pressed: the one enabled tool with it runs. Several enabled tools sharing
-    // it ("Insertar nue&vo", "&Ver detalle") run none: each press moves the focus to the next
-    // of them, and Enter (TeclaIntro) or Space runs the one with the focus. False when no
-    // enabled tool has it.
+    // it, which no window of the program has, would run none: each press moves the focus to
+    // the next of them, and Enter (TeclaIntro) or Space runs the one with the focus. False when
+    // no enabled tool has it.
     bool pulsarTecla(int tecla);
     // When it was last used (the focus came into its part or a tool ran): later is higher;
     // 0 never.

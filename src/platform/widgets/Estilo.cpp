@@ -68,9 +68,8 @@ int anchoCelda(const QFontMetricsF& letra, int margen, const QString& texto, int
 
 AvancesLetras::AvancesLetras(const QFont& letra) : medida_(letra) {
     for (int ch = 0; ch < int(avances_.size()); ++ch)
-        avances_[size_t(ch)] = (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
-                                   ? -1
-                                   : medida_.horizontalAdvance(QChar(ch));
+        avances_[size_t(ch)] =
+            (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ? -1 : medida_.horizontalAdvance(QChar(ch));
 }
 
 qreal AvancesLetras::suma(QStringView texto) const {
@@ -137,12 +136,25 @@ void pintarTitulo(QWidget* control) {
     control->setPalette(p);
 }
 
-void enmarcarFoco(QAbstractItemView* vista, const QRect& marco, const QRect& zona) {
+namespace {
+
+void enmarcar(QWidget* superficie, const QColor& color, const QRect& marco, const QRect& zona) {
     if (!marco.isValid() || !zona.intersects(marco)) return;
-    QPainter pintor(vista->viewport());
-    pintor.setPen(QPen(vista->palette().color(QPalette::Active, QPalette::Text), 2));
+    QPainter pintor(superficie);
+    pintor.setPen(QPen(color, 2));
     pintor.setBrush(Qt::NoBrush);
     pintor.drawRect(QRectF(marco).adjusted(1, 1, -1, -1));
+}
+
+}  // namespace
+
+void enmarcarFoco(QAbstractItemView* vista, const QRect& marco, const QRect& zona) {
+    enmarcar(vista->viewport(), vista->palette().color(QPalette::Active, QPalette::Text), marco,
+             zona);
+}
+
+void enmarcarFoco(QWidget* control, const QRect& marco, const QRect& zona) {
+    enmarcar(control, control->palette().color(QPalette::Active, QPalette::Text), marco, zona);
 }
 
 void pintarCajaValor(QWidget* control) {

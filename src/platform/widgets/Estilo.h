@@ -70,6 +70,8 @@ QFont fuente(const QString& familia, qreal puntos, bool negrita = false);
 // `marco` (its current cell, or its whole view when it has none, as without rows) in the text
 // colour, whatever the style draws. `zona` is the part of the view being painted.
 void enmarcarFoco(QAbstractItemView* vista, const QRect& marco, const QRect& zona);
+// The same frame around `marco` on any control, drawn while it paints itself.
+void enmarcarFoco(QWidget* control, const QRect& marco, const QRect& zona);
 // The three dots of a picker's button (code fields, grid cells).
 QIcon iconoBusqueda();
 // The window's background in the shell's light colour.

@@ -16,15 +16,6 @@ namespace pi {
 
 namespace {
 
-// The widgets of that window with that type, not those of windows it owns.
-template <class T>
-QList<T*> deVentana(QWidget* ventana) {
-    QList<T*> lista;
-    for (T* w : ventana->findChildren<T*>())
-        if (w->window() == ventana) lista << w;
-    return lista;
-}
-
 // 1: the toolbar of the nearest part around the focus that answers the key.
 BarraHerramientas* barraDelFoco(QWidget* ventana, QWidget* foco, int tecla) {
     const QList<BarraHerramientas*> barras = deVentana<BarraHerramientas>(ventana);

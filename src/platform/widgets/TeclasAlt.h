@@ -1,9 +1,22 @@
 #pragma once
 
+#include <QList>
+#include <QWidget>
+
 class QKeyEvent;
 class QString;
 
 namespace pi {
+
+// The controls of that type in the window, not those of the windows it owns: the ones that
+// share its Alt letters.
+template <class T>
+QList<T*> deVentana(QWidget* ventana) {
+    QList<T*> lista;
+    for (T* w : ventana->findChildren<T*>())
+        if (w->window() == ventana) lista << w;
+    return lista;
+}
 
 // Alt held with a key that types a character. AltGr is no Alt: X11 reports it as a level
 // switch (Qt::GroupSwitchModifier) and other setups as Ctrl+Alt; both still type.
