@@ -27,8 +27,21 @@ bool faltaEspacio(int numero) {
 }
 
 QString motivoSistema(int numero, const QString& nombre) {
-    return faltaEspacio(numero) ? textoSinEspacio(nombre)
-                                : QString::fromLocal8Bit(std::strerror(numero));
+    return faltaEspacio(numero) ? textoSinEspacio(nombre) : textoErrorSistema(numero);
+}
+
+// The numbers textoErrorSistema words itself.
+constexpr int kErroresConocidos[] = {EACCES,       EPERM, EROFS,  ENOENT, ENOTDIR, EISDIR,
+                                     ENOSPC,       EDQUOT, ENAMETOOLONG, ELOOP,  EMFILE,  ENFILE,
+                                     ENOLCK, EOPNOTSUPP, ENOSYS, EIO,    EEXIST,  ETXTBSY};
+
+// A file's reason is the system's text, which Qt gives as it is.
+QString enPalabrasDelUsuario(const QString& textoSistema) {
+    for (const int numero : kErroresConocidos)
+        if (textoSistema == qt_error_string(numero) ||
+            textoSistema == QString::fromLocal8Bit(std::strerror(numero)))
+            return textoErrorSistema(numero);
+    return textoSistema;
 }
 
 bool fallar(QString* motivo, const QString& texto) {
@@ -72,7 +85,47 @@ bool sinEspacio(const QFileDevice& f) {
 }
 
 QString motivoFallo(const QFileDevice& f, const QString& nombre) {
-    return sinEspacio(f) ? textoSinEspacio(nombre) : f.errorString();
+    return sinEspacio(f) ? textoSinEspacio(nombre) : enPalabrasDelUsuario(f.errorString());
+}
+
+QString textoErrorSistema(int numero) {
+    switch (numero) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("permiso denegado");
+        case EROFS:
+            return QStringLiteral("el disco es de solo lectura");
+        case ENOENT:
+            return QStringLiteral("no existe");
+        case ENOTDIR:
+            return QStringLiteral("una parte de la ruta no es una carpeta");
+        case EISDIR:
+            return QStringLiteral("es una carpeta");
+        case EEXIST:
+            return QStringLiteral("ya existe");
+        case ETXTBSY:
+            return QStringLiteral("el fichero está en uso");
+        case EADDRINUSE:
+            return QStringLiteral("el nombre ya está en uso");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("no queda espacio en el disco");
+        case ENAMETOOLONG:
+            return QStringLiteral("la ruta es demasiado larga");
+        case ELOOP:
+            return QStringLiteral("demasiados enlaces en la ruta");
+        case EMFILE:
+        case ENFILE:
+            return QStringLiteral("hay demasiados ficheros abiertos");
+        case ENOLCK:
+        case EOPNOTSUPP:
+        case ENOSYS:
+            return QStringLiteral("el disco no admite bloqueos");
+        case EIO:
+            return QStringLiteral("error de lectura del disco");
+        default:
+            return QStringLiteral("error del sistema número %1").arg(numero);
+    }
 }
 
 bool escribirEntero(QFileDevice& f, QByteArrayView datos) {
@@ -105,7 +158,7 @@ bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo) {
 
 bool copiarFichero(const QString& origen, const QString& destino, QString* motivo) {
     QFile fuente(origen);
-    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, fuente.errorString());
+    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, motivoFallo(fuente, origen));
     if (QFileInfo::exists(destino))
         return fallar(
             motivo,
@@ -116,18 +169,19 @@ bool copiarFichero(const QString& origen, const QString& destino, QString* motiv
     // What a copy killed half-way left for this file goes before it takes more room.
     borrarFicherosTrabajo(carpeta, marca);
     CopiaEnCurso copia(ficheroTrabajo(carpeta, marca));
-    if (!copia.crear()) return fallar(motivo, copia.errorString());
+    if (!copia.crear()) return fallar(motivo, motivoFallo(copia, destino));
     for (;;) {
         const QByteArray bloque = fuente.read(kBloqueCopia);
         if (bloque.isEmpty()) {
-            if (fuente.error() != QFileDevice::NoError) return fallar(motivo, fuente.errorString());
+            if (fuente.error() != QFileDevice::NoError)
+                return fallar(motivo, motivoFallo(fuente, origen));
             break;
         }
         if (!escribirEntero(copia, bloque))
             return fallar(motivo, motivoFallo(copia, destino));
     }
     copia.setPermissions(fuente.permissions());
-    if (!copia.colocar(destino)) return fallar(motivo, copia.errorString());
+    if (!copia.colocar(destino)) return fallar(motivo, motivoFallo(copia, destino));
     return true;
 }
 
@@ -144,7 +198,7 @@ bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo) {
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return fallar(motivo, motivoSistema(errno, nombre));
     if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        const QString error = f.errorString();
+        const QString error = motivoFallo(f, nombre);
         ::close(fd);
         f.remove();
         return fallar(motivo, error);
