@@ -384,28 +384,24 @@ TEST_F(CopiaUnica, AnotherAccountTakingWhatItCanSeeNeitherStallsNorMisleadsTheUs
     ASSERT_TRUE(test::instalarPrograma(honda.ruta()));
     OtraCuenta otra(InstanciaUnica::rutaBloqueo(honda.ruta()));
 
-    dejarLdbEn(honda.ruta());
     QProcess primera, segunda, tercera, cuarta;
-    test::iniciarPrograma(primera, honda.ruta(), temporalA.path());
-    ASSERT_TRUE(arrancadaEn(honda.ruta())) << salida(primera);
-    ASSERT_TRUE(otra.ocuparNombres() && otra.marcarBloqueo());
-    dejarLdbEn(honda.ruta());
-    test::iniciarPrograma(segunda, honda.ruta(), temporalB.path());
-    esperarTraspaso(segunda, honda.ruta());
-    EXPECT_TRUE(enMarcha(primera)) << salida(primera);
-
-    // The user's copy ends; the other account takes the names it leaves.
+    // A copy opens, the other account takes what it can, and the user's next start hands over.
+    const auto ronda = [&](QProcess& abierta, QProcess& siguiente) {
+        dejarLdbEn(honda.ruta());
+        test::iniciarPrograma(abierta, honda.ruta(), temporalA.path());
+        ASSERT_TRUE(arrancadaEn(honda.ruta())) << salida(abierta);
+        ASSERT_TRUE(otra.ocuparNombres() && otra.marcarBloqueo());
+        dejarLdbEn(honda.ruta());
+        test::iniciarPrograma(siguiente, honda.ruta(), temporalB.path());
+        esperarTraspaso(siguiente, honda.ruta());
+        EXPECT_TRUE(enMarcha(abierta)) << salida(abierta);
+    };
+    ronda(primera, segunda);
+    // The user's copy ends; the other account takes the names it leaves before the next start.
     primera.kill();
     ASSERT_TRUE(primera.waitForFinished(kPlazoMs));
     ASSERT_TRUE(otra.ocuparNombres() && otra.marcarBloqueo());
-    dejarLdbEn(honda.ruta());
-    test::iniciarPrograma(tercera, honda.ruta(), temporalA.path());
-    ASSERT_TRUE(arrancadaEn(honda.ruta())) << salida(tercera);
-    ASSERT_TRUE(otra.ocuparNombres() && otra.marcarBloqueo());
-    dejarLdbEn(honda.ruta());
-    test::iniciarPrograma(cuarta, honda.ruta(), temporalB.path());
-    esperarTraspaso(cuarta, honda.ruta());
-    EXPECT_TRUE(enMarcha(tercera)) << salida(tercera);
+    ronda(tercera, cuarta);
 }
 
 // A folder clean-up deletes the lock file, or an update puts a new one in its place, under the

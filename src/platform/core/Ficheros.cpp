@@ -30,17 +30,39 @@ QString motivoSistema(int numero, const QString& nombre) {
     return faltaEspacio(numero) ? textoSinEspacio(nombre) : textoErrorSistema(numero);
 }
 
-// The numbers textoErrorSistema words itself.
-constexpr int kErroresConocidos[] = {EACCES,       EPERM, EROFS,  ENOENT, ENOTDIR, EISDIR,
-                                     ENOSPC,       EDQUOT, ENAMETOOLONG, ELOOP,  EMFILE,  ENFILE,
-                                     ENOLCK, EOPNOTSUPP, ENOSYS, EIO,    EEXIST,  ETXTBSY};
+// The system's reasons in the user's words.
+struct TextoError {
+    int numero;
+    const char* texto;
+};
+constexpr TextoError kTextosError[] = {
+    {EACCES, "permiso denegado"},
+    {EPERM, "permiso denegado"},
+    {EROFS, "el disco es de solo lectura"},
+    {ENOENT, "no existe"},
+    {ENOTDIR, "una parte de la ruta no es una carpeta"},
+    {EISDIR, "es una carpeta"},
+    {EEXIST, "ya existe"},
+    {ETXTBSY, "el fichero está en uso"},
+    {EADDRINUSE, "el nombre ya está en uso"},
+    {ENOSPC, "no queda espacio en el disco"},
+    {EDQUOT, "no queda espacio en el disco"},
+    {ENAMETOOLONG, "la ruta es demasiado larga"},
+    {ELOOP, "demasiados enlaces en la ruta"},
+    {EMFILE, "hay demasiados ficheros abiertos"},
+    {ENFILE, "hay demasiados ficheros abiertos"},
+    {ENOLCK, "el disco no admite bloqueos"},
+    {EOPNOTSUPP, "el disco no admite bloqueos"},
+    {ENOSYS, "el disco no admite bloqueos"},
+    {EIO, "error de lectura del disco"},
+};
 
 // A file's reason is the system's text, which Qt gives as it is.
 QString enPalabrasDelUsuario(const QString& textoSistema) {
-    for (const int numero : kErroresConocidos)
+    for (const auto& [numero, texto] : kTextosError)
         if (textoSistema == qt_error_string(numero) ||
             textoSistema == QString::fromLocal8Bit(std::strerror(numero)))
-            return textoErrorSistema(numero);
+            return QString::fromUtf8(texto);
     return textoSistema;
 }
 
@@ -89,43 +111,9 @@ QString motivoFallo(const QFileDevice& f, const QString& nombre) {
 }
 
 QString textoErrorSistema(int numero) {
-    switch (numero) {
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("permiso denegado");
-        case EROFS:
-            return QStringLiteral("el disco es de solo lectura");
-        case ENOENT:
-            return QStringLiteral("no existe");
-        case ENOTDIR:
-            return QStringLiteral("una parte de la ruta no es una carpeta");
-        case EISDIR:
-            return QStringLiteral("es una carpeta");
-        case EEXIST:
-            return QStringLiteral("ya existe");
-        case ETXTBSY:
-            return QStringLiteral("el fichero está en uso");
-        case EADDRINUSE:
-            return QStringLiteral("el nombre ya está en uso");
-        case ENOSPC:
-        case EDQUOT:
-            return QStringLiteral("no queda espacio en el disco");
-        case ENAMETOOLONG:
-            return QStringLiteral("la ruta es demasiado larga");
-        case ELOOP:
-            return QStringLiteral("demasiados enlaces en la ruta");
-        case EMFILE:
-        case ENFILE:
-            return QStringLiteral("hay demasiados ficheros abiertos");
-        case ENOLCK:
-        case EOPNOTSUPP:
-        case ENOSYS:
-            return QStringLiteral("el disco no admite bloqueos");
-        case EIO:
-            return QStringLiteral("error de lectura del disco");
-        default:
-            return QStringLiteral("error del sistema número %1").arg(numero);
-    }
+    for (const auto& [conocido, texto] : kTextosError)
+        if (conocido == numero) return QString::fromUtf8(texto);
+    return QStringLiteral("error del sistema número %1").arg(numero);
 }
 
 bool escribirEntero(QFileDevice& f, QByteArrayView datos) {
