@@ -253,6 +253,69 @@ TEST_F(Arranque, ACopyThatCannotListenSaysWhyInTheErrorLog) {
         << lineas.toStdString();
 }
 
+// A runtime folder that is not the user's alone is never where the hand-over listens: another
+// account could plant a socket there or reach the one made there.
+TEST_F(Arranque, TheHandOverNeverListensInARuntimeFolderOthersCanReach) {
+    QTemporaryDir raiz;
+    const QString propia = raiz.filePath(QStringLiteral("propia"));
+    ASSERT_TRUE(QDir().mkdir(propia));
+    ASSERT_EQ(::chmod(QFile::encodeName(propia).constData(), 0700), 0);
+    const bool superusuario = ::geteuid() == 0;
+    struct Caso {
+        const char* nombre;
+        std::function<QString()> preparar;  // the runtime folder offered
+        bool soloSuperusuario = false;      // a folder of another account
+    };
+    const std::vector<Caso> casos = {
+        {"a link to a private folder",
+         [&] {
+             const QString enlace = raiz.filePath(QStringLiteral("enlace"));
+             EXPECT_TRUE(QFile::link(propia, enlace));
+             return enlace;
+         }},
+        {"a folder open to everyone",
+         [&] {
+             const QString abierta = raiz.filePath(QStringLiteral("abierta"));
+             EXPECT_TRUE(QDir().mkdir(abierta));
+             EXPECT_EQ(::chmod(QFile::encodeName(abierta).constData(), 01777), 0);
+             return abierta;
+         }},
+        {"another account's private folder",
+         [&] {
+             const QString ajena = raiz.filePath(QStringLiteral("ajena"));
+             EXPECT_TRUE(QDir().mkdir(ajena));
+             EXPECT_EQ(::chown(QFile::encodeName(ajena).constData(), 65534, 65534), 0);
+             EXPECT_EQ(::chmod(QFile::encodeName(ajena).constData(), 0700), 0);
+             return ajena;
+         },
+         true},
+    };
+    const QByteArray antes = qgetenv("XDG_RUNTIME_DIR");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.soloSuperusuario && !superusuario) continue;
+        const QString ofrecida = c.preparar();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ofrecida));
+        EXPECT_FALSE(InstanciaUnica::direccionAviso(carpeta.ruta()).startsWith(ofrecida));
+        {
+            frmPrincipalSolicitud f;
+            f.Form_Load();
+            EXPECT_TRUE(gBaseDatos);
+            EXPECT_TRUE(QDir(ofrecida).isEmpty());
+            EXPECT_TRUE(QDir(propia).isEmpty());
+        }
+        CerrarBaseDatos();
+    }
+    // The user's own private runtime folder is used.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(propia));
+    EXPECT_TRUE(
+        InstanciaUnica::direccionAviso(carpeta.ruta()).startsWith(propia + QLatin1Char('/')));
+    if (antes.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", antes);
+}
+
 // The lock file cannot be had: the message names the real cause in the user's words, whoever
 // runs the program. The superuser writes in any folder: it starts as another user.
 TEST_F(Arranque, ALockFileThatCannotBeHadIsExplainedByItsRealCause) {
