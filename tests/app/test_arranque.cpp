@@ -226,7 +226,9 @@ TEST_F(Arranque, AStartWhileTheUsersCopyClosesShowsAWindowAndOpensOnceItHasEnded
     EXPECT_TRUE(vistos.contains(espera)) << vistos.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(gBaseDatos) << "the start did not go on as the first copy";
     EXPECT_TRUE(guion->llamadas().empty());
-    EXPECT_TRUE(cerrando.waitForFinished(30000));
+    // Its end may have been seen already while the start waited.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cerrando.state() == QProcess::NotRunning; }, 30000));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << "left on screen: " << w->objectName().toStdString();
 }

@@ -185,7 +185,7 @@ QString carpetaHondaComun(const QTemporaryDir& raiz) {
 // Whether a start handed over to the running copy: it ended at once, cleanly, and left the
 // start-up's work undone.
 void esperarTraspaso(QProcess& segunda, const QString& carpeta) {
-    EXPECT_TRUE(segunda.waitForFinished(kPlazoMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !enMarcha(segunda); }, kPlazoMs))
         << "the start neither handed over nor ended: " << salida(segunda);
     EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(segunda.exitCode(), 0) << salida(segunda);
@@ -284,7 +284,7 @@ TEST_F(CopiaUnica, ACopyInAFolderDeepInTheUsersDocumentsHandsOverToTheRunningOne
     ASSERT_TRUE(arrancadaEn(honda.ruta())) << salida(primera);
     dejarLdbEn(honda.ruta());
     test::iniciarPrograma(segunda, honda.ruta(), temporalB.path());
-    EXPECT_TRUE(segunda.waitForFinished(kPlazoMs)) << "the second copy did not hand over";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !enMarcha(segunda); }, kPlazoMs)) << "the second copy did not hand over";
     EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(segunda.exitCode(), 0) << salida(segunda);
     EXPECT_TRUE(QFile::exists(ldbEn(honda.ruta()))) << "the second copy went on with the start-up";
