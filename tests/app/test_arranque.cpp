@@ -7,13 +7,19 @@
 #include "platform/shell/InstanciaUnica.h"
 #include "support/FinPrograma.h"
 #include "support/Soporte.h"
+#include "platform/text/Ansi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -109,38 +115,38 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
         EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
         return fd;
     };
-    // A socket listened on by `uid` at the hand-over's place.
-    const auto escucharComo = [&](uid_t uid) {
-        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const QByteArray nombre = InstanciaUnica::direccionAviso(carpeta.ruta());
-        EXPECT_FALSE(nombre.isEmpty());
-        sockaddr_un dir{};
-        dir.sun_family = AF_UNIX;
-        std::memcpy(dir.sun_path + 1, nombre.constData(), size_t(nombre.size()));
-        EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&dir),
-                         socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(nombre.size()))),
-                  0);
-        // The peer's credentials are taken when it starts listening.
-        EXPECT_EQ(::seteuid(uid), 0);
-        EXPECT_EQ(::listen(s, 4), 0);
-        EXPECT_EQ(::seteuid(0), 0);
-        return s;
+    // Another user's copy: a process of that user holding the folder's lock.
+    QProcess ajeno;
+    const auto bloquearComo = [&](uid_t uid) {
+        ::close(tomarBloqueo());
+        EXPECT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0755), 0);
+        ajeno.setChildProcessModifier([uid] {
+            if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(97);
+        });
+        ajeno.start(QStringLiteral("flock"), {QStringLiteral("-x"), bloqueo,
+                                              QStringLiteral("sleep"), QStringLiteral("60")});
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY);
+                const bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+                ::close(fd);
+                return tomado;
+            },
+            10000));
+        return QList<int>{};
     };
     const bool superusuario = ::geteuid() == 0;
     struct Caso {
         const char* nombre;
         std::function<QList<int>()> preparar;  // the descriptors to close afterwards
         QString mensaje;
-        bool comoOtroUsuario = false;  // only the superuser can listen as another user
+        bool comoOtroUsuario = false;  // only the superuser runs a process as another user
     };
     const std::vector<Caso> casos = {
         {"a copy that does not answer", [&] { return QList<int>{tomarBloqueo()}; },
          QStringLiteral("El programa ya está abierto en esta carpeta y no responde. Ciérrelo "
                         "antes de volver a abrirlo.")},
-        {"another user's copy",
-         [&] {
-             return QList<int>{tomarBloqueo(), escucharComo(65534)};
-         },
+        {"another user's copy", [&] { return bloquearComo(65534); },
          QStringLiteral("El programa ya está abierto en esta carpeta por otro usuario. Podrá "
                         "abrirlo cuando ese usuario lo cierre."),
          true},
@@ -164,9 +170,152 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
         EXPECT_FALSE(gBaseDatos);
         EXPECT_EQ(test::leerFichero(carpeta.rutaBaseDatos()), base);
         for (const int fd : abiertos) ::close(fd);
+        ajeno.kill();
+        ajeno.waitForFinished();
         QFile::remove(bloqueo);
         QDir().rmdir(bloqueo);
     }
+}
+
+// Runs in a child process only: a copy of the same user holding the parent's folder, whose exit
+// has begun, until the parent lets it end.
+TEST(CopiaCerrandoHija, HoldsTheFolderWhileItsExitRuns) {
+    const QString carpeta = QString::fromLocal8Bit(qgetenv("PI_CERRANDO_CARPETA"));
+    if (carpeta.isEmpty()) GTEST_SKIP() << "run by the start-up test as its child";
+    const QDir control(QString::fromLocal8Bit(qgetenv("PI_CERRANDO_CONTROL")));
+    fijarCarpetaPrograma(carpeta);
+    {
+        InstanciaUnica cerrando;
+        ASSERT_EQ(cerrando.ocupar(), InstanciaUnica::Estado::Primera);
+        cerrando.empezarSalida();
+        ASSERT_TRUE(test::escribirFichero(control.filePath(QStringLiteral("saliendo")), {}));
+        for (int i = 0; i < 1000 && !control.exists(QStringLiteral("sigue")); ++i)
+            QThread::msleep(20);
+    }
+    fijarCarpetaPrograma(QString());
+}
+
+// A start while the user's copy closes (its exit compaction) tells the user so in a window,
+// then goes on as the first copy once the closing one has ended.
+TEST_F(Arranque, AStartWhileTheUsersCopyClosesShowsAWindowAndOpensOnceItHasEnded) {
+    const QString espera =
+        QStringLiteral("El programa se está cerrando. Se abrirá en cuanto termine de cerrarse.");
+    QTemporaryDir control;
+    QProcess cerrando;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("PI_CERRANDO_CARPETA"), carpeta.ruta());
+    entorno.insert(QStringLiteral("PI_CERRANDO_CONTROL"), control.path());
+    cerrando.setProcessEnvironment(entorno);
+    cerrando.setProcessChannelMode(QProcess::MergedChannels);
+    cerrando.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=CopiaCerrandoHija.*")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(control.filePath("saliendo")); }, 30000))
+        << cerrando.readAll().toStdString();
+
+    // What the screen shows a moment into the wait; then the closing copy ends.
+    QStringList vistos;
+    QTimer::singleShot(700, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                for (const QLabel* l : w->findChildren<QLabel*>()) vistos << l->text();
+        test::escribirFichero(control.filePath(QStringLiteral("sigue")), {});
+    });
+    frmPrincipalSolicitud f;
+    f.Form_Load();
+    EXPECT_TRUE(vistos.contains(espera)) << vistos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(gBaseDatos) << "the start did not go on as the first copy";
+    EXPECT_TRUE(guion->llamadas().empty());
+    // Its end may have been seen already while the start waited.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cerrando.state() == QProcess::NotRunning; }, 30000));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << "left on screen: " << w->objectName().toStdString();
+}
+
+// A copy that cannot listen for later copies still runs, and says why in the error log.
+TEST_F(Arranque, ACopyThatCannotListenSaysWhyInTheErrorLog) {
+    const QString aviso = InstanciaUnica::direccionAviso(carpeta.ruta());
+    ASSERT_FALSE(aviso.isEmpty());
+    // Something else already holds that name.
+    ASSERT_TRUE(QDir().mkpath(aviso + QStringLiteral("/x")));
+    {
+        frmPrincipalSolicitud f;
+        f.Form_Load();
+        EXPECT_TRUE(gBaseDatos);
+        EXPECT_TRUE(guion->llamadas().empty());
+    }
+    QDir(aviso).removeRecursively();
+    QStringList log;
+    ASSERT_TRUE(text::leerLineasAnsi(carpeta.fichero(QStringLiteral("Errores.log")), &log));
+    const QString lineas = log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lineas.contains(QStringLiteral("Procedimiento o función: ActivatePrevInstance")))
+        << lineas.toStdString();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("no podrán pasar a esta (") + aviso))
+        << lineas.toStdString();
+}
+
+// A runtime folder that is not the user's alone is never where the hand-over listens: another
+// account could plant a socket there or reach the one made there.
+TEST_F(Arranque, TheHandOverNeverListensInARuntimeFolderOthersCanReach) {
+    QTemporaryDir raiz;
+    const QString propia = raiz.filePath(QStringLiteral("propia"));
+    ASSERT_TRUE(QDir().mkdir(propia));
+    ASSERT_EQ(::chmod(QFile::encodeName(propia).constData(), 0700), 0);
+    const bool superusuario = ::geteuid() == 0;
+    struct Caso {
+        const char* nombre;
+        std::function<QString()> preparar;  // the runtime folder offered
+        bool soloSuperusuario = false;      // a folder of another account
+    };
+    const std::vector<Caso> casos = {
+        {"a link to a private folder",
+         [&] {
+             const QString enlace = raiz.filePath(QStringLiteral("enlace"));
+             EXPECT_TRUE(QFile::link(propia, enlace));
+             return enlace;
+         }},
+        {"a folder open to everyone",
+         [&] {
+             const QString abierta = raiz.filePath(QStringLiteral("abierta"));
+             EXPECT_TRUE(QDir().mkdir(abierta));
+             EXPECT_EQ(::chmod(QFile::encodeName(abierta).constData(), 01777), 0);
+             return abierta;
+         }},
+        {"another account's private folder",
+         [&] {
+             const QString ajena = raiz.filePath(QStringLiteral("ajena"));
+             EXPECT_TRUE(QDir().mkdir(ajena));
+             EXPECT_EQ(::chown(QFile::encodeName(ajena).constData(), 65534, 65534), 0);
+             EXPECT_EQ(::chmod(QFile::encodeName(ajena).constData(), 0700), 0);
+             return ajena;
+         },
+         true},
+    };
+    const QByteArray antes = qgetenv("XDG_RUNTIME_DIR");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.soloSuperusuario && !superusuario) continue;
+        const QString ofrecida = c.preparar();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ofrecida));
+        EXPECT_FALSE(InstanciaUnica::direccionAviso(carpeta.ruta()).startsWith(ofrecida));
+        {
+            frmPrincipalSolicitud f;
+            f.Form_Load();
+            EXPECT_TRUE(gBaseDatos);
+            EXPECT_TRUE(QDir(ofrecida).isEmpty());
+            EXPECT_TRUE(QDir(propia).isEmpty());
+        }
+        CerrarBaseDatos();
+    }
+    // The user's own private runtime folder is used.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(propia));
+    EXPECT_TRUE(
+        InstanciaUnica::direccionAviso(carpeta.ruta()).startsWith(propia + QLatin1Char('/')));
+    if (antes.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", antes);
 }
 
 // The lock file cannot be had: the message names the real cause in the user's words, whoever

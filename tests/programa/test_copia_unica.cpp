@@ -19,6 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +87,109 @@ QString carpetaHonda(const QTemporaryDir& raiz) {
                        "Consejería/Producción Integrada/Solicitudes 2024"));
     EXPECT_TRUE(QDir().mkpath(honda));
     return honda;
+}
+
+// Another account of the computer, in a process of its own: on each order it takes what it can
+// of the user's copy, as anyone may: every socket name the system lists (bound and listened
+// on where free, a socket file put in place of one it can reach) and a shared record lock on
+// byte 1 of the folder's lock file.
+class OtraCuenta {
+  public:
+    explicit OtraCuenta(const QString& bloqueo) {
+        const QByteArray ruta = QFile::encodeName(bloqueo);
+        int par[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(par[0]);
+            comoOtroUsuario();
+            // Only system calls from here: the parent's other threads do not exist here.
+            for (char orden; ::read(par[1], &orden, 1) == 1;) {
+                if (orden == 'n') tomarNombres();
+                if (orden == 'm') marcar(ruta.constData());
+                ::write(par[1], &orden, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(par[1]);
+        orden_ = par[0];
+    }
+    ~OtraCuenta() {
+        if (orden_ >= 0) ::close(orden_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ocuparNombres() { return pedir('n'); }
+    bool marcarBloqueo() { return pedir('m'); }
+
+  private:
+    bool pedir(char orden) {
+        char hecho = 0;
+        return orden_ >= 0 && ::write(orden_, &orden, 1) == 1 && ::read(orden_, &hecho, 1) == 1 &&
+               hecho == orden;
+    }
+    static void tomarNombres() {
+        static char lista[1 << 16];
+        const int fd = ::open("/proc/net/unix", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        ssize_t n = 0;
+        for (ssize_t r; n < ssize_t(sizeof lista) - 1 &&
+                        (r = ::read(fd, lista + n, sizeof lista - 1 - size_t(n))) > 0;)
+            n += r;
+        ::close(fd);
+        lista[n] = 0;
+        // The name is the eighth column, when there is one; "@" starts an abstract one.
+        for (char* linea = std::strtok(lista, "\n"); linea; linea = std::strtok(nullptr, "\n")) {
+            char* nombre = std::strrchr(linea, ' ');
+            if (!nombre || (nombre[1] != '@' && nombre[1] != '/')) continue;
+            ++nombre;
+            sockaddr_un dir{};
+            dir.sun_family = AF_UNIX;
+            const size_t largo = std::min(std::strlen(nombre), sizeof dir.sun_path - 1);
+            std::memcpy(dir.sun_path, nombre, largo);
+            if (nombre[0] == '@')
+                dir.sun_path[0] = 0;
+            else
+                ::unlink(dir.sun_path);
+            const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::bind(s, reinterpret_cast<sockaddr*>(&dir),
+                       socklen_t(offsetof(sockaddr_un, sun_path) + largo)) != 0 ||
+                ::listen(s, 16) != 0)
+                ::close(s);
+        }
+    }
+    static void marcar(const char* ruta) {
+        const int fd = ::open(ruta, O_RDONLY | O_CLOEXEC);
+        struct flock marca {};
+        marca.l_type = F_RDLCK;
+        marca.l_whence = SEEK_SET;
+        marca.l_start = 1;
+        marca.l_len = 1;
+        ::fcntl(fd, F_OFD_SETLK, &marca);
+    }
+
+    pid_t pid_ = -1;
+    int orden_ = -1;
+};
+
+// A program folder deep in the user's documents that every account of the computer reaches.
+QString carpetaHondaComun(const QTemporaryDir& raiz) {
+    const QString honda = carpetaHonda(raiz);
+    for (QString c = honda; c.startsWith(raiz.path()); c = QFileInfo(c).path())
+        EXPECT_EQ(::chmod(QFile::encodeName(c).constData(), 0755), 0);
+    return honda;
+}
+
+// Whether a start handed over to the running copy: it ended at once, cleanly, and left the
+// start-up's work undone.
+void esperarTraspaso(QProcess& segunda, const QString& carpeta) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !enMarcha(segunda); }, kPlazoMs))
+        << "the start neither handed over nor ended: " << salida(segunda);
+    EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.exitCode(), 0) << salida(segunda);
+    EXPECT_TRUE(QFile::exists(ldbEn(carpeta))) << "the start went on beside the running copy";
 }
 
 // ---------------------------------------------------------------- the closing copy
@@ -172,7 +284,7 @@ TEST_F(CopiaUnica, ACopyInAFolderDeepInTheUsersDocumentsHandsOverToTheRunningOne
     ASSERT_TRUE(arrancadaEn(honda.ruta())) << salida(primera);
     dejarLdbEn(honda.ruta());
     test::iniciarPrograma(segunda, honda.ruta(), temporalB.path());
-    EXPECT_TRUE(segunda.waitForFinished(kPlazoMs)) << "the second copy did not hand over";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !enMarcha(segunda); }, kPlazoMs)) << "the second copy did not hand over";
     EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(segunda.exitCode(), 0) << salida(segunda);
     EXPECT_TRUE(QFile::exists(ldbEn(honda.ruta()))) << "the second copy went on with the start-up";
@@ -259,4 +371,74 @@ TEST_F(CopiaUnica, AStartDuringTheExitCompactionOpensOnceTheClosingCopyHasEnded)
     EXPECT_TRUE(enMarcha(segunda));
     segunda.kill();
     segunda.waitForFinished();
+}
+
+// Another account sees the names of the user's sockets and may lock the lock file as any
+// reader may; whatever it takes, while the user's copy runs or after it has ended, the user's
+// next starts hand over or open, never waiting in silence or speaking of another user.
+TEST_F(CopiaUnica, AnotherAccountTakingWhatItCanSeeNeitherStallsNorMisleadsTheUsersStarts) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    QTemporaryDir raiz;
+    test::CarpetaTemporal honda(true, carpetaHondaComun(raiz));
+    ASSERT_EQ(::chmod(QFile::encodeName(honda.ruta()).constData(), 0755), 0);
+    ASSERT_TRUE(test::instalarPrograma(honda.ruta()));
+    OtraCuenta otra(InstanciaUnica::rutaBloqueo(honda.ruta()));
+
+    QProcess primera, segunda, tercera, cuarta;
+    // A copy opens, the other account takes what it can, and the user's next start hands over.
+    const auto ronda = [&](QProcess& abierta, QProcess& siguiente) {
+        dejarLdbEn(honda.ruta());
+        test::iniciarPrograma(abierta, honda.ruta(), temporalA.path());
+        ASSERT_TRUE(arrancadaEn(honda.ruta())) << salida(abierta);
+        ASSERT_TRUE(otra.ocuparNombres() && otra.marcarBloqueo());
+        dejarLdbEn(honda.ruta());
+        test::iniciarPrograma(siguiente, honda.ruta(), temporalB.path());
+        esperarTraspaso(siguiente, honda.ruta());
+        EXPECT_TRUE(enMarcha(abierta)) << salida(abierta);
+    };
+    ronda(primera, segunda);
+    // The user's copy ends; the other account takes the names it leaves before the next start.
+    primera.kill();
+    ASSERT_TRUE(primera.waitForFinished(kPlazoMs));
+    ASSERT_TRUE(otra.ocuparNombres() && otra.marcarBloqueo());
+    ronda(tercera, cuarta);
+}
+
+// A folder clean-up deletes the lock file, or an update puts a new one in its place, under the
+// running copy: a later start still finds that copy and hands over to it, and the running copy
+// takes the folder's new lock file for itself.
+TEST_F(CopiaUnica, ACopyWhoseLockFileWentIsStillHandedOverTo) {
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
+    const std::vector<std::pair<const char*, std::function<void()>>> casos = {
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(bloqueo)); }},
+        {"replaced",
+         [&] {
+             const QString nuevo = carpeta.fichero(QStringLiteral("pi.enmarcha.nuevo"));
+             ASSERT_TRUE(test::escribirFichero(nuevo, {}));
+             ASSERT_EQ(::rename(QFile::encodeName(nuevo).constData(),
+                                QFile::encodeName(bloqueo).constData()),
+                       0);
+         }},
+    };
+    for (const auto& [nombre, quitar] : casos) {
+        SCOPED_TRACE(nombre);
+        dejarLdb();
+        QProcess primera, segunda;
+        test::iniciarPrograma(primera, carpeta.ruta(), temporalA.path());
+        ASSERT_TRUE(arrancada()) << salida(primera);
+        ASSERT_NO_FATAL_FAILURE(quitar());
+        dejarLdb();
+        test::iniciarPrograma(segunda, carpeta.ruta(), temporalB.path());
+        esperarTraspaso(segunda, carpeta.ruta());
+        ASSERT_TRUE(enMarcha(primera)) << salida(primera);
+        const auto tomado = [&] {
+            const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY | O_CLOEXEC);
+            const bool si = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0) ::close(fd);
+            return si;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(tomado, kPlazoMs)) << "the running copy left the folder free";
+        primera.kill();
+        primera.waitForFinished();
+    }
 }

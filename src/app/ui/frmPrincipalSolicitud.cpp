@@ -12,6 +12,9 @@
 #include "app/LongitudesRegistro.h"
 #include "platform/core/FinPorSenal.h"
 #include "platform/shell/InstanciaUnica.h"
+#include "app/ui/frmTrabajando.h"
+#include "platform/core/Fallo.h"
+#include "platform/core/NumerosError.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +33,9 @@ using estilo::etiqueta;
 using estilo::rectTwips;
 
 namespace {
+
+const QString kEsperaCierre =
+    QStringLiteral("El programa se está cerrando. Se abrirá en cuanto termine de cerrarse.");
 
 // The banner: the program's title on the shell's dark green.
 QPixmap banner(const QSize& tam) {
@@ -160,8 +166,27 @@ void frmPrincipalSolicitud::Form_Load() {
 }
 
 void frmPrincipalSolicitud::ActivatePrevInstance() {
-    switch (guardia_->ocupar()) {
+    // A copy of this user that is closing here is waited for, and the user is told so.
+    std::unique_ptr<Trabajando> espera;
+    const QMetaObject::Connection alEsperar =
+        connect(guardia_, &InstanciaUnica::esperandoCierre, this, [&espera] {
+            espera = CargarFrmTrabajando();
+            espera->fijarTexto(kEsperaCierre);
+            espera->mostrar();
+        });
+    const InstanciaUnica::Estado estado = guardia_->ocupar();
+    disconnect(alEsperar);
+    espera.reset();
+    switch (estado) {
         case InstanciaUnica::Estado::Primera:
+            // The copy goes on; later starts will find it taken but will not reach it.
+            if (!guardia_->motivoSinAviso().isEmpty())
+                MostrarError(Fallo(errores::AccesoRuta,
+                                   QStringLiteral("Las copias del programa que se abran después "
+                                                  "en esta carpeta no podrán pasar a esta (") +
+                                       guardia_->motivoSinAviso() + QStringLiteral(")")),
+                             QStringLiteral("frmPrincipalSolicitud"),
+                             QStringLiteral("ActivatePrevInstance"), {}, Aviso::SoloRegistro);
             return;
         case InstanciaUnica::Estado::Avisada:
             break;

@@ -41,7 +41,9 @@ class frmPrincipalSolicitud : public QWidget {
     void Form_Load();
     // Takes the program folder for this copy and returns; when another copy runs there, hands
     // over to it (it comes to the front) and ends this one, or, when it cannot, ends this one
-    // after saying why. A copy whose exit has begun is waited for, and this one goes on.
+    // after saying why. A copy of this user whose exit has begun is waited for, under a window
+    // that says so, and this one goes on. A copy that later copies cannot reach says so in the
+    // error log.
     void ActivatePrevInstance();
 
     // What the program gives the form before Form_Load (tests give their own): the migration

@@ -211,7 +211,7 @@ QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
     if (error == ELOOP)
         return QStringLiteral("es un enlace a otro fichero: la clave no se escribe a través de él");
     if (error == EACCES) return QStringLiteral("no hay permiso para leerlo");
-    if (error != 0 && error != ENOENT) return QString::fromLocal8Bit(std::strerror(error));
+    if (error != 0 && error != ENOENT) return textoErrorSistema(error);
     if (fd >= 0) {
         struct stat datos {};
         if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
@@ -221,10 +221,10 @@ QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
         QFile f;
         if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            return f.errorString();
+            return motivoFallo(f, ruta);
         }
         anterior = f.readAll();
-        if (f.error() != QFileDevice::NoError) return f.errorString();
+        if (f.error() != QFileDevice::NoError) return motivoFallo(f, ruta);
     }
     // The key goes into a new file of the user's own, readable by the owner alone from its
     // first byte whatever the umask, which then takes pi.ini's place in one step: whoever owned

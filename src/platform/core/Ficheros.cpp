@@ -27,8 +27,43 @@ bool faltaEspacio(int numero) {
 }
 
 QString motivoSistema(int numero, const QString& nombre) {
-    return faltaEspacio(numero) ? textoSinEspacio(nombre)
-                                : QString::fromLocal8Bit(std::strerror(numero));
+    return faltaEspacio(numero) ? textoSinEspacio(nombre) : textoErrorSistema(numero);
+}
+
+// The system's reasons in the user's words.
+struct TextoError {
+    int numero;
+    const char* texto;
+};
+constexpr TextoError kTextosError[] = {
+    {EACCES, "permiso denegado"},
+    {EPERM, "permiso denegado"},
+    {EROFS, "el disco es de solo lectura"},
+    {ENOENT, "no existe"},
+    {ENOTDIR, "una parte de la ruta no es una carpeta"},
+    {EISDIR, "es una carpeta"},
+    {EEXIST, "ya existe"},
+    {ETXTBSY, "el fichero está en uso"},
+    {EADDRINUSE, "el nombre ya está en uso"},
+    {ENOSPC, "no queda espacio en el disco"},
+    {EDQUOT, "no queda espacio en el disco"},
+    {ENAMETOOLONG, "la ruta es demasiado larga"},
+    {ELOOP, "demasiados enlaces en la ruta"},
+    {EMFILE, "hay demasiados ficheros abiertos"},
+    {ENFILE, "hay demasiados ficheros abiertos"},
+    {ENOLCK, "el disco no admite bloqueos"},
+    {EOPNOTSUPP, "el disco no admite bloqueos"},
+    {ENOSYS, "el disco no admite bloqueos"},
+    {EIO, "error de lectura del disco"},
+};
+
+// A file's reason is the system's text, which Qt gives as it is.
+QString enPalabrasDelUsuario(const QString& textoSistema) {
+    for (const auto& [numero, texto] : kTextosError)
+        if (textoSistema == qt_error_string(numero) ||
+            textoSistema == QString::fromLocal8Bit(std::strerror(numero)))
+            return QString::fromUtf8(texto);
+    return textoSistema;
 }
 
 bool fallar(QString* motivo, const QString& texto) {
@@ -72,7 +107,13 @@ bool sinEspacio(const QFileDevice& f) {
 }
 
 QString motivoFallo(const QFileDevice& f, const QString& nombre) {
-    return sinEspacio(f) ? textoSinEspacio(nombre) : f.errorString();
+    return sinEspacio(f) ? textoSinEspacio(nombre) : enPalabrasDelUsuario(f.errorString());
+}
+
+QString textoErrorSistema(int numero) {
+    for (const auto& [conocido, texto] : kTextosError)
+        if (conocido == numero) return QString::fromUtf8(texto);
+    return QStringLiteral("error del sistema número %1").arg(numero);
 }
 
 bool escribirEntero(QFileDevice& f, QByteArrayView datos) {
@@ -105,7 +146,7 @@ bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo) {
 
 bool copiarFichero(const QString& origen, const QString& destino, QString* motivo) {
     QFile fuente(origen);
-    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, fuente.errorString());
+    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, motivoFallo(fuente, origen));
     if (QFileInfo::exists(destino))
         return fallar(
             motivo,
@@ -116,18 +157,19 @@ bool copiarFichero(const QString& origen, const QString& destino, QString* motiv
     // What a copy killed half-way left for this file goes before it takes more room.
     borrarFicherosTrabajo(carpeta, marca);
     CopiaEnCurso copia(ficheroTrabajo(carpeta, marca));
-    if (!copia.crear()) return fallar(motivo, copia.errorString());
+    if (!copia.crear()) return fallar(motivo, motivoFallo(copia, destino));
     for (;;) {
         const QByteArray bloque = fuente.read(kBloqueCopia);
         if (bloque.isEmpty()) {
-            if (fuente.error() != QFileDevice::NoError) return fallar(motivo, fuente.errorString());
+            if (fuente.error() != QFileDevice::NoError)
+                return fallar(motivo, motivoFallo(fuente, origen));
             break;
         }
         if (!escribirEntero(copia, bloque))
             return fallar(motivo, motivoFallo(copia, destino));
     }
     copia.setPermissions(fuente.permissions());
-    if (!copia.colocar(destino)) return fallar(motivo, copia.errorString());
+    if (!copia.colocar(destino)) return fallar(motivo, motivoFallo(copia, destino));
     return true;
 }
 
@@ -144,7 +186,7 @@ bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo) {
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return fallar(motivo, motivoSistema(errno, nombre));
     if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        const QString error = f.errorString();
+        const QString error = motivoFallo(f, nombre);
         ::close(fd);
         f.remove();
         return fallar(motivo, error);

@@ -22,8 +22,12 @@ bool esTextoSinEspacio(const QString& motivo);
 // Whether the last failed write, flush or sync of `f` failed for want of space.
 bool sinEspacio(const QFileDevice& f);
 // Why that failure happened: textoSinEspacio(nombre) for want of space, else the file's own
-// reason.
+// reason, in the user's words when it is one of textoErrorSistema's.
 QString motivoFallo(const QFileDevice& f, const QString& nombre);
+
+// The system's reason for the error number `numero` (errno) in the user's words, as every
+// message of the program gives it: the system's own text is English.
+QString textoErrorSistema(int numero);
 
 // Writes the whole of `datos`. A short write is taken up again, so that a failure is the
 // system's own (f.error(), sinEspacio) rather than a count that came up short.
