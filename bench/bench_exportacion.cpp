@@ -56,6 +56,8 @@ struct Banco {
         const char* const tablas[][2] = {
             {"SOLICITUDES", "CI_SOLICITUD"},
             {"SOL_SERVICIOS_TECNICOS", "CI_SOLICITUD"},
+            {"SOL_UHCS", "CI_SOLICITUD"},
+            {"SOL_PRODUCTORES_API", "CI_SOLICITUD"},
             {"SOL_ACTIVIDADES", "CI_SOLICITUD"},
             {"SOL_ACTIVIDADES_M", "CI_SOLICITUD"},
             {"SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD"},
