@@ -263,12 +263,6 @@ class Generacion {
             avisar(QStringLiteral("No se encuentra guardada la solicitud %1.").arg(codigo_));
             return false;
         }
-        // No line is written for a request the file could not carry whole.
-        if (const std::optional<QString> rechazo =
-                parcelasSinFilaNombrada(baseDatosAbierta(), codigo_, tipoActividad_)) {
-            avisar(*rechazo);
-            return false;
-        }
         cifNif_ = sTextoValor(solicitud.campo(QStringLiteral("T_CIFNIF_TIT")));
         const QString& cifNif = cifNif_;
         progreso.texto(QStringLiteral("Exportando información de la solicitud con CIF/NIF ") +
@@ -303,7 +297,9 @@ class Generacion {
         SalidaRegistros salida(trabajo.get(), calculo, QDir::toNativeSeparators(destino));
         LecturaExportacion lectura(baseDatosAbierta());
         CacheAmplia cache(baseDatosAbierta());
+        const FilasNombradas filasNombradas(baseDatosAbierta(), codigo_);
         ContextoExportacion c{dao, codigo_, cifNif, tipoActividad_, salida, estado_, lectura};
+        c.filasNombradas = &filasNombradas;
         const auto parar = [&] {
             if (!salida.motivo().isEmpty()) avisar(salida.motivo());
             return false;
@@ -323,6 +319,13 @@ class Generacion {
             }
         }
 
+        // A parcel that names a row the request has not: no file, no code.
+        if (estado_.parcelaSinFila)
+            if (const std::optional<QString> rechazo =
+                    parcelasSinFilaNombrada(baseDatosAbierta(), codigo_, tipoActividad_)) {
+                avisar(*rechazo);
+                return false;
+            }
         // The central application takes no file with a parcel it would reject.
         if (estado_.modoAplicacionCentral && !estado_.erroresExportacion.isEmpty() &&
             !estado_.exportacionCorrecta)

@@ -69,8 +69,8 @@ std::optional<QString> filasDeMasParaImprimir(qint64 codigo);
 
 // Writes the request's export file into `carpeta` (an empty folder: false at once), or, when
 // `silencioso`, only computes its control code, without window and without file. A request
-// with a parcel that names a producer, UHC or service it has no row for is refused at once
-// (parcelasSinFilaNombrada). The request
+// with a parcel that names a producer, UHC or service it has no row for is refused
+// (parcelasSinFilaNombrada), with no file and no code. The request
 // type of the name is the stored one. On success the code is recorded for this request
 // (ponDigitoControl). False when the file or code could not be made: the user has been told
 // why (a refused value, the holder's CIF/NIF, a failure), or cancelled the write-protection

@@ -3,6 +3,7 @@
 #include "export/Disposiciones.h"
 #include "export/LecturaExportacion.h"
 #include "export/LugarFila.h"
+#include "platform/db/Database.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -72,7 +73,50 @@ QByteArray columnaFalta(size_t i) {
     return QByteArrayLiteral("PI_FALTA_") + QByteArray::number(qulonglong(i));
 }
 
+// The three kinds of rows a parcel names, in FilasNombradas' order.
+const Nombrada* const kClases[] = {&kProductor, &kUHC, &kServicio};
+
+// Whether a parcel's value names a number (the same as sinFila's first two terms) and, if so,
+// whether `numeros` lacks it.
+bool nombraSinFila(const QVariant& v, const QSet<qint64>& numeros) {
+    switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            return false;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            return v.toLongLong() != 0 && !numeros.contains(v.toLongLong());
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            if (d == 0) return false;
+            return d != double(qint64(d)) || !numeros.contains(qint64(d));
+        }
+        default:
+            // A text an integer column kept is no number: no row holds it.
+            return !v.toString().trimmed().isEmpty();
+    }
+}
+
 }  // namespace
+
+FilasNombradas::FilasNombradas(db::Connection& bd, qint64 codigo) {
+    QStringList partes;
+    for (size_t i = 0; i < std::size(kClases); ++i)
+        partes << QStringLiteral("SELECT %1, %2 FROM %3 WHERE CI_SOLICITUD = ?1")
+                      .arg(i)
+                      .arg(l(kClases[i]->columna), l(kClases[i]->tabla));
+    db::Statement s = bd.prepare(partes.join(QStringLiteral(" UNION ALL ")));
+    s.bind(1, codigo);
+    while (s.step())
+        if (s.value(1).typeId() == QMetaType::LongLong)
+            numeros_[size_t(s.int64(0))].insert(s.int64(1));
+}
+
+bool FilasNombradas::faltaAlguna(const ConsultaExportacion& q, bool agricola) const {
+    for (size_t i = 0; i < (agricola ? 3u : 2u); ++i)
+        if (nombraSinFila(q.campo(kClases[i]->columna), numeros_[i])) return true;
+    return false;
+}
 
 std::optional<QString> parcelasSinFilaNombrada(db::Connection& bd, qint64 codigo,
                                                const QString& tipoActividad) {
