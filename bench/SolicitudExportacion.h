@@ -2,8 +2,9 @@
 
 // Requests for the export's benchmark, on a copy of the default database: production
 // requests of 100,000 parcels spread over 1, 10 and 50 activities (codes 1, 10, 50), one of
-// 1,000 parcels over 10 activities (code 1000), and a handling request (code 200) of 200
-// activities with 20 suppliers, 20 handlers and 20 brands each.
+// 1,000 parcels over 10 activities (code 1000), each parcel naming the request's UHC and one
+// of its 500 producers, and a handling request (code 200) of 200 activities with 20
+// suppliers, 20 handlers and 20 brands each.
 #include "platform/db/Database.h"
 #include "support/Soporte.h"
 
@@ -43,6 +44,15 @@ struct SolicitudExportacion {
 
     void produccion(int codigo, int actividades, int parcelas) {
         cabecera(codigo, "O");
+        conn->execute(QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
+                                     "(?, 1, 'Olivar')"),
+                      {codigo});
+        conn->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                     "FROM n WHERE i < 500) INSERT INTO SOL_PRODUCTORES_API "
+                                     "(CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, "
+                                     "T_NOMBRE, L_ROTACION) SELECT ?, i, 'F', printf('%08dA', "
+                                     "i), 'Productor', 0 FROM n"),
+                      {codigo});
         for (int a = 1; a <= actividades; ++a) {
             conn->execute(QStringLiteral("INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, "
                                          "C_REGLAMENTO, C_PRODUCTO, N_CANTIDAD) VALUES (?, ?, "

@@ -3,7 +3,8 @@
 // same rows (a bare step loop over each table the export reads) plus a raw write of the same
 // bytes put on the disk, in the same run. Counters: "proporcion", the statements of a run
 // ("sentencias"; for ten activities also at 1,000 parcels) and "VmHWM_MB". The editors' check
-// of rows past what the file numbers, against the raw pass alone.
+// of rows past what the file numbers, and the export's check of parcels naming rows the
+// request has not, against the raw pass alone.
 #include "EditorEnMemoria.h"
 #include "PasoCrudo.h"
 #include "PrincipalQt.h"
@@ -11,6 +12,7 @@
 #include "app/Globales.h"
 #include "export/Exportacion.h"
 #include "export/ServiciosAusentes.h"
+#include "export/ParcelasSinFila.h"
 #include "platform/core/Ficheros.h"
 
 #include <QDir>
@@ -57,6 +59,8 @@ struct Banco {
         const char* const tablas[][2] = {
             {"SOLICITUDES", "CI_SOLICITUD"},
             {"SOL_SERVICIOS_TECNICOS", "CI_SOLICITUD"},
+            {"SOL_UHCS", "CI_SOLICITUD"},
+            {"SOL_PRODUCTORES_API", "CI_SOLICITUD"},
             {"SOL_ACTIVIDADES", "CI_SOLICITUD"},
             {"SOL_ACTIVIDADES_M", "CI_SOLICITUD"},
             {"SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD"},
@@ -163,6 +167,22 @@ BENCHMARK(BM_ServiciosAusentes)
     ->Arg(200)
     ->ArgName("solicitud")
     ->Unit(benchmark::kMillisecond);
+
+// The check the export makes before asking anything (parcels naming a producer, UHC or service
+// the request has not), against the same raw pass: one pass over the parcels, probing the
+// indexes of the rows they name.
+void BM_ParcelasSinFila(benchmark::State& state) {
+    Banco& b = banco();
+    const int codigo = int(state.range(0));
+    bench::proporcionFrenteAPasoCrudo(
+        state,
+        [&] {
+            return parcelasSinFilaNombrada(*gBaseDatos, codigo, QStringLiteral("O")).has_value();
+        },
+        [&] { return b.crudo(codigo); });
+    state.counters["objetivo"] = 1.5;
+}
+BENCHMARK(BM_ParcelasSinFila)->Arg(10)->ArgName("solicitud")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

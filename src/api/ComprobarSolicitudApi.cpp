@@ -78,9 +78,10 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         return false;
     };
     const qint64 codigo = codigoMostrado(vista);
-    // More rows of a kind than the file numbers: no file could be made, said before anything
-    // is asked.
-    if (const std::optional<QString> deMas = filasDeMasParaExportar(codigo)) {
+    // More rows of a kind than the file numbers: no file or code could be made, said before
+    // anything is asked.
+    if (const std::optional<QString> deMas =
+            bExportar ? filasDeMasParaExportar(codigo) : filasDeMasParaImprimir(codigo)) {
         sMostrarMensaje(*deMas, QStringLiteral("M"));
         return false;
     }

@@ -125,6 +125,15 @@ QString avisoFilasDeMas(const ClaveFichero& clave) {
         .arg(clave.filas);
 }
 
+QString avisoFilasDeMasAlImprimir(const ClaveFichero& clave) {
+    return QStringLiteral(
+               "La solicitud tiene más de %1 %2 y el fichero de exportación sólo puede numerar "
+               "%1. No se ha impreso la solicitud: el impreso lleva el código de control de ese "
+               "fichero, que no se puede calcular mientras tenga más de %1 %2.")
+        .arg(clave.maximo)
+        .arg(clave.filas);
+}
+
 std::optional<QString> avisoFilasDeMas(const QString& tabla, qint64 filas) {
     for (const ClaveFichero& c : clavesFichero())
         if (c.tabla.compare(tabla, Qt::CaseInsensitive) == 0 && filas > c.maximo)

@@ -40,6 +40,9 @@ const ClaveFichero* claveFichero(const QString& tabla, const QString& columna);
 // What the user is told when a request has more rows of a kind than the file can number:
 // they can be kept, not exported.
 QString avisoFilasDeMas(const ClaveFichero& clave);
+// What the user is told when such a request is printed: the form carries the file's control
+// code, so nothing is printed.
+QString avisoFilasDeMasAlImprimir(const ClaveFichero& clave);
 // That warning when `filas` rows of the table's section pass what its number holds.
 std::optional<QString> avisoFilasDeMas(const QString& tabla, qint64 filas);
 

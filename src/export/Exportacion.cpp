@@ -10,6 +10,7 @@
 #include "common/DigitoControl.h"
 #include "common/Validadores.h"
 #include "export/LecturaExportacion.h"
+#include "export/ParcelasSinFila.h"
 #include "export/Registros.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Fallo.h"
@@ -296,7 +297,9 @@ class Generacion {
         SalidaRegistros salida(trabajo.get(), calculo, QDir::toNativeSeparators(destino));
         LecturaExportacion lectura(baseDatosAbierta());
         CacheAmplia cache(baseDatosAbierta());
+        const FilasNombradas filasNombradas(baseDatosAbierta(), codigo_);
         ContextoExportacion c{dao, codigo_, cifNif, tipoActividad_, salida, estado_, lectura};
+        c.filasNombradas = &filasNombradas;
         const auto parar = [&] {
             if (!salida.motivo().isEmpty()) avisar(salida.motivo());
             return false;
@@ -316,6 +319,13 @@ class Generacion {
             }
         }
 
+        // A parcel that names a row the request has not: no file, no code.
+        if (estado_.parcelaSinFila)
+            if (const std::optional<QString> rechazo =
+                    parcelasSinFilaNombrada(baseDatosAbierta(), codigo_, tipoActividad_)) {
+                avisar(*rechazo);
+                return false;
+            }
         // The central application takes no file with a parcel it would reject.
         if (estado_.modoAplicacionCentral && !estado_.erroresExportacion.isEmpty() &&
             !estado_.exportacionCorrecta)
@@ -391,7 +401,10 @@ RecuentoRegistros ContarRegistrosSolicitud(qint64 codigo) {
     return r;
 }
 
-std::optional<QString> filasDeMasParaExportar(qint64 codigo) {
+namespace {
+
+// The first kind of rows of stored request `codigo` that the file cannot number.
+const ClaveFichero* claveDeMas(qint64 codigo) {
     const std::vector<ClaveFichero>& claves = clavesFichero();
     QStringList deMas;
     for (const ClaveFichero& c : claves)
@@ -405,9 +418,34 @@ std::optional<QString> filasDeMasParaExportar(qint64 codigo) {
     db::Statement s =
         baseDatosAbierta().prepare(QStringLiteral("SELECT ") + deMas.join(QStringLiteral(", ")));
     s.bind(1, codigo);
-    if (!s.step()) return std::nullopt;
+    if (!s.step()) return nullptr;
     for (size_t i = 0; i < claves.size(); ++i)
-        if (s.int64(int(i)) != 0) return avisoFilasDeMas(claves[i]);
+        if (s.int64(int(i)) != 0) return &claves[i];
+    return nullptr;
+}
+
+// The parcels' refusal said before the export asks anything; true when it was said.
+bool parcelasRechazadasAntes(qint64 codigo, const QString& tipoActividad) {
+    try {
+        const std::optional<QString> rechazo =
+            parcelasSinFilaNombrada(baseDatosAbierta(), codigo, tipoActividad);
+        if (rechazo) avisar(*rechazo);
+        return rechazo.has_value();
+    } catch (const std::exception& e) {
+        MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("ProcesoExportacion"));
+        return true;
+    }
+}
+
+}  // namespace
+
+std::optional<QString> filasDeMasParaExportar(qint64 codigo) {
+    if (const ClaveFichero* c = claveDeMas(codigo)) return avisoFilasDeMas(*c);
+    return std::nullopt;
+}
+
+std::optional<QString> filasDeMasParaImprimir(qint64 codigo) {
+    if (const ClaveFichero* c = claveDeMas(codigo)) return avisoFilasDeMasAlImprimir(*c);
     return std::nullopt;
 }
 
@@ -459,6 +497,7 @@ bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool 
 void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
                         const std::optional<QString>& campanya, int tipoSolicitud, bool modoPaveza,
                         const QString& tipoActividad, const VentanaExportacion& ventana) {
+    if (parcelasRechazadasAntes(codigo, tipoActividad)) return;
     const QString pregunta =
         QStringLiteral(
             "Se procederá a generar el fichero con los datos de la solicitud con "

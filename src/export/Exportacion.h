@@ -59,13 +59,18 @@ bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const 
 
 // The sentence the save and the import say (avisoFilasDeMas) when stored request `codigo`
 // has more rows of a kind than the file can number; none when every kind fits. The editors
-// say it when the export or the print that exports starts, before anything is asked: the file
-// could not be made. One statement along the keys' indexes, each kind read no further than
-// one number past what its field holds.
+// say it when the export starts, before anything is asked: the file could not be made. One
+// statement along the keys' indexes, each kind read no further than one number past what its
+// field holds.
 std::optional<QString> filasDeMasParaExportar(qint64 codigo);
+// The same for a print that carries the file's code: its own sentence, which says that
+// nothing was printed (avisoFilasDeMasAlImprimir).
+std::optional<QString> filasDeMasParaImprimir(qint64 codigo);
 
 // Writes the request's export file into `carpeta` (an empty folder: false at once), or, when
-// `silencioso`, only computes its control code, without window and without file. The request
+// `silencioso`, only computes its control code, without window and without file. A request
+// with a parcel that names a producer, UHC or service it has no row for is refused
+// (parcelasSinFilaNombrada), with no file and no code. The request
 // type of the name is the stored one. On success the code is recorded for this request
 // (ponDigitoControl). False when the file or code could not be made: the user has been told
 // why (a refused value, the holder's CIF/NIF, a failure), or cancelled the write-protection
@@ -75,7 +80,8 @@ std::optional<QString> filasDeMasParaExportar(qint64 codigo);
 bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
                    const QString& tipoActividad, const VentanaExportacion& ventana = {});
 
-// Asks to go on (with the request's date and campaign as the editor shows them; a request
+// Refuses at once, before any question, a request GeneraFichero would refuse for its parcels;
+// otherwise asks to go on (with the request's date and campaign as the editor shows them; a request
 // without a campaign field, none, names only the date), lets the user choose the folder, writes the
 // file with the prefix of `tipoSolicitud` and tells the outcome; in the central-application mode a
 // refused run writes and opens the error list.

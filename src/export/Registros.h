@@ -10,6 +10,7 @@ namespace pi {
 
 class cClaseDatosDAO;
 class ConsultaExportacion;
+class FilasNombradas;
 class Instantanea;
 class LecturaExportacion;
 
@@ -19,6 +20,9 @@ struct EstadoExportacion {
     bool modoAplicacionCentral = false;
     bool exportacionCorrecta = true;
     QString erroresExportacion;
+    // A parcel written names a producer, UHC or service the request has not (FilasNombradas):
+    // the run keeps no file.
+    bool parcelaSinFila = false;
 };
 
 // What every record writer gets from the driver.
@@ -32,6 +36,8 @@ struct ContextoExportacion {
     LecturaExportacion& lectura;
     // Told of every line the activities group writes, so that its progress can move.
     std::function<void()> lineaActividad = {};
+    // The request's rows that parcels name (none: not told).
+    const FilasNombradas* filasNombradas = nullptr;
 };
 
 // The values a writer gives itself: a yes/no column as "S" or "N", and a register number

@@ -2,6 +2,7 @@
 // guarantees of a production activity; suppliers, handlers and brands of a handling one.
 #include "common/Validadores.h"
 #include "export/LecturaExportacion.h"
+#include "export/ParcelasSinFila.h"
 #include "export/Registros.h"
 
 #include <span>
@@ -156,6 +157,8 @@ bool ExportaExpAgrarias(ContextoExportacion& c, const ClaveActividadExportada& c
                                                                    ValoresCampos& v) {
                 v[size_t(unidad)] = unidadExportada(q);
                 comprobarIdentificadores(c, q);
+                if (c.filasNombradas && c.filasNombradas->faltaAlguna(q, true))
+                    c.estado.parcelaSinFila = true;
             });
     });
 }

@@ -1,6 +1,7 @@
 // The records of the request's sections: technical services with their courses, crop units,
 // producers, grouping parcels, member groupings and presented documents.
 #include "export/LecturaExportacion.h"
+#include "export/ParcelasSinFila.h"
 #include "export/Registros.h"
 
 namespace pi {
@@ -75,6 +76,8 @@ bool ExportaParcelas(ContextoExportacion& c) {
             QStringLiteral("SELECT * FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = ? ORDER BY Id"),
             [&](ConsultaExportacion& q, ValoresCampos& v) {
                 v[size_t(unidad)] = unidadExportada(q);
+                if (c.filasNombradas && c.filasNombradas->faltaAlguna(q, false))
+                    c.estado.parcelaSinFila = true;
             });
     });
 }

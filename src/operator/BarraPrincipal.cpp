@@ -41,8 +41,10 @@ bool es(const QString& clave, const char* k) {
 
 // A stored request with more rows of a kind than the export file numbers can be neither
 // exported nor printed with the file's code: said before anything is asked.
-bool filasDeMas(const VistaEditor& vista) {
-    const std::optional<QString> aviso = filasDeMasParaExportar(codigoSolicitud(vista));
+bool filasDeMas(const VistaEditor& vista, bool imprimir) {
+    const qint64 codigo = codigoSolicitud(vista);
+    const std::optional<QString> aviso =
+        imprimir ? filasDeMasParaImprimir(codigo) : filasDeMasParaExportar(codigo);
     if (aviso) mensaje(*aviso);
     return aviso.has_value();
 }
@@ -298,7 +300,7 @@ void ComandosPrincipales::Borrar() {
 
 // A8
 void ComandosPrincipales::Exportar() {
-    if (filasDeMas(vista_)) return;
+    if (filasDeMas(vista_, false)) return;
     if (!guardado_.bValidarDatosSolicitud()) return;
     if (estado_.bCambioSolicitud()) {
         mensaje(kMensajeGuardarAntes);
@@ -314,7 +316,7 @@ void ComandosPrincipales::Anexo(bool ix) {
                        "EXPORTACIÓN de datos antes de imprimir la solicitud."));
     // The registration or modification form carries the export's code; the cessation form
     // does not.
-    if (!ix && filasDeMas(vista_)) return;
+    if (!ix && filasDeMas(vista_, true)) return;
     if (!guardado_.bValidarDatosSolicitud()) return;
     if (ix)
         Imprimir_AnexoIX();

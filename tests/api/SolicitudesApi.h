@@ -99,6 +99,13 @@ class FormularioApi : public ::testing::Test {
         f_->ponTexto(QString::fromLatin1(c), QString::fromUtf8(t));
     }
     QString valor(const QString& sql) { return base.bd().scalar(sql).toString(); }
+    // Request 3's parcel that names a producer it has not stops every export and print: here
+    // it becomes Zoe Abad's.
+    void parcelaConSuProductor() {
+        base.bd().exec(
+            QStringLiteral("UPDATE SOL_PARCELAS_API SET CI_PRODUCTOR = 14 WHERE CI_SOLICITUD = 3 "
+                           "AND CI_PARCELA = 33"));
+    }
     int cambios() { return sqlite3_total_changes(base.bd().handle()); }
     // SOLICITUDES and SOL_NOTIFICACIONES_API rows of a request.
     QString filas(const QString& codigo) {

@@ -27,6 +27,7 @@ namespace {
 
 class ComprobarApi : public test::FormularioApi {
   protected:
+    ComprobarApi() { parcelaConSuProductor(); }
     frmSolicitudes& abrirConSalidas(int tipo) {
         frmSolicitudes& f = abrir(tipo);
         f.ponImpresion([this](QWidget*, const ImpresoSolicitudApi& i) { impresos.push_back(i); });

@@ -54,6 +54,7 @@ const QString kGuardado = QStringLiteral("Los datos se han guardado correctament
 
 class EditorApiCompleto : public test::FormularioApi {
   protected:
+    EditorApiCompleto() { parcelaConSuProductor(); }
     ~EditorApiCompleto() override {
         if (editor_) {
             editor_->close();
@@ -454,8 +455,9 @@ TEST_F(EditorApiCompleto, ANewGroupingSavedWhileAnotherHoldsNumbersAbove9999Expo
 
 // A grouping an earlier version stored with numbers 20000 and up is numbered again from 1 when
 // it is opened, in the same order, every parcel following its producer and UHC; a parcel that
-// names a producer with no row keeps that number, which no producer then takes. The grids,
-// the printed form, the file and the listing all show the new numbers.
+// names a producer with no row keeps that number, which no producer then takes, and the print
+// refuses it. Once it has a producer, the grids, the printed form, the file and the listing
+// all show the new numbers.
 TEST_F(EditorApiCompleto, AGroupingStoredWithNumbersAbove9999IsNumberedAgainAndExports) {
     base.bd().exec(
         u("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 3;"
@@ -485,6 +487,21 @@ TEST_F(EditorApiCompleto, AGroupingStoredWithNumbersAbove9999IsNumberedAgainAndE
     parcelas.sort();
     EXPECT_EQ(parcelas, (QStringList{u("1"), u("2"), u("3"), u("4"), u("5")}));
 
+    RejillaTabla& rejilla = *f.seccion(RejillaParcelas)->rejilla();
+    const auto celda = [&](const char* c) {
+        return test::celdaMostrada(rejilla, "Polígono", u("5"), c);
+    };
+    EXPECT_TRUE(celda("Productor").trimmed().isEmpty());
+    guion->esperaMensaje(u("\nEn «Parcelas», la parcela de %1 (polígono 5, parcela 17, recinto "
+                           "1): su productor no está en la solicitud.")
+                             .arg(celda("Municipio")))
+        .esperaMensaje(u("No es posible imprimir los datos de la solicitud"));
+    EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Imprimir"); }));
+    guion->verificar();
+    base.bd().exec(
+        u("UPDATE SOL_PARCELAS_API SET CI_PRODUCTOR = 1 WHERE CI_SOLICITUD = 3 AND "
+          "C_POLIGONO = 5"));
+
     // The printed form carries the file's control code, which needs the file's numbers.
     EXPECT_FALSE(imprimir("ID_Imprimir").isEmpty());
     const Fichero fichero = leerExportado(exportar());
@@ -495,7 +512,7 @@ TEST_F(EditorApiCompleto, AGroupingStoredWithNumbersAbove9999IsNumberedAgainAndE
     EXPECT_EQ(fichero.uhcs, uhcsEsperadas);
     const std::map<int, std::pair<QByteArray, QByteArray>> parcelasEsperadas = {
         {1, {"0004", "0001"}}, {2, {"0001", "0002"}}, {3, {"0003", "0001"}},
-        {4, {"0001", "0001"}}, {5, {"0002", "0002"}}};
+        {4, {"0001", "0001"}}, {5, {"0001", "0002"}}};
     EXPECT_EQ(fichero.parcelas, parcelasEsperadas);
     // In the order of their old numbers (the file lists them as stored).
     EXPECT_EQ(fichero.numerosParcela,
@@ -545,8 +562,8 @@ QString parcelas(const QString& filas) {
 
 // A grouping request: UHC 9853 and 201 parcels naming UHC 9854, which has no row, so
 // they show no UHC. A UHC added with "Insertar nueva UHC" and saved takes a number none of them
-// names (not 9854, the largest UHC + 1): they still show no UHC, in the grid, in the listing and
-// in the file, which writes the new UHC under a number no parcel names.
+// names (not 9854, the largest UHC + 1): they still show no UHC, in the grid and in the
+// listing, and the export refuses them, the first ten named and the rest counted.
 TEST_F(EditorApiCompleto, ANewUHCNeverTakesTheNumberParcelsOfAMissingUHCStillName) {
     base.bd().exec(u(kAgrupacionPropia) +
                    u("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
@@ -599,21 +616,27 @@ TEST_F(EditorApiCompleto, ANewUHCNeverTakesTheNumberParcelsOfAMissingUHCStillNam
     for (const reports::ProductorListado& p : datos.productores) filas += p.filas.size();
     EXPECT_EQ(filas, 202u);
 
-    // The file: the new UHC under its number, no parcel under it.
-    const Fichero fichero = leerExportado(exportar());
-    const QByteArray numero = QByteArray::number(nueva).rightJustified(4, '0');
-    EXPECT_EQ(fichero.uhcs.count(numero), 1u);
-    ASSERT_EQ(fichero.parcelas.size(), 202u);
-    EXPECT_EQ(std::count_if(fichero.parcelas.begin(), fichero.parcelas.end(),
-                            [&](const auto& p) { return p.second.second == numero; }),
-              0);
+    // No file: the parcels without their UHC are refused before anything is asked.
+    const size_t antes = guion->llamadas().size();
+    guion->esperaMensaje(u("estas parcelas nombran una UHC que la solicitud no tiene"));
+    EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Exportardatos"); }));
+    guion->verificar();
+    ASSERT_EQ(guion->llamadas().size(), antes + 1);
+    const QStringList lineas = guion->llamadas()[antes].texto.split(QLatin1Char('\n'));
+    ASSERT_EQ(lineas.size(), 12);
+    EXPECT_EQ(lineas.filter(u(": su UHC no está en la solicitud.")).size(), 10);
+    EXPECT_EQ(lineas.last(), u("y 191 más."));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u("salida.pdf")});
     EXPECT_TRUE(guion->errores().empty());
 }
 
 // An old request: UHCs 10029 and 10030 and parcels naming 10031, which has no row.
 // Opening it numbers the UHCs 1 and 2 and gives 10031 the next number that fits, shared by
-// every parcel that named it and held by no UHC: the request prints and exports.
-TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFitsAndExport) {
+// every parcel that named it and held by no UHC. Those parcels show no UHC, so the export
+// (before asking anything) and the print refuse them, naming each as its grid shows it, and
+// no file is written.
+TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFitsAndAreRefused) {
     base.bd().exec(u(kAgrupacionPropia) +
                    u("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
                      "(3, 10029, 'SUR'), (3, 10030, 'NORTE');") +
@@ -638,17 +661,37 @@ TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFi
     EXPECT_EQ(uhcDe(5), perdida);
     EXPECT_EQ(uhcDe(6), perdida);
 
-    EXPECT_FALSE(imprimir("ID_Imprimir").isEmpty());
-    const Fichero fichero = leerExportado(exportar());
-    const std::map<QByteArray, QByteArray> uhcs = {{"0001", "SUR"}, {"0002", "NORTE"}};
-    EXPECT_EQ(fichero.uhcs, uhcs);
-    for (int poligono : {3, 5, 6}) EXPECT_EQ(fichero.parcelas.at(poligono).second, "0003");
+    RejillaTabla& rejilla = *f.seccion(RejillaParcelas)->rejilla();
+    QString mensaje =
+        u("No se puede generar el fichero de exportación: estas parcelas nombran una UHC que la "
+          "solicitud no tiene y que su rejilla muestra vacío. Elija en cada parcela uno que la "
+          "solicitud tenga y guarde los cambios.");
+    for (int parcela : {3, 5, 6}) {
+        const auto celda = [&](const char* columna) {
+            return test::celdaMostrada(rejilla, "codparc", QString::number(parcela), columna);
+        };
+        ASSERT_FALSE(celda("Municipio").isEmpty());
+        EXPECT_TRUE(celda("UHC").isEmpty());
+        mensaje += u("\nEn «Parcelas», la parcela de %1 (polígono %2, parcela %3, recinto %4): "
+                     "su UHC no está en la solicitud.")
+                       .arg(celda("Municipio"), celda("Polígono"), celda("Parcela"),
+                            celda("recinto"));
+    }
+    guion->esperaMensaje(mensaje);
+    EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Exportardatos"); }));
+    guion->verificar();
+    guion->esperaMensaje(mensaje).esperaMensaje(
+        u("No es posible imprimir los datos de la solicitud: no se ha podido calcular el "
+          "código de control."));
+    EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Imprimir"); }));
+    guion->verificar();
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// A parcel that names a UHC the grouping has not, above what the file numbers (so stored once
-// the editor has loaded the request): "Exportar datos" and the print are refused naming the
-// parcel as its grid shows it, not a line of the file, and no file is left.
+// A parcel whose agrological unit is above what the file numbers (so stored once the editor
+// has loaded the request): "Exportar datos" and the print are refused naming the parcel as its
+// grid shows it, not a line of the file, and no file is left.
 TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     frmSolicitudes& f = abrirDesdeInicio(2);
     ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
@@ -659,12 +702,13 @@ TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     };
     const QString mensaje =
         u("En «Parcelas», la parcela de %1 (polígono %2, parcela %3, recinto %4): el campo "
-          "«número de la UHC» contiene «10031», que ocupa 5 posiciones y el campo sólo tiene 4 "
+          "«unidad agrológica» contiene «10031», que ocupa 5 posiciones y el campo sólo tiene 4 "
           "(admite como máximo 9999).")
             .arg(celda("Municipio"), celda("Polígono"), celda("Parcela"), celda("recinto"));
     ASSERT_FALSE(celda("Municipio").isEmpty());
     base.bd().exec(
-        u("UPDATE SOL_PARCELAS_API SET CI_UHC = 10031 WHERE CI_SOLICITUD = 3 AND CI_PARCELA = 31"));
+        u("UPDATE SOL_PARCELAS_API SET CI_UNIAGRO = 10031 WHERE CI_SOLICITUD = 3 AND "
+          "CI_PARCELA = 31"));
     guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
     guion->esperaCarpeta(dir_.path());
     guion->esperaMensaje(mensaje);
@@ -685,8 +729,9 @@ TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// A grouping of 10,000 parcels, one more than the file numbers: "Exportar datos" and the print
-// say at once the sentence the save and the import say, before any question or folder.
+// A grouping of 10,000 parcels, one more than the file numbers: "Exportar datos" says at once
+// the sentence the save and the import say, before any question or folder; the print says in
+// its own that nothing was printed.
 TEST_F(EditorApiCompleto, AGroupingOfMoreParcelsThanTheFileNumbersIsRefusedBeforeAnyQuestion) {
     test::agrupacionGrande(base.bd(), 10000);
     base.bd().exec(
@@ -695,11 +740,18 @@ TEST_F(EditorApiCompleto, AGroupingOfMoreParcelsThanTheFileNumbersIsRefusedBefor
     frmSolicitudes& f = abrirDesdeInicio(2);
     ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
     f.estado().lMinProductores = 1;
-    const QString frase =
+    const QString deMas =
         u("La solicitud tiene más de 9999 parcelas y el fichero de exportación sólo puede "
-          "numerar 9999. La solicitud se puede guardar, pero no exportar, mientras tenga más de "
-          "9999 parcelas.");
-    for (const char* clave : {"ID_Exportardatos", "ID_Imprimir"}) {
+          "numerar 9999. ");
+    const std::pair<const char*, QString> casos[] = {
+        {"ID_Exportardatos",
+         deMas + u("La solicitud se puede guardar, pero no exportar, mientras tenga más de "
+                   "9999 parcelas.")},
+        {"ID_Imprimir",
+         deMas + u("No se ha impreso la solicitud: el impreso lleva el código de control de ese "
+                   "fichero, que no se puede calcular mientras tenga más de 9999 parcelas.")},
+    };
+    for (const auto& [clave, frase] : casos) {
         SCOPED_TRACE(clave);
         const size_t antes = guion->llamadas().size();
         guion->esperaMensaje(frase);

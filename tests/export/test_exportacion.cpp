@@ -633,7 +633,7 @@ TEST_F(Exportacion, UnDiscoLlenoSeDiceYConservaElFicheroAnterior) {
                            "C_POLIGONO, C_PARCELA, RECINTO, C_DIGOPC, N_SUPERFICIE, C_UNIDAD, "
                            "CI_UHC, CI_SERTEC, TIPO_SUPERFICIE, C_NORDENCE, C_IDPARCELA, "
                            "C_PARCELAAG) SELECT 10, 10, '300', 1000 + i, 5, 41, 12, 3, 45, '2', "
-                           "'A', 1.5, 'HAS.', 1, 1, 'R', '12', 'ID-1', '41012003000450000200' "
+                           "'A', 1.5, 'HAS.', NULL, 1, 'R', '12', 'ID-1', '41012003000450000200' "
                            "FROM n WHERE ? > 0"),
             {c.parcelasMas, c.parcelasMas});
         const QString destino = disco.fichero(QStringLiteral("OPE-OBT-B10101010.TXT"));
@@ -699,6 +699,114 @@ TEST_F(Exportacion, CifNifQueSaldriaDeLaCarpetaSeRechaza) {
     EXPECT_EQ(ficheros(), QStringList());
     EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(anotado_.ventanasVivas, 0);
+}
+
+// A parcel that names a producer, a UHC or (an agricultural parcel) a technical service the
+// request has no row for shows it empty in its grid: the export refuses it before asking
+// anything, and so do a direct run and the print's silent one, naming the parcel as its grid
+// shows it and what it lacks; no file is written and an earlier one stays. A parcel that
+// names nothing, or that the file does not carry (of no activity), is no reason to refuse.
+TEST_F(Exportacion, UnaParcelaQueNombraLoQueLaSolicitudNoTieneSeRechaza) {
+    const char* const api =
+        "UPDATE SOL_PARCELAS_API SET %1 WHERE CI_SOLICITUD = 12 AND CI_PARCELA = 1";
+    const char* const agricola =
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1";
+    const QString enApi = QStringLiteral(
+        "En «Parcelas», la parcela del municipio 12 (polígono 3, parcela 45, recinto 2): ");
+    const QString enAgricola = QStringLiteral(
+        "En «Parcelas agrícolas» de la actividad del producto 300 (Olivar), la parcela del "
+        "municipio 12 (polígono 3, parcela 45, recinto 2, subrecinto A): ");
+    const struct {
+        const char* sentencia;  // %1, the values stored
+        const char* valores;
+        const char* nombra;  // none: the request exports
+        const char* falta;
+    } casos[] = {
+        {api, "CI_PRODUCTOR = 7", "un productor", "su productor no está"},
+        {api, "CI_UHC = 9", "una UHC", "su UHC no está"},
+        {api, "CI_PRODUCTOR = 7, CI_UHC = 9", "un productor o una UHC",
+         "su productor y su UHC no están"},
+        {agricola, "CI_PRODUCTOR = 5", "un productor", "su productor no está"},
+        {agricola, "CI_UHC = 4", "una UHC", "su UHC no está"},
+        {agricola, "CI_SERTEC = 9", "un servicio técnico", "su servicio técnico no está"},
+        {agricola, "CI_PRODUCTOR = 5, CI_UHC = 4, CI_SERTEC = 9",
+         "un productor, una UHC o un servicio técnico",
+         "su productor, su UHC y su servicio técnico no están"},
+        {api, "CI_PRODUCTOR = NULL, CI_UHC = 0", nullptr, nullptr},
+        {agricola, "CI_PRODUCTOR = '', CI_UHC = NULL, CI_SERTEC = 0", nullptr, nullptr},
+        {"UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 WHERE CI_SOLICITUD = 10 AND "
+         "CI_EXPLOTACION = 4",
+         "CI_PRODUCTOR = 5, CI_UHC = 4", nullptr, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valores);
+        const bool deApi = c.sentencia == api;
+        const Fichero& f = kFicheros[deApi ? 2 : 0];
+        const QString destino = enDestino(QLatin1String(f.nombre));
+        ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+        ponDigitoControl(QStringLiteral("12345"), QString::number(f.codigo));
+        base_.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        base_.bd().exec(QString::fromUtf8(c.sentencia).arg(QString::fromUtf8(c.valores)));
+        const QString tipo = QLatin1String(f.tipoActividad);
+        if (!c.nombra) {
+            GuionInstalado guion;
+            EXPECT_TRUE(GeneraFichero(f.codigo, destino_.path(), false, false, tipo, ventana_));
+        } else {
+            const QString mensaje =
+                QStringLiteral("No se puede generar el fichero de exportación: esta parcela "
+                               "nombra %1 que la solicitud no tiene y que su rejilla muestra "
+                               "vacío. Elija en la parcela uno que la solicitud tenga y guarde "
+                               "los cambios.\n%2%3 en la solicitud.")
+                    .arg(QString::fromUtf8(c.nombra), deApi ? enApi : enAgricola,
+                         QString::fromUtf8(c.falta));
+            {
+                GuionInstalado guion;
+                guion->esperaMensaje(mensaje);
+                ProcesoExportacion(f.codigo, QLatin1String(f.cifNif),
+                                   QStringLiteral("05/03/2024"), std::nullopt, deApi ? 2 : 1,
+                                   false, tipo, ventana_);
+                ASSERT_EQ(guion->llamadas().size(), 1u);
+                EXPECT_EQ(guion->llamadas()[0].texto, mensaje);
+            }
+            for (const bool silencioso : {false, true}) {
+                GuionInstalado guion;
+                guion->esperaMensaje(mensaje);
+                EXPECT_FALSE(GeneraFichero(f.codigo,
+                                           silencioso ? QStringLiteral("Inválido")
+                                                      : destino_.path(),
+                                           silencioso, false, tipo, ventana_));
+            }
+            EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
+            EXPECT_EQ(digitoControlDe(QString::number(f.codigo)), QStringLiteral("12345"));
+        }
+        EXPECT_EQ(ficheros(), QStringList{QLatin1String(f.nombre)});
+        base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+        QFile::remove(destino);
+    }
+}
+
+// Many such parcels: the first ten by the order they were saved, then how many more.
+TEST_F(Exportacion, MuchasParcelasQueNombranLoQueNoHaySeCuentanTrasLasDiezPrimeras) {
+    base_.bd().exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12) "
+        "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, "
+        "C_POLIGONO, C_PARCELA, RECINTO, N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR, CI_UHC) "
+        "SELECT 12, 100 + i, 41, 12, 200 + i, 45, '2', 1.5, 'HAS.', 1, 9 FROM n"));
+    GuionInstalado guion;
+    guion->esperaMensaje(QStringLiteral("estas parcelas nombran una UHC"));
+    EXPECT_FALSE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
+    ASSERT_EQ(guion->llamadas().size(), 1u);
+    const QStringList lineas = guion->llamadas()[0].texto.split(QLatin1Char('\n'));
+    ASSERT_EQ(lineas.size(), 12);
+    EXPECT_TRUE(lineas[0].endsWith(QStringLiteral("Elija en cada parcela uno que la solicitud "
+                                                  "tenga y guarde los cambios.")));
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(lineas[i], QStringLiteral("En «Parcelas», la parcela del municipio 12 "
+                                            "(polígono %1, parcela 45, recinto 2): su UHC no "
+                                            "está en la solicitud.")
+                                 .arg(200 + i));
+    EXPECT_EQ(lineas[11], QStringLiteral("y 2 más."));
+    EXPECT_TRUE(ficheros().isEmpty());
 }
 
 }  // namespace

@@ -167,10 +167,10 @@ const QString kAvisoImprimir = QStringLiteral(
     "IMPORTANTE: Si ha registrado algún cambio es necesario que realice la EXPORTACIÓN de datos "
     "antes de imprimir la solicitud.");
 
-// An agricultural parcel that names a UHC the request has not, above what the file numbers
-// (so stored once the editor has loaded the request): "Exportar datos" and the print are
-// refused naming the parcel under its activity as their grids show them, not a line of the
-// file, and no file is left.
+// An agricultural parcel whose agrological unit is above what the file numbers (so stored
+// once the editor has loaded the request): "Exportar datos" and the print are refused naming
+// the parcel under its activity as their grids show them, not a line of the file, and no file
+// is left.
 TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     base.dejarComprobable();
     // A product and a municipality the code tables name.
@@ -180,7 +180,7 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
                            .arg(QLatin1String(tabla)));
     base.bd().exec(QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_MUNICIPIO = 5"));
     QString mensaje;
-    const auto uhcQueFalta = [&](frmRegistroOperador& f) {
+    const auto unidadAncha = [&](frmRegistroOperador& f) {
         RejillaTabla& actividades = *f.seccion(numero_rejilla::RejillaActividades)->rejilla();
         RejillaTabla& parcelas = *f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla();
         const auto actividad = [&](const char* columna) {
@@ -191,20 +191,20 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
         };
         mensaje = QStringLiteral(
                       "En «Parcelas agrícolas» de la actividad «%1» (%2), la parcela de %3 "
-                      "(polígono %4, parcela %5, recinto %6, subrecinto %7): el campo «UHC» "
-                      "contiene «10031», que ocupa 5 posiciones y el campo sólo tiene 4 (admite "
-                      "como máximo 9999).")
+                      "(polígono %4, parcela %5, recinto %6, subrecinto %7): el campo «unidad "
+                      "agrológica» contiene «10031», que ocupa 5 posiciones y el campo sólo tiene "
+                      "4 (admite como máximo 9999).")
                       .arg(actividad("D_PRODUCTO"), actividad("D_REGLAMENTO"),
                            parcela("D_MUNICIPIO"), parcela("C_POLIGONO"), parcela("C_PARCELA"),
                            parcela("RECINTO"), parcela("C_DIGOPC"));
         EXPECT_FALSE(parcela("D_MUNICIPIO").isEmpty());
         EXPECT_FALSE(actividad("D_PRODUCTO").isEmpty());
         base.bd().exec(
-            QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_UHC = 10031 "
+            QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_UNIAGRO = 10031 "
                            "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
     };
     usar("ID_Exportardatos", [&](frmRegistroOperador& f) {
-        uhcQueFalta(f);
+        unidadAncha(f);
         guion
             ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
                             QStringLiteral("S"))
@@ -215,7 +215,7 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     });
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     usar("ID_Anexo", [&](frmRegistroOperador& f) {
-        uhcQueFalta(f);
+        unidadAncha(f);
         guion->esperaMensaje(kAvisoImprimir)
             .esperaMensaje(mensaje)
             .esperaMensaje(QStringLiteral("No es posible imprimir los datos de la solicitud: no "
@@ -225,9 +225,50 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// A request of 10,000 UHCs, one more than the file numbers: "Exportar datos" and the print
-// say at once (the print after its reminder) the sentence the save and the import say, before
-// any question or folder.
+// An agricultural parcel an earlier version left naming a producer, a UHC and a technical
+// service the request has not shows them empty: "Exportar datos" refuses it before asking
+// anything, and the print refuses it too, naming the parcel under its activity as their grids
+// show them; no file is written.
+TEST_F(BarraExportacion, AParcelNamingRowsTheRequestHasNotIsRefused) {
+    base.dejarComprobable();
+    base.bd().exec(
+        QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_PRODUCTOR = 5, CI_UHC = 4, "
+                       "CI_SERTEC = 9 WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
+    const QString mensaje = QStringLiteral(
+        "No se puede generar el fichero de exportación: esta parcela nombra un productor, una "
+        "UHC o un servicio técnico que la solicitud no tiene y que su rejilla muestra vacío. "
+        "Elija en la parcela uno que la solicitud tenga y guarde los cambios.\nEn «Parcelas "
+        "agrícolas» de la actividad del producto 300 (Olivar), la parcela del municipio 12 "
+        "(polígono 3, parcela 45, recinto 2, subrecinto A): su productor, su UHC y su servicio "
+        "técnico no están en la solicitud.");
+    // The grid shows the parcel without its UHC and service.
+    const auto sinFilas = [&](frmRegistroOperador& f) {
+        RejillaTabla& parcelas = *f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla();
+        const auto parcela = [&](const char* columna) {
+            return test::celdaMostrada(parcelas, "CI_EXPLOTACION", QStringLiteral("1"), columna);
+        };
+        EXPECT_EQ(parcela("C_POLIGONO"), QStringLiteral("3"));
+        EXPECT_TRUE(parcela("D_UHC").isEmpty());
+        EXPECT_TRUE(parcela("T_TITULACION").isEmpty());
+    };
+    usar("ID_Exportardatos", [&](frmRegistroOperador& f) {
+        sinFilas(f);
+        guion->esperaMensaje(mensaje);
+    });
+    usar("ID_Anexo", [&](frmRegistroOperador& f) {
+        sinFilas(f);
+        guion->esperaMensaje(kAvisoImprimir)
+            .esperaMensaje(mensaje)
+            .esperaMensaje(QStringLiteral("No es posible imprimir los datos de la solicitud: no "
+                                          "se ha podido calcular el código de control."));
+    });
+    EXPECT_TRUE(escritos().isEmpty());
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A request of 10,000 UHCs, one more than the file numbers: "Exportar datos" says at once the
+// sentence the save and the import say, before any question or folder; the print (after its
+// reminder) says in its own that nothing was printed.
 TEST_F(BarraExportacion, MoreRowsOfAKindThanTheFileNumbersAreRefusedBeforeAnyQuestion) {
     base.dejarComprobable();
     {
@@ -248,10 +289,14 @@ TEST_F(BarraExportacion, MoreRowsOfAKindThanTheFileNumbersAreRefusedBeforeAnyQue
     exportar();
     ASSERT_EQ(guion->llamadas().size(), 1u);
     EXPECT_EQ(guion->llamadas()[0].texto, frase);
-    guion->esperaMensaje(kAvisoImprimir).esperaMensaje(frase);
+    const QString fraseImpresion = QStringLiteral(
+        "La solicitud tiene más de 9999 UHC y el fichero de exportación sólo puede numerar 9999. "
+        "No se ha impreso la solicitud: el impreso lleva el código de control de ese fichero, que "
+        "no se puede calcular mientras tenga más de 9999 UHC.");
+    guion->esperaMensaje(kAvisoImprimir).esperaMensaje(fraseImpresion);
     usar("ID_Anexo");
     ASSERT_EQ(guion->llamadas().size(), 3u);
-    EXPECT_EQ(guion->llamadas()[2].texto, frase);
+    EXPECT_EQ(guion->llamadas()[2].texto, fraseImpresion);
     EXPECT_TRUE(escritos().isEmpty());
 }
 

@@ -1,0 +1,181 @@
+#include "export/ParcelasSinFila.h"
+
+#include "export/Disposiciones.h"
+#include "export/LecturaExportacion.h"
+#include "export/LugarFila.h"
+#include "platform/db/Database.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace pi {
+
+namespace {
+
+// How many parcels the refusal names before "y N más".
+constexpr int kNombradas = 10;
+
+struct Nombrada {
+    const char* columna;  // in the parcel and in the table of the rows it names
+    const char* tabla;
+    const char* falta;    // what the parcel lacks, for the user
+    const char* genero;   // for the refusal's opening: "un productor"
+};
+
+const Nombrada kProductor{"CI_PRODUCTOR", "SOL_PRODUCTORES_API", "su productor", "un productor"};
+const Nombrada kUHC{"CI_UHC", "SOL_UHCS", "su UHC", "una UHC"};
+const Nombrada kServicio{"CI_SERTEC", "SOL_SERVICIOS_TECNICOS", "su servicio técnico",
+                         "un servicio técnico"};
+
+struct TablaParcelas {
+    const char* tipo;  // the record that writes them
+    const char* tipoActividad;  // the export's kind that writes them; "" every kind
+    const char* tabla;
+    std::vector<Nombrada> nombradas;
+    const char* condicion;  // which of the request's parcels the export writes
+};
+
+const TablaParcelas kTablas[] = {
+    {"PAR", "", "SOL_PARCELAS_API", {kProductor, kUHC}, ""},
+    // Only the parcels of the request's activities are written.
+    {"EXP", "O", "SOL_EXPLOTACIONES_AGRARIAS", {kProductor, kUHC, kServicio},
+     " AND EXISTS (SELECT 1 FROM SOL_ACTIVIDADES a WHERE a.CI_SOLICITUD = r.CI_SOLICITUD AND "
+     "a.C_REGLAMENTO = r.C_REGLAMENTO AND a.C_PRODUCTO = r.C_PRODUCTO)"},
+};
+
+QString l(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+// Whether the parcel `r` names a number (none: Null, 0 or an empty text, which the file writes
+// as zeros) that no row of the request holds, as its grid joins them.
+QString sinFila(const Nombrada& n) {
+    const QString c = QStringLiteral("r.") + l(n.columna);
+    return QStringLiteral(
+               "(%1 <> 0 AND trim(%1) <> '' AND NOT EXISTS (SELECT 1 FROM %2 x WHERE "
+               "x.CI_SOLICITUD = r.CI_SOLICITUD AND x.%3 = %1))")
+        .arg(c, l(n.tabla), l(n.columna));
+}
+
+// "a, b y c" (or "a, b o c").
+QString enumerar(const QStringList& partes, const QString& conjuncion) {
+    if (partes.size() < 2) return partes.join(QString());
+    return QStringList(partes.mid(0, partes.size() - 1)).join(QStringLiteral(", ")) +
+           QLatin1Char(' ') + conjuncion + QLatin1Char(' ') + partes.last();
+}
+
+// The column that says whether the parcel lacks its i-th named row.
+QByteArray columnaFalta(size_t i) {
+    return QByteArrayLiteral("PI_FALTA_") + QByteArray::number(qulonglong(i));
+}
+
+// The three kinds of rows a parcel names, in FilasNombradas' order.
+const Nombrada* const kClases[] = {&kProductor, &kUHC, &kServicio};
+
+// Whether a parcel's value names a number (the same as sinFila's first two terms) and, if so,
+// whether `numeros` lacks it.
+bool nombraSinFila(const QVariant& v, const QSet<qint64>& numeros) {
+    switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            return false;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            return v.toLongLong() != 0 && !numeros.contains(v.toLongLong());
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            if (d == 0) return false;
+            return d != double(qint64(d)) || !numeros.contains(qint64(d));
+        }
+        default:
+            // A text an integer column kept is no number: no row holds it.
+            return !v.toString().trimmed().isEmpty();
+    }
+}
+
+}  // namespace
+
+FilasNombradas::FilasNombradas(db::Connection& bd, qint64 codigo) {
+    QStringList partes;
+    for (size_t i = 0; i < std::size(kClases); ++i)
+        partes << QStringLiteral("SELECT %1, %2 FROM %3 WHERE CI_SOLICITUD = ?1")
+                      .arg(i)
+                      .arg(l(kClases[i]->columna), l(kClases[i]->tabla));
+    db::Statement s = bd.prepare(partes.join(QStringLiteral(" UNION ALL ")));
+    s.bind(1, codigo);
+    while (s.step())
+        if (s.value(1).typeId() == QMetaType::LongLong)
+            numeros_[size_t(s.int64(0))].insert(s.int64(1));
+}
+
+bool FilasNombradas::faltaAlguna(const ConsultaExportacion& q, bool agricola) const {
+    for (size_t i = 0; i < (agricola ? 3u : 2u); ++i)
+        if (nombraSinFila(q.campo(kClases[i]->columna), numeros_[i])) return true;
+    return false;
+}
+
+std::optional<QString> parcelasSinFilaNombrada(db::Connection& bd, qint64 codigo,
+                                               const QString& tipoActividad) {
+    LecturaExportacion lectura(bd);
+    QStringList lineas;
+    std::set<std::string_view> faltan;  // the columns the named parcels lack a row for
+    qint64 total = 0;
+    for (const TablaParcelas& t : kTablas) {
+        if (*t.tipoActividad && tipoActividad != l(t.tipoActividad)) continue;
+        const DisposicionRegistro* d = disposicionRegistro(l(t.tipo), tipoActividad);
+        if (!d) continue;
+        QStringList faltas, alguna;
+        for (size_t i = 0; i < t.nombradas.size(); ++i) {
+            faltas << sinFila(t.nombradas[i]) + QStringLiteral(" AS ") +
+                          QString::fromLatin1(columnaFalta(i));
+            alguna << sinFila(t.nombradas[i]);
+        }
+        ConsultaExportacion& q = lectura.consulta(
+            QStringLiteral("SELECT r.*, %1 FROM %2 r WHERE r.CI_SOLICITUD = ?1 AND (%3)%4 "
+                           "ORDER BY r.Id")
+                .arg(faltas.join(QStringLiteral(", ")), l(t.tabla),
+                     alguna.join(QStringLiteral(" OR ")), l(t.condicion)));
+        q.abrir({codigo});
+        while (q.siguiente()) {
+            ++total;
+            if (lineas.size() >= kNombradas) continue;
+            QStringList falta;
+            for (size_t i = 0; i < t.nombradas.size(); ++i) {
+                if (!q.campo(columnaFalta(i).constData()).toBool()) continue;
+                falta << l(t.nombradas[i].falta);
+                faltan.insert(t.nombradas[i].columna);
+            }
+            lineas << lugarFila(
+                          *d, [&](const char* columna) { return q.campo(columna); }, lectura,
+                          codigo) +
+                          QStringLiteral(": ") + enumerar(falta, QStringLiteral("y")) +
+                          (falta.size() > 1 ? QStringLiteral(" no están en la solicitud.")
+                                            : QStringLiteral(" no está en la solicitud."));
+        }
+    }
+    if (total == 0) return std::nullopt;
+    QStringList generos;
+    for (const Nombrada* n : {&kProductor, &kUHC, &kServicio})
+        if (faltan.count(n->columna)) generos << l(n->genero);
+    QString texto =
+        (total == 1 ? QStringLiteral("No se puede generar el fichero de exportación: esta parcela "
+                                     "nombra ")
+                    : QStringLiteral("No se puede generar el fichero de exportación: estas "
+                                     "parcelas nombran ")) +
+        enumerar(generos, QStringLiteral("o")) +
+        QStringLiteral(" que la solicitud no tiene y que su rejilla muestra vacío. ") +
+        (total == 1 ? QStringLiteral("Elija en la parcela uno que la solicitud tenga y guarde "
+                                     "los cambios.")
+                    : QStringLiteral("Elija en cada parcela uno que la solicitud tenga y guarde "
+                                     "los cambios.")) +
+        QLatin1Char('\n') + lineas.join(QLatin1Char('\n'));
+    if (total > lineas.size())
+        texto += QStringLiteral("\ny %1 más.").arg(total - lineas.size());
+    return texto;
+}
+
+}  // namespace pi
