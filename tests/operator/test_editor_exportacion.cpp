@@ -225,23 +225,23 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// An agricultural parcel an earlier version left naming a producer, a UHC and a technical
-// service the request has not shows them empty: "Exportar datos" refuses it before asking
-// anything, and the print refuses it too, naming the parcel under its activity as their grids
-// show them; no file is written.
+// An agricultural parcel an earlier version left naming a producer and a UHC the request has not
+// shows them empty: "Exportar datos" refuses it before asking anything, and the print refuses
+// it too, naming the parcel under its activity as their grids show them; no file is written.
+// (A missing technical service is asked about first, with the other rows naming one.)
 TEST_F(BarraExportacion, AParcelNamingRowsTheRequestHasNotIsRefused) {
     base.dejarComprobable();
     base.bd().exec(
-        QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_PRODUCTOR = 5, CI_UHC = 4, "
-                       "CI_SERTEC = 9 WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
+        QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_PRODUCTOR = 5, CI_UHC = 4 "
+                       "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
     const QString mensaje = QStringLiteral(
-        "No se puede generar el fichero de exportación: esta parcela nombra un productor, una "
-        "UHC o un servicio técnico que la solicitud no tiene y que su rejilla muestra vacío. "
-        "Elija en la parcela uno que la solicitud tenga y guarde los cambios.\nEn «Parcelas "
-        "agrícolas» de la actividad del producto 300 (Olivar), la parcela del municipio 12 "
-        "(polígono 3, parcela 45, recinto 2, subrecinto A): su productor, su UHC y su servicio "
-        "técnico no están en la solicitud.");
-    // The grid shows the parcel without its UHC and service.
+        "No se puede generar el fichero de exportación: esta parcela nombra un productor o una "
+        "UHC que la solicitud no tiene y que su rejilla muestra vacío. Elija en la parcela uno "
+        "que la solicitud tenga y guarde los cambios.\nEn «Parcelas agrícolas» de la actividad "
+        "del producto 300 (Olivar), la parcela del municipio 12 (polígono 3, parcela 45, recinto "
+        "2, subrecinto A): su productor y su UHC no están en la "
+        "solicitud.");
+    // The grid shows the parcel without its UHC.
     const auto sinFilas = [&](frmRegistroOperador& f) {
         RejillaTabla& parcelas = *f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla();
         const auto parcela = [&](const char* columna) {
@@ -249,7 +249,6 @@ TEST_F(BarraExportacion, AParcelNamingRowsTheRequestHasNotIsRefused) {
         };
         EXPECT_EQ(parcela("C_POLIGONO"), QStringLiteral("3"));
         EXPECT_TRUE(parcela("D_UHC").isEmpty());
-        EXPECT_TRUE(parcela("T_TITULACION").isEmpty());
     };
     usar("ID_Exportardatos", [&](frmRegistroOperador& f) {
         sinFilas(f);
