@@ -63,7 +63,7 @@ QString ausente(const QString& numero) {
 // Whether any row of the place names a missing service, from the distinct numbers it names:
 // along an index that leads with them, one seek each (the parcels, many rows of few
 // services); otherwise in one pass over the request's entries of an index that holds them.
-// An empty or text value names no service (the export refuses it as empty).
+// An empty, 0 or text value names no service (the export refuses it as empty).
 QString hayAusentes(const Lugar& l) {
     const QString t = db::identificadorSql(QLatin1String(l.tabla->tabla));
     const QString s = db::identificadorSql(l.columnaSolicitud);
@@ -76,7 +76,7 @@ QString hayAusentes(const Lugar& l) {
                   .arg(t, s)
             : QStringLiteral("SELECT DISTINCT CI_SERTEC AS v FROM %1 WHERE %2 = ?1").arg(t, s);
     return QStringLiteral("EXISTS (SELECT 1 FROM (") + numeros +
-           QStringLiteral(") n WHERE typeof(n.v) = 'integer' AND ") +
+           QStringLiteral(") n WHERE typeof(n.v) = 'integer' AND n.v <> 0 AND ") +
            ausente(QStringLiteral("n.v")) + QLatin1Char(')');
 }
 
@@ -99,7 +99,8 @@ std::vector<FilaServicioAusente> filasConServicioAusente(db::Connection& bd, qin
         const QString tabla = QLatin1String(l.tabla->tabla);
         ConsultaExportacion& q = lectura.consulta(
             QStringLiteral(
-                "SELECT * FROM %1 t WHERE t.%2 = ?1 AND typeof(t.CI_SERTEC) = 'integer' AND ")
+                "SELECT * FROM %1 t WHERE t.%2 = ?1 AND typeof(t.CI_SERTEC) = 'integer' AND "
+                "t.CI_SERTEC <> 0 AND ")
                 .arg(db::identificadorSql(tabla), db::identificadorSql(l.columnaSolicitud)) +
             ausente(QStringLiteral("t.CI_SERTEC")) + QStringLiteral(" ORDER BY t.Id"));
         q.abrir({codigo});
