@@ -8,10 +8,12 @@
 
 #include "common/ui/frmLookUp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -162,6 +164,24 @@ TEST_F(Productores, UnaPersonaJuridicaGuardadaAbreConLosApellidosDeshabilitados)
     EXPECT_TRUE(g->optPerFisica->isChecked());
     EXPECT_FALSE(g->fpApell1->isEnabled());
     EXPECT_FALSE(g->fraTipoPersona->isEnabled());
+}
+
+// The person type is one Tab stop, on the stored person's option: Shift+Tab back from "En
+// rotación" lands there, and Space there keeps the person as it was.
+TEST_F(Productores, ElTipoDePersonaEsUnaParadaEnLaOpcionGuardada) {
+    const std::pair<int, const char*> casos[] = {{1, "optPerFisica"}, {2, "optPerJuridica"}};
+    for (const auto& [fila, elegida] : casos) {
+        SCOPED_TRACE(elegida);
+        auto f = productor(ModoDetalle::Cambiar, fila);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->chkRotacion->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(elegida));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(f->findChild<QRadioButton*>(QString::fromLatin1(elegida))->isChecked());
+    }
 }
 
 TEST_F(Productores, ElCifNifSeRellenaConCerosYSoloSeCompruebaTrasUnCambio) {

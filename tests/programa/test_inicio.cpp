@@ -331,8 +331,9 @@ TEST_F(Inicio, TabTakesTheHeaderFieldsInTheOrderTheyAreRead) {
                                       u("fpCodMun_Not"),    u("fpCP_Not"),     u("fpTfno_Not"),
                                       u("fpFAX_Not"),       u("fpEMail_Not")};
     const Caso casos[] = {
+        // Request 11 is a modification: Tab lands on its chosen option.
         {"Solicitud de Inscripción de Operador", 0, "fpFecha", "jgrServTecnicos",
-         QStringList{u("fpFecha"), u("fpCodPrv_Pre"), u("Option1"), u("optPerJuridica"),
+         QStringList{u("fpFecha"), u("fpCodPrv_Pre"), u("Option2"), u("optPerJuridica"),
                      u("fpCifNif"), u("fpNombre"), u("fpNRegistro"), u("chkSRAPI"),
                      u("fpDomicilio"), u("fpCP"), u("fpCodPrv"), u("fpCodMun"), u("fpTfno"),
                      u("fpFAX"), u("fpEMail"), u("fpEntCert_NC"), u("jgrServTecnicos")}},
@@ -583,6 +584,97 @@ TEST_F(Inicio, ARefusedHeaderDateLeavesFieldChangeMarkAndStoreAgreeing) {
         EXPECT_EQ(fecha->texto(), u(c.queda));
         cerrar(*editor);
         guion->verificar();
+    }
+}
+
+// A production request's header holds three groups of options: the modality, the constitution
+// criterion and the person type. Each is chosen apart from the others, by mouse as by keys sent
+// to the focused control (Tab lands on a group's chosen option, or on its first when none is;
+// the arrows choose within the group; Space chooses the focused option), and "Guardar" stores
+// the three choices.
+TEST_F(Inicio, AProductionRequestsOptionGroupsAreChosenApartAndSaved) {
+    solicitudesQueSeGuardan();
+    const auto marcada = [](QMainWindow* editor, const char* nombre) {
+        return editor->findChild<QRadioButton*>(u(nombre))->isChecked();
+    };
+    struct Caso {
+        const char* nombre;
+        const char* criterio;  // stored before the editor opens; nullptr: none
+        std::function<void(QMainWindow*)> elegir;
+        const char* modalidad;  // what is stored after "Guardar"
+        const char* criterioGuardado;
+    };
+    const Caso casos[] = {
+        {"keys over a stored criterion", "2",
+         [&](QMainWindow* editor) {
+             editor->findChild<QWidget*>(u("fpAnyoSIGPAC"))->setFocus();
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(enFoco(), u("Option1"));
+             tecla(Qt::Key_Right);
+             EXPECT_TRUE(marcada(editor, "Option2"));
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(enFoco(), u("OptParcela"));
+             EXPECT_TRUE(marcada(editor, "Option2"));
+             tecla(Qt::Key_Left);
+             EXPECT_TRUE(marcada(editor, "OptUHC"));
+             EXPECT_TRUE(marcada(editor, "Option2"));
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(enFoco(), u("optPerJuridica"));
+             tecla(Qt::Key_Space);
+             EXPECT_TRUE(marcada(editor, "optPerJuridica"));
+             EXPECT_TRUE(marcada(editor, "OptUHC"));
+         },
+         "M", "1"},
+        {"keys without a criterion", nullptr,
+         [&](QMainWindow* editor) {
+             editor->findChild<QWidget*>(u("fpAnyoSIGPAC"))->setFocus();
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(enFoco(), u("Option1"));
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(enFoco(), u("OptUHC")) << "no Tab stop in the criterion";
+             tecla(Qt::Key_Right);
+             tecla(Qt::Key_Space);
+             EXPECT_TRUE(marcada(editor, "OptParcela"));
+             EXPECT_TRUE(marcada(editor, "Option1"));
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(enFoco(), u("optPerJuridica"));
+         },
+         "A", "2"},
+        {"mouse", "2",
+         [&](QMainWindow* editor) {
+             for (const char* opcion : {"Option2", "OptSuperficie", "Option1", "OptUHC"})
+                 QTest::mouseClick(editor->findChild<QRadioButton*>(u(opcion)), Qt::LeftButton);
+             EXPECT_TRUE(marcada(editor, "Option1"));
+         },
+         "A", "1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        carpeta.abrir()->execute(u("UPDATE SOLICITUDES SET INSCRIPCION_O_MODIFICACION = 'A', "
+                                   "C_CRITERIO_CONSTITUCION = ? WHERE CI_SOLICITUD = 10"),
+                                 {c.criterio ? QVariant(u(c.criterio)) : QVariant()});
+        gTipoSolicitud = 1;
+        AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"), inicio_,
+                                      CrearEditorDetalle);
+        QMainWindow* editor = visible();
+        ASSERT_TRUE(editor);
+        activar(editor);
+        ASSERT_TRUE(marcada(editor, "Option1"));
+        ASSERT_EQ(marcada(editor, "OptParcela"), c.criterio != nullptr);
+        c.elegir(editor);
+
+        guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+        auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        QTest::mouseClick(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))),
+                          Qt::LeftButton);
+        guion->verificar();
+        EXPECT_FALSE(cambiada(editor));
+        EXPECT_EQ(gBaseDatos
+                      ->scalar(u("SELECT INSCRIPCION_O_MODIFICACION || C_CRITERIO_CONSTITUCION || "
+                                 "C_TIPO_PERSONA FROM SOLICITUDES WHERE CI_SOLICITUD = 10"))
+                      .toString(),
+                  u(c.modalidad) + u(c.criterioGuardado) + u("J"));
+        cerrar(*editor);
     }
 }
 

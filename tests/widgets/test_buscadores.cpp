@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -233,15 +234,22 @@ TEST_F(Buscadores, ElegirEscribeEnLosControlesYDescargaElBuscador) {
     EXPECT_EQ(codigo.text(), QStringLiteral("1"));
 }
 
-TEST_F(Buscadores, EnterEligeLaFilaDeLaPestanaActual) {
+// Enter chooses the current row of the list that has the focus, wherever the selection is;
+// on the focused "Buscar ahora" it searches again and chooses nothing.
+TEST_F(Buscadores, EnterEligeLaFilaActualDeLaListaConElFoco) {
     provincias([&](QWidget* v) {
         buscar(v, "ora");  // Ñora, Zamora
+        auto* ahora = v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora"));
+        ahora->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(v->isVisible());
+        EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({"Ñora", "Zamora"}));
         QTableView* grdBuscar = rejilla(v, "grdBuscar");
         grdBuscar->selectionModel()->setCurrentIndex(grdBuscar->model()->index(1, 0),
                                                      QItemSelectionModel::NoUpdate);
         rejilla(v, "grdLook")->selectRow(0);  // the only selection is in the list grid
-        QTest::keyClick(v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora")),
-                        Qt::Key_Return);
+        grdBuscar->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(descripcion.text(), QStringLiteral("Zamora"));
 }
@@ -257,6 +265,88 @@ TEST_F(Buscadores, EnterEnLaCajaDeBusquedaBuscaAunqueEsteVacia) {
         EXPECT_TRUE(v->isVisible()) << "that Enter searched and chose nothing";
         QTest::keyClick(txt, Qt::Key_Escape);
     });
+}
+
+// In every picker, as the keys come to the focused control: Enter in the search box searches
+// and keeps the search, Enter on the keep-loaded box does nothing, and Enter on a row of the
+// search's list chooses it.
+TEST_F(Buscadores, EnCadaBuscadorEnterBuscaEnLaCajaYEligeEnUnaFila) {
+    gBaseDatos->exec(QStringLiteral(
+        "INSERT INTO KEVOS VALUES (1, 'Centro Norte', NULL, NULL), (2, 'Centro Sur', NULL, NULL),"
+        "(3, 'Vivero', NULL, NULL);"
+        "INSERT INTO CURSOS VALUES ('04', 'O', 'Injerto', 'Centro Norte', NULL);"));
+    const auto teclaA = [](Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla); };
+    // The text picker of a case; the caller's fields for frmLookUp.
+    std::shared_ptr<frmLookupRejilla> textos;
+    const auto elegido = [&] { return textos ? textos->GetTexto2() : descripcion.text(); };
+    struct Caso {
+        const char* nombre;
+        std::function<void(const std::function<void(QWidget*)>&)> abrir;
+        const char* buscar;
+        QStringList halladas;  // the last one is chosen
+    };
+    const Caso casos[] = {
+        {"frmLookUp", [&](const auto& actuar) { provincias(actuar); }, "ora", {"Ñora", "Zamora"}},
+        {"frmLookupRejilla",
+         [&](const auto& actuar) {
+             auto p = frmLookupRejilla::instancia();
+             p->LetTexto2("Antes");
+             p->sTabla = QStringLiteral("Look Kevos Todas");
+             textos = p;
+             test::conModal([&] { p->Mostrar(); }, actuar);
+         },
+         "centro",
+         {"Centro Norte", "Centro Sur"}},
+        {"frmLookupRejillaWidth",
+         [&](const auto& actuar) {
+             auto p = frmLookupRejillaWidth::instancia();
+             p->LetTexto2("Antes");
+             p->LetTipoActividad("O");
+             p->sTabla = QStringLiteral("lookTodosCursosObtentores");
+             p->sWhere = QStringLiteral("1|7");
+             textos = p;
+             test::conModal([&] { p->Mostrar(); }, actuar);
+         },
+         "o",
+         {"Injerto", "Poda"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        descripcion.setText("Antes");
+        textos.reset();
+        bool cerrado = false;
+        c.abrir([&](QWidget* v) {
+            auto* pestanas = v->findChild<QTabWidget*>(QStringLiteral("vseTab"));
+            QTest::mouseClick(pestanas->tabBar(), Qt::LeftButton, {},
+                              pestanas->tabBar()->tabRect(1).center());
+            auto* txt = v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+            QTest::mouseClick(txt, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), txt);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.buscar));
+            teclaA(Qt::Key_Return);
+            ASSERT_TRUE(v->isVisible()) << "Enter in the search box closed the picker";
+            EXPECT_EQ(txt->text(), QString::fromUtf8(c.buscar));
+            EXPECT_EQ(QApplication::focusWidget(), txt);
+            EXPECT_EQ(columna(rejilla(v, "grdBuscar")), c.halladas);
+
+            teclaA(Qt::Key_Tab);  // "Buscar ahora"
+            teclaA(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), mantener(v, 1));
+            teclaA(Qt::Key_Return);
+            ASSERT_TRUE(v->isVisible()) << "Enter on the keep-loaded box closed the picker";
+            EXPECT_FALSE(mantener(v, 1)->isChecked());
+            EXPECT_EQ(elegido(), QStringLiteral("Antes"));
+
+            teclaA(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), rejilla(v, "grdBuscar"));
+            teclaA(Qt::Key_Down);
+            teclaA(Qt::Key_Return);
+            cerrado = !v->isVisible();
+            if (!cerrado) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        EXPECT_TRUE(cerrado) << "Enter on a row did not choose it";
+        EXPECT_EQ(elegido(), c.halladas.last());
+    }
 }
 
 // A list read anew opens with the focus in it, on the row of the caller's code, or else on its

@@ -23,6 +23,7 @@
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Estilo.h"
+#include "platform/widgets/GrupoOpciones.h"
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 
@@ -223,12 +224,8 @@ void frmSolicitudes::Form_Unload(bool& cancelar) {
 // ---- VistaSolicitudes
 
 void frmSolicitudes::ponMarcado(const QString& c, bool valor) {
-    QAbstractButton* boton = this->boton(c);
     // An option turned off on its own leaves none of its group on.
-    const bool exclusivo = boton->autoExclusive();
-    if (!valor) boton->setAutoExclusive(false);
-    boton->setChecked(valor);
-    boton->setAutoExclusive(exclusivo);
+    marcarOpcion(this->boton(c), valor);
 }
 
 void frmSolicitudes::LimpiaForm(int tipoSolicitud) {

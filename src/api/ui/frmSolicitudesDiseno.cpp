@@ -8,6 +8,7 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/BarraMenu.h"
 #include "platform/widgets/BarraProgreso.h"
+#include "platform/widgets/GrupoOpciones.h"
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 
@@ -127,6 +128,7 @@ QWidget* frmSolicitudes::crearPestanaTitular() {
     juridica->setChecked(true);
     fisica->hide();
     t.fila(QStringLiteral("Tipo de persona:"), {fisica, juridica});
+    agruparOpciones({fisica, juridica});
     t.fila(QStringLiteral("CIF/NIF"), {t.campo("fpCifNif", 12)}, nullptr, true);
     t.fila(QStringLiteral("Nombre o Razón Social"), {t.campo("fpNombre")});
     t.fila(QStringLiteral("Domicilio"), {t.campo("fpDomicilio")}, nullptr, true);

@@ -4,6 +4,7 @@
 #include "app/Mensajes.h"
 #include "platform/widgets/Estilo.h"
 #include "platform/widgets/FocoVisible.h"
+#include "platform/widgets/GrupoOpciones.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -74,6 +75,8 @@ frmMsg::frmMsg(QWidget* parent) : QDialog(parent, estilo::kVentanaFija) {
     oManipulador = opcion(frObtMan, "oManipulador", QStringLiteral("Manipulador"), 360);
     oInscripcion->setChecked(true);
     oObtentor->setChecked(true);
+    agruparOpciones({oInscripcion, oModificacion});
+    agruparOpciones({oObtentor, oManipulador});
 
     cmdIzqda = boton(this, "cmdIzqda", 3810);
     cmdDcha = boton(this, "cmdDcha", 5145);

@@ -6,10 +6,10 @@
 #include "common/ui/ControlesPorNombre.h"
 #include "platform/text/FormatoEs.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/GrupoOpciones.h"
 
 #include <QApplication>
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QDate>
 
 namespace pi {
@@ -27,18 +27,8 @@ void marcar(QWidget* control, bool marcado) {
         fallar(errores::MiembroNoAdmitido,
                QStringLiteral("El control %1 no admite la propiedad Value.")
                    .arg(control->objectName()));
-    // An option button of a group cannot be turned off on its own while it is the one on:
-    // the group lets go of it for the moment, so that all of them can be off.
-    QButtonGroup* grupo = boton->group();
-    const bool exclusivoGrupo = grupo && grupo->exclusive();
-    const bool exclusivo = boton->autoExclusive();
-    if (!marcado) {
-        if (grupo) grupo->setExclusive(false);
-        boton->setAutoExclusive(false);
-    }
-    boton->setChecked(marcado);
-    boton->setAutoExclusive(exclusivo);
-    if (grupo) grupo->setExclusive(exclusivoGrupo);
+    // An option of a group can be turned off on its own, so that all of them can be off.
+    marcarOpcion(boton, marcado);
 }
 
 void validar(QWidget* control) {

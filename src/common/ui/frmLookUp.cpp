@@ -319,7 +319,6 @@ void frmBusqueda::Mostrar() {
     // Kept loaded, it still opens on this caller's code, not on the row chosen before.
     SituarEnLista();
     descargar_ = false;
-    enterBuscado_ = false;
     enterPulsado_ = false;
     exec();
     if (descargar_) Descargado();
@@ -574,25 +573,22 @@ bool frmBusqueda::eventFilter(QObject* objeto, QEvent* evento) {
     if (!enter && !esc) return QDialog::eventFilter(objeto, evento);
     if (evento->type() == QEvent::KeyPress) {
         if (enter && !tecla->isAutoRepeat()) enterPulsado_ = true;
-        // In frmLookUp, Enter in the search box searches, whatever the text.
-        if (enter && !tecla->isAutoRepeat() && objeto == txtBuscar &&
-            variante_ == Variante::LookUp) {
-            enterBuscado_ = true;
-            cmdBuscarAhora_Click();
-        }
+        // Enter in the search box searches, whatever the text, and the box keeps it.
+        if (enter && !tecla->isAutoRepeat() && objeto == txtBuscar) cmdBuscarAhora_Click();
         return true;  // the window acts on the release
     }
     if (tecla->isAutoRepeat()) return true;
-    // The release of an Enter pressed before the picker opened, or that pressed a focused
-    // button, chooses nothing.
+    // The release of an Enter pressed before the picker opened chooses nothing.
     if (enter && !std::exchange(enterPulsado_, false)) return true;
     if (esc) {
         Salir();
-    } else if (enterBuscado_) {
-        enterBuscado_ = false;
-    } else if (haySeleccion(grdLook) || haySeleccion(grdBuscar)) {
-        SeleccionarFila(vseTab->currentIndex() == 0 ? grdLook : grdBuscar);
+        return true;
     }
+    // Only Enter on a row of a list chooses; elsewhere (the search box, the keep-loaded box)
+    // it never closes the picker.
+    auto* lista = qobject_cast<QTableView*>(objeto);
+    if ((lista == grdLook || lista == grdBuscar) && lista->currentIndex().isValid())
+        SeleccionarFila(lista);
     return true;
 }
 

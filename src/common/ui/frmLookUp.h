@@ -26,11 +26,12 @@ bool BuscadorCargado();
 // columns 2 to 6 further values; choosing writes the code, the description and the further
 // values to the caller's targets.
 //
-// Each picker is a single instance, reached through instancia(). Choosing a row or Esc
-// closes it, which discards it, unless "Mantener cargada la lista" is ticked: then it is
-// only hidden, and the next show for the same query and values finds it as it was left (for
-// another query or other values it reads its list again), standing on the new caller's code.
-// The close box always closes it.
+// Enter in the search box searches; Enter on a row of either list, or a double click, chooses
+// it; Enter anywhere else chooses nothing. Each picker is a single instance, reached through
+// instancia(). Choosing a row or Esc closes it, which discards it, unless "Mantener cargada la
+// lista" is ticked: then it is only hidden, and the next show for the same query and values finds
+// it as it was left (for another query or other values it reads its list again), standing on the
+// new caller's code. The close box always closes it.
 class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqueda> {
     Q_OBJECT
   public:
@@ -102,7 +103,6 @@ class frmBusqueda : public QDialog, public std::enable_shared_from_this<frmBusqu
     QString tablaCargada_;
     QString whereCargado_;
     bool descargar_ = false;
-    bool enterBuscado_ = false;    // the Enter that ran a search chooses nothing on release
     bool enterPulsado_ = false;    // only an Enter pressed here chooses on its release
     std::vector<int> anchos_;      // the list's column widths, set when it is read
     std::vector<int> necesarios_;  // what each column needs: its heading and values whole

@@ -9,6 +9,7 @@
 #include "common/ui/frmLookUp.h"
 #include "detail/ReglasProductor.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/GrupoOpciones.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -45,6 +46,7 @@ frmMostrarProductores::frmMostrarProductores(QWidget* padre)
     optPerJuridica->setObjectName(QStringLiteral("optPerJuridica"));
     opciones->addWidget(optPerFisica);
     opciones->addWidget(optPerJuridica);
+    agruparOpciones({optPerFisica, optPerJuridica});
     chkRotacion = new QCheckBox(QStringLiteral("En rotación"), tipo);
     chkRotacion->setObjectName(QStringLiteral("chkRotacion"));
     filaTipo->addWidget(fraTipoPersona);

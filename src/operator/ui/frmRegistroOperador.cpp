@@ -18,6 +18,7 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/GrupoOpciones.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
@@ -35,11 +36,6 @@ using namespace numero_rejilla;
 namespace {
 
 constexpr const char* kContextoAyuda = "HelpContextID";
-
-// Option buttons set together: turning one on turns the others off.
-const char* const kGruposOpciones[][3] = {{"Option1", "Option2", nullptr},
-                                          {"optPerFisica", "optPerJuridica", nullptr},
-                                          {"OptUHC", "OptParcela", "OptSuperficie"}};
 
 }  // namespace
 
@@ -380,18 +376,7 @@ void frmRegistroOperador::ponMarcado(const QString& c, bool valor) {
     QAbstractButton* boton = this->boton(c);
     const bool antes = boton->isChecked();
     if (qobject_cast<QRadioButton*>(boton)) {
-        for (const auto& grupo : kGruposOpciones) {
-            bool esDelGrupo = false;
-            for (const char* n : grupo)
-                if (n && c == QLatin1String(n)) esDelGrupo = true;
-            if (!esDelGrupo || !valor) continue;
-            for (const char* n : grupo)
-                if (n && c != QLatin1String(n)) ponMarcado(QString::fromLatin1(n), false);
-        }
-        // Off on its own, without another taking its place.
-        boton->setAutoExclusive(false);
-        boton->setChecked(valor);
-        boton->setAutoExclusive(true);
+        marcarOpcion(boton, valor);
         // An option set on runs its click, as it does when it already was on.
         if (valor) clicDe(boton);
         return;

@@ -13,6 +13,7 @@
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/CuadroTexto.h"
+#include "platform/widgets/GrupoOpciones.h"
 #include "platform/widgets/Pestanas.h"
 #include "platform/widgets/RejillaTabla.h"
 
@@ -158,14 +159,17 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
            {f.campo("fpCampanya", 4), new QLabel(QStringLiteral("Año SIGPAC"), datos),
             f.campo("fpAnyoSIGPAC", 4)},
            nullptr, true);
-    f.fila(QStringLiteral("La solicitud es de:"),
-           {opcion(datos, "Option1", QStringLiteral("Inscripción")),
-            opcion(datos, "Option2", QStringLiteral("Modificación"))});
-    f.fila(QStringLiteral("Criterio"),
-           {opcion(datos, "OptUHC", QStringLiteral("UHCs")),
-            opcion(datos, "OptParcela", QStringLiteral("Parcelas")),
-            opcion(datos, "OptSuperficie", QStringLiteral("Superfice"))},
-           "lbCriterio", true);
+    // The modality and the criterion share their frame, each a group of its own.
+    auto* inscripcion = opcion(datos, "Option1", QStringLiteral("Inscripción"));
+    auto* modificacion = opcion(datos, "Option2", QStringLiteral("Modificación"));
+    auto* uhcs = opcion(datos, "OptUHC", QStringLiteral("UHCs"));
+    auto* parcelas = opcion(datos, "OptParcela", QStringLiteral("Parcelas"));
+    auto* superficie = opcion(datos, "OptSuperficie", QStringLiteral("Superfice"));
+    f.fila(QStringLiteral("La solicitud es de:"), {inscripcion, modificacion});
+    f.fila(QStringLiteral("Criterio"), {uhcs, parcelas, superficie}, "lbCriterio", true);
+    // Grouped once in the Tab order: a group keeps Tab only on one of its options.
+    agruparOpciones({inscripcion, modificacion});
+    agruparOpciones({uhcs, parcelas, superficie});
     columna->addWidget(datos);
 
     auto* titular = marco(pagina, "fraTitular", QStringLiteral("Titular"));
@@ -174,12 +178,14 @@ QWidget* frmRegistroOperador::crearPestanaTitular() {
     auto* personas = new QWidget(titular);
     auto* cajaPersona = new QHBoxLayout(personas);
     cajaPersona->setContentsMargins(0, 0, 0, 0);
-    cajaPersona->addWidget(opcion(personas, "optPerFisica", QStringLiteral("Persona Física")));
+    auto* fisica = opcion(personas, "optPerFisica", QStringLiteral("Persona Física"));
+    cajaPersona->addWidget(fisica);
     // The design selects a legal person; the request shown sets it afterwards.
     auto* juridica = opcion(personas, "optPerJuridica", QStringLiteral("Persona Jurídica"));
     juridica->setChecked(true);
     cajaPersona->addWidget(juridica);
     t.fila(QStringLiteral("Tipo de persona:"), {personas});
+    agruparOpciones({fisica, juridica});
     t.fila(QStringLiteral("CIF/NIF"), {t.campo("fpCifNif", 12)}, nullptr, true);
     t.fila(QStringLiteral("Nombre o Razón Social"), {t.campo("fpNombre")});
     chkSRAPI = casilla(titular, "chkSRAPI", QStringLiteral("¿API?"));
