@@ -185,9 +185,16 @@ class FiltroNombres : public QObject {
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         const QEvent::Type tipo = evento->type();
-        if (tipo != QEvent::Show && tipo != QEvent::ToolTipChange) return false;
-        if (auto* w = qobject_cast<QWidget*>(objeto); w && !w->isWindow())
-            nombrar(w, nombreAccesible(w));
+        if (tipo != QEvent::Show && tipo != QEvent::ToolTipChange && tipo != QEvent::FocusIn)
+            return false;
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (!w || w->isWindow()) return false;
+        nombrar(w, nombreAccesible(w));
+        // A label may have changed since it was shown: the field taking the focus, and its
+        // buttons, say what it says now.
+        if (tipo == QEvent::FocusIn && qobject_cast<QLineEdit*>(w))
+            for (QToolButton* b : w->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                nombrar(b, nombreAccesible(b));
         return false;
     }
 };

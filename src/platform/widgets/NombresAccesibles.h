@@ -11,7 +11,8 @@ namespace pi {
 // form, the cell to its left, or earlier in its box, looked for up through the boxes that hold
 // it); a button that shows only an icon takes its tooltip; a field's lookup button is
 // "Buscar <field>" and a date's calendar button "Calendario de <field>". Names are given as each
-// control is shown, so controls made later get theirs too; a name a form sets itself is kept.
+// control is shown, so controls made later get theirs too, and again as it takes the focus,
+// after its label may have changed; a name a form sets itself is kept.
 // Installing it again does nothing.
 void InstalarNombresAccesibles();
 
