@@ -26,6 +26,7 @@
 #include "operator/ui/frmRegistroOperador.h"
 #include "platform/report/Informe.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "platform/shell/InteraccionQt.h"
 #include "reports/ui/frmVistaPrevia.h"
@@ -36,6 +37,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -885,9 +887,11 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
         {"Solicitud de Reconocimiento de API", "cmdDomicilio", "Igualar domicilios"},
         {"frmPrincipalSolicitud", "cmdTutorial", "Pulsar para ver Videotutorial"},
         {"Productores no asignados", "btnSalir", "Cerrar la ventana de exploración"},
+        {"calendario", "qt_calendar_calendarview", "Calendario de Fecha"},
+        {"calendario", "qt_calendar_prevmonth", "Mes anterior"},
     };
     std::set<QString> vistos;
-    cadaVentana([&](QWidget* ventana, const QString& nombreVentana) {
+    const auto comprobar = [&](QWidget* ventana, const QString& nombreVentana) {
         SCOPED_TRACE(nombreVentana.toStdString());
         cadaPagina(ventana, [&] {
             for (QWidget* w : ventana->findChildren<QWidget*>()) {
@@ -918,7 +922,17 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
                 }
             }
         });
-    });
+    };
+    cadaVentana(comprobar);
+    // The calendar a date field opens.
+    auto* fecha = visible()->findChild<CampoFecha*>(u("fpFecha"));
+    ASSERT_TRUE(fecha);
+    visible()->activateWindow();
+    DarFoco(fecha);
+    QTest::keyClick(fecha, Qt::Key_F4);
+    ASSERT_TRUE(fecha->calendario()->isVisible());
+    comprobar(fecha->calendario(), u("calendario"));
+    fecha->calendario()->hide();
     for (const Caso& c : kCasos)
         EXPECT_TRUE(vistos.count(u(c.ventana) + u(" ") + u(c.control)))
             << c.ventana << " " << c.control << " was not seen";

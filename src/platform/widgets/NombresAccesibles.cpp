@@ -220,9 +220,8 @@ QString nombreAccesible(QWidget* w) {
             nombrar(campo, nombreAccesible(campo));
             const QString nombre = campo->accessibleName();
             if (nombre.isEmpty()) return {};
-            return (qobject_cast<CampoFecha*>(campo) ? QStringLiteral("Calendario de ")
-                                                     : QStringLiteral("Buscar ")) +
-                   nombre;
+            return qobject_cast<CampoFecha*>(campo) ? CampoFecha::nombreCalendario(nombre)
+                                                    : QStringLiteral("Buscar ") + nombre;
         }
         // The toolkit's own buttons: a toolbar's overflow and a grid's corner.
         if (b->objectName() == QLatin1String("qt_toolbar_ext_button"))
