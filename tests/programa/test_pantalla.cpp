@@ -813,10 +813,20 @@ bool esControl(QWidget* w, QWidget* ventana) {
 }
 
 // The names a program gives its controls and tools, never meant to be read: "ID_…", a word
-// with a capital inside ("borrarTodo", "fpCifNif") or a key in capitals joined by "_".
-bool esClaveInterna(const QString& nombre) {
+// with a capital inside ("borrarTodo", "fpCifNif"), a key in capitals joined by "_", or the
+// control's own name or its tool's key in capitals, with or without "ID_" ("BORRARTODO";
+// "Deshacer" for "ID_Deshacer" is a word).
+bool esClaveInterna(const QString& nombre, const QWidget* w) {
     static const QRegularExpression clave(
         QStringLiteral("ID_|\\b[a-z]+[A-Z]\\w*|\\b[A-Z0-9]+_[A-Z0-9_]+\\b"));
+    QStringList claves = {w->objectName()};
+    if (auto* b = qobject_cast<const QToolButton*>(w); b && b->defaultAction())
+        claves << b->defaultAction()->objectName();
+    for (const QString& c : claves)
+        if (!c.isEmpty() && nombre == nombre.toUpper() &&
+            (nombre.compare(c, Qt::CaseInsensitive) == 0 ||
+             (u("ID_") + nombre).compare(c, Qt::CaseInsensitive) == 0))
+            return true;
     return nombre.contains(clave);
 }
 
@@ -900,7 +910,7 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
                 const std::string control =
                     std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
                 EXPECT_FALSE(nombre.trimmed().isEmpty()) << control << " has no name";
-                EXPECT_FALSE(esClaveInterna(nombre))
+                EXPECT_FALSE(esClaveInterna(nombre, w))
                     << control << " is named \"" << nombre.toStdString() << "\"";
                 const QString marco = tituloDeMarcoCompartido(w, ventana);
                 if (esCampo(w) && !marco.isEmpty())
