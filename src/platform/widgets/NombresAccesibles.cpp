@@ -23,6 +23,8 @@ namespace pi {
 
 namespace {
 
+QString nombreAccesible(QWidget* w);
+
 // Marks a name given here, which the next showing works out again (its label may have
 // changed); a name without it is the form's own.
 constexpr char kPropiedad[] = "pi_nombreDeEtiqueta";
@@ -181,26 +183,7 @@ bool sinPalabras(const QAbstractButton* b) {
     return t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull();
 }
 
-class FiltroNombres : public QObject {
-  protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        const QEvent::Type tipo = evento->type();
-        if (tipo != QEvent::Show && tipo != QEvent::ToolTipChange && tipo != QEvent::FocusIn)
-            return false;
-        auto* w = qobject_cast<QWidget*>(objeto);
-        if (!w || w->isWindow()) return false;
-        nombrar(w, nombreAccesible(w));
-        // A label may have changed since it was shown: the field taking the focus, and its
-        // buttons, say what it says now.
-        if (tipo == QEvent::FocusIn && qobject_cast<QLineEdit*>(w))
-            for (QToolButton* b : w->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-                nombrar(b, nombreAccesible(b));
-        return false;
-    }
-};
-
-}  // namespace
-
+// A label's text as a name: without its access-key mark, blanks at its ends or a closing ":".
 QString nombreDeEtiqueta(const QString& texto) {
     QString t;
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -212,6 +195,7 @@ QString nombreDeEtiqueta(const QString& texto) {
     return t.trimmed();
 }
 
+// The name the program gives `w` as it is shown (empty: none of its own).
 QString nombreAccesible(QWidget* w) {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         if (!sinPalabras(b)) return {};
@@ -244,6 +228,26 @@ QString nombreAccesible(QWidget* w) {
     if (rejilla) return nombreDeEtiqueta(w->window()->windowTitle());
     return {};
 }
+
+class FiltroNombres : public QObject {
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if (tipo != QEvent::Show && tipo != QEvent::ToolTipChange && tipo != QEvent::FocusIn)
+            return false;
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (!w || w->isWindow()) return false;
+        nombrar(w, nombreAccesible(w));
+        // A label may have changed since it was shown: the field taking the focus, and its
+        // buttons, say what it says now.
+        if (tipo == QEvent::FocusIn && qobject_cast<QLineEdit*>(w))
+            for (QToolButton* b : w->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                nombrar(b, nombreAccesible(b));
+        return false;
+    }
+};
+
+}  // namespace
 
 void InstalarNombresAccesibles() {
     instalarFiltroAplicacion(QStringLiteral("NombresAccesibles"), [] { return new FiltroNombres; });
