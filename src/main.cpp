@@ -15,6 +15,7 @@
 #include "platform/shell/InteraccionQt.h"
 #include "platform/shell/Traduccion.h"
 #include "platform/widgets/FocoVisible.h"
+#include "platform/widgets/NombresAccesibles.h"
 #include "platform/widgets/TeclaIntro.h"
 #include "platform/widgets/TeclasAlt.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     pi::InstalarTeclasAlt();
     pi::InstalarTeclaIntro();
     pi::InstalarFocoVisible();
+    pi::InstalarNombresAccesibles();
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;

@@ -26,30 +26,37 @@
 #include "operator/ui/frmRegistroOperador.h"
 #include "platform/report/Informe.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "platform/shell/InteraccionQt.h"
 #include "reports/ui/frmVistaPrevia.h"
 #include "support/Soporte.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -773,4 +780,170 @@ TEST_F(Pantalla, TheOperatorEditorOpensInsideTheFreeAreaAndKeepsEveryControlAt10
         cadaPagina(&editor, [&] { alcanzables(&editor); });
     });
     EXPECT_EQ(vistos, 2);
+}
+
+namespace {
+
+// What a screen reader reads as the control's name. A list box gives its entry shown as its
+// name here, which names nothing: its own name is the one it is given.
+QString nombreLeido(QWidget* w) {
+    if (qobject_cast<QComboBox*>(w)) return w->accessibleName();
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+// A field the user types into or chooses in (the text of a combo box is the box's own).
+bool esCampo(const QWidget* w) {
+    return (qobject_cast<const QLineEdit*>(w) &&
+            !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+            !w->parentWidget()->inherits("QAbstractSpinBox")) ||
+           qobject_cast<const QComboBox*>(w) || w->inherits("QAbstractSpinBox") ||
+           w->inherits("QTextEdit") || w->inherits("QPlainTextEdit");
+}
+
+// A control the user reaches, by the focus or by a click: the window itself, the area a page
+// scrolls in, a tab control (its tabs are its bar's) and a cell being typed into are not.
+bool esControl(QWidget* w, QWidget* ventana) {
+    if (w == ventana || w->window() != ventana || !w->isVisible() || enRejilla(w)) return false;
+    if (qobject_cast<QScrollArea*>(w) || qobject_cast<QTabWidget*>(w)) return false;
+    if (auto* a = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); a && a->viewport() == w)
+        return false;
+    if (qobject_cast<QLineEdit*>(w) && !esCampo(w)) return false;
+    return w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(w);
+}
+
+// The names a program gives its controls and tools, never meant to be read: "ID_…", a word
+// with a capital inside ("borrarTodo", "fpCifNif"), a key in capitals joined by "_", or the
+// control's own name or its tool's key in capitals, with or without "ID_" ("BORRARTODO";
+// "Deshacer" for "ID_Deshacer" is a word).
+bool esClaveInterna(const QString& nombre, const QWidget* w) {
+    static const QRegularExpression clave(
+        QStringLiteral("ID_|\\b[a-z]+[A-Z]\\w*|\\b[A-Z0-9]+_[A-Z0-9_]+\\b"));
+    QStringList claves = {w->objectName()};
+    if (auto* b = qobject_cast<const QToolButton*>(w); b && b->defaultAction())
+        claves << b->defaultAction()->objectName();
+    for (const QString& c : claves)
+        if (!c.isEmpty() && nombre == nombre.toUpper() &&
+            (nombre.compare(c, Qt::CaseInsensitive) == 0 ||
+             (u("ID_") + nombre).compare(c, Qt::CaseInsensitive) == 0))
+            return true;
+    return nombre.contains(clave);
+}
+
+// The title of the frame that holds `w` among other fields, which names none of them.
+QString tituloDeMarcoCompartido(QWidget* w, QWidget* ventana) {
+    for (QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (auto* marco = qobject_cast<QGroupBox*>(p)) {
+            int campos = 0;
+            for (QWidget* c : marco->findChildren<QWidget*>())
+                if (esCampo(c) && c->isVisible()) ++campos;
+            return campos > 1 ? marco->title() : QString();
+        }
+    return {};
+}
+
+// The control of the window known by that name: a control by its object name, a tool button
+// by its tool's key, "<field>…" a field's lookup button.
+QWidget* controlDe(QWidget* ventana, const QString& nombre) {
+    if (nombre.endsWith(QChar(0x2026))) {
+        auto* campo = ventana->findChild<QLineEdit*>(nombre.chopped(1));
+        if (!campo) return nullptr;
+        for (auto* b : campo->findChildren<QToolButton*>())
+            if (b->isVisible()) return b;
+        return nullptr;
+    }
+    for (auto* b : ventana->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->objectName() == nombre) return b;
+    for (auto* w : ventana->findChildren<QWidget*>(nombre))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+// A screen reader names every control of every window, on each page, by what the user sees
+// beside it: a field by its label, not by its frame's title; a tool shown as an icon by its
+// description; a lookup button by the field it looks up; a grid by its section's title. No
+// control goes unnamed or is named by a key of the program.
+TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) {
+    struct Caso {
+        const char* ventana;
+        const char* control;
+        const char* nombre;
+    };
+    const Caso kCasos[] = {
+        {"Solicitud de Inscripción de Operador", "fpCifNif", "CIF/NIF"},
+        {"Solicitud de Inscripción de Operador", "fpFecha", "Fecha"},
+        {"Solicitud de Inscripción de Operador", "fpAnyoSIGPAC", "Año SIGPAC"},
+        {"Solicitud de Inscripción de Operador", "fpCodMun", "Municipio"},
+        {"Solicitud de Inscripción de Operador", "fpCodMun…", "Buscar Municipio"},
+        {"Solicitud de Inscripción de Operador", "ID_ID_INFORMEEXP",
+         "Informe total de parcelas agrícolas por productor."},
+        {"Solicitud de Inscripción de Operador", "jgrUHC", "Unidades homogéneas de cultivo"},
+        {"Solicitud de Reconocimiento de API", "fpCifNif", "CIF/NIF"},
+        {"frmMostrarProductores", "fpNombre", "Nombre o Razón Social"},
+        {"frmMostrarProductores", "fpCodMun…", "Buscar Municipio"},
+        {"frmMostrarUHC", "fpDescrip", "Descripción"},
+        {"Solicitud de Inscripción de Operador", "ID_borrarTodo",
+         "Borra todos los servicios técnicos de la lista no asociados a explotación agraria "
+         "alguna."},
+        {"Solicitud de Inscripción de Operador (O)", "ID_DescargarDatosExp",
+         "Descargar los datos de parcelas agrícolas en fichero Excel"},
+        {"frmMostrarProductores", "fpCodPrv", "Provincia"},
+        {"frmMostrarServiciosT", "fpFecha…", "Calendario de Fecha titulación"},
+        {"frmMostrarExplotaciones", "cboProductoC2", "Producto"},
+        {"frmMostrarServiciosT", "cboTipo", "Tipo"},
+        {"frmMostrarAPIs", "fpResto", "Nº de registro"},
+        {"Solicitud de Reconocimiento de API", "cmdDomicilio", "Igualar domicilios"},
+        {"frmPrincipalSolicitud", "cmdTutorial", "Pulsar para ver Videotutorial"},
+        {"Productores no asignados", "btnSalir", "Cerrar la ventana de exploración"},
+        {"calendario", "qt_calendar_calendarview", "Calendario de Fecha"},
+        {"calendario", "qt_calendar_prevmonth", "Mes anterior"},
+    };
+    std::set<QString> vistos;
+    const auto comprobar = [&](QWidget* ventana, const QString& nombreVentana) {
+        SCOPED_TRACE(nombreVentana.toStdString());
+        cadaPagina(ventana, [&] {
+            for (QWidget* w : ventana->findChildren<QWidget*>()) {
+                if (!esControl(w, ventana)) continue;
+                const QString nombre = nombreLeido(w);
+                const std::string control =
+                    std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+                EXPECT_FALSE(nombre.trimmed().isEmpty()) << control << " has no name";
+                EXPECT_FALSE(esClaveInterna(nombre, w))
+                    << control << " is named \"" << nombre.toStdString() << "\"";
+                const QString marco = tituloDeMarcoCompartido(w, ventana);
+                if (esCampo(w) && !marco.isEmpty())
+                    EXPECT_NE(nombre, marco) << control << " is named by its frame";
+            }
+            // The tabs a tab bar shows.
+            for (QTabBar* barra : ventana->findChildren<QTabBar*>()) {
+                if (!barra->isVisible() || barra->window() != ventana) continue;
+                QAccessibleInterface* i = QAccessible::queryAccessibleInterface(barra);
+                for (int t = 0; i && t < i->childCount(); ++t)
+                    EXPECT_FALSE(i->child(t)->text(QAccessible::Name).isEmpty())
+                        << "tab " << t << " of " << barra->objectName().toStdString();
+            }
+            for (const Caso& c : kCasos) {
+                if (nombreVentana != u(c.ventana)) continue;
+                if (QWidget* w = controlDe(ventana, u(c.control))) {
+                    EXPECT_EQ(nombreLeido(w), u(c.nombre)) << c.control;
+                    vistos.insert(u(c.ventana) + u(" ") + u(c.control));
+                }
+            }
+        });
+    };
+    cadaVentana(comprobar);
+    // The calendar a date field opens.
+    auto* fecha = visible()->findChild<CampoFecha*>(u("fpFecha"));
+    ASSERT_TRUE(fecha);
+    visible()->activateWindow();
+    DarFoco(fecha);
+    QTest::keyClick(fecha, Qt::Key_F4);
+    ASSERT_TRUE(fecha->calendario()->isVisible());
+    comprobar(fecha->calendario(), u("calendario"));
+    fecha->calendario()->hide();
+    for (const Caso& c : kCasos)
+        EXPECT_TRUE(vistos.count(u(c.ventana) + u(" ") + u(c.control)))
+            << c.ventana << " " << c.control << " was not seen";
 }

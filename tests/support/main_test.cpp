@@ -1,6 +1,7 @@
 #include "platform/core/Interaccion.h"
 #include "platform/shell/Traduccion.h"
 #include "platform/widgets/FocoVisible.h"
+#include "platform/widgets/NombresAccesibles.h"
 #include "platform/widgets/TeclaIntro.h"
 #include "platform/widgets/TeclasAlt.h"
 #include "support/FinPrograma.h"
@@ -18,10 +19,12 @@ int main(int argc, char** argv) {
     // As the program: the toolkit's own dialogs in Spanish.
     pi::InstalarTraduccionToolkit();
     // As the program: Alt with a character is an access key, never text, Enter presses a
-    // focused button, and every window shows its focus from its opening.
+    // focused button, every window shows its focus from its opening and its controls have
+    // the names a screen reader reads.
     pi::InstalarTeclasAlt();
     pi::InstalarTeclaIntro();
     pi::InstalarFocoVisible();
+    pi::InstalarNombresAccesibles();
     ::testing::InitGoogleTest(&argc, argv);
     // A test that ends the program without expecting it fails instead of exiting quietly.
     pi::fijarFinPrograma([] {

@@ -248,6 +248,7 @@ frmBusqueda::frmBusqueda(Variante variante, const char* nombre)
 
     // First tab: the list grid and a column of letter buttons.
     grdLook = rejilla(vse1, "grdLook");
+    grdLook->setAccessibleName(QStringLiteral("Lista alfabética"));
     modeloLook = new Modelo(this);
     grdLook->setModel(modeloLook);
     auto* botones = new QVBoxLayout;
@@ -282,6 +283,7 @@ frmBusqueda::frmBusqueda(Variante variante, const char* nombre)
     cmdBuscarAhora->setEnabled(false);
     chkMantener[1] = casillaMantener(vse2, 1);
     grdBuscar = rejilla(vse2, "grdBuscar");
+    grdBuscar->setAccessibleName(QStringLiteral("Filas encontradas"));
     modeloBuscar = new Modelo(this);
     grdBuscar->setModel(modeloBuscar);
     auto* fila2 = new QVBoxLayout(vse2);

@@ -111,6 +111,9 @@ frmMostrarExplotaciones::frmMostrarExplotaciones(QWidget* padre)
         }
         capa->addRow(n == 0 ? s("Producto") : QString(), cboProductoC[n]);
         capa->addRow(n == 0 ? s("Variedad") : QString(), cboVariedadC[n]);
+        // The first cycle's labels name the rows of all three.
+        cboProductoC[n]->setAccessibleName(s("Producto"));
+        cboVariedadC[n]->setAccessibleName(s("Variedad"));
         capaCiclos->addWidget(fraCiclo[n]);
         connect(cboProductoC[n], &QComboBox::activated, this,
                 [this, n] { cboProductoC_Click(n + 1); });

@@ -60,8 +60,18 @@ QCalendarWidget* CampoFecha::calendario() {
         };
         connect(calendario_, &QCalendarWidget::activated, this, elegir);
         connect(calendario_, &QCalendarWidget::clicked, this, elegir);
+        // The month arrows show no word: what a screen reader says for them.
+        for (const auto& [nombre, dicho] : {std::pair{"qt_calendar_prevmonth", "Mes anterior"},
+                                            std::pair{"qt_calendar_nextmonth", "Mes siguiente"}})
+            if (auto* flecha = calendario_->findChild<QWidget*>(QLatin1String(nombre)))
+                flecha->setAccessibleName(QString::fromLatin1(dicho));
     }
     return calendario_;
+}
+
+QString CampoFecha::nombreCalendario(const QString& campo) {
+    return campo.isEmpty() ? QStringLiteral("Calendario")
+                           : QStringLiteral("Calendario de ") + campo;
 }
 
 QDate CampoFecha::leer(const QString& texto) {
@@ -95,8 +105,8 @@ void CampoFecha::caretAlPrincipioSiVacio() {
 }
 
 void CampoFecha::keyPressEvent(QKeyEvent* evento) {
-    const bool atajo = (evento->modifiers() & Qt::ControlModifier) &&
-                       !(evento->modifiers() & Qt::AltModifier);
+    const bool atajo =
+        (evento->modifiers() & Qt::ControlModifier) && !(evento->modifiers() & Qt::AltModifier);
     if (!atajo && codigoCaracter(evento) >= 32) caretAlPrincipioSiVacio();
     CampoTexto::keyPressEvent(evento);
 }
@@ -115,6 +125,8 @@ void CampoFecha::abrirCalendario() {
     if (isReadOnly() || !isEnabled()) return;
     const QDate actual = valor().toDate();
     QCalendarWidget* c = calendario();
+    // Named after its field, as are its days.
+    c->setWindowTitle(nombreCalendario(accessibleName()));
     c->setSelectedDate(actual.isValid() ? actual : QDate::currentDate());
     c->move(mapToGlobal(QPoint(0, height())));
     c->show();

@@ -34,6 +34,8 @@ class CampoFecha : public CampoTexto {
 
     // The calendar the button opens (a popup of this field).
     QCalendarWidget* calendario();
+    // What a screen reader calls the calendar, and its button, of the field it names so.
+    static QString nombreCalendario(const QString& campo);
 
   protected:
     // An empty field is typed into from its first position, wherever the focus or a click

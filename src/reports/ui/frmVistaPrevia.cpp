@@ -128,6 +128,16 @@ void frmVistaPrevia::Form_Load() {
     barra_->addAction(QStringLiteral("&Salir"));
     for (QAction* a : barra_->actions())
         connect(a, &QAction::triggered, this, [this, a] { arvInforme_ToolClick(a); });
+    // What a screen reader says for the tools that show a sign and the boxes with no label.
+    const std::pair<const char*, const char*> kNombres[] = {
+        {"-", "Alejar"}, {"+", "Acercar"}, {"<", "Página anterior"}, {">", "Página siguiente"}};
+    for (QAction* a : barra_->actions())
+        for (const auto& [signo, nombre] : kNombres)
+            if (a->text() == QLatin1String(signo))
+                if (QWidget* w = barra_->widgetForAction(a))
+                    w->setAccessibleName(QString::fromUtf8(nombre));
+    zoom_->setAccessibleName(QStringLiteral("Zoom"));
+    pagina_->setAccessibleName(QStringLiteral("Página"));
 }
 
 // Each tool is a Tab stop in its order, then the pages; Alt with a tool's letter anywhere in
@@ -149,6 +159,7 @@ void frmVistaPrevia::porTeclado() {
     // The pages draw no focus of their own: a frame in the highlight colour shows it.
     paginas_ = arvInforme->findChild<QGraphicsView*>();
     if (!paginas_) return;
+    paginas_->setAccessibleName(QStringLiteral("Páginas"));
     encadenar(paginas_);
     paginas_->setFrameStyle(QFrame::Box | QFrame::Plain);
     paginas_->setLineWidth(2);
