@@ -86,16 +86,19 @@ bool bajarHasta(QWidget* ventana, QMenu* menu, const QAction* entrada) {
 
 // Each section toolbar of the window walked from its grid: Shift+F10 lists the band's tools
 // as their buttons are, Esc gives the focus back; then each tool switched on runs by the Menu
-// key, the arrows and Enter, and again by its Alt letter. `barras` gets the toolbars walked.
+// key, the arrows and Enter, and again by its Alt letter. `barras` gets the toolbars walked,
+// "(off)" after those switched off.
 void recorrerSecciones(QWidget* ventana, std::set<QString>& barras) {
     for (BarraHerramientas* barra : deVentana<BarraHerramientas>(ventana)) {
         if (!barra->ambito()) continue;  // a main toolbar, reached by the menu bar
         SCOPED_TRACE(barra->objectName().toStdString());
         const QList<RejillaTabla*> rejillas = barra->ambito()->findChildren<RejillaTabla*>();
+        if (rejillas.isEmpty()) continue;  // a window's own toolbar, as the preview's
         ASSERT_EQ(rejillas.size(), 1);
         QWidget* control = rejillas.front();
         if (!enfocar(ventana, control) || !barra->isVisible()) continue;
-        barras.insert(ventana->objectName() + u(" ") + barra->objectName());
+        barras.insert(ventana->objectName() + u(" ") + barra->objectName() +
+                      (barra->isEnabled() ? u("") : u(" (off)")));
 
         tecla(ventana, Qt::Key_F10, Qt::ShiftModifier);
         QMenu* menu = menuAbierto();
@@ -164,26 +167,28 @@ TEST_F(TecladoSecciones, EveryToolOfEverySectionRunsByKeysFromItsGrid) {
     cadaEditorSolicitud([&](QMainWindow& editor, const QString& nombre) {
         SCOPED_TRACE(nombre.toStdString());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        // The detail editors first, while the sections are as loaded. The technical service's
+        // courses have their tools on for a new service and off for one shown.
         cadaDetalle(editor, [&](QWidget* w, bool, MarcoRejilla&) {
-            auto* f = qobject_cast<FormularioDetalle*>(w);
-            // A new service (its courses' tools on) and a stored one (off, only shown).
-            if (w->objectName() == u("frmMostrarServiciosT")) {
-                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            {
                 RespuestasNo no;
                 recorrerSecciones(w, barras);
             }
+            auto* f = qobject_cast<FormularioDetalle*>(w);
             if (f->isVisible()) f->cmdSalir_Click();
         });
         // Last: the tools may leave changes, which closing the editor gives up.
         RespuestasNo no;
         recorrerSecciones(&editor, barras);
     });
-    // The tools without a letter before among them.
+    // Among them the tools that had no letter, and toolbars switched off.
     for (const char* barra :
          {"frmRegistroOperador tlbServTecnicos", "frmRegistroOperador tlbProductores",
           "frmRegistroOperador tlbExplotaciones", "frmRegistroOperador tlbDocumentos",
           "frmSolicitudes tlbProductores", "frmSolicitudes tlbParcelas",
-          "frmSolicitudes tlbDocumentos", "frmMostrarServiciosT tlbCursos"})
+          "frmSolicitudes tlbDocumentos", "frmMostrarServiciosT tlbCursos",
+          "frmMostrarServiciosT tlbCursos (off)", "frmRegistroOperador tlbObtentores (off)"})
         EXPECT_TRUE(barras.count(u(barra))) << barra << " not walked";
 }
 
