@@ -17,10 +17,10 @@ struct DatosRejilla;
 
 // One section of a request editor on screen, whatever the editor: a frame holding the
 // section's toolbar (the common section tools) above its grid, where Shift+F10 and the Menu
-// key open the toolbar's tools as a menu. The grid shows the section's
-// data with one column per key, in the order of the query that fills it (row-state columns
-// hidden). An editor's section derives from this, registers grid and toolbar in its state and
-// handles the toolbar's tools by key.
+// key open the toolbar's tools as a menu. The grid shows the section's data with one column
+// per key, in the order of the query that fills it (row-state columns hidden). An editor's
+// section derives from this, registers grid and toolbar in its state and handles the
+// toolbar's tools by key.
 class MarcoRejilla : public QGroupBox {
     Q_OBJECT
   public:
