@@ -14,6 +14,7 @@
 #include "operator/ui/AbrirEditorOperador.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "operator/ui/frmRegistroOperador.h"
+#include "platform/core/Interaccion.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "programa/ui/AbridoresEditores.h"
@@ -64,6 +65,38 @@ void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar) {
     };
     nivel(0);
 }
+
+// For the scope: every question answered "No" or "Cancelar", every message taken; an error
+// report fails the test.
+class RespuestasNo {
+  public:
+    RespuestasNo() : anterior_(pi::fijarInteraccion(std::make_unique<Respuestas>())) {}
+    ~RespuestasNo() { pi::fijarInteraccion(std::move(anterior_)); }
+
+  private:
+    struct Respuestas : pi::Interaccion {
+        pi::Respuesta mensajeSistema(const QString&, const QString&, pi::Botones b,
+                                     pi::Icono) override {
+            return b == pi::Botones::SiNo || b == pi::Botones::SiNoSinEscape
+                       ? pi::Respuesta::No
+                       : pi::Respuesta::Cancelar;
+        }
+        QString mensaje(const QString&, const QString& tipo) override {
+            return tipo == QLatin1String("P") ? QStringLiteral("N") : QString();
+        }
+        void informeError(const pi::InformeError& e) override {
+            ADD_FAILURE() << "error report: " << e.procedimiento.toStdString() << " "
+                          << e.descripcion.toStdString();
+        }
+        QString elegirFicheroAbrir(const pi::DialogoFichero&) override { return {}; }
+        QString elegirFicheroGuardar(const pi::DialogoFichero&) override { return {}; }
+        QString elegirCarpeta(const QString&, const QString&) override { return {}; }
+        bool abrirDocumento(const QString&) override { return false; }
+        bool abrirAyuda(const QString&, int) override { return false; }
+        void pitido() override {}
+    };
+    std::unique_ptr<pi::Interaccion> anterior_;
+};
 
 class Programa : public ::testing::Test {
   protected:

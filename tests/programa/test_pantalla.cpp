@@ -243,36 +243,6 @@ void alcanzables(QWidget* ventana) {
     }
 }
 
-// For the scope: every question answered "No" or "Cancelar", every message taken; an error
-// report fails the test.
-class RespuestasNo {
-  public:
-    RespuestasNo() : anterior_(fijarInteraccion(std::make_unique<Respuestas>())) {}
-    ~RespuestasNo() { fijarInteraccion(std::move(anterior_)); }
-
-  private:
-    struct Respuestas : Interaccion {
-        Respuesta mensajeSistema(const QString&, const QString&, Botones b, Icono) override {
-            return b == Botones::SiNo || b == Botones::SiNoSinEscape ? Respuesta::No
-                                                                     : Respuesta::Cancelar;
-        }
-        QString mensaje(const QString&, const QString& tipo) override {
-            return tipo == QLatin1String("P") ? u("N") : QString();
-        }
-        void informeError(const InformeError& e) override {
-            ADD_FAILURE() << "error report: " << e.procedimiento.toStdString() << " "
-                          << e.descripcion.toStdString();
-        }
-        QString elegirFicheroAbrir(const DialogoFichero&) override { return {}; }
-        QString elegirFicheroGuardar(const DialogoFichero&) override { return {}; }
-        QString elegirCarpeta(const QString&, const QString&) override { return {}; }
-        bool abrirDocumento(const QString&) override { return false; }
-        bool abrirAyuda(const QString&, int) override { return false; }
-        void pitido() override {}
-    };
-    std::unique_ptr<Interaccion> anterior_;
-};
-
 // One page, for the preview.
 class InformeVacio : public report::Informe {
   public:

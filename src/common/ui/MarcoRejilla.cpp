@@ -49,6 +49,7 @@ MarcoRejilla::MarcoRejilla(const Definicion& d, QWidget* padre) : QGroupBox(d.ti
         jgr_->anadirColumna(clave, clave, 0, !esEstadoFila(clave));
     jgr_->ponPermitirEditar(false);
     jgr_->ponDatos(d.datos);
+    tlb_->ponMenuDesde(jgr_);
 
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(4, 4, 4, 4);
@@ -73,6 +74,7 @@ void MarcoRejilla::ponHerramientas(const std::vector<Herramienta>& lista) {
             tlb_->anadirHerramienta(clave, QString::fromUtf8(h.titulo),
                                     QString::fromUtf8(h.consejo));
         }
+        if (h.enMenu) tlb_->ponTituloMenu(clave, QString::fromUtf8(h.enMenu));
     }
 }
 

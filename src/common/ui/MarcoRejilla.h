@@ -16,10 +16,11 @@ class RejillaTabla;
 struct DatosRejilla;
 
 // One section of a request editor on screen, whatever the editor: a frame holding the
-// section's toolbar (the common section tools) above its grid. The grid shows the section's
-// data with one column per key, in the order of the query that fills it (row-state columns
-// hidden). An editor's section derives from this, registers grid and toolbar in its state and
-// handles the toolbar's tools by key.
+// section's toolbar (the common section tools) above its grid, where Shift+F10 and the Menu
+// key open the toolbar's tools as a menu. The grid shows the section's data with one column
+// per key, in the order of the query that fills it (row-state columns hidden). An editor's
+// section derives from this, registers grid and toolbar in its state and handles the
+// toolbar's tools by key.
 class MarcoRejilla : public QGroupBox {
     Q_OBJECT
   public:
@@ -39,11 +40,14 @@ class MarcoRejilla : public QGroupBox {
     BarraHerramientas* barra() const { return tlb_; }
 
     // A tool of a section's own: a common one takes this caption and hint, any other is
-    // added after the tools already there. A null key is a separator.
+    // added after the tools already there. A null key is a separator. A tool shown as an icon
+    // alone (its caption is its key) is offered in the grid's menu, and answers its Alt letter,
+    // under `enMenu`.
     struct Herramienta {
         const char* clave;
         const char* titulo;
         const char* consejo;
+        const char* enMenu = nullptr;
     };
     void ponHerramientas(const std::vector<Herramienta>& lista);
 

@@ -54,6 +54,7 @@ void frmMostrarServiciosT::crearCursos() {
     jgrCursos->ponColoresCabecera(Qt::white, colorBgr(0x498F85));
     jgrCursos->ponDatos(&cursos_);
     jgrCursos->ponPermitirEditar(true);
+    tlbCursos->ponMenuDesde(jgrCursos);
     capa->setContentsMargins(4, 2, 4, 4);
     capa->setSpacing(2);
     capa->addWidget(tlbCursos);

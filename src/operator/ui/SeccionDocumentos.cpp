@@ -45,6 +45,10 @@ SeccionDocumentos::SeccionDocumentos(EstadoEditor& estado, VistaEditor& vista, Q
     tlb->herramienta(QStringLiteral("ID_Guardar"))->setToolTip(QStringLiteral("Guardar"));
     for (const char* oculta : {"ID_Modificar", "ID_Verdetalle"})
         tlb->ponVisibleHerramienta(QString::fromLatin1(oculta), false);
+    // Shown, but the documents are the skeleton's and the stored ones: none is added or
+    // deleted here.
+    for (const char* inerte : {"ID_Insertarnuevo", "ID_Borrar"})
+        tlb->ponSinAccion(QString::fromLatin1(inerte));
 
     RejillaTabla* jgr = rejilla();
     columna(QStringLiteral("Documento"), QStringLiteral("Documento"), 7695);

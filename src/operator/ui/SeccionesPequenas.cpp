@@ -103,10 +103,11 @@ class SeccionDispuesta : public SeccionRejilla {
             if (QAction* a = barra()->herramienta(QString::fromLatin1(kClaves[i])))
                 a->setToolTip(QString::fromUtf8(d.consejos[i]));
         if (d.numero == RejillaServTecnicos)
-            barra()->anadirHerramienta(
-                QStringLiteral("ID_borrarTodo"), QStringLiteral("borrarTodo"),
-                QStringLiteral("Borra todos los servicios técnicos de la lista no asociados a "
-                               "explotación agraria alguna."));
+            ponHerramientas({{"ID_borrarTodo", "borrarTodo",
+                              "Borra todos los servicios técnicos de la lista no asociados a "
+                              "explotación agraria alguna.",
+                              "Borra todos los servicios técnicos de la lista &no asociados a "
+                              "explotación agraria alguna"}});
         // Only the columns the section's query delivers.
         const auto tiene = [this](const char* clave) {
             return rejilla()->posicionColumna(QString::fromLatin1(clave)) > 0;

@@ -117,8 +117,16 @@ QAction* BarraHerramientas::herramienta(const QString& clave) const {
     return nullptr;
 }
 
+void BarraHerramientas::ponSinAccion(const QString& clave) {
+    if (QAction* accion = herramienta(clave)) {
+        sinAccion_ << accion;
+        accion->setEnabled(false);
+    }
+}
+
 void BarraHerramientas::habilitarHerramienta(const QString& clave, bool habilitada) {
-    if (QAction* accion = herramienta(clave)) accion->setEnabled(habilitada);
+    if (QAction* accion = herramienta(clave))
+        accion->setEnabled(habilitada && !sinAccion_.contains(accion));
 }
 
 bool BarraHerramientas::herramientaHabilitada(const QString& clave) const {

@@ -3,10 +3,12 @@
 #include "platform/rejilla/Rejilla.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QToolBar>
 
 class QAction;
 class QIcon;
+class QMenu;
 
 namespace pi {
 
@@ -32,6 +34,8 @@ class BarraHerramientas : public QToolBar, public Barra {
     void ponTituloMenu(const QString& clave, const QString& titulo);
     // The tool with the key, or nullptr.
     QAction* herramienta(const QString& clave) const;
+    // The tool is shown and has nothing to do: it stays off, whatever would switch it on.
+    void ponSinAccion(const QString& clave);
 
     void habilitarHerramienta(const QString& clave, bool habilitada) override;
     bool herramientaHabilitada(const QString& clave) const override;
@@ -57,6 +61,14 @@ class BarraHerramientas : public QToolBar, public Barra {
     // 0 never.
     quint64 uso() const { return uso_; }
 
+    // Shift+F10 or the Menu key in `control` opens, at its current item, a menu of the tools
+    // the band shows, each on or off as its button (all off while the toolbar is): the keyboard
+    // reaches there every tool, one without a letter too. A tool shown as an icon alone is
+    // offered under its menu caption (ponTituloMenu). Once, for one control.
+    void ponMenuDesde(QWidget* control);
+    // Opens that menu (nothing when the band is hidden or shows no tool).
+    void abrirMenu();
+
   private:
     // The access keys (BarraHerramientasTeclas.cpp).
     void prepararTecla(QAction* accion);
@@ -64,6 +76,9 @@ class BarraHerramientas : public QToolBar, public Barra {
     void marcarUso();
     QPointer<QWidget> ambito_;
     quint64 uso_ = 0;
+    // The menu of the tools (BarraHerramientasMenu.cpp).
+    QPointer<QWidget> control_;
+    QPointer<QMenu> menu_;
 
   signals:
     // A tool was clicked; its key as the toolbar defines it.
@@ -76,6 +91,7 @@ class BarraHerramientas : public QToolBar, public Barra {
     void ajustarSeparadores();
 
     QList<QAction*> fueraDeBanda_;
+    QSet<const QAction*> sinAccion_;
     bool ajustando_ = false;
 };
 
