@@ -48,11 +48,8 @@ inline void rechazaLoTecleado(pi::FormularioDetalle& f, QWidget* campo, const QS
             QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
             break;
         case Camino::TeclaAlt:
-            // To the window, so that its shortcuts see it; the button shows itself pressed for
-            // a moment before it clicks.
+            // To the window, so that its shortcuts see it; the button clicks on the press.
             QTest::keyClick(f.windowHandle(), Qt::Key_A, Qt::AltModifier);
-            (void)QTest::qWaitFor([&] { return guion.llamadas().size() > antes || !f.isVisible(); },
-                                  1000);
             break;
         case Camino::Llamada:
             f.cmdAceptar_Click();

@@ -172,8 +172,8 @@ TEST_F(MarcasGarantias, AcceptingByItsAltKeyChecksTheDecimalStillBeingTyped) {
     guion->esperaMensaje(QStringLiteral("El valor del campo Cantidad Envasada no es válido."));
     const size_t antes = guion->llamadas().size();
     QTest::keyClick(f->windowHandle(), Qt::Key_A, Qt::AltModifier);
-    // The button shows itself pressed for a moment before it clicks.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() > antes; }));
+    // The button clicks on the press.
+    EXPECT_GT(guion->llamadas().size(), antes);
     guion->verificar();
     EXPECT_NE(f->result(), QDialog::Accepted);
     EXPECT_EQ(d(RejillaMarcas).lNumFilas, 1);
@@ -183,7 +183,7 @@ TEST_F(MarcasGarantias, AcceptingByItsAltKeyChecksTheDecimalStillBeingTyped) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3,5"));
     QTest::keyClick(f->windowHandle(), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f->result() == QDialog::Accepted; }));
+    EXPECT_EQ(f->result(), QDialog::Accepted);
     ASSERT_EQ(d(RejillaMarcas).lNumFilas, 2);
     EXPECT_EQ(celda(RejillaMarcas, 1, "N_CANTIDAD").toString(), QStringLiteral("3,50"));
 }

@@ -570,8 +570,8 @@ TEST_F(ServiciosTM, ARefusedCourseDateIsToldOnceEscPutsTheCellBackAndTheWindowSt
             quedaEnLaCelda();
             guion->esperaMensaje(kFechaIncorrecta);
             QTest::keyClick(f.windowHandle(), Qt::Key_A, Qt::AltModifier);
-            // The button shows itself pressed for a moment before it clicks.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return mensajes() == 2; }));
+            // The button clicks on the press, once.
+            EXPECT_EQ(mensajes(), 2);
             QTest::qWait(50);
             EXPECT_EQ(mensajes(), 2);
             quedaEnLaCelda();

@@ -188,30 +188,40 @@ class Programa : public ::testing::Test {
         usar(*operador, QString::fromUtf8("Solicitud de Inscripción de Operador (O)"));
     }
 
+    // The section of a request editor by its number; null when the request's kind hides it or
+    // its toolbar is off, so that it cannot be used.
+    static pi::MarcoRejilla* seccionUsable(QMainWindow& editor, int numero) {
+        auto* operador = qobject_cast<pi::frmRegistroOperador*>(&editor);
+        auto* api = qobject_cast<pi::frmSolicitudes*>(&editor);
+        pi::MarcoRejilla* marco = operador
+                                      ? static_cast<pi::MarcoRejilla*>(operador->seccion(numero))
+                                      : api->seccion(numero);
+        if (!marco || marco->isHidden() || !marco->barra()->isEnabledTo(&editor)) return nullptr;
+        return marco;
+    }
+
     // Every detail editor that the section toolbars of `editor` open, for a new row and for the
     // first row shown, as the user clicks the tools: `actuar` gets each while it is open, and
     // leaves it closed. The activities come first: showing one selects it for the sections that
-    // hang from it.
+    // hang from it. `herramientas` names other tools to open them with; all but "Insertar
+    // nuevo" on the first row.
     void cadaDetalle(
         QMainWindow& editor,
-        const std::function<void(QWidget* detalle, bool nuevo, pi::MarcoRejilla&)>& actuar) {
+        const std::function<void(QWidget* detalle, bool nuevo, pi::MarcoRejilla&)>& actuar,
+        std::initializer_list<const char*> herramientas = {"ID_Insertarnuevo", "ID_Verdetalle"}) {
         using namespace pi::numero_rejilla;
-        auto* operador = qobject_cast<pi::frmRegistroOperador*>(&editor);
-        auto* api = qobject_cast<pi::frmSolicitudes*>(&editor);
         for (int n : {RejillaActividades, RejillaActividadesM, RejillaProductores, RejillaMarcas,
                       RejillaServTecnicos, RejillaUHC, RejillaExplotaciones, RejillaManipuladores,
                       RejillaObtentores, RejillaAPIs, RejillaGarantias, RejillaParcelas}) {
-            pi::MarcoRejilla* marco =
-                operador ? static_cast<pi::MarcoRejilla*>(operador->seccion(n)) : api->seccion(n);
-            // A section the request's kind hides or whose toolbar is off cannot be used.
-            if (!marco || marco->isHidden() || !marco->barra()->isEnabledTo(&editor)) continue;
-            for (const bool nuevo : {true, false}) {
+            pi::MarcoRejilla* marco = seccionUsable(editor, n);
+            if (!marco) continue;
+            for (const char* clave : herramientas) {
+                const bool nuevo = QLatin1String(clave) == QLatin1String("ID_Insertarnuevo");
                 if (!nuevo) {
                     if (marco->rejilla()->numFilas() == 0) continue;
                     marco->rejilla()->ponFilaActual(1);
                 }
-                QAction* a = marco->barra()->herramienta(nuevo ? QStringLiteral("ID_Insertarnuevo")
-                                                               : QStringLiteral("ID_Verdetalle"));
+                QAction* a = marco->barra()->herramienta(QString::fromLatin1(clave));
                 if (!a || !a->isEnabled()) continue;
                 pi::test::conModal([&] { a->trigger(); },
                                    [&](QWidget* w) { actuar(w, nuevo, *marco); });

@@ -1034,3 +1034,180 @@ TEST_F(Teclado, AltAloneShowsTheMenuTheKeyboardIsOn) {
         EXPECT_EQ(dibujo(barra), sinTeclado);
     });
 }
+
+namespace {
+
+// Keys as a typist or a typing tool sends them: each to the control with the focus when it
+// comes, with nothing between them but the events they cause. When the window with the keyboard
+// closes, the window manager hands it to the window left on top (the modal one, else the
+// request editor); a key that comes while none has it is lost.
+class Mecanografo {
+  public:
+    explicit Mecanografo(std::function<QWidget*()> arriba) : arriba_(std::move(arriba)) {}
+    void pulsar(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        aFoco([&](QWidget* foco) { QTest::keyClick(foco, k, m); });
+    }
+    void teclear(const QString& texto) {
+        for (QChar c : texto) aFoco([&](QWidget* foco) { QTest::keyClick(foco, c.toLatin1()); });
+    }
+
+  private:
+    void aFoco(const std::function<void(QWidget*)>& enviar) {
+        if (!QApplication::activeWindow())
+            if (QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                               : arriba_())
+                QApplication::setActiveWindow(w);
+        if (QWidget* foco = QApplication::focusWidget()) enviar(foco);
+        QApplication::processEvents();
+    }
+
+    std::function<QWidget*()> arriba_;
+};
+
+// The request rows every detail editor shows first made such that it accepts them unchanged:
+// the greenhouse activity's product one the activity editor lists, with a product of its own for
+// the greenhouse cycles of its parcels; complete technical services and producers; handlers,
+// suppliers, member groupings and grouping parcels in a province of the region.
+const char* const kFilasAceptables = R"(
+UPDATE PRODUCTOS SET L_PERTENECE_HORTICOLA = 0;
+INSERT INTO PRODUCTOS VALUES (3, '121', 'Pimiento', 'Kg', 23, 'A', 1, 0);
+INSERT INTO VARIEDADES VALUES ('121', 23, 8, 'Italiano');
+UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_VARIEDAD = 7, C_CICLO1 = 121, C_VARCICLO1 = 8
+    WHERE C_VARIEDAD = 99;
+UPDATE SOL_SERVICIOS_TECNICOS SET C_TITULACION = '01', T_TITULACION = NULL,
+    F_TITULACION = coalesce(F_TITULACION, '2001-05-10'),
+    T_APELLIDO2_ST = coalesce(T_APELLIDO2_ST, 'Gil') WHERE T_TIPO <> 'E';
+UPDATE SOL_PRODUCTORES_API SET T_APE2 = 'Gil', T_DOMICILIO = 'C/ Alta 3', L_ROTACION = 0,
+    T_CODPOS = C_PROVINCIA || '003';
+UPDATE SOL_PRODUCTORES_API SET T_CIFNIF = 'B33333337' WHERE T_CIFNIF = 'B33333333';
+UPDATE SOL_PARCELAS_API SET C_PROVINCIA = 41, C_MUNICIPIO = 905, CI_PRODUCTOR = 14;
+)";
+
+class TecladoAceptando : public Programa {
+  protected:
+    TecladoAceptando()
+        : Programa(true, [this](const QString&) {
+              auto bd = carpeta.abrir();
+              bd->exec(QString::fromUtf8(kFilasAceptables));
+              // The province within a register number.
+              for (const auto& [tabla, registro] :
+                   {std::pair{"SOL_OPER_MANIPULADORES", "C_REGISTRO"},
+                    {"SOL_OPER_MANIPULADORES_M", "C_REGISTRO"},
+                    {"SOL_OPER_PROVEEDORES", "C_REGISTRO"},
+                    {"SOL_APIS_UNION", "C_REGISTRO_API"}})
+                  bd->exec(u("UPDATE %1 SET %2 = substr(%2, 1, 2) || '41' || substr(%2, 5)")
+                               .arg(u(tabla), u(registro)));
+          }) {}
+    Mecanografo mecanografo{[this] { return visible(); }};
+};
+
+// What each detail editor is typed in: a field of the row shown and its grid column, what is
+// typed before Alt+A, which the grid keeps, and what right after it.
+struct Tecleo {
+    const char* campo;
+    const char* columna;
+    const char* antes;
+    const char* despues;
+};
+const std::map<QString, Tecleo> kTecleos = {
+    {u("frmMostrarActividades"), {"fpCantidad", "N_CANTIDAD", "1600", "5"}},
+    {u("frmMostrarActividades_M"), {"fpRegInd", "C_REGISTRO", "AAA", "BBB"}},
+    {u("frmMostrarProductores"), {"fpDomicilio", "T_DOMICILIO", "AAA", "BBB"}},
+    {u("frmMostrarMarcas"), {"fpDescripcion", "T_MARCA_COMERCIAL", "AAA", "BBB"}},
+    {u("frmMostrarServiciosT"), {"fpNombre", "T_NOMBRE_ST", "AAA", "BBB"}},
+    {u("frmMostrarUHC"), {"fpObserv", "T_OBSERVACIONES", "AAA", "BBB"}},
+    {u("frmMostrarExplotaciones"), {"fpIdParcela", "C_IDPARCELA", "AAA", "BBB"}},
+    {u("frmMostrarManipuladores"), {"fpNombre", "T_NOMBRE", "AAA", "BBB"}},
+    {u("frmMostrarProveedores"), {"fpNombre", "T_NOMBRE", "AAA", "BBB"}},
+    {u("frmMostrarAPIs"), {"fpDescrip", "D_API", "AAA", "BBB"}},
+    {u("frmMostrarGarantias"), {"fpCantidad", "N_CANTIDAD", "12", "3"}},
+    {u("frmMostrarParcelas"), {"fpParcela", "Parcela", "12", "3"}},
+};
+
+}  // namespace
+
+// In every detail editor, what is typed right after Alt+A ("Aceptar") never lands in the row
+// it accepts: the grid keeps what the field held at the letter.
+TEST_F(TecladoAceptando, KeysTypedRightAfterAltAStayOutOfTheAcceptedRow) {
+    std::set<QString> probados;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        cadaDetalle(editor,
+                    [&](QWidget* w, bool, MarcoRejilla& marco) {
+                        const QString nombre = w->objectName();
+                        SCOPED_TRACE(nombre.toStdString());
+                        auto* f = qobject_cast<FormularioDetalle*>(w);
+                        ASSERT_TRUE(f);
+                        ASSERT_TRUE(kTecleos.count(nombre));
+                        const Tecleo& t = kTecleos.at(nombre);
+                        auto* campo = f->findChild<QLineEdit*>(u(t.campo));
+                        ASSERT_TRUE(campo);
+                        // A field the row's state keeps from changing is tried in another editor.
+                        if (!campo->isEnabled() || campo->isReadOnly()) return f->cmdSalir_Click();
+                        const int fila = marco.rejilla()->filaActual();
+                        const size_t mensajes = guion->llamadas().size();
+                        DarFoco(campo);
+                        mecanografo.pulsar(Qt::Key_A, Qt::ControlModifier);
+                        mecanografo.teclear(u(t.antes));
+                        mecanografo.pulsar(Qt::Key_A, Qt::AltModifier);
+                        mecanografo.teclear(u(t.despues));
+                        // Nothing left on its way.
+                        QTest::qWait(150);
+                        EXPECT_FALSE(f->isVisible());
+                        EXPECT_EQ(f->result(), QDialog::Accepted);
+                        EXPECT_EQ(guion->llamadas().size(), mensajes) << "a message was shown";
+                        const DatosRejilla& datos = *marco.rejilla()->datos();
+                        const int columna = datos.columna(u(t.columna));
+                        ASSERT_GE(columna, 0) << datos.claves.join(u(" ")).toStdString();
+                        EXPECT_EQ(datos.matriz(columna, fila - 1).toString(), u(t.antes));
+                        probados.insert(nombre);
+                        if (f->isVisible()) f->cmdSalir_Click();
+                    },
+                    {"ID_Modificar"});
+    });
+    for (const auto& [nombre, tecleo] : kTecleos)
+        EXPECT_TRUE(probados.count(nombre)) << nombre.toStdString() << " not tried";
+}
+
+// A UHC typed, Alt+A, Alt+V ("Insertar nuevo") and the next one typed at once, as a typing tool
+// sends them: the first row holds what was typed before Alt+A, and the next UHC's editor opens
+// and gets the rest.
+TEST_F(TecladoAceptando, TheNextUhcTypedRightAfterAltAAndAltVGoesToItsOwnEditor) {
+    int probados = 0;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        MarcoRejilla* marco = seccionUsable(editor, RejillaUHC);
+        if (!marco) return;
+        ++probados;
+        const int filas = marco->rejilla()->numFilas();
+        QApplication::setActiveWindow(&editor);
+        DarFoco(marco->rejilla());
+        QString siguiente;
+        test::conModal(
+            [&] { mecanografo.pulsar(Qt::Key_V, Qt::AltModifier); },
+            [&](QWidget* primero) {
+                ASSERT_EQ(enFoco(), u("fpDescrip"));
+                mecanografo.teclear(u("TYPEAHEAD"));
+                bool abierto = false;
+                test::conModal(
+                    [&] {
+                        mecanografo.pulsar(Qt::Key_A, Qt::AltModifier);
+                        mecanografo.pulsar(Qt::Key_V, Qt::AltModifier);
+                        if (!abierto) mecanografo.teclear(u("SECOND"));
+                    },
+                    [&](QWidget* segundo) {
+                        abierto = true;
+                        EXPECT_NE(segundo, primero);
+                        mecanografo.teclear(u("SECOND"));
+                        siguiente = enFoco();
+                        if (auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                            siguiente += u(" ") + campo->text();
+                        qobject_cast<FormularioDetalle*>(segundo)->cmdSalir_Click();
+                    });
+                QTest::qWait(150);
+            });
+        EXPECT_EQ(siguiente, u("fpDescrip SECOND"));
+        ASSERT_EQ(marco->rejilla()->numFilas(), filas + 1);
+        const DatosRejilla& datos = *marco->rejilla()->datos();
+        EXPECT_EQ(datos.matriz(datos.columna(u("D_UHC")), filas).toString(), u("TYPEAHEAD"));
+    });
+    EXPECT_EQ(probados, 2) << "the UHC sections of both request editors";
+}

@@ -213,6 +213,53 @@ TEST_F(VistaPrevia, PrintAnsweredWithAFileOrCancelled) {
     gDigitoControl = {};
 }
 
+// "&Imprimir" opens the program's own print dialog; Esc there closes the dialog alone. Its
+// release comes to the preview, which has the keyboard again: the preview stays. An Esc pressed
+// in the preview closes it from any of its controls.
+TEST_F(VistaPrevia, EscInThePrintDialogLeavesThePreviewOpen) {
+    for (const char* control : {"", "cboZoom", "txtPagina", "arvInforme"}) {
+        SCOPED_TRACE(control);
+        const bool primera = !*control;
+        QPointer<frmVistaPrevia> vista;
+        bool impresion = false, abierta = false;
+        test::conModal(
+            [&] {
+                MostrarImpresoOperador(impreso("rptCeseOperador", kIX), nullptr,
+                                       DialogoImpresionQt);
+            },
+            [&](QWidget* w) {
+                vista = qobject_cast<frmVistaPrevia*>(w);
+                ASSERT_TRUE(vista);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                if (primera) {
+                    test::conModal(
+                        [&] { QTest::keyClick(w->windowHandle(), Qt::Key_I, Qt::AltModifier); },
+                        [&](QWidget* d) {
+                            impresion = d != w && d->parentWidget() == w;
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+                            QTest::keyPress(d->windowHandle(), Qt::Key_Escape);
+                        });
+                    QTest::keyRelease(w->windowHandle(), Qt::Key_Escape);
+                    QApplication::processEvents();
+                    abierta = w->isVisible();
+                } else {
+                    auto* c = w->findChild<QWidget*>(QString::fromLatin1(control));
+                    ASSERT_TRUE(c);
+                    (c->focusProxy() ? c->focusProxy() : c)->setFocus();
+                    ASSERT_TRUE(c == QApplication::focusWidget() ||
+                                c->isAncestorOf(QApplication::focusWidget()));
+                }
+                QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+                if (w->isVisible()) w->close();
+            });
+        if (primera) {
+            EXPECT_TRUE(impresion) << "no print dialog over the preview";
+            EXPECT_TRUE(abierta) << "Esc in the print dialog closed the preview";
+        }
+        EXPECT_TRUE(vista.isNull()) << "Esc in the preview left it open";
+    }
+}
+
 // A real signatory's name, surnames first, printed from the preview: on each of the three
 // forms it reads back whole after "Fdo.:", inside its box and above the barcode beside it, and
 // that barcode, read on its own, carries the code.

@@ -12,12 +12,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -355,6 +357,57 @@ TEST_F(TeclasAcceso, AToolShownAsAnIconOrInTheOverflowMenuStillAnswers) {
     alt(Qt::Key_Z);
     EXPECT_EQ(uno.pulsadas,
               (QStringList{QStringLiteral("Deshacer"), QStringLiteral("Actualizar")}));
+}
+
+// Letters typed right after a button's Alt letter, as fast as a typist or a typing tool sends
+// them: the button acts on the press, before they come, so they go to whatever has the focus
+// then. A button that closes its window has already taken what was typed before (its record)
+// and nothing after; one that leaves the window open leaves them to the field.
+TEST(BotonesAcceso, AButtonsLetterActsBeforeTheKeysTypedAfterIt) {
+    const struct {
+        const char* titulo;
+        bool cierra;
+    } casos[] = {{"&Aceptar", true}, {"&Anotar", false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.titulo);
+        test::GuionInstalado guion;
+        QDialog ventana;
+        auto* capa = new QVBoxLayout(&ventana);
+        auto* campo = new QLineEdit(&ventana);
+        auto* boton = new QPushButton(QString::fromUtf8(caso.titulo), &ventana);
+        capa->addWidget(campo);
+        capa->addWidget(boton);
+        QStringList leidos;
+        QObject::connect(boton, &QPushButton::clicked, [&] {
+            leidos << campo->text();
+            if (caso.cierra) ventana.accept();
+        });
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        campo->setFocus();
+        // Each key to the widget that has the focus when it comes (none: the key is lost).
+        const auto teclear = [](const QString& texto) {
+            for (QChar c : texto) {
+                if (QWidget* foco = QApplication::focusWidget())
+                    QTest::keyClick(foco, c.toLatin1());
+                QApplication::processEvents();
+            }
+        };
+        teclear(QStringLiteral("AAA"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QApplication::processEvents();
+        teclear(QStringLiteral("BBB"));
+        EXPECT_EQ(leidos, QStringList{QStringLiteral("AAA")});
+        EXPECT_EQ(ventana.isVisible(), !caso.cierra);
+        if (!caso.cierra) {
+            EXPECT_EQ(campo->text(), QStringLiteral("AAABBB"));
+        }
+        // Nothing still on its way.
+        QTest::qWait(150);
+        EXPECT_EQ(leidos, QStringList{QStringLiteral("AAA")});
+        EXPECT_EQ(guion->pitidos(), 0);
+    }
 }
 
 }  // namespace

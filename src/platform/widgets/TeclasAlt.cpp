@@ -4,6 +4,7 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/Controles.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -84,6 +85,24 @@ bool teclaAlt(QObject* objeto, QKeyEvent* k, bool reclamo) {
     return true;
 }
 
+// A button's access key clicks it on the press. The toolkit shows it pressed and clicks only
+// about 100 ms later, and what was typed meanwhile went to the field with the focus: into the
+// record the click then accepted.
+class BotonAlInstante : public QObject {
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::Shortcut) return false;
+        auto* boton = qobject_cast<QAbstractButton*>(objeto);
+        const auto* atajo = static_cast<QShortcutEvent*>(evento);
+        // A letter two buttons share still moves the focus between them, as the toolkit does.
+        if (!boton || atajo->isAmbiguous() || atajo->key() != boton->shortcut()) return false;
+        if (boton->isCheckable() && (boton->focusPolicy() & Qt::ClickFocus))
+            boton->setFocus(Qt::ShortcutFocusReason);
+        boton->click();
+        return true;
+    }
+};
+
 }  // namespace
 
 bool esAltConCaracter(const QKeyEvent* evento) {
@@ -101,6 +120,7 @@ int teclaDeTitulo(const QString& titulo) {
 
 void InstalarTeclasAlt() {
     instalarFiltroTeclas(QStringLiteral("TeclasAlt"), teclaAlt);
+    instalarFiltroAplicacion(QStringLiteral("BotonAlInstante"), [] { return new BotonAlInstante; });
 }
 
 }  // namespace pi

@@ -36,7 +36,9 @@ int teclaDeTitulo(const QString& titulo);
 //      used last or else the first.
 // A tool found disabled, or a key nobody has, types nothing in any field, cell or list and
 // beeps. Tools of one toolbar sharing the letter take the focus in turn
-// (BarraHerramientas::pulsarTecla). Installing it again does nothing.
+// (BarraHerramientas::pulsarTecla). A button's own letter clicks it on the press, so the keys
+// typed after it go to whatever has the focus once it has acted. Installing it again does
+// nothing.
 void InstalarTeclasAlt();
 
 }  // namespace pi

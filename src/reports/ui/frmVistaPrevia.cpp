@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGraphicsView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
@@ -268,14 +267,6 @@ void frmVistaPrevia::Imprimir() {
     if (!dialogo_(impresora, this)) return;
     impresora.setFullPage(true);
     report::pintarPaginas(*informe_, impresora);
-}
-
-void frmVistaPrevia::keyReleaseEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QDialog::keyReleaseEvent(evento);
 }
 
 }  // namespace pi

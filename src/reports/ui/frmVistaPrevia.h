@@ -29,7 +29,9 @@ bool DialogoImpresionQt(QPrinter& impresora, QWidget* padre);
 // The preview of a printed form: its pages with paging and zoom, and the Spanish toolbar,
 // whose tools are addressed by position as the viewer's were (2 "&Imprimir", 4 and 5 zoom, 6
 // zoom box, 8 and 9 pages, 10 page box, 12 and 13 unavailable, 14 "Ca&ncelar"
-// unavailable, 15 "&Salir"). Maximised and modal; Esc, "&Salir" and the close box end it.
+// unavailable, 15 "&Salir"). Maximised and modal; Esc, "&Salir" and the close box end it. Esc
+// acts on its press, as the dialog's own: the release of an Esc pressed in the print dialog
+// comes here once that has closed, and must not end the preview too.
 // Every tool answers Tab and its Alt letter; it opens with the focus on "&Imprimir".
 class frmVistaPrevia : public QDialog {
     Q_OBJECT
@@ -50,7 +52,6 @@ class frmVistaPrevia : public QDialog {
     QPrintPreviewWidget* arvInforme = nullptr;
 
   protected:
-    void keyReleaseEvent(QKeyEvent* evento) override;
     // Opens with the focus on "&Imprimir".
     void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
