@@ -73,12 +73,6 @@ class CopiaUnica : public ::testing::Test {
     QTemporaryDir temporalA, temporalB;
 };
 
-// The process a start runs in, as another user of the computer (only the superuser can).
-void comoOtroUsuario() {
-    const gid_t grupo = 65534;
-    if (::setgroups(1, &grupo) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(97);
-}
-
 // A program folder deep in the user's documents: its path passes what a socket's path may
 // hold (108 bytes) by far.
 QString carpetaHonda(const QTemporaryDir& raiz) {
@@ -102,7 +96,7 @@ class OtraCuenta {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(par[0]);
-            comoOtroUsuario();
+            test::comoOtraCuenta();
             // Only system calls from here: the parent's other threads do not exist here.
             for (char orden; ::read(par[1], &orden, 1) == 1;) {
                 if (orden == 'n') tomarNombres();
@@ -190,6 +184,17 @@ void esperarTraspaso(QProcess& segunda, const QString& carpeta) {
     EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(segunda.exitCode(), 0) << salida(segunda);
     EXPECT_TRUE(QFile::exists(ldbEn(carpeta))) << "the start went on beside the running copy";
+}
+
+// Whether a process holds the write lock a running copy holds on its lock file.
+bool bloqueadoParaEscribir(const QString& bloqueo) {
+    const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY | O_CLOEXEC);
+    struct flock marca {};
+    marca.l_type = F_RDLCK;
+    marca.l_whence = SEEK_SET;
+    const bool si = fd >= 0 && ::fcntl(fd, F_GETLK, &marca) == 0 && marca.l_type == F_WRLCK;
+    if (fd >= 0) ::close(fd);
+    return si;
 }
 
 // ---------------------------------------------------------------- the closing copy
@@ -321,7 +326,7 @@ TEST_F(CopiaUnica, AnotherUserStartsTheProgramAfterAFirstStartWithPrivateFiles) 
 
     dejarLdbEn(carpetaComun.ruta());
     QProcess otra;
-    test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(), {nullptr, comoOtroUsuario});
+    test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(), {nullptr, test::comoOtraCuenta});
     EXPECT_TRUE(arrancadaEn(carpetaComun.ruta()))
         << "the other user's copy did not go on (" << (enMarcha(otra) ? "running" : "ended")
         << "); it printed:\n"
@@ -431,12 +436,7 @@ TEST_F(CopiaUnica, ACopyWhoseLockFileWentIsStillHandedOverTo) {
         test::iniciarPrograma(segunda, carpeta.ruta(), temporalB.path());
         esperarTraspaso(segunda, carpeta.ruta());
         ASSERT_TRUE(enMarcha(primera)) << salida(primera);
-        const auto tomado = [&] {
-            const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY | O_CLOEXEC);
-            const bool si = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-            if (fd >= 0) ::close(fd);
-            return si;
-        };
+        const auto tomado = [&] { return bloqueadoParaEscribir(bloqueo); };
         EXPECT_TRUE(QTest::qWaitFor(tomado, kPlazoMs)) << "the running copy left the folder free";
         primera.kill();
         primera.waitForFinished();

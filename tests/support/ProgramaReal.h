@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/input.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +68,13 @@ class TecladoPrograma {
     int fd_ = -1;
     bool ok_ = false;
 };
+
+// The process it is called in, as another account of the computer (uid 65534, no group of
+// the caller's); only the superuser can. Only system calls: it may run between fork and exec.
+inline void comoOtraCuenta() {
+    const gid_t grupo = 65534;
+    if (::setgroups(1, &grupo) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(97);
+}
 
 // What a start may add: the keyboard it reads, and what its process does before the program
 // runs in it (a umask, another user).
