@@ -68,9 +68,8 @@ int privadaEn(int base, const char* nombre, const QString& ruta, QString* motivo
     }
     const int fd = ::openat(base, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        *motivo = errno == ELOOP || errno == ENOTDIR
-                      ? ruta + QStringLiteral(": no es una carpeta")
-                      : enPalabras(ruta, errno);
+        *motivo = errno == ELOOP || errno == ENOTDIR ? ruta + QStringLiteral(": no es una carpeta")
+                                                     : enPalabras(ruta, errno);
         return -1;
     }
     struct stat datos {};
@@ -211,13 +210,13 @@ void quitarRestos(int carpeta, const QByteArray& propio) {
     ::closedir(d);
     for (const QByteArray& nombre : nombres) {
         if (!nombre.startsWith(kPrefijo)) continue;
-        const QByteArray base =
-            nombre.endsWith(kSufijoEstado) ? nombre.chopped(qsizetype(sizeof kSufijoEstado) - 1)
-                                           : nombre;
+        const QByteArray base = nombre.endsWith(kSufijoEstado)
+                                    ? nombre.chopped(qsizetype(sizeof kSufijoEstado) - 1)
+                                    : nombre;
         if (base == propio) continue;
         const QByteArray estado = base + kSufijoEstado;
-        const int fd = ::openat(carpeta, estado.constData(),
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd =
+            ::openat(carpeta, estado.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         const bool vivo = fd >= 0 && marcado(fd, 0);
         if (fd >= 0) ::close(fd);
         if (!vivo) ::unlinkat(carpeta, nombre.constData(), 0);
@@ -273,7 +272,8 @@ QString motivoBloqueo(const QString& ruta, int numero) {
 // Whether the folder's name still gives the file open as `fd`: a lock on a file deleted or
 // replaced meanwhile keeps nobody out.
 bool nombraAlBloqueado(int carpeta, int fd) {
-    struct stat nombre {}, abierto {};
+    struct stat nombre {
+    }, abierto{};
     return ::fstatat(carpeta, kNombreBloqueo, &nombre, AT_SYMLINK_NOFOLLOW) == 0 &&
            ::fstat(fd, &abierto) == 0 && nombre.st_dev == abierto.st_dev &&
            nombre.st_ino == abierto.st_ino;
@@ -398,8 +398,8 @@ InstanciaUnica::Estado InstanciaUnica::ocupar(int plazoMs) {
         return Estado::SinBloqueo;
     }
     if (carpeta_ < 0)
-        carpeta_ = ::open(QFile::encodeName(carpeta).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        carpeta_ =
+            ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (carpeta_ < 0 || ::fstat(carpeta_, &datosCarpeta_) != 0) {
         motivo_ = enPalabras(carpeta, errno);
         return Estado::SinBloqueo;
@@ -539,9 +539,9 @@ bool InstanciaUnica::sanearBloqueo() {
     if (::fstatat(carpeta_, kNombreBloqueo, &datos, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(datos.st_mode) || !duenosDe(datos, {"POSIX", "OFDLCK"}, true).isEmpty())
         return false;
-    const QByteArray nuevo =
-        QByteArray(kNombreBloqueo) + '.' +
-        QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".tmp";
+    const QByteArray nuevo = QByteArray(kNombreBloqueo) + '.' +
+                             QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
+                             ".tmp";
     const int fd = ::openat(carpeta_, nuevo.constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
@@ -662,10 +662,12 @@ void InstanciaUnica::vigilarBloqueo() {
     // A start taking the new file meanwhile finds the folder held and lets it go.
     if (perdidaDicha_ || (fichero && carpetaTomada_)) return;
     perdidaDicha_ = true;
-    const QString motivo = !fichero ? motivoBloqueo(rutaBloqueo_, S_ISLNK(datos.st_mode) ? ELOOP : ENODEV)
-                           : numero == EAGAIN ? rutaBloqueo_ + QStringLiteral(": otro proceso lo "
-                                                                              "tiene tomado")
-                                              : motivoBloqueo(rutaBloqueo_, numero);
+    const QString motivo =
+        !fichero           ? motivoBloqueo(rutaBloqueo_, S_ISLNK(datos.st_mode) ? ELOOP : ENODEV)
+        : numero == EAGAIN ? rutaBloqueo_ + QStringLiteral(
+                                                ": otro proceso lo "
+                                                "tiene tomado")
+                           : motivoBloqueo(rutaBloqueo_, numero);
     emit bloqueoPerdido(motivo, !carpetaTomada_);
 }
 

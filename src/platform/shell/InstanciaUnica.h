@@ -86,14 +86,14 @@ class InstanciaUnica : public QObject {
 
     QString rutaBloqueo_;
     QString aviso_;
-    int carpeta_ = -1;   // the program folder: locked for the whole run
+    int carpeta_ = -1;  // the program folder: locked for the whole run
     bool carpetaTomada_ = false;
     struct stat datosCarpeta_ {};
     int bloqueo_ = -1;   // pi.enmarcha, write-locked
     int privada_ = -1;   // the user's private folder
     QByteArray nombre_;  // the installation's name there
     int escucha_ = -1;
-    int estado_ = -1;    // held at byte 0 while the copy runs, at byte 1 from its exit on
+    int estado_ = -1;  // held at byte 0 while the copy runs, at byte 1 from its exit on
     bool perdidaDicha_ = false;
     bool saliendo_ = false;
     QSocketNotifier* notificador_ = nullptr;
