@@ -162,7 +162,7 @@ bool textoEntero(const QLabel& l) {
 mode_t modo(const QString& ruta) {
     struct stat datos {};
     return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode & 07777
-                                                                      : mode_t(-1);
+                                                                     : mode_t(-1);
 }
 
 }  // namespace
@@ -203,8 +203,7 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
     QTemporaryDir raiz;
     const QString sinCasa = raiz.filePath(QStringLiteral("no-existe"));
     const bool superusuario = ::geteuid() == 0;
-    const bool conRuntime =
-        QFileInfo(QStringLiteral("/run/user/%1").arg(::geteuid())).isDir();
+    const bool conRuntime = QFileInfo(QStringLiteral("/run/user/%1").arg(::geteuid())).isDir();
     struct Caso {
         const char* nombre;
         std::function<QList<int>()> preparar;  // the descriptors to close afterwards
@@ -233,9 +232,10 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
          QStringLiteral("El programa ya está abierto en esta carpeta, pero no se le puede pedir "
                         "que pase al frente: no hay una carpeta privada de este usuario donde "
                         "encontrarse (") +
-             sinCasa + QStringLiteral(": no existe; /run/user/%1: no existe). Búsquelo entre las "
-                                      "ventanas abiertas.")
-                           .arg(::geteuid()),
+             sinCasa +
+             QStringLiteral(": no existe; /run/user/%1: no existe). Búsquelo entre las "
+                            "ventanas abiertas.")
+                 .arg(::geteuid()),
          conRuntime},
         {"a lock file that cannot be opened",
          [&] {
@@ -309,7 +309,8 @@ TEST_F(Arranque, AStartWhileTheUsersCopyClosesShowsAWindowAndOpensOnceItHasEnded
             if (w->isVisible())
                 for (const QLabel* l : w->findChildren<QLabel*>()) {
                     vistos << l->text();
-                    if (l->text() == espera) entera = textoEntero(*l) && w->rect().contains(l->geometry());
+                    if (l->text() == espera)
+                        entera = textoEntero(*l) && w->rect().contains(l->geometry());
                 }
         test::escribirFichero(control.filePath(QStringLiteral("sigue")), {});
     });
@@ -456,8 +457,7 @@ TEST_F(Arranque, ALockFileThatCannotBeHadIsExplainedByItsRealCause) {
         {"a link to a private file elsewhere", [&] { enlazar(ajeno); },
          "es un enlace, no un fichero"},
         {"a link to nothing", [&] { enlazar(inexistente); }, "es un enlace, no un fichero"},
-        {"a pipe",
-         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(bloqueo).constData(), 0666), 0); },
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(bloqueo).constData(), 0666), 0); },
          "no es un fichero"},
     };
     for (const Caso& c : casos) {
@@ -491,8 +491,8 @@ TEST_F(Arranque, TheLockFileOpensOnlyToWhoeverMayWriteTheFolderWhateverTheUmask)
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
     const QByteArray rutaCarpeta = QFile::encodeName(carpeta.ruta());
     const std::pair<mode_t, mode_t> casos[] = {
-        {0700, 0600}, {0755, 0600}, {0750, 0600}, {0770, 0660}, {0775, 0660}, {0777, 0666},
-        {01777, 0666},
+        {0700, 0600}, {0755, 0600}, {0750, 0600},  {0770, 0660},
+        {0775, 0660}, {0777, 0666}, {01777, 0666},
     };
     for (const mode_t mascara : {mode_t(077), mode_t(0)}) {
         for (const auto& [deCarpeta, deFichero] : casos) {

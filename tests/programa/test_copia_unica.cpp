@@ -326,7 +326,8 @@ TEST_F(CopiaUnica, AnotherUserStartsTheProgramAfterAFirstStartWithPrivateFiles) 
 
     dejarLdbEn(carpetaComun.ruta());
     QProcess otra;
-    test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(), {nullptr, test::comoOtraCuenta});
+    test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(),
+                          {nullptr, test::comoOtraCuenta});
     EXPECT_TRUE(arrancadaEn(carpetaComun.ruta()))
         << "the other user's copy did not go on (" << (enMarcha(otra) ? "running" : "ended")
         << "); it printed:\n"

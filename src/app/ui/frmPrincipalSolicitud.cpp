@@ -127,12 +127,14 @@ frmPrincipalSolicitud::frmPrincipalSolicitud(QWidget* parent)
             [](const QString& motivo, bool sinInstalacion) {
                 const QString texto =
                     sinInstalacion
-                        ? QStringLiteral("Otra copia del programa podría abrirse en esta carpeta "
-                                         "mientras esta sigue abierta: no se puede mantener su "
-                                         "bloqueo (") +
+                        ? QStringLiteral(
+                              "Otra copia del programa podría abrirse en esta carpeta "
+                              "mientras esta sigue abierta: no se puede mantener su "
+                              "bloqueo (") +
                               motivo + QStringLiteral("). Cierre el programa y vuelva a abrirlo.")
-                        : QStringLiteral("El fichero de bloqueo del programa se ha sustituido "
-                                         "por otra cosa y se deja como está (") +
+                        : QStringLiteral(
+                              "El fichero de bloqueo del programa se ha sustituido "
+                              "por otra cosa y se deja como está (") +
                               motivo + QStringLiteral(")");
                 MostrarError(Fallo(errores::AccesoRuta, texto),
                              QStringLiteral("frmPrincipalSolicitud"),
