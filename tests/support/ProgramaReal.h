@@ -81,6 +81,7 @@ inline void comoOtraCuenta() {
 struct OpcionesInicio {
     const TecladoPrograma* teclado = nullptr;
     std::function<void()> enElHijo;
+    std::function<void(QProcessEnvironment&)> entorno;  // changes to the caller's environment
 };
 
 // Starts the program installed in `carpeta`, off screen, with `temporal` for its temporary
@@ -92,6 +93,7 @@ inline void iniciarPrograma(QProcess& programa, const QString& carpeta, const QS
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (opciones.teclado)
         entorno.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), opciones.teclado->ajuste());
+    if (opciones.entorno) opciones.entorno(entorno);
     programa.setProcessEnvironment(entorno);
     programa.setProcessChannelMode(QProcess::MergedChannels);
     if (opciones.enElHijo) programa.setChildProcessModifier(opciones.enElHijo);
