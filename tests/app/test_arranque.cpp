@@ -31,6 +31,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -603,15 +605,18 @@ TEST_F(Arranque, ARunningCopyThatCannotKeepItsLockFileSaysSo) {
     ::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0700);
 }
 
-// Runs in a child process only, as another account that may write the parent's folder: 50 times
-// it deletes the lock file under the parent's running copy and starts at once.
-TEST(OtraCuentaHija, DeletesTheLockFileAndStartsAtOnce) {
+// Runs in a child process only, as another account that may write the parent's folder: round
+// after round it starts beside the parent's running copy, every other round (every round with
+// PI_AJENA_BORRAR) deleting the lock file just before.
+TEST(OtraCuentaHija, StartsBesideTheRunningCopy) {
     const QString carpeta = QString::fromLocal8Bit(qgetenv("PI_AJENA_CARPETA"));
     if (carpeta.isEmpty()) GTEST_SKIP() << "run by the start-up test as its child";
+    const int rondas = qEnvironmentVariableIntValue("PI_AJENA_RONDAS");
+    const bool siempre = qEnvironmentVariableIsSet("PI_AJENA_BORRAR");
     fijarCarpetaPrograma(carpeta);
-    for (int ronda = 0; ronda < 50; ++ronda) {
+    for (int ronda = 0; ronda < rondas; ++ronda) {
         SCOPED_TRACE(ronda);
-        QFile::remove(InstanciaUnica::rutaBloqueo(carpeta));
+        if (siempre || ronda % 2 == 0) QFile::remove(InstanciaUnica::rutaBloqueo(carpeta));
         InstanciaUnica otra;
         EXPECT_EQ(otra.ocupar(), InstanciaUnica::Estado::OtroUsuario);
     }
@@ -619,26 +624,52 @@ TEST(OtraCuentaHija, DeletesTheLockFileAndStartsAtOnce) {
 }
 
 // A folder every account may write: another one deletes the lock file under the user's copy
-// and starts its own at once. It never goes on beside the user's.
+// and starts its own at once, 50 times; then again where /proc hides the user's processes from
+// it. It never goes on beside the user's copy, and it is told at once that another user has
+// the program open.
 TEST_F(Arranque, ALockFileDeletedUnderARunningCopyNeverLetsAnotherAccountStartBesideIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
     ASSERT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0777), 0);
     InstanciaUnica copia;
     ASSERT_EQ(copia.ocupar(), InstanciaUnica::Estado::Primera);
-    QProcess otra;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("PI_AJENA_CARPETA"), carpeta.ruta());
-    otra.setProcessEnvironment(entorno);
-    otra.setProcessChannelMode(QProcess::MergedChannels);
-    otra.setChildProcessModifier(test::comoOtraCuenta);
-    otra.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=OtraCuentaHija.*")});
-    // The running copy's own checks go on meanwhile.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return otra.state() == QProcess::NotRunning; }, 120000));
-    const std::string salida = otra.readAll().toStdString();
-    EXPECT_EQ(otra.exitStatus(), QProcess::NormalExit) << salida;
-    EXPECT_EQ(otra.exitCode(), 0) << salida;
-    EXPECT_NE(salida.find("[  PASSED  ] 1 test"), std::string::npos) << salida;
+    const auto procOculto = [] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("proc", "/proc", "proc", 0, "hidepid=2") != 0)
+            ::_exit(98);
+        test::comoOtraCuenta();
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> enElHijo;
+        const char* rondas;
+        bool siempreBorra;
+    };
+    const Caso casos[] = {
+        {"another account", test::comoOtraCuenta, "50", true},
+        {"another account that /proc keeps from seeing the user's processes", procOculto, "4",
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QProcess otra;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("PI_AJENA_CARPETA"), carpeta.ruta());
+        entorno.insert(QStringLiteral("PI_AJENA_RONDAS"), QString::fromLatin1(c.rondas));
+        if (c.siempreBorra) entorno.insert(QStringLiteral("PI_AJENA_BORRAR"), QStringLiteral("1"));
+        otra.setProcessEnvironment(entorno);
+        otra.setProcessChannelMode(QProcess::MergedChannels);
+        otra.setChildProcessModifier(c.enElHijo);
+        otra.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=OtraCuentaHija.*")});
+        // The running copy's own checks go on meanwhile.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return otra.state() == QProcess::NotRunning; }, 120000));
+        const std::string salida = otra.readAll().toStdString();
+        EXPECT_EQ(otra.exitStatus(), QProcess::NormalExit) << salida;
+        EXPECT_EQ(otra.exitCode(), 0) << salida;
+        EXPECT_NE(salida.find("[  PASSED  ] 1 test"), std::string::npos) << salida;
+    }
     ::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0700);
 }
 
