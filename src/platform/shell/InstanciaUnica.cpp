@@ -237,8 +237,7 @@ void prepararNuevo(int fd, const struct stat& carpeta) {
 }
 
 // Opens the lock file for writing, making it when missing, never through a link. -1 with the
-// system's error number in `numero`; EEXIST when it came and went meanwhile; EFTYPE-like
-// ENODEV when it is no file.
+// system's error number in `numero`: EEXIST when it came meanwhile, ENODEV when it is no file.
 int abrirBloqueo(int carpeta, const struct stat& datosCarpeta, int* numero) {
     constexpr int kBanderas = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::openat(carpeta, kNombreBloqueo, kBanderas);
@@ -505,7 +504,8 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
     }
     // Only a write lock is a copy's: whoever only reads the file keeps nobody out.
     const QList<long> procesos = duenosDe(datos, {"POSIX", "OFDLCK"}, true);
-    if (!procesos.isEmpty()) return clasificar(procesos);
+    const Dueno dueno = procesos.isEmpty() ? Dueno::Libre : clasificar(procesos);
+    if (dueno != Dueno::Libre) return dueno;
     if (sanearBloqueo()) return Dueno::Reintentar;
     motivo_ = rutaBloqueo_ +
               QStringLiteral(": lo tiene tomado otra cuenta, que no puede escribir en la carpeta");
