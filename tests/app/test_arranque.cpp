@@ -521,6 +521,18 @@ TEST_F(Arranque, TheLockFileOpensOnlyToWhoeverMayWriteTheFolderWhateverTheUmask)
         EXPECT_EQ(sola.ocupar(), InstanciaUnica::Estado::Primera);
     }
     EXPECT_EQ(modo(bloqueo), mode_t(0640));
+    // Another user's, private to him as an earlier version could leave it, in a folder both may
+    // write: with nobody holding it, a new one takes its place.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(bloqueo).constData(), 0600), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+        InstanciaUnica otro;
+        const InstanciaUnica::Estado estado = otro.ocupar();
+        ASSERT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(estado, InstanciaUnica::Estado::Primera) << otro.motivo().toStdString();
+        EXPECT_EQ(QFileInfo(bloqueo).ownerId(), 65534u);
+        EXPECT_EQ(modo(bloqueo), mode_t(0666));
+    }
     ::chmod(rutaCarpeta.constData(), 0700);
 }
 
