@@ -6,12 +6,14 @@
 #include "platform/db/Error.h"
 #include "platform/shell/InstanciaUnica.h"
 #include "support/FinPrograma.h"
+#include "support/ProgramaReal.h"
 #include "support/Soporte.h"
 #include "platform/text/Ansi.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QFile>
 #include <QProcess>
@@ -26,7 +28,12 @@
 
 #include <cstddef>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -75,6 +82,91 @@ class Arranque : public ::testing::Test {
     test::GuionInstalado guion;
 };
 
+// A process of another account (uid 65534) that holds a lock with `flock` on a file or folder
+// until it goes; `opcion` is "-s" or "-x".
+class FlockAjeno {
+  public:
+    FlockAjeno(const QString& ruta, const QString& opcion) {
+        proceso_.setChildProcessModifier(test::comoOtraCuenta);
+        // -o: the command does not keep the lock after flock itself has gone.
+        proceso_.start(QStringLiteral("flock"), {opcion, QStringLiteral("-o"), ruta,
+                                                 QStringLiteral("sleep"), QStringLiteral("60")});
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+                const bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+                ::close(fd);
+                return tomado;
+            },
+            10000))
+            << "flock " << opcion.toStdString() << " did not take " << ruta.toStdString();
+    }
+    ~FlockAjeno() {
+        proceso_.kill();
+        proceso_.waitForFinished();
+    }
+
+  private:
+    QProcess proceso_;
+};
+
+// A process of another account holding a shared record lock on a file it may read, until it
+// goes.
+class LecturaAjena {
+  public:
+    explicit LecturaAjena(const QString& ruta) {
+        const QByteArray nombre = QFile::encodeName(ruta);
+        int par[2];
+        if (::pipe2(par, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            test::comoOtraCuenta();
+            const int fd = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC);
+            struct flock marca {};
+            marca.l_type = F_RDLCK;
+            marca.l_whence = SEEK_SET;
+            const char hecho = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &marca) == 0 ? 's' : 'n';
+            ::write(par[1], &hecho, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(par[1]);
+        char hecho = 0;
+        EXPECT_TRUE(::read(par[0], &hecho, 1) == 1 && hecho == 's');
+        ::close(par[0]);
+    }
+    ~LecturaAjena() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// What a running copy holds first: the lock on the program folder, from a descriptor of its own.
+int tomarCarpeta(const QString& carpeta) {
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    return fd;
+}
+
+// Whether a label shows its whole text.
+bool textoEntero(const QLabel& l) {
+    const QRect cabe = l.fontMetrics().boundingRect(
+        QRect(0, 0, l.width(), 100000), l.wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine,
+        l.text());
+    return cabe.width() <= l.width() && cabe.height() <= l.height();
+}
+
+mode_t modo(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode & 07777
+                                                                     : mode_t(-1);
+}
+
 }  // namespace
 
 TEST_F(Arranque, ASecondCopyHandsOverToTheFirstWhichComesToTheFront) {
@@ -108,48 +200,45 @@ TEST_F(Arranque, ASecondCopyHandsOverToTheFirstWhichComesToTheFront) {
 // the migration or the database are touched.
 TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
-    // The running copy: its lock on the folder's file, from a descriptor of its own.
-    const auto tomarBloqueo = [&] {
-        const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDWR | O_CREAT, 0666);
-        EXPECT_GE(fd, 0);
-        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-        return fd;
-    };
-    // Another user's copy: a process of that user holding the folder's lock.
-    QProcess ajeno;
-    const auto bloquearComo = [&](uid_t uid) {
-        ::close(tomarBloqueo());
-        EXPECT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0755), 0);
-        ajeno.setChildProcessModifier([uid] {
-            if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(97);
-        });
-        ajeno.start(QStringLiteral("flock"), {QStringLiteral("-x"), bloqueo,
-                                              QStringLiteral("sleep"), QStringLiteral("60")});
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY);
-                const bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-                ::close(fd);
-                return tomado;
-            },
-            10000));
-        return QList<int>{};
-    };
+    const QByteArray rutaCarpeta = QFile::encodeName(carpeta.ruta());
+    std::unique_ptr<FlockAjeno> ajeno;
+    QTemporaryDir raiz;
+    const QString sinCasa = raiz.filePath(QStringLiteral("no-existe"));
     const bool superusuario = ::geteuid() == 0;
+    const bool conRuntime = QFileInfo(QStringLiteral("/run/user/%1").arg(::geteuid())).isDir();
     struct Caso {
         const char* nombre;
         std::function<QList<int>()> preparar;  // the descriptors to close afterwards
         QString mensaje;
-        bool comoOtroUsuario = false;  // only the superuser runs a process as another user
+        bool omitir = false;
     };
     const std::vector<Caso> casos = {
-        {"a copy that does not answer", [&] { return QList<int>{tomarBloqueo()}; },
+        {"a copy that does not answer", [&] { return QList<int>{tomarCarpeta(carpeta.ruta())}; },
          QStringLiteral("El programa ya está abierto en esta carpeta y no responde. Ciérrelo "
                         "antes de volver a abrirlo.")},
-        {"another user's copy", [&] { return bloquearComo(65534); },
+        // A process of another account that may write the folder, holding it.
+        {"another user's copy",
+         [&] {
+             EXPECT_EQ(::chmod(rutaCarpeta.constData(), 0777), 0);
+             ajeno = std::make_unique<FlockAjeno>(carpeta.ruta(), QStringLiteral("-x"));
+             return QList<int>{};
+         },
          QStringLiteral("El programa ya está abierto en esta carpeta por otro usuario. Podrá "
                         "abrirlo cuando ese usuario lo cierre."),
-         true},
+         !superusuario},
+        {"a copy of this user, with no private folder to meet it in",
+         [&] {
+             InstanciaUnica::fijarCarpetaUsuario(sinCasa);
+             return QList<int>{tomarCarpeta(carpeta.ruta())};
+         },
+         QStringLiteral("El programa ya está abierto en esta carpeta, pero no se le puede pedir "
+                        "que pase al frente: no hay una carpeta privada de este usuario donde "
+                        "encontrarse (") +
+             sinCasa +
+             QStringLiteral(": no existe; /run/user/%1: no existe). Búsquelo entre las "
+                            "ventanas abiertas.")
+                 .arg(::geteuid()),
+         conRuntime},
         {"a lock file that cannot be opened",
          [&] {
              QDir().mkdir(bloqueo);
@@ -161,7 +250,7 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
     const QByteArray base = test::leerFichero(carpeta.rutaBaseDatos());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        if (c.comoOtroUsuario && !superusuario) continue;
+        if (c.omitir) continue;
         const QList<int> abiertos = c.preparar();
         guion->esperaMensaje(c.mensaje);
         EXPECT_FALSE(arrancarHastaElFin());
@@ -170,8 +259,9 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
         EXPECT_FALSE(gBaseDatos);
         EXPECT_EQ(test::leerFichero(carpeta.rutaBaseDatos()), base);
         for (const int fd : abiertos) ::close(fd);
-        ajeno.kill();
-        ajeno.waitForFinished();
+        ajeno.reset();
+        InstanciaUnica::fijarCarpetaUsuario(QString());
+        ::chmod(rutaCarpeta.constData(), 0700);
         QFile::remove(bloqueo);
         QDir().rmdir(bloqueo);
     }
@@ -215,15 +305,21 @@ TEST_F(Arranque, AStartWhileTheUsersCopyClosesShowsAWindowAndOpensOnceItHasEnded
 
     // What the screen shows a moment into the wait; then the closing copy ends.
     QStringList vistos;
+    bool entera = false;
     QTimer::singleShot(700, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
-                for (const QLabel* l : w->findChildren<QLabel*>()) vistos << l->text();
+                for (const QLabel* l : w->findChildren<QLabel*>()) {
+                    vistos << l->text();
+                    if (l->text() == espera)
+                        entera = textoEntero(*l) && w->rect().contains(l->geometry());
+                }
         test::escribirFichero(control.filePath(QStringLiteral("sigue")), {});
     });
     frmPrincipalSolicitud f;
     f.Form_Load();
     EXPECT_TRUE(vistos.contains(espera)) << vistos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(entera) << "the waiting text is cut";
     EXPECT_TRUE(gBaseDatos) << "the start did not go on as the first copy";
     EXPECT_TRUE(guion->llamadas().empty());
     // Its end may have been seen already while the start waited.
@@ -255,84 +351,101 @@ TEST_F(Arranque, ACopyThatCannotListenSaysWhyInTheErrorLog) {
         << lineas.toStdString();
 }
 
-// A runtime folder that is not the user's alone is never where the hand-over listens: another
-// account could plant a socket there or reach the one made there.
-TEST_F(Arranque, TheHandOverNeverListensInARuntimeFolderOthersCanReach) {
+// Two starts of one user meet whatever their environment says: the meeting point comes from
+// the user's home in the system's records and the installation, never from a variable.
+TEST_F(Arranque, TheMeetingPointDependsOnlyOnTheUserAndTheInstallation) {
+    const QString casa = QFile::decodeName(::getpwuid(::geteuid())->pw_dir);
+    const QString aviso = InstanciaUnica::direccionAviso(carpeta.ruta());
+    EXPECT_TRUE(aviso.startsWith(casa + QStringLiteral("/.pi-enmarcha/"))) << aviso.toStdString();
     QTemporaryDir raiz;
     const QString propia = raiz.filePath(QStringLiteral("propia"));
     ASSERT_TRUE(QDir().mkdir(propia));
     ASSERT_EQ(::chmod(QFile::encodeName(propia).constData(), 0700), 0);
-    const bool superusuario = ::geteuid() == 0;
-    struct Caso {
-        const char* nombre;
-        std::function<QString()> preparar;  // the runtime folder offered
-        bool soloSuperusuario = false;      // a folder of another account
+    const QString abierta = raiz.filePath(QStringLiteral("abierta"));
+    ASSERT_TRUE(QDir().mkdir(abierta));
+    ASSERT_EQ(::chmod(QFile::encodeName(abierta).constData(), 01777), 0);
+    const char* const variables[] = {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"};
+    QList<QByteArray> antes;
+    for (const char* v : variables) antes << qgetenv(v);
+    const std::vector<std::pair<const char*, QString>> entornos = {
+        {"the user's own private folder", propia},
+        {"a folder open to everyone", abierta},
+        {"a relative path", QStringLiteral("relativa")},
+        {"nothing", QString()},
     };
-    const std::vector<Caso> casos = {
-        {"a link to a private folder",
-         [&] {
-             const QString enlace = raiz.filePath(QStringLiteral("enlace"));
-             EXPECT_TRUE(QFile::link(propia, enlace));
-             return enlace;
-         }},
-        {"a folder open to everyone",
-         [&] {
-             const QString abierta = raiz.filePath(QStringLiteral("abierta"));
-             EXPECT_TRUE(QDir().mkdir(abierta));
-             EXPECT_EQ(::chmod(QFile::encodeName(abierta).constData(), 01777), 0);
-             return abierta;
-         }},
-        {"another account's private folder",
-         [&] {
-             const QString ajena = raiz.filePath(QStringLiteral("ajena"));
-             EXPECT_TRUE(QDir().mkdir(ajena));
-             EXPECT_EQ(::chown(QFile::encodeName(ajena).constData(), 65534, 65534), 0);
-             EXPECT_EQ(::chmod(QFile::encodeName(ajena).constData(), 0700), 0);
-             return ajena;
-         },
-         true},
-    };
-    const QByteArray antes = qgetenv("XDG_RUNTIME_DIR");
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        if (c.soloSuperusuario && !superusuario) continue;
-        const QString ofrecida = c.preparar();
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ofrecida));
-        EXPECT_FALSE(InstanciaUnica::direccionAviso(carpeta.ruta()).startsWith(ofrecida));
-        {
-            frmPrincipalSolicitud f;
-            f.Form_Load();
-            EXPECT_TRUE(gBaseDatos);
-            EXPECT_TRUE(QDir(ofrecida).isEmpty());
-            EXPECT_TRUE(QDir(propia).isEmpty());
+    for (const auto& [nombre, valor] : entornos) {
+        SCOPED_TRACE(nombre);
+        for (const char* v : variables) {
+            if (valor.isEmpty())
+                qunsetenv(v);
+            else
+                qputenv(v, QFile::encodeName(valor));
         }
+        EXPECT_EQ(InstanciaUnica::direccionAviso(carpeta.ruta()), aviso);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (antes.at(i).isNull())
+            qunsetenv(variables[i]);
+        else
+            qputenv(variables[i], antes.at(i));
+    }
+    EXPECT_TRUE(QDir(propia).isEmpty());
+    EXPECT_TRUE(QDir(abierta).isEmpty());
+}
+
+// A home whose path leaves no room for a socket's name in a socket address: the running copy
+// listens there all the same and a second start hands over to it.
+TEST_F(Arranque, AUserFolderWithALongPathStillMeetsTheRunningCopy) {
+    QTemporaryDir raiz;
+    QString casa = raiz.path();
+    while (QFile::encodeName(casa).size() < 200)
+        casa += QStringLiteral("/Carpeta personal con un nombre largo");
+    ASSERT_TRUE(QDir().mkpath(casa));
+    ASSERT_EQ(::chmod(QFile::encodeName(casa).constData(), 0700), 0);
+    InstanciaUnica::fijarCarpetaUsuario(casa);
+    {
+        frmPrincipalSolicitud primera;
+        primera.Form_Load();
+        ASSERT_TRUE(gBaseDatos);
+        const QString aviso = InstanciaUnica::direccionAviso(carpeta.ruta());
+        EXPECT_TRUE(aviso.startsWith(casa));
+        EXPECT_TRUE(QFileInfo(aviso).exists()) << aviso.toStdString();
+        EXPECT_FALSE(arrancarHastaElFin());
+        EXPECT_TRUE(guion->llamadas().empty());
+        EXPECT_TRUE(gBaseDatos);
         CerrarBaseDatos();
     }
-    // The user's own private runtime folder is used.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(propia));
-    EXPECT_TRUE(
-        InstanciaUnica::direccionAviso(carpeta.ruta()).startsWith(propia + QLatin1Char('/')));
-    if (antes.isEmpty())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", antes);
+    InstanciaUnica::fijarCarpetaUsuario(QString());
 }
 
 // The lock file cannot be had: the message names the real cause in the user's words, whoever
-// runs the program. The superuser writes in any folder: it starts as another user.
+// runs the program, and nothing is opened through what stands in its place. The superuser
+// writes in any folder: it starts as another user where the folder must keep it out.
 TEST_F(Arranque, ALockFileThatCannotBeHadIsExplainedByItsRealCause) {
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
     const QByteArray rutaCarpeta = QFile::encodeName(carpeta.ruta());
+    const QString ini = carpeta.fichero(QStringLiteral("pi.ini"));
+    QTemporaryDir fuera;
+    const QString ajeno = fuera.filePath(QStringLiteral("privado"));
+    ASSERT_TRUE(test::escribirFichero(ajeno, "secreto"));
+    ASSERT_EQ(::chmod(QFile::encodeName(ajeno).constData(), 0600), 0);
+    const QString inexistente = fuera.filePath(QStringLiteral("no-existe"));
     const bool superusuario = ::geteuid() == 0;
+    const auto enlazar = [&](const QString& destino) {
+        ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(),
+                            QFile::encodeName(bloqueo).constData()),
+                  0);
+    };
     struct Caso {
         const char* nombre;
         std::function<void()> preparar;
         const char* causa;
-        bool soloSuperusuario = false;  // a file of another user
+        bool comoOtro = false;  // started by another user: only the superuser can
     };
     const std::vector<Caso> casos = {
         {"a read-only folder without the lock file",
-         [&] { ASSERT_EQ(::chmod(rutaCarpeta.constData(), 0555), 0); }, "permiso denegado"},
+         [&] { ASSERT_EQ(::chmod(rutaCarpeta.constData(), 0555), 0); }, "permiso denegado",
+         superusuario},
         {"another user's lock file, private to him",
          [&] {
              ASSERT_EQ(::chmod(rutaCarpeta.constData(), 0755), 0);
@@ -341,49 +454,235 @@ TEST_F(Arranque, ALockFileThatCannotBeHadIsExplainedByItsRealCause) {
              ::fchmod(fd, 0600);
              ::close(fd);
          },
-         "permiso denegado", true},
+         "permiso denegado", superusuario},
+        {"a link to the key file", [&] { enlazar(ini); }, "es un enlace, no un fichero"},
+        {"a link to a private file elsewhere", [&] { enlazar(ajeno); },
+         "es un enlace, no un fichero"},
+        {"a link to nothing", [&] { enlazar(inexistente); }, "es un enlace, no un fichero"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(bloqueo).constData(), 0666), 0); },
+         "no es un fichero"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        if (c.soloSuperusuario && !superusuario) continue;
+        const mode_t modoIni = modo(ini), modoAjeno = modo(ajeno);
         ASSERT_NO_FATAL_FAILURE(c.preparar());
         const QString mensaje =
             QStringLiteral(
                 "No se puede comprobar si el programa ya está abierto en esta carpeta (") +
             bloqueo + QStringLiteral(": ") + QString::fromUtf8(c.causa) + QStringLiteral(").");
         guion->esperaMensaje(mensaje);
-        if (superusuario) ASSERT_EQ(::seteuid(65534), 0);
+        if (c.comoOtro) ASSERT_EQ(::seteuid(65534), 0);
         const bool migrada = arrancarHastaElFin();
-        if (superusuario) ASSERT_EQ(::seteuid(0), 0);
+        if (c.comoOtro) ASSERT_EQ(::seteuid(0), 0);
         EXPECT_FALSE(migrada);
         EXPECT_EQ(guion->llamadas().back().texto, mensaje);
         EXPECT_FALSE(gBaseDatos);
+        EXPECT_EQ(modo(ini), modoIni);
+        EXPECT_EQ(modo(ajeno), modoAjeno);
+        EXPECT_EQ(test::leerFichero(ajeno), "secreto");
+        EXPECT_FALSE(QFileInfo::exists(inexistente));
         ::chmod(rutaCarpeta.constData(), 0700);
         QFile::remove(bloqueo);
     }
 }
 
-// Whoever makes the lock file, with whatever umask, every user of the folder can open it; one
-// that an earlier start left private is opened up by its owner's next start.
-TEST_F(Arranque, TheLockFileIsReadableByEveryUserWhateverTheUmask) {
+// The lock file this copy makes may be opened by whoever may write the folder and by nobody
+// else, whatever the umask: an account that only reads the folder cannot lock it. One already
+// there keeps its mode.
+TEST_F(Arranque, TheLockFileOpensOnlyToWhoeverMayWriteTheFolderWhateverTheUmask) {
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
-    for (const bool previo : {false, true}) {
-        SCOPED_TRACE(previo ? "left private by an earlier start" : "made now");
-        if (previo) {
-            ASSERT_TRUE(test::escribirFichero(bloqueo, {}));
-            ASSERT_TRUE(QFile::setPermissions(bloqueo, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray rutaCarpeta = QFile::encodeName(carpeta.ruta());
+    const std::pair<mode_t, mode_t> casos[] = {
+        {0700, 0600}, {0755, 0600}, {0750, 0600},  {0770, 0660},
+        {0775, 0660}, {0777, 0666}, {01777, 0666},
+    };
+    for (const mode_t mascara : {mode_t(077), mode_t(0)}) {
+        for (const auto& [deCarpeta, deFichero] : casos) {
+            SCOPED_TRACE(QStringLiteral("folder %1, umask %2")
+                             .arg(deCarpeta, 0, 8)
+                             .arg(mascara, 0, 8)
+                             .toStdString());
+            ASSERT_EQ(::chmod(rutaCarpeta.constData(), deCarpeta), 0);
+            const mode_t antes = ::umask(mascara);
+            {
+                InstanciaUnica sola;
+                EXPECT_EQ(sola.ocupar(), InstanciaUnica::Estado::Primera);
+            }
+            ::umask(antes);
+            EXPECT_EQ(modo(bloqueo), deFichero);
+            QFile::remove(bloqueo);
         }
-        const mode_t antes = ::umask(077);
+    }
+    ASSERT_EQ(::chmod(rutaCarpeta.constData(), 0777), 0);
+    ASSERT_TRUE(test::escribirFichero(bloqueo, {}));
+    ASSERT_EQ(::chmod(QFile::encodeName(bloqueo).constData(), 0640), 0);
+    {
+        InstanciaUnica sola;
+        EXPECT_EQ(sola.ocupar(), InstanciaUnica::Estado::Primera);
+    }
+    EXPECT_EQ(modo(bloqueo), mode_t(0640));
+    // Another user's, private to him as an earlier version could leave it, in a folder both may
+    // write: with nobody holding it, a new one takes its place.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(bloqueo).constData(), 0600), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+        InstanciaUnica otro;
+        const InstanciaUnica::Estado estado = otro.ocupar();
+        ASSERT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(estado, InstanciaUnica::Estado::Primera) << otro.motivo().toStdString();
+        EXPECT_EQ(QFileInfo(bloqueo).ownerId(), 65534u);
+        EXPECT_EQ(modo(bloqueo), mode_t(0666));
+    }
+    ::chmod(rutaCarpeta.constData(), 0700);
+}
+
+// Another account that may read the user's folder but not write it takes what locks it can,
+// as the last version's lock file (readable by all) let it: the user's start opens all the
+// same, and the user's next start still hands over to it.
+TEST_F(Arranque, AnAccountThatCannotWriteTheFolderNeitherHoldsItNorMisleadsAStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0755), 0);
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<void>()>>> casos = {
+        {"flock -s on the lock file",
+         [&] { return std::make_shared<FlockAjeno>(bloqueo, QStringLiteral("-s")); }},
+        {"flock -s on the folder",
+         [&] { return std::make_shared<FlockAjeno>(carpeta.ruta(), QStringLiteral("-s")); }},
+        {"flock -x on the folder",
+         [&] { return std::make_shared<FlockAjeno>(carpeta.ruta(), QStringLiteral("-x")); }},
+        {"a record read lock on the lock file",
+         [&] { return std::make_shared<LecturaAjena>(bloqueo); }},
+        {"a read lock on the lock file and flock -x on the folder",
+         [&] {
+             return std::make_shared<std::pair<LecturaAjena, FlockAjeno>>(
+                 std::piecewise_construct, std::forward_as_tuple(bloqueo),
+                 std::forward_as_tuple(carpeta.ruta(), QStringLiteral("-x")));
+         }},
+    };
+    for (const auto& [nombre, tomar] : casos) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(test::escribirFichero(bloqueo, {}));
+        ASSERT_EQ(::chmod(QFile::encodeName(bloqueo).constData(), 0644), 0);
+        const std::shared_ptr<void> tomado = tomar();
         {
-            InstanciaUnica sola;
-            EXPECT_EQ(sola.ocupar(), InstanciaUnica::Estado::Primera);
+            frmPrincipalSolicitud f;
+            f.Form_Load();
+            EXPECT_TRUE(gBaseDatos) << "the user's start did not open";
+            EXPECT_TRUE(guion->llamadas().empty());
+            EXPECT_FALSE(arrancarHastaElFin()) << "the next start went on beside the first";
+            EXPECT_TRUE(guion->llamadas().empty());
+            CerrarBaseDatos();
         }
-        ::umask(antes);
-        const QFile::Permissions permisos = QFile::permissions(bloqueo);
-        EXPECT_TRUE(permisos & QFile::ReadGroup);
-        EXPECT_TRUE(permisos & QFile::ReadOther);
         QFile::remove(bloqueo);
     }
+    ::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0700);
+}
+
+// The lock file goes and something else takes its place under a running copy: the copy leaves
+// it alone and says so in the error log; when nothing else keeps the installation its own (the
+// folder's lock is another account's), it tells the user too.
+TEST_F(Arranque, ARunningCopyThatCannotKeepItsLockFileSaysSo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
+    const QString ini = carpeta.fichero(QStringLiteral("pi.ini"));
+    const QString log = carpeta.fichero(QStringLiteral("Errores.log"));
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0755), 0);
+    for (const bool carpetaAjena : {false, true}) {
+        SCOPED_TRACE(carpetaAjena ? "the folder's lock held by another account" : "folder held");
+        std::unique_ptr<FlockAjeno> ajeno;
+        if (carpetaAjena)
+            ajeno = std::make_unique<FlockAjeno>(carpeta.ruta(), QStringLiteral("-s"));
+        const QString aviso = QStringLiteral("pi.enmarcha: es un enlace, no un fichero");
+        if (carpetaAjena) guion->esperaMensaje(aviso);
+        const mode_t modoIni = modo(ini);
+        {
+            frmPrincipalSolicitud f;
+            f.Form_Load();
+            ASSERT_TRUE(gBaseDatos);
+            ASSERT_TRUE(QFile::remove(bloqueo));
+            ASSERT_TRUE(QFile::link(ini, bloqueo));
+            QTest::qWait(2500);
+            CerrarBaseDatos();
+        }
+        guion->verificar();
+        EXPECT_EQ(guion->llamadas().size(), carpetaAjena ? 1u : 0u);
+        EXPECT_EQ(modo(ini), modoIni);
+        QStringList lineas;
+        ASSERT_TRUE(text::leerLineasAnsi(log, &lineas));
+        EXPECT_TRUE(lineas.join(QLatin1Char('\n')).contains(aviso))
+            << lineas.join(QLatin1Char('\n')).toStdString();
+        QFile::remove(log);
+        QFile::remove(bloqueo);
+    }
+    ::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0700);
+}
+
+// Runs in a child process only, as another account that may write the parent's folder: round
+// after round it starts beside the parent's running copy, every other round (every round with
+// PI_AJENA_BORRAR) deleting the lock file just before.
+TEST(OtraCuentaHija, StartsBesideTheRunningCopy) {
+    const QString carpeta = QString::fromLocal8Bit(qgetenv("PI_AJENA_CARPETA"));
+    if (carpeta.isEmpty()) GTEST_SKIP() << "run by the start-up test as its child";
+    const int rondas = qEnvironmentVariableIntValue("PI_AJENA_RONDAS");
+    const bool siempre = qEnvironmentVariableIsSet("PI_AJENA_BORRAR");
+    fijarCarpetaPrograma(carpeta);
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        SCOPED_TRACE(ronda);
+        if (siempre || ronda % 2 == 0) QFile::remove(InstanciaUnica::rutaBloqueo(carpeta));
+        InstanciaUnica otra;
+        EXPECT_EQ(otra.ocupar(), InstanciaUnica::Estado::OtroUsuario);
+    }
+    fijarCarpetaPrograma(QString());
+}
+
+// A folder every account may write: another one deletes the lock file under the user's copy
+// and starts its own at once, 50 times; then again where /proc hides the user's processes from
+// it. It never goes on beside the user's copy, and it is told at once that another user has
+// the program open.
+TEST_F(Arranque, ALockFileDeletedUnderARunningCopyNeverLetsAnotherAccountStartBesideIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0777), 0);
+    InstanciaUnica copia;
+    ASSERT_EQ(copia.ocupar(), InstanciaUnica::Estado::Primera);
+    const auto procOculto = [] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("proc", "/proc", "proc", 0, "hidepid=2") != 0)
+            ::_exit(98);
+        test::comoOtraCuenta();
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> enElHijo;
+        const char* rondas;
+        bool siempreBorra;
+    };
+    const Caso casos[] = {
+        {"another account", test::comoOtraCuenta, "50", true},
+        {"another account that /proc keeps from seeing the user's processes", procOculto, "4",
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QProcess otra;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("PI_AJENA_CARPETA"), carpeta.ruta());
+        entorno.insert(QStringLiteral("PI_AJENA_RONDAS"), QString::fromLatin1(c.rondas));
+        if (c.siempreBorra) entorno.insert(QStringLiteral("PI_AJENA_BORRAR"), QStringLiteral("1"));
+        otra.setProcessEnvironment(entorno);
+        otra.setProcessChannelMode(QProcess::MergedChannels);
+        otra.setChildProcessModifier(c.enElHijo);
+        otra.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=OtraCuentaHija.*")});
+        // The running copy's own checks go on meanwhile.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return otra.state() == QProcess::NotRunning; }, 120000));
+        const std::string salida = otra.readAll().toStdString();
+        EXPECT_EQ(otra.exitStatus(), QProcess::NormalExit) << salida;
+        EXPECT_EQ(otra.exitCode(), 0) << salida;
+        EXPECT_NE(salida.find("[  PASSED  ] 1 test"), std::string::npos) << salida;
+    }
+    ::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0700);
 }
 
 // From the start-up on the process holds the key: a crash must write no core file of it, even

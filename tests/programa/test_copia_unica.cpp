@@ -73,12 +73,6 @@ class CopiaUnica : public ::testing::Test {
     QTemporaryDir temporalA, temporalB;
 };
 
-// The process a start runs in, as another user of the computer (only the superuser can).
-void comoOtroUsuario() {
-    const gid_t grupo = 65534;
-    if (::setgroups(1, &grupo) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(97);
-}
-
 // A program folder deep in the user's documents: its path passes what a socket's path may
 // hold (108 bytes) by far.
 QString carpetaHonda(const QTemporaryDir& raiz) {
@@ -102,7 +96,7 @@ class OtraCuenta {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(par[0]);
-            comoOtroUsuario();
+            test::comoOtraCuenta();
             // Only system calls from here: the parent's other threads do not exist here.
             for (char orden; ::read(par[1], &orden, 1) == 1;) {
                 if (orden == 'n') tomarNombres();
@@ -190,6 +184,17 @@ void esperarTraspaso(QProcess& segunda, const QString& carpeta) {
     EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(segunda.exitCode(), 0) << salida(segunda);
     EXPECT_TRUE(QFile::exists(ldbEn(carpeta))) << "the start went on beside the running copy";
+}
+
+// Whether a process holds the write lock a running copy holds on its lock file.
+bool bloqueadoParaEscribir(const QString& bloqueo) {
+    const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY | O_CLOEXEC);
+    struct flock marca {};
+    marca.l_type = F_RDLCK;
+    marca.l_whence = SEEK_SET;
+    const bool si = fd >= 0 && ::fcntl(fd, F_GETLK, &marca) == 0 && marca.l_type == F_WRLCK;
+    if (fd >= 0) ::close(fd);
+    return si;
 }
 
 // ---------------------------------------------------------------- the closing copy
@@ -321,7 +326,8 @@ TEST_F(CopiaUnica, AnotherUserStartsTheProgramAfterAFirstStartWithPrivateFiles) 
 
     dejarLdbEn(carpetaComun.ruta());
     QProcess otra;
-    test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(), {nullptr, comoOtroUsuario});
+    test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(),
+                          {nullptr, test::comoOtraCuenta});
     EXPECT_TRUE(arrancadaEn(carpetaComun.ruta()))
         << "the other user's copy did not go on (" << (enMarcha(otra) ? "running" : "ended")
         << "); it printed:\n"
@@ -350,7 +356,13 @@ TEST_F(CopiaUnica, AStartDuringTheExitCompactionOpensOnceTheClosingCopyHasEnded)
 
     dejarLdb();
     QProcess segunda, tercera;
-    test::iniciarPrograma(segunda, carpeta.ruta(), temporalB.path());
+    // Started otherwise than the closing copy: another runtime folder and another home.
+    QTemporaryDir runtime, casa;
+    test::iniciarPrograma(segunda, carpeta.ruta(), temporalB.path(),
+                          {nullptr, {}, [&](QProcessEnvironment& e) {
+                               e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+                               e.insert(QStringLiteral("HOME"), casa.path());
+                           }});
     test::iniciarPrograma(tercera, carpeta.ruta(), temporalA.path());
     // Longer than a copy that does not answer is given.
     EXPECT_FALSE(segunda.waitForFinished(6500)) << "the new copy ended: " << salida(segunda);
@@ -431,14 +443,210 @@ TEST_F(CopiaUnica, ACopyWhoseLockFileWentIsStillHandedOverTo) {
         test::iniciarPrograma(segunda, carpeta.ruta(), temporalB.path());
         esperarTraspaso(segunda, carpeta.ruta());
         ASSERT_TRUE(enMarcha(primera)) << salida(primera);
-        const auto tomado = [&] {
-            const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY | O_CLOEXEC);
-            const bool si = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-            if (fd >= 0) ::close(fd);
-            return si;
-        };
+        const auto tomado = [&] { return bloqueadoParaEscribir(bloqueo); };
         EXPECT_TRUE(QTest::qWaitFor(tomado, kPlazoMs)) << "the running copy left the folder free";
         primera.kill();
         primera.waitForFinished();
     }
+}
+
+// Two starts of one user hand over whatever each one's environment says: the second start may
+// come from a terminal, another session or su, with its own runtime folder, temporary folder or
+// home, or none, or a runtime folder whose path leaves no room for a socket's name.
+TEST_F(CopiaUnica, TwoStartsOfOneUserHandOverWhateverTheirEnvironments) {
+    QTemporaryDir raiz;
+    const auto privada = [&](QString ruta) {
+        EXPECT_TRUE(QDir().mkpath(ruta));
+        EXPECT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0700), 0);
+        return ruta;
+    };
+    const QString runtimeA = privada(raiz.filePath(QStringLiteral("runtime-a")));
+    const QString runtimeB = privada(raiz.filePath(QStringLiteral("runtime-b")));
+    QString larga = raiz.filePath(QStringLiteral("runtime"));
+    while (QFile::encodeName(larga).size() < 100) larga += QStringLiteral("/sesión");
+    larga = privada(larga);
+    const QString casa = privada(raiz.filePath(QStringLiteral("casa")));
+    const auto poner = [](const char* variable, const QString& valor) {
+        return [=](QProcessEnvironment& e) { e.insert(QString::fromLatin1(variable), valor); };
+    };
+    dejarLdb();
+    QProcess primera;
+    test::iniciarPrograma(primera, carpeta.ruta(), temporalA.path(),
+                          {nullptr, {}, poner("XDG_RUNTIME_DIR", runtimeA)});
+    ASSERT_TRUE(arrancada()) << salida(primera);
+    const std::vector<std::pair<const char*, std::function<void(QProcessEnvironment&)>>> casos = {
+        {"the same environment", poner("XDG_RUNTIME_DIR", runtimeA)},
+        {"another runtime folder", poner("XDG_RUNTIME_DIR", runtimeB)},
+        {"another temporary folder",
+         [&](QProcessEnvironment& e) {
+             e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeA);
+             e.insert(QStringLiteral("TMPDIR"), temporalB.path());
+         }},
+        {"none set",
+         [](QProcessEnvironment& e) {
+             for (const char* v : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"})
+                 e.remove(QString::fromLatin1(v));
+         }},
+        {"a runtime folder of 100 bytes", poner("XDG_RUNTIME_DIR", larga)},
+        {"another home", poner("HOME", casa)},
+    };
+    for (const auto& [nombre, entorno] : casos) {
+        SCOPED_TRACE(nombre);
+        dejarLdb();
+        QProcess segunda;
+        test::iniciarPrograma(segunda, carpeta.ruta(), temporalA.path(), {nullptr, {}, entorno});
+        esperarTraspaso(segunda, carpeta.ruta());
+        ASSERT_TRUE(enMarcha(primera)) << salida(primera);
+    }
+}
+
+// Another account that may write the shared program folder puts a link or a pipe where the
+// lock file is, before the user's first start or while the user's copy runs: nothing is ever
+// opened or changed through it, and the user's next start still hands over to the running copy.
+TEST_F(CopiaUnica, WhatAnotherAccountPutsInPlaceOfTheLockFileOpensNothingThroughIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    QTemporaryDir raiz, fuera;
+    test::CarpetaTemporal comun(true, carpetaHondaComun(raiz));
+    ASSERT_TRUE(test::instalarPrograma(comun.ruta()));
+    ASSERT_EQ(::chmod(QFile::encodeName(comun.ruta()).constData(), 0777), 0);
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(comun.ruta());
+    const QString ini = comun.fichero(QStringLiteral("pi.ini"));
+    const QString privado = fuera.filePath(QStringLiteral("privado"));
+    ASSERT_TRUE(test::escribirFichero(privado, "secreto"));
+    ASSERT_EQ(::chmod(QFile::encodeName(privado).constData(), 0600), 0);
+    const QString nada = fuera.filePath(QStringLiteral("nada"));
+    const auto modo = [](const QString& ruta) { return QFileInfo(ruta).permissions(); };
+    const QFile::Permissions modoIni = modo(ini), modoPrivado = modo(privado);
+    // What the other account does, in a process of its own.
+    const auto poner = [&](const char* destino) {
+        const QByteArray b = QFile::encodeName(bloqueo);
+        const QByteArray d = destino ? QFile::encodeName(QString::fromUtf8(destino)) : QByteArray();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            test::comoOtraCuenta();
+            ::unlink(b.constData());
+            const int r = destino ? ::symlink(d.constData(), b.constData())
+                                  : ::mkfifo(b.constData(), 0666);
+            ::_exit(r == 0 ? 0 : 1);
+        }
+        int estado = 0;
+        return ::waitpid(pid, &estado, 0) == pid && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    };
+    const QByteArray rutaIni = ini.toUtf8(), rutaPrivado = privado.toUtf8(),
+                     rutaNada = nada.toUtf8();
+    const std::pair<const char*, const char*> casos[] = {
+        {"a link to the key file", rutaIni.constData()},
+        {"a link to a private file elsewhere", rutaPrivado.constData()},
+        {"a link to nothing", rutaNada.constData()},
+        {"a pipe", nullptr},
+    };
+    for (const bool antes : {true, false}) {
+        for (const auto& [nombre, destino] : casos) {
+            SCOPED_TRACE(std::string(nombre) + (antes ? ", before the first start" : ", while a "
+                                                                                    "copy runs"));
+            dejarLdbEn(comun.ruta());
+            if (antes) ASSERT_TRUE(poner(destino));
+            QProcess primera, segunda;
+            test::iniciarPrograma(primera, comun.ruta(), temporalA.path());
+            if (antes) {
+                // It says why it cannot go on, and waits for the user to read it.
+                EXPECT_FALSE(primera.waitForFinished(3000));
+                EXPECT_TRUE(QFile::exists(ldbEn(comun.ruta()))) << "the start went on";
+            } else {
+                ASSERT_TRUE(arrancadaEn(comun.ruta())) << salida(primera);
+                ASSERT_TRUE(poner(destino));
+                // Longer than the running copy takes to look at its lock file again.
+                QTest::qWait(2500);
+                dejarLdbEn(comun.ruta());
+                test::iniciarPrograma(segunda, comun.ruta(), temporalB.path());
+                esperarTraspaso(segunda, comun.ruta());
+                EXPECT_TRUE(enMarcha(primera)) << salida(primera);
+                EXPECT_TRUE(test::leerFichero(comun.fichero(QStringLiteral("Errores.log")))
+                                .contains("pi.enmarcha"));
+            }
+            EXPECT_EQ(modo(ini), modoIni);
+            EXPECT_EQ(modo(privado), modoPrivado);
+            EXPECT_EQ(test::leerFichero(privado), "secreto");
+            EXPECT_FALSE(QFileInfo::exists(nada)) << "the link's target was made";
+            primera.kill();
+            primera.waitForFinished();
+            QFile::remove(bloqueo);
+            QFile::remove(comun.fichero(QStringLiteral("Errores.log")));
+        }
+    }
+}
+
+// A copy that ends removes its names from the user's private folder; one killed leaves them,
+// and the next start, of any installation, removes them.
+TEST_F(CopiaUnica, ACopyLeavesNothingInThePrivateFolderAndAStartClearsWhatAKilledOneLeft) {
+    const QString aviso = InstanciaUnica::direccionAviso(carpeta.ruta());
+    ASSERT_FALSE(aviso.isEmpty());
+    const auto restos = [&] {
+        return QDir(QFileInfo(aviso).path())
+            .entryList({QFileInfo(aviso).fileName() + QLatin1Char('*')},
+                       QDir::AllEntries | QDir::System | QDir::Hidden);
+    };
+    for (const bool matar : {false, true}) {
+        SCOPED_TRACE(matar ? "killed" : "ended");
+        dejarLdb();
+        QProcess p;
+        test::iniciarPrograma(p, carpeta.ruta(), temporalA.path());
+        ASSERT_TRUE(arrancada()) << salida(p);
+        EXPECT_FALSE(restos().isEmpty()) << "the copy does not listen where it should";
+        if (matar)
+            p.kill();
+        else
+            p.terminate();
+        ASSERT_TRUE(p.waitForFinished(kPlazoMs));
+        EXPECT_EQ(restos().isEmpty(), !matar) << restos().join(QLatin1Char(' ')).toStdString();
+    }
+    test::CarpetaTemporal otra;
+    ASSERT_TRUE(test::instalarPrograma(otra.ruta()));
+    dejarLdbEn(otra.ruta());
+    QProcess p;
+    test::iniciarPrograma(p, otra.ruta(), temporalA.path());
+    ASSERT_TRUE(arrancadaEn(otra.ruta())) << salida(p);
+    EXPECT_EQ(restos(), QStringList());
+    p.terminate();
+    p.waitForFinished(kPlazoMs);
+}
+
+// A program folder whose name is no UTF-8 (a Latin-1 "ñ", as an old archive unpacks it),
+// started from a working folder the user may write: the program finds its own folder, opens
+// its database there and makes nothing where it was started.
+TEST_F(CopiaUnica, AProgramFolderWithALatin1NameIsFoundAndNothingIsWrittenWhereItWasStarted) {
+    QTemporaryDir raiz, trabajo;
+    QString original;
+    {
+        test::CarpetaTemporal instalada(true, raiz.path());
+        ASSERT_TRUE(test::instalarPrograma(instalada.ruta()));
+        dejarLdbEn(instalada.ruta());
+        original = instalada.ruta();
+        // The folder goes before CarpetaTemporal would remove it; it comes back at the end.
+        ASSERT_TRUE(QDir().rename(original, raiz.filePath(QStringLiteral("instalada"))));
+    }
+    const QByteArray latina = QFile::encodeName(raiz.path()) + "/Pe\xf1" "a";
+    ASSERT_EQ(::rename(QFile::encodeName(raiz.filePath(QStringLiteral("instalada"))).constData(),
+                       latina.constData()),
+              0);
+    QProcess p;
+    p.setWorkingDirectory(trabajo.path());
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(entorno);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // The path's bytes reach the shell as an escape: a QString cannot hold them.
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$(printf '%1/Pe\\361a/pi')\"")
+                                       .arg(raiz.path())});
+    const QByteArray ldb = latina + "/Pi.ldb";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::access(ldb.constData(), F_OK) != 0; }, kPlazoMs))
+        << "the program did not go on in its own folder: " << salida(p);
+    EXPECT_EQ(::access((latina + "/pi.enmarcha").constData(), F_OK), 0);
+    EXPECT_TRUE(enMarcha(p)) << salida(p);
+    EXPECT_EQ(QDir(trabajo.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    p.kill();
+    p.waitForFinished();
+    EXPECT_EQ(::rename(latina.constData(), QFile::encodeName(original).constData()), 0);
 }

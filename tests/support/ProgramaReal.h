@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/input.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,11 +69,19 @@ class TecladoPrograma {
     bool ok_ = false;
 };
 
+// The process it is called in, as another account of the computer (uid 65534, no group of
+// the caller's); only the superuser can. Only system calls: it may run between fork and exec.
+inline void comoOtraCuenta() {
+    const gid_t grupo = 65534;
+    if (::setgroups(1, &grupo) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(97);
+}
+
 // What a start may add: the keyboard it reads, and what its process does before the program
 // runs in it (a umask, another user).
 struct OpcionesInicio {
     const TecladoPrograma* teclado = nullptr;
     std::function<void()> enElHijo;
+    std::function<void(QProcessEnvironment&)> entorno;  // changes to the caller's environment
 };
 
 // Starts the program installed in `carpeta`, off screen, with `temporal` for its temporary
@@ -84,6 +93,7 @@ inline void iniciarPrograma(QProcess& programa, const QString& carpeta, const QS
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (opciones.teclado)
         entorno.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), opciones.teclado->ajuste());
+    if (opciones.entorno) opciones.entorno(entorno);
     programa.setProcessEnvironment(entorno);
     programa.setProcessChannelMode(QProcess::MergedChannels);
     if (opciones.enElHijo) programa.setChildProcessModifier(opciones.enElHijo);

@@ -123,6 +123,24 @@ frmPrincipalSolicitud::frmPrincipalSolicitud(QWidget* parent)
     connect(cmdTutorial, &QToolButton::clicked, this, &frmPrincipalSolicitud::cmdTutorial_Click);
     connect(guardia_, &InstanciaUnica::activacionPedida, this,
             &frmPrincipalSolicitud::TraerAlFrente);
+    connect(guardia_, &InstanciaUnica::bloqueoPerdido, this,
+            [](const QString& motivo, bool sinInstalacion) {
+                const QString texto =
+                    sinInstalacion
+                        ? QStringLiteral(
+                              "Otra copia del programa podría abrirse en esta carpeta "
+                              "mientras esta sigue abierta: no se puede mantener su "
+                              "bloqueo (") +
+                              motivo + QStringLiteral("). Cierre el programa y vuelva a abrirlo.")
+                        : QStringLiteral(
+                              "El fichero de bloqueo del programa se ha sustituido "
+                              "por otra cosa y se deja como está (") +
+                              motivo + QStringLiteral(")");
+                MostrarError(Fallo(errores::AccesoRuta, texto),
+                             QStringLiteral("frmPrincipalSolicitud"),
+                             QStringLiteral("ActivatePrevInstance"), {}, Aviso::SoloRegistro);
+                if (sinInstalacion) sMostrarMensaje(texto, QStringLiteral("M"));
+            });
 }
 
 frmPrincipalSolicitud::~frmPrincipalSolicitud() = default;
@@ -198,6 +216,13 @@ void frmPrincipalSolicitud::ActivatePrevInstance() {
         case InstanciaUnica::Estado::SinRespuesta:
             sMostrarMensaje(QStringLiteral("El programa ya está abierto en esta carpeta y no "
                                            "responde. Ciérrelo antes de volver a abrirlo."),
+                            QStringLiteral("M"));
+            break;
+        case InstanciaUnica::Estado::SinAviso:
+            sMostrarMensaje(QStringLiteral("El programa ya está abierto en esta carpeta, pero no "
+                                           "se le puede pedir que pase al frente: ") +
+                                guardia_->motivo() +
+                                QStringLiteral(". Búsquelo entre las ventanas abiertas."),
                             QStringLiteral("M"));
             break;
         case InstanciaUnica::Estado::Interrumpida:

@@ -56,6 +56,8 @@ frmTrabajando::frmTrabajando() : QDialog(nullptr, estilo::kVentanaFija) {
         estilo::etiqueta(this, "lblTrabajando", QString(), rectTwips(600, 1230, 6105, 225),
                          estilo::fuente(QStringLiteral("Tahoma"), 9));
     lblTrabajando->setTextFormat(Qt::PlainText);
+    lblTrabajando->setWordWrap(true);
+    altoLinea_ = lblTrabajando->height();
 
     // The whole window refuses mouse and keyboard while it is up.
     setEnabled(false);
@@ -70,6 +72,15 @@ void frmTrabajando::actualizar() {
     barTrabajando->setRange(minimo(), maximo());
     barTrabajando->setValue(valor());
     lblTrabajando->setText(texto());
+    // A text longer than its line goes on over the lines it needs, the window growing with it.
+    const int alto =
+        lblTrabajando->fontMetrics().horizontalAdvance(texto()) > lblTrabajando->width()
+            ? qMax(altoLinea_, lblTrabajando->heightForWidth(lblTrabajando->width()))
+            : altoLinea_;
+    if (alto != lblTrabajando->height()) {
+        setFixedHeight(height() + alto - lblTrabajando->height());
+        lblTrabajando->resize(lblTrabajando->width(), alto);
+    }
     if (panel() > 0)
         animacion_.start(panel());
     else

@@ -32,6 +32,7 @@ class frmTrabajando : public QDialog, public Trabajando {
     QLabel* lblTrabajando;
     QTimer animacion_;
     int fotograma_ = 0;
+    int altoLinea_ = 0;  // the text's one line
 };
 
 // The factory the program gives the objects that show progress.

@@ -144,9 +144,36 @@ bool daLaClave(const QString& escrito, const QString& clave) {
 }
 }  // namespace
 
+namespace {
+// The executable's folder from the system's own link to it, whatever bytes its name holds. A
+// name the program's text cannot hold byte for byte (a Latin-1 name under UTF-8) is reached
+// through a descriptor of the folder kept open for the whole run. Never the working folder.
+QString carpetaDelEjecutable() {
+    QByteArray ruta(4096, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", ruta.data(), size_t(ruta.size()));
+        if (n < 0) {
+            const QString qt = QCoreApplication::applicationDirPath();
+            return QDir::isAbsolutePath(qt) ? qt : QString();
+        }
+        if (n < ruta.size()) {
+            ruta.truncate(n);
+            break;
+        }
+        ruta.resize(ruta.size() * 2);
+    }
+    const QByteArray carpeta = ruta.left(qMax<qsizetype>(ruta.lastIndexOf('/'), 1));
+    const QString nombre = QFile::decodeName(carpeta);
+    if (QFile::encodeName(nombre) == carpeta) return nombre;
+    const int fd = ::open(carpeta.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? QString() : QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+}  // namespace
+
 QString carpetaPrograma() {
     if (!carpetaFijada().isEmpty()) return carpetaFijada();
-    return QCoreApplication::applicationDirPath();
+    static const QString delEjecutable = carpetaDelEjecutable();
+    return delEjecutable;
 }
 
 void fijarCarpetaPrograma(const QString& carpeta) {

@@ -5,7 +5,8 @@
 namespace pi {
 
 // The program folder: where pi.mdb, pi.ini, Errores.log and the migration files live.
-// It is the executable's folder; tests point it at a temporary folder of their own.
+// It is the executable's folder, from the system's link to it whatever bytes its name holds
+// (never the working folder); tests point it at a temporary folder of their own.
 QString carpetaPrograma();
 void fijarCarpetaPrograma(const QString& carpeta);
 // A file of the program folder, found without regard to letter case ("PI.MDB" is pi.mdb).

@@ -4,19 +4,24 @@
 #include <QObject>
 #include <QString>
 
+#include <sys/stat.h>
+
 class QSocketNotifier;
 class QTimer;
 
 namespace pi {
 
-// The single-copy guard of an installation. The copy that runs holds an exclusive lock on
-// "pi.enmarcha" in the program folder for its whole run (the system drops it when the process
-// ends, however it ends), so one copy works on the folder's files whatever the temporary folder
-// of each user, and whoever the user. A later copy of the same user reaches it through a socket
-// in that user's own private folder (direccionAviso), which no other account can take or reach,
-// and hands over (the running copy comes to the front). Once its exit has begun (empezarSalida)
-// the running copy says so there and takes no hand-over: a later copy waits until it has ended
-// and goes on as the first.
+// The single-copy guard of an installation. The copy that runs holds, for its whole run, a
+// lock on the program folder itself (which nobody can take from under it) and a write lock on
+// "pi.enmarcha" in it (which only an account that may write the folder can take): one copy
+// works on the folder's files whoever the user. A lock counts only when a process of this user
+// holds it, or one of an account that may write the folder (or one whose user cannot be seen):
+// an account that only reads the folder keeps nobody out.
+// A later copy of the same user reaches the running one through a socket in the user's own
+// private folder, found from the user alone (never from the environment) and named after the
+// installation, and hands over (the running copy comes to the front). Once its exit has begun
+// (empezarSalida) the running copy says so there and takes no hand-over: a later copy waits
+// until it has ended and goes on as the first.
 class InstanciaUnica : public QObject {
     Q_OBJECT
   public:
@@ -24,7 +29,8 @@ class InstanciaUnica : public QObject {
         Primera,       // this copy holds the installation and goes on
         Avisada,       // a copy of this user runs here and was asked to come to the front
         OtroUsuario,   // a copy of another user holds the installation: nobody to hand over to
-        SinRespuesta,  // a copy runs here and did not take the hand-over in time
+        SinRespuesta,  // a copy of this user runs here and did not take the hand-over in time
+        SinAviso,      // a copy of this user runs here and cannot be reached: see motivo()
         SinBloqueo,    // the lock file cannot be opened or locked: see motivo()
         Interrumpida   // a SIGTERM came while this copy waited: it ends without a word
     };
@@ -32,13 +38,13 @@ class InstanciaUnica : public QObject {
     explicit InstanciaUnica(QObject* parent = nullptr);
     ~InstanciaUnica() override;
 
-    // Takes the program folder's lock, or hands over to the copy of this user that runs there.
-    // A copy that has just taken the lock may not listen yet: for up to `plazoMs` the lock and
+    // Takes the installation, or hands over to the copy of this user that runs there.
+    // A copy that has just taken it may not listen yet: for up to `plazoMs` the locks and
     // the hand-over are tried again, so two copies started together end with one running.
     // While a copy of this user is closing here it waits for as long as that takes
     // (esperandoCierre), the window system's events still served.
     Estado ocupar(int plazoMs = 5000);
-    // Why the lock could not be had, when ocupar() gave SinBloqueo, in the user's words.
+    // Why, when ocupar() gave SinBloqueo or SinAviso, in the user's words.
     const QString& motivo() const { return motivo_; }
     // Why later copies cannot reach this one, which holds the installation ("" when they can).
     const QString& motivoSinAviso() const { return motivoSinAviso_; }
@@ -48,29 +54,48 @@ class InstanciaUnica : public QObject {
     void empezarSalida();
 
     static QString rutaBloqueo(const QString& carpeta);
-    // Where this user's copy holding the folder listens: a socket in the user's private folder
-    // named after the program folder's device and inode, so that the lock file can go and come
-    // back under it (empty when the user has no private folder).
-    static QString direccionAviso(const QString& carpeta);
+    // Where this user's copy holding the folder listens (empty, with `motivo`, when the user
+    // has no private folder for it).
+    static QString direccionAviso(const QString& carpeta, QString* motivo = nullptr);
+    // The user's own folder the private folder is made in: the home the system gives the user
+    // unless a test sets another ("" gives it back).
+    static void fijarCarpetaUsuario(const QString& carpeta);
 
   signals:
     // A later copy has handed over: the caller brings its window to the front.
     void activacionPedida();
     // ocupar() has begun to wait for a copy of this user that is closing here.
     void esperandoCierre();
+    // The lock file's name no longer gives this running copy's lock and the copy cannot take
+    // it back (`motivo`); `sinInstalacion` when nothing else keeps the installation this copy's.
+    void bloqueoPerdido(const QString& motivo, bool sinInstalacion);
 
   private:
+    enum class Dueno { Libre, Mismo, Otro, Reintentar, Fallo };
+    Dueno tomarCarpeta();
+    Dueno tomarFichero();
+    Dueno clasificar(const QList<long>& procesos) const;
+    bool sanearBloqueo();
+    void soltar();
     Estado avisar() const;
     bool saliendo() const;
     void escuchar();
     void atender();
     void vigilarBloqueo();
+    QByteArray nombreEstado() const;
 
-    QByteArray rutaBloqueo_;
+    QString rutaBloqueo_;
     QString aviso_;
-    int bloqueo_ = -1;
+    int carpeta_ = -1;  // the program folder: locked for the whole run
+    bool carpetaTomada_ = false;
+    struct stat datosCarpeta_ {};
+    int bloqueo_ = -1;   // pi.enmarcha, write-locked
+    int privada_ = -1;   // the user's private folder
+    QByteArray nombre_;  // the installation's name there
     int escucha_ = -1;
-    int marcaSalida_ = -1;
+    int estado_ = -1;  // held at byte 0 while the copy runs, at byte 1 from its exit on
+    bool perdidaDicha_ = false;
+    bool saliendo_ = false;
     QSocketNotifier* notificador_ = nullptr;
     QTimer* vigia_ = nullptr;
     QString motivo_;
