@@ -377,3 +377,50 @@ TEST_F(Comprobar, ARequestCodeAboveSixteenBitsIsValidated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A course naming a technical service the request has not is asked about only once every rule
+// has passed, and a yes deletes it only when the output follows: the print's code computed or
+// the file written. A no, or an output that fails, keeps it.
+TEST_F(Comprobar, RowsTheFileCannotCarryGoOnlyWithTheOutputThatFollowsTheYes) {
+    sql(
+        QStringLiteral("INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO) VALUES "
+                       "(900, 9, '02')"));
+    const auto curso = [&] {
+        return cuenta(QStringLiteral(
+            "SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900 AND CI_SERTEC = 9"));
+    };
+    const struct {
+        bool exportar;
+        const char* respuesta;
+        bool genera;         // the output succeeds
+        const char* salida;  // the output called first, if any
+        int llamadas;
+        qint64 queda;
+    } casos[] = {
+        {false, "N", true, nullptr, 0, 1},
+        {false, "S", false, "GeneraFichero", 1, 1},
+        {true, "S", false, "ProcesoExportacion", 1, 1},
+        {false, "S", true, "GeneraFichero", 2, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.exportar ? "export " : "print ") + c.respuesta);
+        salida.llamadas.clear();
+        salida.genera = c.genera;
+        guion->esperaMensaje(
+            QStringLiteral("¿Desea eliminarlas definitivamente para ") +
+                (c.exportar ? QStringLiteral("exportar") : QStringLiteral("imprimir")),
+            QLatin1String(c.respuesta));
+        if (!c.exportar && c.salida && !c.genera)
+            guion->esperaMensaje(QStringLiteral("no se ha podido calcular el código de control"));
+        comprobar(c.exportar);
+        guion->verificar();
+        EXPECT_EQ(salida.llamadas.size(), c.llamadas);
+        if (c.salida && !salida.llamadas.isEmpty())
+            EXPECT_TRUE(salida.llamadas.front().startsWith(QLatin1String(c.salida)));
+        EXPECT_EQ(curso(), c.queda);
+    }
+}
+
+}  // namespace
