@@ -62,7 +62,9 @@ struct Ventana : VentanaComprobacion {
 
 struct Salida : SalidaSolicitud {
     bool GeneraFichero(qint64, const QString&, bool, bool, const QString&) override { return true; }
-    void ProcesoExportacion(qint64, const QString&, int, bool, const QString&) override {}
+    bool ProcesoExportacion(qint64, const QString&, int, bool, const QString&) override {
+        return true;
+    }
     void Imprimir() override { ++impresos; }
     int impresos = 0;
 };

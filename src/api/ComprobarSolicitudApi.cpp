@@ -15,6 +15,7 @@
 #include "export/Disposiciones.h"
 #include "export/Exportacion.h"
 #include "export/LugarFila.h"
+#include "export/ParcelasSinFila.h"
 #include "platform/db/Database.h"
 #include "platform/text/FormatoEs.h"
 #include "reports/DatosListados.h"
@@ -130,6 +131,12 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         salida.ProcesoExportacion(codigo, vista.texto(QStringLiteral("fpCifNif")),
                                   vista.texto(QStringLiteral("fpFecha")), estado.tipoSolicitud());
         return true;
+    }
+    // A parcel the code's run would refuse: its refusal alone says that nothing was printed.
+    if (const std::optional<QString> rechazo =
+            parcelasSinFilaNombrada(baseDatosAbierta(), codigo, QString(), true)) {
+        sMostrarMensaje(*rechazo, QStringLiteral("M"));
+        return false;
     }
     // The printed form must show this request's control code, never an earlier one.
     if (!salida.GeneraFichero(codigo)) {

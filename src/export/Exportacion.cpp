@@ -321,8 +321,8 @@ class Generacion {
 
         // A parcel that names a row the request has not: no file, no code.
         if (estado_.parcelaSinFila)
-            if (const std::optional<QString> rechazo =
-                    parcelasSinFilaNombrada(baseDatosAbierta(), codigo_, tipoActividad_)) {
+            if (const std::optional<QString> rechazo = parcelasSinFilaNombrada(
+                    baseDatosAbierta(), codigo_, tipoActividad_, silencioso_)) {
                 avisar(*rechazo);
                 return false;
             }
@@ -494,18 +494,20 @@ bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool 
         .ejecutar();
 }
 
-void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
+bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
                         const std::optional<QString>& campanya, int tipoSolicitud, bool modoPaveza,
                         const QString& tipoActividad, const VentanaExportacion& ventana) {
-    if (parcelasRechazadasAntes(codigo, tipoActividad)) return;
+    if (parcelasRechazadasAntes(codigo, tipoActividad)) return false;
+    // A request whose editor leaves its campaign empty (kind "M") names only the date.
+    const bool conCampanya = campanya && !campanya->trimmed().isEmpty();
     const QString pregunta =
         QStringLiteral(
             "Se procederá a generar el fichero con los datos de la solicitud con "
             "fecha ") +
-        fecha + (campanya ? QStringLiteral(" para la campaña ") + *campanya : QString()) +
+        fecha + (conCampanya ? QStringLiteral(" para la campaña ") + *campanya : QString()) +
         QStringLiteral(" . ") + QLatin1Char('\n') +
         QStringLiteral(" Este proceso puede tardar varios minutos. ¿Desea continuar?");
-    if (sMostrarMensaje(pregunta, QStringLiteral("P")) != QLatin1String("S")) return;
+    if (sMostrarMensaje(pregunta, QStringLiteral("P")) != QLatin1String("S")) return false;
     try {
         const Instantanea fila = accesoDatosAbierto().LeerLista(
             QStringLiteral("SELECT T_API FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo});
@@ -527,7 +529,7 @@ void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fec
         if (hecho) {
             avisar(QStringLiteral("El fichero para la exportación de datos ") + nombre +
                    QStringLiteral(" se ha generado correctamente.") + paveza);
-            return;
+            return true;
         }
         QString fallo = QStringLiteral("No se generó correctamente el fichero correspondiente a ") +
                         QLatin1Char('\n') + QStringLiteral("la solicitud con CIF/NIF ") + cifNif +
@@ -543,6 +545,7 @@ void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fec
         PunteroNormal();
         MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("ProcesoExportacion"));
     }
+    return false;
 }
 
 }  // namespace pi

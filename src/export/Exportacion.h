@@ -68,9 +68,9 @@ std::optional<QString> filasDeMasParaExportar(qint64 codigo);
 std::optional<QString> filasDeMasParaImprimir(qint64 codigo);
 
 // Writes the request's export file into `carpeta` (an empty folder: false at once), or, when
-// `silencioso`, only computes its control code, without window and without file. A request
-// with a parcel that names a producer, UHC or service it has no row for is refused
-// (parcelasSinFilaNombrada), with no file and no code. The request
+// `silencioso`, only computes its control code, without window and without file, for a print.
+// A request with a parcel that names a producer, UHC or service it has no row for is refused
+// (parcelasSinFilaNombrada, a print's refusal when silent), with no file and no code. The request
 // type of the name is the stored one. On success the code is recorded for this request
 // (ponDigitoControl). False when the file or code could not be made: the user has been told
 // why (a refused value, the holder's CIF/NIF, a failure), or cancelled the write-protection
@@ -82,10 +82,10 @@ bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool 
 
 // Refuses at once, before any question, a request GeneraFichero would refuse for its parcels;
 // otherwise asks to go on (with the request's date and campaign as the editor shows them; a request
-// without a campaign field, none, names only the date), lets the user choose the folder, writes the
-// file with the prefix of `tipoSolicitud` and tells the outcome; in the central-application mode a
-// refused run writes and opens the error list.
-void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
+// without a campaign, none or empty, names only the date), lets the user choose the folder, writes
+// the file with the prefix of `tipoSolicitud` and tells the outcome; in the central-application
+// mode a refused run writes and opens the error list. True when the file was written.
+bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
                         const std::optional<QString>& campanya, int tipoSolicitud, bool modoPaveza,
                         const QString& tipoActividad, const VentanaExportacion& ventana = {});
 

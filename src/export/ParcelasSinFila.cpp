@@ -30,6 +30,8 @@ const Nombrada kProductor{"CI_PRODUCTOR", "SOL_PRODUCTORES_API", "su productor",
 const Nombrada kUHC{"CI_UHC", "SOL_UHCS", "su UHC", "una UHC"};
 const Nombrada kServicio{"CI_SERTEC", "SOL_SERVICIOS_TECNICOS", "su servicio técnico",
                          "un servicio técnico"};
+// Shown by no window: never refused, only written or left empty.
+const Nombrada kUnidadAgrologica{"CI_UNIAGRO", "SOL_UNIDADES_AGROLOGICAS", "", ""};
 
 struct TablaParcelas {
     const char* tipo;  // the record that writes them
@@ -39,6 +41,8 @@ struct TablaParcelas {
     const char* condicion;  // which of the request's parcels the export writes
 };
 
+// The producer of an agricultural parcel is offered only with the API mark: without it the
+// refusal and FilasNombradas leave it out of the EXP list.
 const TablaParcelas kTablas[] = {
     {"PAR", "", "SOL_PARCELAS_API", {kProductor, kUHC}, ""},
     // Only the parcels of the request's activities are written.
@@ -46,6 +50,15 @@ const TablaParcelas kTablas[] = {
      " AND EXISTS (SELECT 1 FROM SOL_ACTIVIDADES a WHERE a.CI_SOLICITUD = r.CI_SOLICITUD AND "
      "a.C_REGLAMENTO = r.C_REGLAMENTO AND a.C_PRODUCTO = r.C_PRODUCTO)"},
 };
+
+// Whether the request's editor shows its API mark ticked: any stored T_API but "N".
+bool marcaApi(db::Connection& bd, qint64 codigo) {
+    return bd
+        .scalar(QStringLiteral("SELECT IFNULL(T_API, '') <> 'N' FROM SOLICITUDES WHERE "
+                               "CI_SOLICITUD = ?"),
+                {codigo})
+        .toBool();
+}
 
 QString l(const char* t) {
     return QString::fromUtf8(t);
@@ -73,8 +86,8 @@ QByteArray columnaFalta(size_t i) {
     return QByteArrayLiteral("PI_FALTA_") + QByteArray::number(qulonglong(i));
 }
 
-// The three kinds of rows a parcel names, in FilasNombradas' order.
-const Nombrada* const kClases[] = {&kProductor, &kUHC, &kServicio};
+// The kinds of rows a parcel names, in FilasNombradas' order.
+const Nombrada* const kClases[] = {&kProductor, &kUHC, &kServicio, &kUnidadAgrologica};
 
 // Whether a parcel's value names a number (the same as sinFila's first two terms) and, if so,
 // whether `numeros` lacks it.
@@ -110,29 +123,46 @@ FilasNombradas::FilasNombradas(db::Connection& bd, qint64 codigo) {
     while (s.step())
         if (s.value(1).typeId() == QMetaType::LongLong)
             numeros_[size_t(s.int64(0))].insert(s.int64(1));
+    api_ = marcaApi(bd, codigo);
 }
 
 bool FilasNombradas::faltaAlguna(const ConsultaExportacion& q, bool agricola) const {
-    for (size_t i = 0; i < (agricola ? 3u : 2u); ++i)
+    for (size_t i = (agricola && !api_) ? 1u : 0u; i < (agricola ? 3u : 2u); ++i)
         if (nombraSinFila(q.campo(kClases[i]->columna), numeros_[i])) return true;
     return false;
 }
 
+QVariant FilasNombradas::valorExportado(const ConsultaExportacion& q, const char* columna,
+                                        bool agricola, qint64 maximo) const {
+    const bool productor = qstrcmp(columna, kProductor.columna) == 0;
+    const QVariant v = q.campo(columna);
+    if (productor && (!agricola || api_)) return v;
+    const QSet<qint64>& numeros = numeros_[productor ? 0 : 3];
+    const bool nombrada = !nombraSinFila(v, numeros) && v.toLongLong() <= maximo;
+    return nombrada ? v : QVariant();
+}
+
 std::optional<QString> parcelasSinFilaNombrada(db::Connection& bd, qint64 codigo,
-                                               const QString& tipoActividad) {
+                                               const QString& tipoActividad, bool imprimir) {
     LecturaExportacion lectura(bd);
     QStringList lineas;
     std::set<std::string_view> faltan;  // the columns the named parcels lack a row for
     qint64 total = 0;
+    std::optional<bool> api;
     for (const TablaParcelas& t : kTablas) {
         if (*t.tipoActividad && tipoActividad != l(t.tipoActividad)) continue;
         const DisposicionRegistro* d = disposicionRegistro(l(t.tipo), tipoActividad);
         if (!d) continue;
+        std::vector<Nombrada> nombradas = t.nombradas;
+        if (qstrcmp(t.tipo, "EXP") == 0) {
+            if (!api) api = marcaApi(bd, codigo);
+            if (!*api) nombradas.erase(nombradas.begin());
+        }
         QStringList faltas, alguna;
-        for (size_t i = 0; i < t.nombradas.size(); ++i) {
-            faltas << sinFila(t.nombradas[i]) + QStringLiteral(" AS ") +
+        for (size_t i = 0; i < nombradas.size(); ++i) {
+            faltas << sinFila(nombradas[i]) + QStringLiteral(" AS ") +
                           QString::fromLatin1(columnaFalta(i));
-            alguna << sinFila(t.nombradas[i]);
+            alguna << sinFila(nombradas[i]);
         }
         ConsultaExportacion& q = lectura.consulta(
             QStringLiteral("SELECT r.*, %1 FROM %2 r WHERE r.CI_SOLICITUD = ?1 AND (%3)%4 "
@@ -144,10 +174,10 @@ std::optional<QString> parcelasSinFilaNombrada(db::Connection& bd, qint64 codigo
             ++total;
             if (lineas.size() >= kNombradas) continue;
             QStringList falta;
-            for (size_t i = 0; i < t.nombradas.size(); ++i) {
+            for (size_t i = 0; i < nombradas.size(); ++i) {
                 if (!q.campo(columnaFalta(i).constData()).toBool()) continue;
-                falta << l(t.nombradas[i].falta);
-                faltan.insert(t.nombradas[i].columna);
+                falta << l(nombradas[i].falta);
+                faltan.insert(nombradas[i].columna);
             }
             lineas << lugarFila(
                           *d, [&](const char* columna) { return q.campo(columna); }, lectura,
@@ -161,20 +191,22 @@ std::optional<QString> parcelasSinFilaNombrada(db::Connection& bd, qint64 codigo
     QStringList generos;
     for (const Nombrada* n : {&kProductor, &kUHC, &kServicio})
         if (faltan.count(n->columna)) generos << l(n->genero);
+    // Only a UHC is feminine; with any other the words agree with the masculine.
+    const bool femenino = faltan.size() == 1 && faltan.count(kUHC.columna);
     QString texto =
-        (total == 1 ? QStringLiteral("No se puede generar el fichero de exportación: esta parcela "
-                                     "nombra ")
-                    : QStringLiteral("No se puede generar el fichero de exportación: estas "
-                                     "parcelas nombran ")) +
+        (imprimir ? QStringLiteral("No se ha impreso la solicitud: ")
+                  : QStringLiteral("No se puede generar el fichero de exportación: ")) +
+        (total == 1 ? QStringLiteral("esta parcela nombra ")
+                    : QStringLiteral("estas parcelas nombran ")) +
         enumerar(generos, QStringLiteral("o")) +
-        QStringLiteral(" que la solicitud no tiene y que su rejilla muestra vacío. ") +
-        (total == 1 ? QStringLiteral("Elija en la parcela uno que la solicitud tenga y guarde "
-                                     "los cambios.")
-                    : QStringLiteral("Elija en cada parcela uno que la solicitud tenga y guarde "
-                                     "los cambios.")) +
+        QStringLiteral(
+            " que la solicitud no tiene y que su rejilla muestra %1. Elija en %2 %3 "
+            "que la solicitud tenga y guarde los cambios.")
+            .arg(femenino ? QStringLiteral("vacía") : QStringLiteral("vacío"),
+                 total == 1 ? QStringLiteral("la parcela") : QStringLiteral("cada parcela"),
+                 femenino ? QStringLiteral("una") : QStringLiteral("uno")) +
         QLatin1Char('\n') + lineas.join(QLatin1Char('\n'));
-    if (total > lineas.size())
-        texto += QStringLiteral("\ny %1 más.").arg(total - lineas.size());
+    if (total > lineas.size()) texto += QStringLiteral("\ny %1 más.").arg(total - lineas.size());
     return texto;
 }
 

@@ -49,6 +49,24 @@ QVariant numeroRegistro(const ConsultaExportacion& q);
 // The row's C_UNIDAD as a parcel record writes it: "HAS." for a unit read as hectares
 // (esHectareas), whatever its case; any other as stored.
 QVariant unidadExportada(const ConsultaExportacion& q);
+// The numbers of a parcel that its layout has the writer give, since a window may not show
+// them: the producer (EXP) and the agrological unit (EXP and PAR), as the run's FilasNombradas
+// says (valorExportado), or as stored in a run without one.
+class NumerosOcultos {
+  public:
+    NumerosOcultos(const ContextoExportacion& c, const DisposicionRegistro& d, bool agricola);
+    void poner(const ConsultaExportacion& q, ValoresCampos& v) const;
+
+  private:
+    struct Campo {
+        size_t indice;
+        const char* columna;
+        qint64 maximo;  // the largest number the field holds
+    };
+    const FilasNombradas* filas_;
+    bool agricola_;
+    std::vector<Campo> campos_;
+};
 // Writes one line of layout `d` for each row left in `q`, with the values from the row's
 // columns and those `completar` gives (the same fields on every row: the list is kept from
 // row to row).

@@ -153,9 +153,11 @@ bool ExportaExpAgrarias(ContextoExportacion& c, const ClaveActividadExportada& c
             QStringLiteral("SELECT * FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ? AND "
                            "C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id"),
             clave,
-            [&, unidad = disposicion("EXP", c).indice("C_UNIDAD")](ConsultaExportacion& q,
-                                                                   ValoresCampos& v) {
+            [&, unidad = disposicion("EXP", c).indice("C_UNIDAD"),
+             ocultos = NumerosOcultos(c, disposicion("EXP", c), true)](ConsultaExportacion& q,
+                                                                       ValoresCampos& v) {
                 v[size_t(unidad)] = unidadExportada(q);
+                ocultos.poner(q, v);
                 comprobarIdentificadores(c, q);
                 if (c.filasNombradas && c.filasNombradas->faltaAlguna(q, true))
                     c.estado.parcelaSinFila = true;

@@ -70,12 +70,15 @@ bool ExportaProductores(ContextoExportacion& c) {
 
 bool ExportaParcelas(ContextoExportacion& c) {
     return EjecutarEscritor("ExportaParcelas", [&] {
-        const int unidad = disposicion("PAR", c).indice("C_UNIDAD");
+        const DisposicionRegistro& d = disposicion("PAR", c);
+        const int unidad = d.indice("C_UNIDAD");
+        const NumerosOcultos ocultos(c, d, false);
         return exportaTabla(
             c, "PAR",
             QStringLiteral("SELECT * FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = ? ORDER BY Id"),
             [&](ConsultaExportacion& q, ValoresCampos& v) {
                 v[size_t(unidad)] = unidadExportada(q);
+                ocultos.poner(q, v);
                 if (c.filasNombradas && c.filasNombradas->faltaAlguna(q, false))
                     c.estado.parcelaSinFila = true;
             });

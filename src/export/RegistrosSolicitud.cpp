@@ -7,6 +7,7 @@
 #include "common/Validadores.h"
 #include "export/LecturaExportacion.h"
 #include "export/LugarFila.h"
+#include "export/ParcelasSinFila.h"
 #include "platform/core/Contexto.h"
 
 #include <string_view>
@@ -69,6 +70,26 @@ QVariant unidadExportada(const ConsultaExportacion& q) {
     const QVariant unidad = q.campo("C_UNIDAD");
     // The file's reader takes only "HAS." as hectares.
     return esHectareas(unidad) ? QVariant(QLatin1String(kCodigoHectareas)) : unidad;
+}
+
+NumerosOcultos::NumerosOcultos(const ContextoExportacion& c, const DisposicionRegistro& d,
+                               bool agricola)
+    : filas_(c.filasNombradas), agricola_(agricola) {
+    for (size_t i = 0; i < d.campos.size(); ++i) {
+        const CampoRegistro& campo = d.campos[i];
+        if (campo.deColumna || (qstrcmp(campo.nombre, "CI_PRODUCTOR") != 0 &&
+                                qstrcmp(campo.nombre, "CI_UNIAGRO") != 0))
+            continue;
+        qint64 maximo = 1;
+        for (int k = 0; k < campo.ancho; ++k) maximo *= 10;
+        campos_.push_back({i, campo.nombre, maximo - 1});
+    }
+}
+
+void NumerosOcultos::poner(const ConsultaExportacion& q, ValoresCampos& v) const {
+    for (const Campo& c : campos_)
+        v[c.indice] =
+            filas_ ? filas_->valorExportado(q, c.columna, agricola_, c.maximo) : q.campo(c.columna);
 }
 
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,

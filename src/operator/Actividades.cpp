@@ -147,7 +147,8 @@ void SeccionesEditor::TrataExplotacion() {
             return;
         }
     } else {
-        vista_.ponBarraHabilitada(RejillaProductores, false);
+        // A handling grouping's producers hang from no activity.
+        vista_.ponBarraHabilitada(RejillaProductores, esM(estado_));
     }
     trataSeccion("TrataExplotacion", RejillaExplotaciones, o, o);
 }

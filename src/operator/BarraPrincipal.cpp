@@ -8,7 +8,6 @@
 #include "app/Shell.h"
 #include "common/DigitoControl.h"
 #include "export/Exportacion.h"
-#include "export/ServiciosAusentes.h"
 #include "operator/CargaSecciones.h"
 #include "operator/CierreSolicitud.h"
 #include "operator/EstadoEditor.h"
@@ -16,7 +15,6 @@
 #include "operator/SeccionesEditor.h"
 #include "operator/VistaEditor.h"
 #include "platform/core/Contexto.h"
-#include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
 
 #include <QSettings>
@@ -47,37 +45,6 @@ bool filasDeMas(const VistaEditor& vista, bool imprimir) {
         imprimir ? filasDeMasParaImprimir(codigo) : filasDeMasParaExportar(codigo);
     if (aviso) mensaje(*aviso);
     return aviso.has_value();
-}
-
-// Rows naming a technical service the request no longer holds would reach the file with a
-// dangling number, or be left out of it unseen: they are listed, and the export or print
-// (`verbo`) goes on only once the user has had them deleted. A no deletes nothing.
-bool sinServiciosAusentes(EstadoEditor& estado, VistaEditor& vista, const QString& verbo) {
-    db::Connection& bd = baseDatosAbierta();
-    const std::vector<FilaServicioAusente> filas =
-        filasConServicioAusente(bd, codigoSolicitud(vista), estado.sTipoActividad);
-    if (filas.empty()) return true;
-    // Only the print gets here with unsaved changes.
-    if (estado.bCambioSolicitud()) {
-        mensaje(avisoServicioAusenteSinGuardar(filas));
-        return false;
-    }
-    if (sMostrarMensaje(preguntaServicioAusente(filas, verbo), QStringLiteral("P")) !=
-        QLatin1String("S"))
-        return false;
-    quitarFilasConServicioAusente(bd, filas);
-    // Of those rows only parcels and courses are held by the editor.
-    const auto quitadas = [&](const char* tabla) {
-        return std::any_of(filas.begin(), filas.end(), [&](const FilaServicioAusente& f) {
-            return f.tabla == QLatin1String(tabla);
-        });
-    };
-    Seccion* parcelas = estado.seccion(RejillaExplotaciones);
-    if (quitadas("SOL_EXPLOTACIONES_AGRARIAS") && parcelas && parcelas->jgr)
-        CargajgrRejilla(estado, vista, *parcelas->jgr, parcelas->estado->datos,
-                        RejillaExplotaciones, parcelas->estado->bCambio);
-    if (quitadas("SOL_TITULOS_SSTT")) vista.CargarCursos();
-    return true;
 }
 
 }  // namespace
@@ -306,7 +273,6 @@ void ComandosPrincipales::Exportar() {
         mensaje(kMensajeGuardarAntes);
         return;
     }
-    if (!sinServiciosAusentes(estado_, vista_, QStringLiteral("exportar"))) return;
     guardado_.ComprobarSolicitud(true);
 }
 
@@ -320,7 +286,7 @@ void ComandosPrincipales::Anexo(bool ix) {
     if (!guardado_.bValidarDatosSolicitud()) return;
     if (ix)
         Imprimir_AnexoIX();
-    else if (sinServiciosAusentes(estado_, vista_, QStringLiteral("imprimir")))
+    else
         guardado_.ComprobarSolicitud(false);
 }
 

@@ -6,9 +6,11 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comprobaciones.h"
 #include "common/LimpiarSolicitud.h"
+#include "export/ParcelasSinFila.h"
 #include "operator/CantidadesActividad.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
+#include "operator/FilasAusentes.h"
 #include "operator/LimitesServicio.h"
 #include "operator/VistaEditor.h"
 #include "common/Comun.h"
@@ -16,6 +18,8 @@
 #include "platform/rejilla/Rejilla.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace pi {
 
@@ -40,11 +44,16 @@ class Comprobacion {
           o_(estado.sTipoActividad != QLatin1String("M")) {}
 
     bool ejecutar() {
+        // The rows the file cannot carry are asked about last, right before the output, and
+        // every check sees the request without them.
+        FilasAusentes ausentes(estado_, vista_, verbo_);
+        if (!ausentes.probar()) return false;
+        ausentes_ = &ausentes;
         if (!serviciosYCursos() || !actividades() || !productoresApi() || !parcelasActividad() ||
             !cantidades() || !parcelasConServicio())
             return false;
         if (o_ && !reglasProduccion()) return false;
-        if (!documentos()) return false;
+        if (!documentos() || !parcelasConFilas() || !ausentes.preguntar()) return false;
         return salida();
     }
 
@@ -98,7 +107,16 @@ class Comprobacion {
 
     // Steps 4 and 5.
     bool actividades() {
-        if (filas(o_ ? RejillaActividades : RejillaActividadesM) == 0) {
+        qint64 n = filas(o_ ? RejillaActividades : RejillaActividadesM);
+        // The grid may still list activities deleted on trial: only the stored ones left count.
+        if (n > 0 && ausentes_->enPrueba())
+            n = std::min(n, leer(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CI_SOLICITUD = ?")
+                                     .arg(o_ ? QStringLiteral("SOL_ACTIVIDADES")
+                                             : QStringLiteral("SOL_ACTIVIDADES_M")),
+                                 {codigo_})
+                                .valor(0, 0)
+                                .toLongLong());
+        if (n == 0) {
             ventana_.ponPestanas(1);
             rechazo(
                 QStringLiteral(" los datos de la solicitud debe especificar al menos una "
@@ -132,7 +150,7 @@ class Comprobacion {
         if (!estado_.lMinProductores) return false;
         const qint32 minimo = *estado_.lMinProductores;
         if (filas(RejillaProductores) < minimo) {
-            ventana_.ponPestanas(1, o_ ? 0 : 2);
+            ventana_.ponPestanas(1, 0);
             const bool uno = minimo == 1;
             entero(
                 QStringLiteral("Para ") + verbo_ + QStringLiteral(" los datos de la solicitud ") +
@@ -325,11 +343,22 @@ class Comprobacion {
                                                [&] { ventana_.MostrarDocumentosParaCorregir(); });
     }
 
-    // Step 18.
+    // A parcel naming a producer or UHC its window offers and the request has not: the
+    // export would refuse it, so it is said before the question on the rows to delete.
+    bool parcelasConFilas() {
+        const std::optional<QString> rechazo = parcelasSinFilaNombrada(
+            baseDatosAbierta(), codigo_, estado_.sTipoActividad, !exportar_);
+        if (rechazo) entero(*rechazo);
+        return !rechazo;
+    }
+
+    // Step 18: the rows deleted on trial stay deleted only once the file is written or the
+    // form's code computed.
     bool salida() {
         if (exportar_) {
-            salida_.ProcesoExportacion(codigo_, vista_.texto(QStringLiteral("fpCifNif")), 1, false,
-                                       estado_.sTipoActividad);
+            if (salida_.ProcesoExportacion(codigo_, vista_.texto(QStringLiteral("fpCifNif")), 1,
+                                           false, estado_.sTipoActividad))
+                ausentes_->confirmar();
             return true;
         }
         // The printed form must show this request's control code, never an earlier one.
@@ -340,6 +369,7 @@ class Comprobacion {
                                "podido calcular el código de control."));
             return false;
         }
+        ausentes_->confirmar();
         salida_.Imprimir();
         return true;
     }
@@ -352,6 +382,7 @@ class Comprobacion {
     QString verbo_;
     qint64 codigo_;
     bool o_;
+    FilasAusentes* ausentes_ = nullptr;
 };
 
 }  // namespace

@@ -17,8 +17,9 @@ class SalidaSolicitud {
     // refresh the control code the printed form shows; false when it could not.
     virtual bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso,
                                bool modoPaveza, const QString& tipoActividad) = 0;
-    // Asks, lets the user choose the folder, writes the export file and reports the outcome.
-    virtual void ProcesoExportacion(qint64 codigo, const QString& cifNif, int tipoSolicitud,
+    // Asks, lets the user choose the folder, writes the export file and reports the outcome;
+    // true when the file was written.
+    virtual bool ProcesoExportacion(qint64 codigo, const QString& cifNif, int tipoSolicitud,
                                     bool modoPaveza, const QString& tipoActividad) = 0;
     // The registration or modification form of the request shown.
     virtual void Imprimir() = 0;

@@ -215,9 +215,10 @@ bool GuardarSolicitud::pasosTodo(Guardado& g) {
     for (int n : {RejillaServTecnicos, RejillaUHC})
         if (debido(n) && !guardarEn(g, n)) return false;
     const bool parcelas = debido(RejillaExplotaciones);
-    // The producers tab belongs to a grouping's production request only.
-    if (estado_.sTipoActividad == QLatin1String("O") && ventana_.productoresActivos() &&
-        debido(RejillaProductores)) {
+    // The producers tab belongs to a grouping's request only.
+    if ((estado_.sTipoActividad == QLatin1String("O") ||
+         estado_.sTipoActividad == QLatin1String("M")) &&
+        ventana_.productoresActivos() && debido(RejillaProductores)) {
         // Reloaded after the parcels step, so that pending parcels are stored first.
         recargarParcelas_ = parcelas;
         if (!guardarEn(g, RejillaProductores)) return false;

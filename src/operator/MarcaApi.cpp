@@ -102,14 +102,15 @@ void PreguntasMarcaApi(EstadoEditor& estado, VistaEditor& vista) {
         devolverMarca(estado, vista);
         return;
     }
+    // Both kinds hold producers with the mark, and lose them with it.
     if (conActividades) {
-        if (si(api ? kMarcar : kDesmarcar) && borrar(estado, vista, actividades, o))
+        if (si(api ? kMarcar : kDesmarcar) && borrar(estado, vista, actividades, true))
             vista.TratarCheck();
         else
             devolverMarca(estado, vista);
         return;
     }
-    if (m || filas(estado, RejillaProductores) == 0) {
+    if (filas(estado, RejillaProductores) == 0) {
         vista.TratarCheck();
         return;
     }

@@ -494,8 +494,7 @@ TEST_F(EditorApiCompleto, AGroupingStoredWithNumbersAbove9999IsNumberedAgainAndE
     EXPECT_TRUE(celda("Productor").trimmed().isEmpty());
     guion->esperaMensaje(u("\nEn «Parcelas», la parcela de %1 (polígono 5, parcela 17, recinto "
                            "1): su productor no está en la solicitud.")
-                             .arg(celda("Municipio")))
-        .esperaMensaje(u("No es posible imprimir los datos de la solicitud"));
+                             .arg(celda("Municipio")));
     EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Imprimir"); }));
     guion->verificar();
     base.bd().exec(
@@ -634,8 +633,8 @@ TEST_F(EditorApiCompleto, ANewUHCNeverTakesTheNumberParcelsOfAMissingUHCStillNam
 // An old request: UHCs 10029 and 10030 and parcels naming 10031, which has no row.
 // Opening it numbers the UHCs 1 and 2 and gives 10031 the next number that fits, shared by
 // every parcel that named it and held by no UHC. Those parcels show no UHC, so the export
-// (before asking anything) and the print refuse them, naming each as its grid shows it, and
-// no file is written.
+// (before asking anything) and the print (saying that it printed nothing) refuse them, naming
+// each as its grid shows it, and no file is written.
 TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFitsAndAreRefused) {
     base.bd().exec(u(kAgrupacionPropia) +
                    u("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
@@ -663,9 +662,8 @@ TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFi
 
     RejillaTabla& rejilla = *f.seccion(RejillaParcelas)->rejilla();
     QString mensaje =
-        u("No se puede generar el fichero de exportación: estas parcelas nombran una UHC que la "
-          "solicitud no tiene y que su rejilla muestra vacío. Elija en cada parcela uno que la "
-          "solicitud tenga y guarde los cambios.");
+        u("estas parcelas nombran una UHC que la solicitud no tiene y que su rejilla muestra "
+          "vacía. Elija en cada parcela una que la solicitud tenga y guarde los cambios.");
     for (int parcela : {3, 5, 6}) {
         const auto celda = [&](const char* columna) {
             return test::celdaMostrada(rejilla, "codparc", QString::number(parcela), columna);
@@ -677,20 +675,20 @@ TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFi
                        .arg(celda("Municipio"), celda("Polígono"), celda("Parcela"),
                             celda("recinto"));
     }
-    guion->esperaMensaje(mensaje);
+    guion->esperaMensaje(u("No se puede generar el fichero de exportación: ") + mensaje);
     EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Exportardatos"); }));
     guion->verificar();
-    guion->esperaMensaje(mensaje).esperaMensaje(
-        u("No es posible imprimir los datos de la solicitud: no se ha podido calcular el "
-          "código de control."));
+    const size_t antes = guion->llamadas().size();
+    guion->esperaMensaje(u("No se ha impreso la solicitud: ") + mensaje);
     EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Imprimir"); }));
     guion->verificar();
+    EXPECT_EQ(guion->llamadas().size(), antes + 1);
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// A parcel whose agrological unit is above what the file numbers (so stored once the editor
-// has loaded the request): "Exportar datos" and the print are refused naming the parcel as its
+// A parcel whose SIGPAC parcel is above what the file holds (so stored once the editor has
+// loaded the request): "Exportar datos" and the print are refused naming the parcel as its
 // grid shows it, not a line of the file, and no file is left.
 TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     frmSolicitudes& f = abrirDesdeInicio(2);
@@ -701,13 +699,13 @@ TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
         return test::celdaMostrada(parcelas, "codparc", u("31"), columna);
     };
     const QString mensaje =
-        u("En «Parcelas», la parcela de %1 (polígono %2, parcela %3, recinto %4): el campo "
-          "«unidad agrológica» contiene «10031», que ocupa 5 posiciones y el campo sólo tiene 4 "
-          "(admite como máximo 9999).")
-            .arg(celda("Municipio"), celda("Polígono"), celda("Parcela"), celda("recinto"));
+        u("En «Parcelas», la parcela de %1 (polígono %2, parcela 123456, recinto %3): el campo "
+          "«parcela» contiene «123456», que ocupa 6 posiciones y el campo sólo tiene 5 (admite "
+          "como máximo 99999).")
+            .arg(celda("Municipio"), celda("Polígono"), celda("recinto"));
     ASSERT_FALSE(celda("Municipio").isEmpty());
     base.bd().exec(
-        u("UPDATE SOL_PARCELAS_API SET CI_UNIAGRO = 10031 WHERE CI_SOLICITUD = 3 AND "
+        u("UPDATE SOL_PARCELAS_API SET C_PARCELA = 123456 WHERE CI_SOLICITUD = 3 AND "
           "CI_PARCELA = 31"));
     guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
     guion->esperaCarpeta(dir_.path());
@@ -726,6 +724,24 @@ TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Imprimir"); }));
     guion->verificar();
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A parcel's agrological unit, which no window shows, wider than its field and naming no unit
+// of the request: "Exportar datos" writes the file with it empty, as for a parcel entered today.
+TEST_F(EditorApiCompleto, AnAgrologicalUnitNoWindowShowsGoesOutEmpty) {
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    base.bd().exec(
+        u("UPDATE SOL_PARCELAS_API SET CI_UNIAGRO = 10031 WHERE CI_SOLICITUD = 3 AND "
+          "CI_PARCELA = 31"));
+    QFile fichero(exportar());
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    QByteArray unidad;
+    for (const QByteArray& l : fichero.readAll().split('\n'))
+        if (l.startsWith("PAR0031")) unidad = l.mid(51, 4);
+    EXPECT_EQ(unidad, QByteArray("0000"));
     EXPECT_TRUE(guion->errores().empty());
 }
 

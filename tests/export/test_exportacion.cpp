@@ -703,14 +703,19 @@ TEST_F(Exportacion, CifNifQueSaldriaDeLaCarpetaSeRechaza) {
 
 // A parcel that names a producer, a UHC or (an agricultural parcel) a technical service the
 // request has no row for shows it empty in its grid: the export refuses it before asking
-// anything, and so do a direct run and the print's silent one, naming the parcel as its grid
-// shows it and what it lacks; no file is written and an earlier one stays. A parcel that
-// names nothing, or that the file does not carry (of no activity), is no reason to refuse.
+// anything, and so do a direct run and the print's silent one (which says nothing was
+// printed), naming the parcel as its grid shows it and what it lacks; no file is written and
+// an earlier one stays. The producer of an agricultural parcel is refused only with the API
+// mark, the only case its window offers one. A parcel that names nothing, or that the file
+// does not carry (of no activity), is no reason to refuse.
 TEST_F(Exportacion, UnaParcelaQueNombraLoQueLaSolicitudNoTieneSeRechaza) {
     const char* const api =
         "UPDATE SOL_PARCELAS_API SET %1 WHERE CI_SOLICITUD = 12 AND CI_PARCELA = 1";
     const char* const agricola =
         "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1";
+    const char* const agricolaApi =
+        "UPDATE SOLICITUDES SET T_API = 'S' WHERE CI_SOLICITUD = 10; UPDATE "
+        "SOL_EXPLOTACIONES_AGRARIAS SET %1 WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1";
     const QString enApi = QStringLiteral(
         "En «Parcelas», la parcela del municipio 12 (polígono 3, parcela 45, recinto 2): ");
     const QString enAgricola = QStringLiteral(
@@ -726,12 +731,14 @@ TEST_F(Exportacion, UnaParcelaQueNombraLoQueLaSolicitudNoTieneSeRechaza) {
         {api, "CI_UHC = 9", "una UHC", "su UHC no está"},
         {api, "CI_PRODUCTOR = 7, CI_UHC = 9", "un productor o una UHC",
          "su productor y su UHC no están"},
-        {agricola, "CI_PRODUCTOR = 5", "un productor", "su productor no está"},
+        {agricolaApi, "CI_PRODUCTOR = 5", "un productor", "su productor no está"},
         {agricola, "CI_UHC = 4", "una UHC", "su UHC no está"},
         {agricola, "CI_SERTEC = 9", "un servicio técnico", "su servicio técnico no está"},
-        {agricola, "CI_PRODUCTOR = 5, CI_UHC = 4, CI_SERTEC = 9",
+        {agricolaApi, "CI_PRODUCTOR = 5, CI_UHC = 4, CI_SERTEC = 9",
          "un productor, una UHC o un servicio técnico",
          "su productor, su UHC y su servicio técnico no están"},
+        {agricola, "CI_PRODUCTOR = 5, CI_UHC = 4", "una UHC", "su UHC no está"},
+        {agricola, "CI_PRODUCTOR = 5", nullptr, nullptr},
         {api, "CI_PRODUCTOR = NULL, CI_UHC = 0", nullptr, nullptr},
         {agricola, "CI_PRODUCTOR = '', CI_UHC = NULL, CI_SERTEC = 0", nullptr, nullptr},
         {"UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 WHERE CI_SOLICITUD = 10 AND "
@@ -752,13 +759,21 @@ TEST_F(Exportacion, UnaParcelaQueNombraLoQueLaSolicitudNoTieneSeRechaza) {
             GuionInstalado guion;
             EXPECT_TRUE(GeneraFichero(f.codigo, destino_.path(), false, false, tipo, ventana_));
         } else {
+            // Only a UHC alone is feminine.
+            const bool una = qstrcmp(c.nombra, "una UHC") == 0;
+            const auto mensajeDe = [&](const QString& inicio) {
+                return inicio + QStringLiteral(
+                                    "esta parcela nombra %1 que la solicitud no tiene y que su "
+                                    "rejilla muestra %2. Elija en la parcela %3 que la "
+                                    "solicitud tenga y guarde los cambios.\n%4%5 en la "
+                                    "solicitud.")
+                                    .arg(QString::fromUtf8(c.nombra),
+                                         una ? QStringLiteral("vacía") : QStringLiteral("vacío"),
+                                         una ? QStringLiteral("una") : QStringLiteral("uno"),
+                                         deApi ? enApi : enAgricola, QString::fromUtf8(c.falta));
+            };
             const QString mensaje =
-                QStringLiteral("No se puede generar el fichero de exportación: esta parcela "
-                               "nombra %1 que la solicitud no tiene y que su rejilla muestra "
-                               "vacío. Elija en la parcela uno que la solicitud tenga y guarde "
-                               "los cambios.\n%2%3 en la solicitud.")
-                    .arg(QString::fromUtf8(c.nombra), deApi ? enApi : enAgricola,
-                         QString::fromUtf8(c.falta));
+                mensajeDe(QStringLiteral("No se puede generar el fichero de exportación: "));
             {
                 GuionInstalado guion;
                 guion->esperaMensaje(mensaje);
@@ -770,11 +785,12 @@ TEST_F(Exportacion, UnaParcelaQueNombraLoQueLaSolicitudNoTieneSeRechaza) {
             }
             for (const bool silencioso : {false, true}) {
                 GuionInstalado guion;
-                guion->esperaMensaje(mensaje);
-                EXPECT_FALSE(GeneraFichero(f.codigo,
-                                           silencioso ? QStringLiteral("Inválido")
-                                                      : destino_.path(),
-                                           silencioso, false, tipo, ventana_));
+                guion->esperaMensaje(
+                    silencioso ? mensajeDe(QStringLiteral("No se ha impreso la solicitud: "))
+                               : mensaje);
+                EXPECT_FALSE(GeneraFichero(
+                    f.codigo, silencioso ? QStringLiteral("Inválido") : destino_.path(), silencioso,
+                    false, tipo, ventana_));
             }
             EXPECT_EQ(leer(destino), QByteArray("anterior\r\n"));
             EXPECT_EQ(digitoControlDe(QString::number(f.codigo)), QStringLiteral("12345"));
@@ -782,6 +798,46 @@ TEST_F(Exportacion, UnaParcelaQueNombraLoQueLaSolicitudNoTieneSeRechaza) {
         EXPECT_EQ(ficheros(), QStringList{QLatin1String(f.nombre)});
         base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
         QFile::remove(destino);
+    }
+}
+
+// What no window shows of a parcel (the producer of an agricultural parcel without the API
+// mark, the agrological unit of any parcel) goes out empty when it names no row of the request,
+// wider than its field or not, as for a parcel entered today, and is never refused; one that
+// names a row of the request goes out as stored.
+TEST_F(Exportacion, LoQueNingunaVentanaMuestraDeUnaParcelaSaleVacioSiNoNombraNada) {
+    const char* const agricola =
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 = %2 WHERE "
+        "CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1";
+    const char* const api =
+        "UPDATE SOL_PARCELAS_API SET %1 = %2 WHERE CI_SOLICITUD = 12 AND CI_PARCELA = 1";
+    const struct {
+        const char* sentencia;
+        const char* columna;
+        const char* valor;
+        bool vacio;
+    } casos[] = {
+        {agricola, "CI_PRODUCTOR", "5", true},   {agricola, "CI_UNIAGRO", "10031", true},
+        {agricola, "CI_UNIAGRO", "8", true},     {api, "CI_UNIAGRO", "10031", true},
+        {api, "CI_UNIAGRO", "7", true},          {api, "CI_UNIAGRO", "3", false},
+        {agricola, "CI_PRODUCTOR", "'x'", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.columna) + " = " + c.valor);
+        const bool deApi = c.sentencia == api;
+        const Fichero& f = kFicheros[deApi ? 2 : 0];
+        const auto fichero = [&](const char* valor) {
+            base_.bd().exec(
+                QString::fromUtf8(c.sentencia).arg(QLatin1String(c.columna), QLatin1String(valor)));
+            QTemporaryDir carpeta;
+            GuionInstalado guion;
+            EXPECT_TRUE(GeneraFichero(f.codigo, carpeta.path(), false, false,
+                                      QLatin1String(f.tipoActividad), ventana_));
+            return leer(QDir(carpeta.path()).filePath(QLatin1String(f.nombre)));
+        };
+        const QByteArray vacio = fichero("NULL");
+        ASSERT_FALSE(vacio.isEmpty());
+        EXPECT_EQ(fichero(c.valor) == vacio, c.vacio);
     }
 }
 
@@ -798,8 +854,9 @@ TEST_F(Exportacion, MuchasParcelasQueNombranLoQueNoHaySeCuentanTrasLasDiezPrimer
     ASSERT_EQ(guion->llamadas().size(), 1u);
     const QStringList lineas = guion->llamadas()[0].texto.split(QLatin1Char('\n'));
     ASSERT_EQ(lineas.size(), 12);
-    EXPECT_TRUE(lineas[0].endsWith(QStringLiteral("Elija en cada parcela uno que la solicitud "
-                                                  "tenga y guarde los cambios.")));
+    EXPECT_TRUE(
+        lineas[0].endsWith(QStringLiteral("Elija en cada parcela una que la solicitud "
+                                          "tenga y guarde los cambios.")));
     for (int i = 1; i <= 10; ++i)
         EXPECT_EQ(lineas[i], QStringLiteral("En «Parcelas», la parcela del municipio 12 "
                                             "(polígono %1, parcela 45, recinto 2): su UHC no "

@@ -132,11 +132,11 @@ TEST_F(Registros, CadaRechazoNombraLaFilaComoLaMuestraSuRejilla) {
         {12, "", "UPDATE SOL_PRODUCTORES_API SET T_DOMICILIO = 'C/ Real' || char(0) || '1'",
          "En «Productores», el productor con CIF/NIF 11111111H (Ana Díaz): el campo "
          "«domicilio» contiene un carácter de control (código 0), que el fichero no admite."},
-        // A parcel's agrological unit above what the file numbers.
-        {12, "", "UPDATE SOL_PARCELAS_API SET CI_UNIAGRO = 10031 WHERE CI_PARCELA = 1",
-         "En «Parcelas», la parcela de Almenar del Río (polígono 3, parcela 45, recinto 2): el "
-         "campo «unidad agrológica» contiene «10031», que ocupa 5 posiciones y el campo sólo "
-         "tiene 4 (admite como máximo 9999)."},
+        // A parcel's SIGPAC parcel above what the file holds.
+        {12, "", "UPDATE SOL_PARCELAS_API SET C_PARCELA = 123456 WHERE CI_PARCELA = 1",
+         "En «Parcelas», la parcela de Almenar del Río (polígono 3, parcela 123456, recinto 2): "
+         "el campo «parcela» contiene «123456», que ocupa 6 posiciones y el campo sólo tiene 5 "
+         "(admite como máximo 99999)."},
         {10, "O", "UPDATE SOL_ACTIVIDADES SET N_CANTIDAD = 'mucho' WHERE C_PRODUCTO = '1001'",
          "En «Actividades de Obtentor en las que se inscribe», la actividad «Aceituna de almazara» "
          "(Olivar)"
@@ -148,11 +148,11 @@ TEST_F(Registros, CadaRechazoNombraLaFilaComoLaMuestraSuRejilla) {
          ": el campo «registro de industria» contiene un salto de línea, que partiría el "
          "registro."},
         {10, "O",
-         "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_UNIAGRO = 10031 WHERE CI_EXPLOTACION = 1",
+         "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_POLIGONO = 1234 WHERE CI_EXPLOTACION = 1",
          "En «Parcelas agrícolas» de la actividad «Aceituna de almazara» (Olivar)"
-         ", la parcela de Almenar del Río (polígono 3, parcela 45, recinto 2, subrecinto A): "
-         "el campo «unidad agrológica» contiene «10031», que ocupa 5 posiciones y el campo "
-         "sólo tiene 4 (admite como máximo 9999)."},
+         ", la parcela de Almenar del Río (polígono 1234, parcela 45, recinto 2, subrecinto A): "
+         "el campo «polígono» contiene «1234», que ocupa 4 posiciones y el campo sólo tiene 3 "
+         "(admite como máximo 999)."},
         {10, "O",
          "UPDATE SOL_OPER_MANIPULADORES SET T_REGISTRO_IND = char(9) || 'RI' WHERE CI_OPERMAN = 2",
          "En «Operadores manipuladores» de la actividad «Aceituna de almazara» (Olivar)"

@@ -40,7 +40,7 @@ class SalidaPrueba : public SalidaSolicitud {
                         .arg(tipo);
         return genera;
     }
-    void ProcesoExportacion(qint64 c, const QString& cif, int tipoSol, bool paveza,
+    bool ProcesoExportacion(qint64 c, const QString& cif, int tipoSol, bool paveza,
                             const QString& tipo) override {
         llamadas << QStringLiteral("ProcesoExportacion %1 %2 %3 %4 %5")
                         .arg(c)
@@ -48,6 +48,7 @@ class SalidaPrueba : public SalidaSolicitud {
                         .arg(tipoSol)
                         .arg(paveza)
                         .arg(tipo);
+        return genera;
     }
     void Imprimir() override { llamadas << QStringLiteral("Imprimir"); }
     QStringList llamadas;
@@ -59,7 +60,7 @@ const Fila manipulacion{{"C_TIPOACT", 1},  {"C_PRODUCTO", "300"}, {"C_REGLAMENTO
                         {"Modificada", 0}};
 
 // A production request 900 that passes every rule: one technical director with a course,
-// one olive activity with one parcel, surface criterion, registration.
+// one olive activity with one parcel in UHC 1, surface criterion, registration.
 class Comprobar : public Secciones {
   public:
     // The cases of a table reach the fixture through a reference.
@@ -80,6 +81,10 @@ class Comprobar : public Secciones {
             QStringLiteral("INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO) "
                            "VALUES (900, 10, '300')"));
         filas(RejillaActividades, {olivar});
+        // The parcels' UHC, which the check before the output asks the request to have.
+        sql(
+            QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
+                           "(900, 1, 'Norte')"));
         parcela(1, 7, 10, 1, 10.0);
     }
     void servicio(qint64 serTec, const char* dni, bool director, bool curso = true) {
@@ -216,7 +221,7 @@ TEST_F(Comprobar, EachRuleRefusesWithItsMessageAndTabAndStopsTheRest) {
              t.parcela(2, 8, 10, 1, 1.0, 1);
              t.sql(
                  QStringLiteral("INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES "
-                                "(900, 1, 'Norte'), (900, 2, 'Sur')"));
+                                "(900, 2, 'Sur')"));
              t.filas(RejillaUHC, {{{"CI_UHC", 1}}, {{"CI_UHC", 2}}});
          },
          "No es posible imprimir los datos de la solicitud. Las UHC's  [Norte] solo pueden "
@@ -363,12 +368,59 @@ TEST_F(Comprobar, AHandlingRequestSkipsTheProductionRules) {
 
 TEST_F(Comprobar, ARequestCodeAboveSixteenBitsIsValidated) {
     for (const char* tabla : {"SOL_SERVICIOS_TECNICOS", "SOL_TITULOS_SSTT", "SOL_ACTIVIDADES",
-                              "SOL_EXPLOTACIONES_AGRARIAS"})
+                              "SOL_EXPLOTACIONES_AGRARIAS", "SOL_UHCS"})
         sql(QStringLiteral("UPDATE %1 SET CI_SOLICITUD = 5000000000 WHERE CI_SOLICITUD = 900")
                 .arg(QLatin1String(tabla)));
     v.textos[QStringLiteral("fpCodigo")] = QStringLiteral("5000000000");
     EXPECT_TRUE(comprobar());
     EXPECT_EQ(salida.llamadas.front(), QStringLiteral("GeneraFichero 5000000000 Inválido 1 0 O"));
+}
+
+}  // namespace
+
+namespace {
+
+// A course naming a technical service the request has not is asked about only once every rule
+// has passed, and a yes deletes it only when the output follows: the print's code computed or
+// the file written. A no, or an output that fails, keeps it.
+TEST_F(Comprobar, RowsTheFileCannotCarryGoOnlyWithTheOutputThatFollowsTheYes) {
+    sql(
+        QStringLiteral("INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO) VALUES "
+                       "(900, 9, '02')"));
+    const auto curso = [&] {
+        return cuenta(QStringLiteral(
+            "SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 900 AND CI_SERTEC = 9"));
+    };
+    const struct {
+        bool exportar;
+        const char* respuesta;
+        bool genera;         // the output succeeds
+        const char* salida;  // the output called first, if any
+        int llamadas;
+        qint64 queda;
+    } casos[] = {
+        {false, "N", true, nullptr, 0, 1},
+        {false, "S", false, "GeneraFichero", 1, 1},
+        {true, "S", false, "ProcesoExportacion", 1, 1},
+        {false, "S", true, "GeneraFichero", 2, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.exportar ? "export " : "print ") + c.respuesta);
+        salida.llamadas.clear();
+        salida.genera = c.genera;
+        guion->esperaMensaje(
+            QStringLiteral("¿Desea eliminarlas definitivamente para ") +
+                (c.exportar ? QStringLiteral("exportar") : QStringLiteral("imprimir")),
+            QLatin1String(c.respuesta));
+        if (!c.exportar && c.salida && !c.genera)
+            guion->esperaMensaje(QStringLiteral("no se ha podido calcular el código de control"));
+        comprobar(c.exportar);
+        guion->verificar();
+        EXPECT_EQ(salida.llamadas.size(), c.llamadas);
+        if (c.salida && !salida.llamadas.isEmpty())
+            EXPECT_TRUE(salida.llamadas.front().startsWith(QLatin1String(c.salida)));
+        EXPECT_EQ(curso(), c.queda);
+    }
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include "app/Instantanea.h"
 #include "common/DigitoControl.h"
 #include "detail/ProductoresSinAsignar.h"
+#include "detail/ui/EditoresDetalle.h"
+#include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "operator/ui/frmRegistroOperador.h"
 #include "export/Exportacion.h"
+#include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Pestanas.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
@@ -18,6 +22,7 @@
 #include "support/Soporte.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
@@ -53,13 +58,17 @@ TEST_F(EditorExportacion, ExportarEscribeElFicheroDeLaSolicitudMostrada) {
     const qint64 codigo = f->texto(QStringLiteral("fpCodigo")).toLongLong();
     ASSERT_GT(codigo, 0);
     const QString cif = f->texto(QStringLiteral("fpCifNif"));
+    // A request with no campaign is named by its date alone.
+    const QString campanya = f->texto(QStringLiteral("fpCampanya"));
     {
         test::GuionInstalado guion;
         guion
-            ->esperaMensaje(QStringLiteral("con fecha ") + f->texto(QStringLiteral("fpFecha")) +
-                                QStringLiteral(" para la campaña ") +
-                                f->texto(QStringLiteral("fpCampanya")) + QStringLiteral(" . "),
-                            QStringLiteral("S"))
+            ->esperaMensaje(
+                QStringLiteral("con fecha ") + f->texto(QStringLiteral("fpFecha")) +
+                    (campanya.isEmpty() ? QString()
+                                        : QStringLiteral(" para la campaña ") + campanya) +
+                    QStringLiteral(" . "),
+                QStringLiteral("S"))
             .esperaCarpeta(destino.path())
             .esperaMensaje(QStringLiteral(" se ha generado correctamente."));
         f->ProcesoExportacion(codigo, cif, 1, false, QStringLiteral("O"));
@@ -167,10 +176,9 @@ const QString kAvisoImprimir = QStringLiteral(
     "IMPORTANTE: Si ha registrado algún cambio es necesario que realice la EXPORTACIÓN de datos "
     "antes de imprimir la solicitud.");
 
-// An agricultural parcel whose agrological unit is above what the file numbers (so stored
-// once the editor has loaded the request): "Exportar datos" and the print are refused naming
-// the parcel under its activity as their grids show them, not a line of the file, and no file
-// is left.
+// An agricultural parcel whose polygon is above what the file holds (so stored once the editor
+// has loaded the request): "Exportar datos" and the print are refused naming the parcel under
+// its activity as their grids show them, not a line of the file, and no file is left.
 TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     base.dejarComprobable();
     // A product and a municipality the code tables name.
@@ -180,7 +188,7 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
                            .arg(QLatin1String(tabla)));
     base.bd().exec(QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_MUNICIPIO = 5"));
     QString mensaje;
-    const auto unidadAncha = [&](frmRegistroOperador& f) {
+    const auto poligonoAncho = [&](frmRegistroOperador& f) {
         RejillaTabla& actividades = *f.seccion(numero_rejilla::RejillaActividades)->rejilla();
         RejillaTabla& parcelas = *f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla();
         const auto actividad = [&](const char* columna) {
@@ -189,22 +197,22 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
         const auto parcela = [&](const char* columna) {
             return test::celdaMostrada(parcelas, "CI_EXPLOTACION", QStringLiteral("1"), columna);
         };
-        mensaje = QStringLiteral(
-                      "En «Parcelas agrícolas» de la actividad «%1» (%2), la parcela de %3 "
-                      "(polígono %4, parcela %5, recinto %6, subrecinto %7): el campo «unidad "
-                      "agrológica» contiene «10031», que ocupa 5 posiciones y el campo sólo tiene "
-                      "4 (admite como máximo 9999).")
-                      .arg(actividad("D_PRODUCTO"), actividad("D_REGLAMENTO"),
-                           parcela("D_MUNICIPIO"), parcela("C_POLIGONO"), parcela("C_PARCELA"),
-                           parcela("RECINTO"), parcela("C_DIGOPC"));
+        mensaje =
+            QStringLiteral(
+                "En «Parcelas agrícolas» de la actividad «%1» (%2), la parcela de %3 "
+                "(polígono 1234, parcela %4, recinto %5, subrecinto %6): el campo "
+                "«polígono» contiene «1234», que ocupa 4 posiciones y el campo sólo tiene "
+                "3 (admite como máximo 999).")
+                .arg(actividad("D_PRODUCTO"), actividad("D_REGLAMENTO"), parcela("D_MUNICIPIO"),
+                     parcela("C_PARCELA"), parcela("RECINTO"), parcela("C_DIGOPC"));
         EXPECT_FALSE(parcela("D_MUNICIPIO").isEmpty());
         EXPECT_FALSE(actividad("D_PRODUCTO").isEmpty());
         base.bd().exec(
-            QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_UNIAGRO = 10031 "
+            QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_POLIGONO = 1234 "
                            "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
     };
     usar("ID_Exportardatos", [&](frmRegistroOperador& f) {
-        unidadAncha(f);
+        poligonoAncho(f);
         guion
             ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
                             QStringLiteral("S"))
@@ -215,7 +223,7 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     });
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     usar("ID_Anexo", [&](frmRegistroOperador& f) {
-        unidadAncha(f);
+        poligonoAncho(f);
         guion->esperaMensaje(kAvisoImprimir)
             .esperaMensaje(mensaje)
             .esperaMensaje(QStringLiteral("No es posible imprimir los datos de la solicitud: no "
@@ -225,22 +233,23 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// An agricultural parcel an earlier version left naming a producer and a UHC the request has not
-// shows them empty: "Exportar datos" refuses it before asking anything, and the print refuses
-// it too, naming the parcel under its activity as their grids show them; no file is written.
-// (A missing technical service is asked about first, with the other rows naming one.)
+// An agricultural parcel an earlier version left naming a UHC the request has not shows it
+// empty: "Exportar datos" refuses it before asking anything, and the print refuses it too,
+// saying it printed nothing, naming the parcel under its activity as their grids show them; no
+// file is written. The producer it names too goes unsaid: without the API mark no window shows
+// it. (A missing technical service is asked about, with the other rows naming one.)
 TEST_F(BarraExportacion, AParcelNamingRowsTheRequestHasNotIsRefused) {
     base.dejarComprobable();
     base.bd().exec(
         QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_PRODUCTOR = 5, CI_UHC = 4 "
                        "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
-    const QString mensaje = QStringLiteral(
-        "No se puede generar el fichero de exportación: esta parcela nombra un productor o una "
-        "UHC que la solicitud no tiene y que su rejilla muestra vacío. Elija en la parcela uno "
-        "que la solicitud tenga y guarde los cambios.\nEn «Parcelas agrícolas» de la actividad "
-        "del producto 300 (Olivar), la parcela del municipio 12 (polígono 3, parcela 45, recinto "
-        "2, subrecinto A): su productor y su UHC no están en la "
-        "solicitud.");
+    const QString parcela = QStringLiteral(
+        "esta parcela nombra una UHC que la solicitud no tiene y que su rejilla muestra vacía. "
+        "Elija en la parcela una que la solicitud tenga y guarde los cambios.\nEn «Parcelas "
+        "agrícolas» de la actividad del producto 300 (Olivar), la parcela del municipio 12 "
+        "(polígono 3, parcela 45, recinto 2, subrecinto A): su UHC no está en la solicitud.");
+    const QString mensaje =
+        QStringLiteral("No se puede generar el fichero de exportación: ") + parcela;
     // The grid shows the parcel without its UHC.
     const auto sinFilas = [&](frmRegistroOperador& f) {
         RejillaTabla& parcelas = *f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla();
@@ -254,15 +263,47 @@ TEST_F(BarraExportacion, AParcelNamingRowsTheRequestHasNotIsRefused) {
         sinFilas(f);
         guion->esperaMensaje(mensaje);
     });
+    ASSERT_EQ(guion->llamadas().size(), 1u);
+    EXPECT_EQ(guion->llamadas()[0].texto, mensaje);
     usar("ID_Anexo", [&](frmRegistroOperador& f) {
         sinFilas(f);
         guion->esperaMensaje(kAvisoImprimir)
-            .esperaMensaje(mensaje)
-            .esperaMensaje(QStringLiteral("No es posible imprimir los datos de la solicitud: no "
-                                          "se ha podido calcular el código de control."));
+            .esperaMensaje(QStringLiteral("No se ha impreso la solicitud: ") + parcela);
     });
+    EXPECT_EQ(guion->llamadas().size(), 3u);
     EXPECT_TRUE(escritos().isEmpty());
     EXPECT_TRUE(guion->errores().empty());
+}
+
+// Numbers of a parcel that no window of a request without the API mark shows, and that name no
+// row of it, go out empty, as for a parcel entered today: a producer, an agrological unit wider
+// than its field. "Exportar datos" writes the file the request gives with them empty.
+TEST_F(BarraExportacion, NumbersNoWindowShowsGoOutEmpty) {
+    base.dejarComprobable();
+    for (const char* columna : {"CI_PRODUCTOR", "CI_UNIAGRO"}) {
+        SCOPED_TRACE(columna);
+        const QString poner = QStringLiteral(
+            "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 = %2 WHERE CI_SOLICITUD = 10 AND "
+            "CI_EXPLOTACION = 1");
+        base.bd().exec(poner.arg(QLatin1String(columna), QStringLiteral("10031")));
+        guion
+            ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                            QStringLiteral("S"))
+            .esperaCarpeta(destino.path())
+            .esperaMensaje(QStringLiteral("OPE-OBT-B10101010.TXT se ha generado correctamente."));
+        exportar();
+        ASSERT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+        // The same request with the number empty (its parcel codes computed by the export).
+        QTemporaryDir vacio;
+        base.bd().exec(poner.arg(QLatin1String(columna), QStringLiteral("NULL")));
+        ASSERT_TRUE(GeneraFichero(10, vacio.path(), false, false, QStringLiteral("O")));
+        QFile editor(QDir(destino.path()).filePath(escritos()[0]));
+        QFile esperado(QDir(vacio.path()).filePath(escritos()[0]));
+        ASSERT_TRUE(editor.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(editor.readAll(), esperado.readAll());
+        editor.remove();
+    }
 }
 
 // A request of 10,000 UHCs, one more than the file numbers: "Exportar datos" says at once the
@@ -303,6 +344,35 @@ TEST_F(BarraExportacion, MoreRowsOfAKindThanTheFileNumbersAreRefusedBeforeAnyQue
 
 namespace {
 
+// Request 11 (a handling grouping) as the whole check before export or print passes it: the
+// header and notification address its check and save ask for, activities of codes the tables
+// admit (so listed) with their handlers' quantities reaching theirs, every document presented,
+// and a minimum of `minimo` producers for its date.
+void manipulacionComprobable(db::Connection& bd, int minimo) {
+    bd.exec(
+        QStringLiteral(
+            "UPDATE SOLICITUDES SET T_TELEFONO_TIT = '952000000', T_EMAIL_TIT = "
+            "'almazara@ejemplo.es', C_MUNICIPIO = 8, C_ENTIDAD_CERT = 'EC-02', T_CIFNIF_TIT = "
+            "'B20202024' WHERE "
+            "CI_SOLICITUD = 11; "
+            "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, C_PROVINCIA, C_MUNICIPIO, "
+            "T_DOMICILIO_NOT, T_CODPOS_NOT, T_TELEFONO_NOT, T_EMAIL_NOT) VALUES (11, 29, 8, "
+            "'Polígono Industrial, nave 4', '29003', '952111111', 'almazara@ejemplo.es'); "
+            "UPDATE SOL_ACTIVIDADES_M SET C_TIPOACT = 4, C_PRODUCTO = '1001' WHERE CI_SOLICITUD = "
+            "11; "
+            "UPDATE SOL_OPER_PROVEEDORES SET C_TIPOACT = 4, C_PRODUCTO = '1001' WHERE "
+            "CI_SOLICITUD_DE = 11; "
+            "UPDATE SOL_OPER_MANIPULADORES_M SET C_TIPOACT = 4, C_PRODUCTO = '1001', N_CANTIDAD = "
+            "12.5 WHERE CI_SOLICITUD_PARA = 11; "
+            "UPDATE SOL_MARCAS_COMERCIALES_M SET C_TIPOACT = 4, C_PRODUCTO = '1001' WHERE "
+            "CI_SOLICITUD = 11; "
+            "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
+            "SELECT DISTINCT 11, C_DOCUMENTO, '2024-01-10', 'S' FROM ESQUELETOS_DOCS WHERE "
+            "C_DOCUMENTO NOT IN (SELECT C_DOCUMENTO FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = 11); "
+            "UPDATE PARAMETROS SET N_MIN_API = %1")
+            .arg(minimo));
+}
+
 // Rows naming a technical service the request no longer holds, in the editor of their kind:
 // "Exportar datos" and the print list them before anything else is asked.
 class ServiciosAusentesEditor : public ::testing::Test {
@@ -339,14 +409,7 @@ class ServiciosAusentesEditor : public ::testing::Test {
     }
     // Request 11 made checkable, with a course, an activity and its brand naming service 3.
     void ponSolicitud11() {
-        // The holder's telephone and e-mail and the notification address, which the check of
-        // the request's data asks for.
-        base.bd().exec(QStringLiteral(
-            "UPDATE SOLICITUDES SET T_TELEFONO_TIT = '952000000', T_EMAIL_TIT = "
-            "'almazara@ejemplo.es' WHERE CI_SOLICITUD = 11; "
-            "INSERT INTO SOL_NOTIFICACIONES_API (CI_SOLICITUD, C_PROVINCIA, C_MUNICIPIO, "
-            "T_DOMICILIO_NOT, T_CODPOS_NOT, T_TELEFONO_NOT, T_EMAIL_NOT) VALUES (11, 29, 3, "
-            "'Polígono Industrial, nave 4', '29003', '952111111', 'almazara@ejemplo.es')"));
+        manipulacionComprobable(base.bd(), 0);
         base.bd().exec(QString::fromUtf8(test::kFilasServicioAusente));
     }
     const QString kLista11 = QStringLiteral(
@@ -375,7 +438,8 @@ TEST_F(ServiciosAusentesEditor, ANoWritesNothingAndDeletesNothing) {
     // request's data asks for.
     ponSolicitud11();
     const QStringList antes = filas();
-    const QString pregunta = kLista11 + QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
+    const QString pregunta =
+        kLista11 + QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
     const struct {
         const char* herramienta;
         const char* verbo;
@@ -462,6 +526,183 @@ TEST_F(ServiciosAusentesEditor, AYesDeletesExactlyThoseRowsAndTheFileIsWhole) {
     const QByteArray bytes = fichero.readAll();
     EXPECT_GT(bytes.count("\r\nEXP"), 0);
     EXPECT_TRUE(test::serviciosSinRegistro(bytes, QStringLiteral("O")).isEmpty());
+}
+
+// The rows are asked about only once every other check has passed: a request another check
+// refuses (its services without a director; rows whose deletion would leave it without what a
+// check asks for, checked as if they were gone) hears of no rows and loses none.
+TEST_F(ServiciosAusentesEditor, ARefusedCheckAsksNothingAndDeletesNothing) {
+    ponSolicitud11();
+    base.dejarComprobable();
+    const struct {
+        const char* clase;
+        const char* codigo;
+        const char* sentencia;  // run, then undone after the case
+        const char* rechazo;
+    } casos[] = {
+        {"M", "11", "UPDATE SOL_SERVICIOS_TECNICOS SET DIRECTOR = 0 WHERE CI_SOLICITUD = 11",
+         "debe especificar al menos un director técnico"},
+        // Its only activities name the missing service.
+        {"M", "11",
+         "UPDATE SOL_ACTIVIDADES_M SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 11; "
+         "UPDATE SOL_OPER_PROVEEDORES SET CI_SERTEC = 3 WHERE CI_SOLICITUD_DE = 11; "
+         "UPDATE SOL_OPER_MANIPULADORES_M SET CI_SERTEC = 3 WHERE CI_SOLICITUD_PARA = 11; "
+         "UPDATE SOL_MARCAS_COMERCIALES_M SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 11",
+         "debe especificar al menos una actividad."},
+        // The only parcels of its activity name it.
+        {"O", "10", "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 10",
+         "debe especificar al menos una Parcela Agrícola"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        base.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        base.bd().exec(QString::fromUtf8(c.sentencia));
+        const QStringList antes = filas();
+        for (const char* herramienta : {"ID_Exportardatos", "ID_Anexo"}) {
+            SCOPED_TRACE(herramienta);
+            const bool imprimir = qstrcmp(herramienta, "ID_Anexo") == 0;
+            if (imprimir) guion->esperaMensaje(kAvisoImprimir);
+            guion->esperaMensaje(QString::fromUtf8(c.rechazo));
+            const size_t llamadas = guion->llamadas().size();
+            usar(c.clase, herramienta, QLatin1String(c.codigo));
+            EXPECT_EQ(guion->llamadas().size(), llamadas + (imprimir ? 2 : 1));
+            EXPECT_EQ(filas(), antes);
+        }
+        base.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+    }
+    EXPECT_TRUE(escritos().isEmpty());
+}
+
+// A yes deletes nothing by itself: when no file follows (the export's own question answered
+// no), every row stays.
+TEST_F(ServiciosAusentesEditor, AYesWithoutTheFileDeletesNothing) {
+    base.dejarComprobable();
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 10 AND "
+        "CI_EXPLOTACION = 2"));
+    const QStringList antes = filas();
+    guion
+        ->esperaMensaje(QStringLiteral("¿Desea eliminarlas definitivamente para exportar"),
+                        QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("N"));
+    comprobar = [&](frmRegistroOperador& f) {
+        RejillaTabla& parcelas = *f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla();
+        EXPECT_EQ(parcelas.model()->rowCount(), 2);
+    };
+    usar("O", "ID_Exportardatos", QStringLiteral("10"));
+    EXPECT_EQ(filas(), antes);
+    EXPECT_TRUE(escritos().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The handling request 11 of the export's samples, a grouping (API mark), checkable with a
+// minimum of two producers, in the editor of its kind with the program's detail editors.
+class ProductoresManipulacion : public ::testing::Test {
+  protected:
+    ProductoresManipulacion() { manipulacionComprobable(base.bd(), 2); }
+    void abrir() {
+        f = std::make_unique<frmRegistroOperador>();
+        f->ponFabricaDetalle([](const QString& nombre, QWidget* padre) {
+            return CrearEditorDetalle(nombre, padre);
+        });
+        f->tipoActividad(QStringLiteral("M"));
+        f->Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
+        f->Form_Load();
+        f->reloj1->stop();
+    }
+    void principal(const char* clave) {
+        QAction* a = f->tlbSolicitantes->herramienta(QString::fromLatin1(clave));
+        ASSERT_TRUE(a && a->isEnabled()) << clave;
+        a->trigger();
+    }
+    // A producer entered in its editor from the producers' toolbar.
+    void anadirProductor(const char* cif, const char* nombre) {
+        QAction* nuevo = f->seccion(numero_rejilla::RejillaProductores)
+                             ->barra()
+                             ->herramienta(QStringLiteral("ID_Insertarnuevo"));
+        ASSERT_TRUE(nuevo && nuevo->isEnabled());
+        test::conModal([&] { nuevo->trigger(); },
+                       [&](QWidget* w) {
+                           auto* e = qobject_cast<frmMostrarProductores*>(w);
+                           ASSERT_TRUE(e);
+                           e->fpNombre->setText(QString::fromLatin1(nombre));
+                           e->fpApell1->setText(QStringLiteral("RUIZ"));
+                           e->fpApell2->setText(QStringLiteral("SOTO"));
+                           e->fpCifNif->setText(QString::fromLatin1(cif));
+                           e->fpDomicilio->setText(QStringLiteral("C/ ALTA 3"));
+                           e->fpCodPrv->setText(QStringLiteral("29"));
+                           e->fpCodMun->setText(QStringLiteral("9"));
+                           e->fpCP->setText(QStringLiteral("29003"));
+                           e->cmdAceptar_Click();
+                           if (e->isVisible()) e->cmdSalir_Click();
+                       });
+    }
+    qint64 productores() {
+        return base.bd()
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = 11"))
+            .toLongLong();
+    }
+
+    test::SolicitudesExportacionEditor base;
+    test::GuionInstalado guion;
+    std::unique_ptr<frmRegistroOperador> f;
+};
+
+// A handling grouping shows its producers as a production one does: the export's minimum is
+// met by producers entered in the "Productores" tab and saved, and the export goes on to its
+// question, which names no campaign (the kind's editor enters none).
+TEST_F(ProductoresManipulacion, ProducersEnteredInTheTabMeetTheExportsMinimum) {
+    base.bd().exec(
+        QStringLiteral("UPDATE SOLICITUDES SET N_CAMPANYA = NULL WHERE CI_SOLICITUD = 11"));
+    abrir();
+    ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("11"));
+    ASSERT_TRUE(f->marcado(QStringLiteral("chkSRAPI")));
+    EXPECT_TRUE(f->vstPestActiv->isTabEnabled(0));
+    guion->esperaMensaje(QStringLiteral(
+        "Para exportar los datos de la solicitud deben especificarse al menos 2 productores "
+        "que integren la API."));
+    principal("ID_Exportardatos");
+    guion->verificar();
+    EXPECT_EQ(f->vstPestActiv->currentIndex(), 0);
+    anadirProductor("11111111H", "ANA");
+    anadirProductor("22222222J", "LUIS");
+    EXPECT_EQ(f->seccion(numero_rejilla::RejillaProductores)->rejilla()->numFilas(), 2);
+    guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+    principal("ID_Guardar");
+    guion->verificar();
+    EXPECT_EQ(productores(), 2);
+    const QString pregunta = QStringLiteral(
+        "Se procederá a generar el fichero con los datos de la solicitud con fecha 15/01/2024 . "
+        "\n Este proceso puede tardar varios minutos. ¿Desea continuar?");
+    guion->esperaMensaje(pregunta, QStringLiteral("N"));
+    principal("ID_Exportardatos");
+    guion->verificar();
+    ASSERT_FALSE(guion->llamadas().empty());
+    EXPECT_EQ(guion->llamadas().back().texto, pregunta);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// Unticking the mark of a handling grouping takes its producers with it, as for a production
+// one, after the question; ticking it again enables the tab once more.
+TEST_F(ProductoresManipulacion, UntickingTheMarkDeletesTheProducers) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, "
+        "T_NOMBRE, L_ROTACION) VALUES (11, 1, 'F', '11111111H', 'Ana', 0)"));
+    abrir();
+    ASSERT_EQ(f->seccion(numero_rejilla::RejillaProductores)->rejilla()->numFilas(), 1);
+    guion->esperaMensaje(QStringLiteral("¿Desea dejar de ser operador API?"), QStringLiteral("S"));
+    f->chkSRAPI->click();
+    guion->verificar();
+    EXPECT_FALSE(f->marcado(QStringLiteral("chkSRAPI")));
+    EXPECT_EQ(productores(), 0);
+    EXPECT_FALSE(f->vstPestActiv->isTabEnabled(0));
+    f->chkSRAPI->click();
+    EXPECT_TRUE(f->vstPestActiv->isTabEnabled(0));
+    EXPECT_TRUE(guion->errores().empty());
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(EditorVacio, TheActivityTabsOpenOnTheKindsTab) {
         bool productores;
     };
     for (const Caso& c : {Caso{"O", "S", 0, true}, Caso{"O", "N", 1, false},
-                          Caso{"M", "S", 2, false}, Caso{"M", "N", 2, false}}) {
+                          Caso{"M", "S", 2, true}, Caso{"M", "N", 2, false}}) {
         auto f = abrir(c.tipo);
         guion->esperaMensaje(kApi, QString::fromLatin1(c.api))
             .esperaMensaje(kModalidad, QStringLiteral("I"));

@@ -91,7 +91,8 @@ TEST_P(OrdenGuardado, TheHeaderThenTheSectionsDueInTheirFixedOrder) {
 INSTANTIATE_TEST_SUITE_P(PorTipo, OrdenGuardado,
                          ::testing::Values(CasoOrden{"O", false, {5, 6, 4, 7, 8, 9, 3, 11, 2}},
                                            CasoOrden{"O", true, {5, 6, 1, 4, 7, 8, 9, 3, 11, 2}},
-                                           CasoOrden{"M", true, {5, 6, 20, 7, 8, 9, 3, 11, 2}}));
+                                           CasoOrden{"M", true, {5, 6, 1, 20, 7, 8, 9, 3, 11, 2}},
+                                           CasoOrden{"M", false, {5, 6, 20, 7, 8, 9, 3, 11, 2}}));
 
 TEST_F(GuardarSolicitudPrueba, AGridWithoutRowsOrWithoutChangesIsNotSaved) {
     preparar();
@@ -143,14 +144,19 @@ TEST_F(GuardarSolicitudPrueba, RefusedChecksSaveNothing) {
     EXPECT_EQ(de900("SOLICITUDES"), 0);
 }
 
-TEST_F(GuardarSolicitudPrueba, AHandlingRequestNeverSavesProducers) {
+// A handling grouping's producers are saved as a production one's, while their tab is enabled
+// (the API mark); without it they are not.
+TEST_F(GuardarSolicitudPrueba, AHandlingRequestSavesProducersOnlyWithTheirTab) {
     preparar("M");
     anotar(kSecciones);
     pendientes({RejillaProductores});
-    w.productores = true;
+    w.productores = false;
     ASSERT_TRUE(todo());
     EXPECT_TRUE(orden.empty());
     EXPECT_TRUE(e.datos(RejillaProductores).bCambio);
+    w.productores = true;
+    ASSERT_TRUE(todo());
+    EXPECT_EQ(orden, std::vector<int>{RejillaProductores});
 }
 
 TEST_F(GuardarSolicitudPrueba, AFailureOfTheTechnicalServicesLeavesNothingSaved) {

@@ -271,7 +271,10 @@ void frmRegistroOperador::ConfigurarPestanasActividad() {
         vstPestActiv->ponTitulos(QStringLiteral(
             "Productores|Parcelas Agrícolas|Declaración de operadores|Garantías|UHCs"));
     } else if (estado_->sTipoActividad == QLatin1String("M")) {
-        for (int t : {0, 1, 4}) vstPestActiv->setTabEnabled(t, false);
+        // A grouping's producers are its own whatever its kind: the export writes them.
+        vstPestActiv->setTabEnabled(0, api);
+        control("fraProductores")->setVisible(api);
+        for (int t : {1, 4}) vstPestActiv->setTabEnabled(t, false);
         marco("fraActividades_M", true);
         marco("fraMarcas", true);
         marco("fraActividades", false);
@@ -289,7 +292,7 @@ void frmRegistroOperador::TratarCheck() {
         // Only the user's tick drops the titled operator: loading or clearing the form, which
         // lays it out under bIgnorarSRAPI, writes nothing.
         if (api && !estado_->bIgnorarSRAPI) QuitarOperadorTitulado();
-        if (o) {
+        if (o || estado_->sTipoActividad == QLatin1String("M")) {
             control("fraProductores")->setVisible(api);
             vstPestActiv->setTabEnabled(0, api);
         }

@@ -127,7 +127,7 @@ class frmRegistroOperador : public QMainWindow,
     // progress window, disabled while it runs; the print is the main toolbar's.
     bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
                        const QString& tipoActividad) override;
-    void ProcesoExportacion(qint64 codigo, const QString& cifNif, int tipoSolicitud,
+    bool ProcesoExportacion(qint64 codigo, const QString& cifNif, int tipoSolicitud,
                             bool modoPaveza, const QString& tipoActividad) override;
     void Imprimir() override { comandos_->Imprimir(); }
     // EditorCodParcela

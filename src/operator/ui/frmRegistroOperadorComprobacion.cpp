@@ -43,12 +43,12 @@ bool frmRegistroOperador::GeneraFichero(qint64 codigo, const QString& carpeta, b
                              ventanaExportacion(*this));
 }
 
-void frmRegistroOperador::ProcesoExportacion(qint64 codigo, const QString& cifNif,
+bool frmRegistroOperador::ProcesoExportacion(qint64 codigo, const QString& cifNif,
                                              int tipoSolicitud, bool modoPaveza,
                                              const QString& tipoActividad) {
-    pi::ProcesoExportacion(codigo, cifNif, texto(QStringLiteral("fpFecha")),
-                           texto(QStringLiteral("fpCampanya")), tipoSolicitud, modoPaveza,
-                           tipoActividad, ventanaExportacion(*this));
+    return pi::ProcesoExportacion(codigo, cifNif, texto(QStringLiteral("fpFecha")),
+                                  texto(QStringLiteral("fpCampanya")), tipoSolicitud, modoPaveza,
+                                  tipoActividad, ventanaExportacion(*this));
 }
 
 void frmRegistroOperador::MostrarProductoresSinAsignar(const Instantanea& productores) {

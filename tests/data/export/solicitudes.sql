@@ -100,8 +100,11 @@ INSERT INTO SOL_MARCAS_COMERCIALES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_P
     (11, 2, 10, '300', 1, 1, 'Oro Líquido de la Sierra Sur 1', 250);
 
 -- Request 12 (a grouping's recognition, no activity kind): crop units, producers in and out of
--- rotation, parcels with small and large surfaces, a presented document and one that is not;
--- its handling-activity row is never read.
+-- rotation, parcels with small and large surfaces, an agrological unit that one parcel names
+-- (another names one the request has not), a presented document and one that is not; its
+-- handling-activity row is never read.
+INSERT INTO SOL_UNIDADES_AGROLOGICAS (CI_SOLICITUD, CI_UNIAGRO, D_UNIAGRO) VALUES
+    (12, 3, 'Vega');
 INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC, T_OBSERVACIONES) VALUES
     (12, 1, 'Olivar de sierra', 'Sin riego'),
     (12, 2, NULL, NULL);

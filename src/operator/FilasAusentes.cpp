@@ -1,0 +1,58 @@
+#include "operator/FilasAusentes.h"
+
+#include "app/Globales.h"
+#include "app/Mensajes.h"
+#include "operator/CargaSecciones.h"
+#include "operator/EstadoEditor.h"
+#include "operator/VistaEditor.h"
+
+#include <algorithm>
+
+namespace pi {
+
+using namespace numero_rejilla;
+
+FilasAusentes::FilasAusentes(EstadoEditor& estado, VistaEditor& vista, const QString& verbo)
+    : estado_(estado), vista_(vista), verbo_(verbo) {}
+
+FilasAusentes::~FilasAusentes() = default;
+
+bool FilasAusentes::probar() {
+    db::Connection& bd = baseDatosAbierta();
+    filas_ = filasConServicioAusente(bd, codigoSolicitud(vista_), estado_.sTipoActividad);
+    if (filas_.empty()) return true;
+    // Only the print gets here with unsaved changes.
+    if (estado_.bCambioSolicitud()) {
+        sMostrarMensaje(avisoServicioAusenteSinGuardar(filas_), QStringLiteral("M"));
+        return false;
+    }
+    prueba_.emplace(bd);
+    quitarFilasConServicioAusente(bd, filas_);
+    return true;
+}
+
+int FilasAusentes::quitadas(const char* tabla) const {
+    return int(std::count_if(filas_.begin(), filas_.end(), [&](const FilaServicioAusente& f) {
+        return f.tabla == QLatin1String(tabla);
+    }));
+}
+
+bool FilasAusentes::preguntar() {
+    if (filas_.empty()) return true;
+    return sMostrarMensaje(preguntaServicioAusente(filas_, verbo_), QStringLiteral("P")) ==
+           QLatin1String("S");
+}
+
+void FilasAusentes::confirmar() {
+    if (!prueba_) return;
+    prueba_->commit();
+    prueba_.reset();
+    // Of those rows only parcels and courses are held by the editor.
+    Seccion* parcelas = estado_.seccion(RejillaExplotaciones);
+    if (quitadas("SOL_EXPLOTACIONES_AGRARIAS") > 0 && parcelas && parcelas->jgr)
+        CargajgrRejilla(estado_, vista_, *parcelas->jgr, parcelas->estado->datos,
+                        RejillaExplotaciones, parcelas->estado->bCambio);
+    if (quitadas("SOL_TITULOS_SSTT") > 0) vista_.CargarCursos();
+}
+
+}  // namespace pi

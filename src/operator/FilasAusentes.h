@@ -1,0 +1,52 @@
+#pragma once
+
+#include "export/ServiciosAusentes.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace pi {
+
+class EstadoEditor;
+class VistaEditor;
+
+// The rows of the request shown that the export file cannot carry (filasConServicioAusente),
+// asked about once before an export or a print and deleted only when the file or the print
+// follows. While the request is checked they are deleted on trial, in a transaction, so that
+// every check sees the request as it will be written and the deletion cannot undo a check
+// that passed; the question comes once every check has passed; the deletion stays only once
+// the output is made, and any other way out puts every row back.
+class FilasAusentes {
+  public:
+    // `verbo`: "exportar" or "imprimir".
+    FilasAusentes(EstadoEditor& estado, VistaEditor& vista, const QString& verbo);
+    ~FilasAusentes();
+    FilasAusentes(const FilasAusentes&) = delete;
+    FilasAusentes& operator=(const FilasAusentes&) = delete;
+
+    // Reads the rows and deletes them on trial. False, with the rows listed and nothing
+    // deleted, for a print with unsaved changes: deleting would read the grids again over
+    // the user's edits.
+    bool probar();
+    // Whether rows were deleted on trial (the request is then saved: only the print runs with
+    // unsaved changes, and it deletes nothing then).
+    bool enPrueba() const { return prueba_.has_value(); }
+    // How many of the rows deleted on trial are of `tabla`.
+    int quitadas(const char* tabla) const;
+    // The question that lists them; true when there are none or the user says yes.
+    bool preguntar();
+    // The output was made: the deletion stays and the grids that held the rows are read again.
+    void confirmar();
+
+  private:
+    EstadoEditor& estado_;
+    VistaEditor& vista_;
+    QString verbo_;
+    std::vector<FilaServicioAusente> filas_;
+    std::optional<db::Transaction> prueba_;
+};
+
+}  // namespace pi
