@@ -50,27 +50,27 @@ bool filasDeMas(const VistaEditor& vista, bool imprimir) {
 }
 
 // Rows naming a technical service the request no longer holds would reach the file with a
-// dangling number, or be left out of it unseen: they are listed, and the export or print
-// (`verbo`) goes on only once the user has had them deleted. A no deletes nothing.
+// dangling number, or be left out of it unseen; rows of an activity the request has not are
+// left out of it unseen: they are listed, and the export or print (`verbo`) goes on only once
+// the user has had them deleted. A no deletes nothing.
 bool sinServiciosAusentes(EstadoEditor& estado, VistaEditor& vista, const QString& verbo) {
     db::Connection& bd = baseDatosAbierta();
-    const std::vector<FilaServicioAusente> filas =
-        filasConServicioAusente(bd, codigoSolicitud(vista), estado.sTipoActividad);
+    const std::vector<FilaAQuitar> filas =
+        filasAQuitarAntesDeExportar(bd, codigoSolicitud(vista), estado.sTipoActividad);
     if (filas.empty()) return true;
     // Only the print gets here with unsaved changes.
     if (estado.bCambioSolicitud()) {
-        mensaje(avisoServicioAusenteSinGuardar(filas));
+        mensaje(avisoFilasAQuitarSinGuardar(filas));
         return false;
     }
-    if (sMostrarMensaje(preguntaServicioAusente(filas, verbo), QStringLiteral("P")) !=
+    if (sMostrarMensaje(preguntaFilasAQuitar(filas, verbo), QStringLiteral("P")) !=
         QLatin1String("S"))
         return false;
-    quitarFilasConServicioAusente(bd, filas);
-    // Of those rows only parcels and courses are held by the editor.
+    quitarFilas(bd, filas);
+    // Of those rows only parcels and courses of a missing service are held by the editor.
     const auto quitadas = [&](const char* tabla) {
-        return std::any_of(filas.begin(), filas.end(), [&](const FilaServicioAusente& f) {
-            return f.tabla == QLatin1String(tabla);
-        });
+        return std::any_of(filas.begin(), filas.end(),
+                           [&](const FilaAQuitar& f) { return f.tabla == QLatin1String(tabla); });
     };
     Seccion* parcelas = estado.seccion(RejillaExplotaciones);
     if (quitadas("SOL_EXPLOTACIONES_AGRARIAS") && parcelas && parcelas->jgr)
