@@ -147,8 +147,8 @@ QString haySinActividad(bool produccion, const QString& tabla, const QString& so
     for (const char* c : nombresClave(produccion))
         deActividad += QStringLiteral(" AND t.%1 = a.%1").arg(QLatin1String(c));
     return QStringLiteral(
-               "(SELECT COUNT(*) FROM %1 t WHERE t.%2 = ?1) > (SELECT TOTAL((SELECT COUNT(*) "
-               "FROM %1 t WHERE t.%2 = ?1%3)) FROM %4 a WHERE a.CI_SOLICITUD = ?1)")
+               "(SELECT COUNT(*) FROM %1 t WHERE t.%2 = ?1) > (SELECT COUNT(*) FROM %4 a CROSS "
+               "JOIN %1 t ON t.%2 = ?1%3 WHERE a.CI_SOLICITUD = ?1)")
         .arg(tabla, solicitud, deActividad, tablaActividades(produccion));
 }
 

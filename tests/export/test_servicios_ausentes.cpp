@@ -204,6 +204,14 @@ TEST_F(ServiciosAusentes, LasFilasSinActividadSeEncuentranPorLaClaveDelFichero) 
                    u(" con la garantía «Producción Integrada» y el servicio técnico con CIF/NIF "
                      "29000000B (Marta Ruiz), el operador con número de registro 0/-778 "
                      "(Envasadora Dos)")}}},
+            {"a guarantee whose regulation is empty: no activity has it, no grid finds it",
+             "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_EXPLOTACION = 4; "
+             "UPDATE SOL_GARANTIA_ACTIVIDADES SET C_REGLAMENTO = NULL WHERE CI_SOLICITUD = 10",
+             10,
+             "O",
+             {{"SOL_GARANTIA_ACTIVIDADES", 0,
+               u("En «Garantías de calidad» de la actividad del producto 300, la garantía "
+                 "«Producción Integrada e Indicación Geográfica Protegida «Vega de Jaralva»»")}}},
             {"the handling sample has none", "", 11, "M", {}},
             {"a recognition request has none", "", 12, "", {}},
         },
