@@ -105,7 +105,8 @@ bool deTipo(const QString& tipoActividad) {
     return tipoActividad == QLatin1String("O") || tipoActividad == QLatin1String("M");
 }
 
-// The tables of the kind, with their request column as the table of numbers says it.
+// The searches for rows naming a missing service: the tables of the kind, with their request
+// column as the table of numbers says it.
 std::vector<Busqueda> porServicio(const QString& tipoActividad) {
     std::vector<Busqueda> v;
     if (!deTipo(tipoActividad)) return v;
@@ -129,8 +130,8 @@ std::vector<Busqueda> porServicio(const QString& tipoActividad) {
 }
 
 // Whether the row `fila` hangs from no activity of the request: none has its key, compared as
-// the export binds an activity's values to find its rows (a row with an empty key column is
-// never written, nor shown, as the grids look rows up by the same key).
+// the export binds an activity's values to find its rows. A row with an empty key column has
+// none: it is never written, nor shown, since the grids look rows up by the same key.
 QString sinActividad(bool produccion, const char* fila) {
     QString t = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 a WHERE a.CI_SOLICITUD = ?1")
                     .arg(tablaActividades(produccion));
@@ -152,6 +153,7 @@ QString haySinActividad(bool produccion, const QString& tabla, const QString& so
         .arg(tabla, solicitud, deActividad, tablaActividades(produccion));
 }
 
+// The searches for rows of no activity, in the tables of the kind.
 std::vector<Busqueda> porActividad(const QString& tipoActividad) {
     std::vector<Busqueda> v;
     if (!deTipo(tipoActividad)) return v;
