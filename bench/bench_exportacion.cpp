@@ -150,19 +150,37 @@ void BM_FilasDeMas(benchmark::State& state) {
 }
 BENCHMARK(BM_FilasDeMas)->Arg(10)->Arg(200)->ArgName("solicitud")->Unit(benchmark::kMillisecond);
 
-// The rows naming a technical service the request does not hold, which the editors look for
-// before the export or the print: the numbers named are walked along the indexes, never the
-// rows.
-void BM_ServiciosAusentes(benchmark::State& state) {
+// A search the editors make before the export or the print, on the request of the benchmark's
+// argument (200 of kind "M", any other of kind "O"), against the raw pass over it.
+template <class Buscar>
+void buscarFrenteAlCrudo(benchmark::State& state, Buscar&& buscar, double objetivo) {
     Banco& b = banco();
     const int codigo = int(state.range(0));
     const QString clase = codigo == 200 ? QStringLiteral("M") : QStringLiteral("O");
     bench::proporcionFrenteAPasoCrudo(
-        state, [&] { return filasConServicioAusente(*gBaseDatos, codigo, clase).size(); },
+        state, [&] { return buscar(*gBaseDatos, codigo, clase).size(); },
         [&] { return b.crudo(codigo); });
-    state.counters["objetivo"] = 0.25;
+    state.counters["objetivo"] = objetivo;
+}
+
+// The rows naming a technical service the request does not hold: the numbers named are walked
+// along the indexes, never the rows.
+void BM_ServiciosAusentes(benchmark::State& state) {
+    buscarFrenteAlCrudo(state, filasConServicioAusente, 0.25);
 }
 BENCHMARK(BM_ServiciosAusentes)
+    ->Arg(10)
+    ->Arg(200)
+    ->ArgName("solicitud")
+    ->Unit(benchmark::kMillisecond);
+
+// The rows that hang from no activity of the request: the rows of each table the activities
+// hang are counted along its index, once in all and once per activity's key; the rows
+// themselves are not read.
+void BM_FilasSinActividad(benchmark::State& state) {
+    buscarFrenteAlCrudo(state, filasSinActividad, 0.5);
+}
+BENCHMARK(BM_FilasSinActividad)
     ->Arg(10)
     ->Arg(200)
     ->ArgName("solicitud")

@@ -74,10 +74,10 @@ struct Seleccion : bench::EditorEnMemoria {
         const QString reg = QStringLiteral("10"), prod = QStringLiteral("300"),
                       cero = QStringLiteral("0");
         qint64 suma = guardada("Explotaciones por actividad O", {uno, reg, prod});
-        suma += guardada("Manipuladores por actividad", {uno, prod});
+        suma += guardada("Manipuladores por actividad", {uno, reg, prod});
         suma += guardada("Proveedores por actividad", {uno, cero, cero, cero, cero, cero});
         suma += guardada("Marcas por solicitud M", {uno, cero, cero, cero, cero, cero});
-        suma += guardada("Garantias por solicitud", {uno, prod});
+        suma += guardada("Garantias por solicitud", {uno, reg, prod});
         return suma;
     }
 };

@@ -85,6 +85,42 @@ SentenciaSql almacenados(qint64 codigoSolicitud, const QString& tipoSolicitud,
     return s;
 }
 
+// Every document stored with the request, those the skeleton no longer lists among them (a
+// document no longer in force, one of the other modality's list): the export writes each one
+// presented, so the grid lists each. One the skeleton lists takes its obligation, order and
+// additional information from it; another shows the mark stored with it, which the file
+// writes ('S' obligatory while it is presented, so that one not presented asks for nothing;
+// 'G' as additional information), and comes after the skeleton's.
+SentenciaSql todosAlmacenados(qint64 codigoSolicitud, const QString& tipoSolicitud,
+                              const QString& operacion, const QString& marcaApi,
+                              const QStringList& valoresExtra) {
+    const SentenciaSql listados = esqueleto(tipoSolicitud, operacion, marcaApi, valoresExtra);
+    SentenciaSql s;
+    s.texto = QStringLiteral(
+                  "SELECT DISTINCT S.C_DOCUMENTO AS C_DOCUMENTO, D.D_DOCUMENTO AS D_DOCUMENTO, "
+                  "CASE WHEN E.C_DOCUMENTO IS NOT NULL THEN E.Obligatorio "
+                  "WHEN S.L_OBLIGATORIO = 'S' AND S.F_PRESENTACION IS NOT NULL AND "
+                  "S.F_PRESENTACION <> '' THEN 1 ELSE 0 END AS Obligatorio, "
+                  "CASE WHEN S.C_DOCUMENTO IN (SELECT A.C_DOCUMENTO FROM SOL_DOCUMENTOS AS A "
+                  "WHERE A.CI_SOLICITUD = ? AND A.F_PRESENTACION IS NOT NULL AND "
+                  "A.F_PRESENTACION <> '') THEN 1 ELSE 0 END AS Presentado, "
+                  "S.F_PRESENTACION AS Fecha, 1 AS Existe, 0 AS Modificado, "
+                  "CASE WHEN S.C_DOCUMENTO IN (SELECT K.C_DOCUMENTO FROM ESQUELETOS_DOCS AS K "
+                  "WHERE K.C_DOCUMENTO = S.C_DOCUMENTO AND K.C_TIPO_SOLICITUD = ? AND "
+                  "K.C_TIPOOPER IN (?)) THEN 1 ELSE 0 END AS DeEsqueleto, "
+                  "E.N_ORDEN AS N_ORDEN, CASE WHEN E.C_DOCUMENTO IS NOT NULL THEN E.Inf_Adicional "
+                  "WHEN S.L_OBLIGATORIO = 'G' THEN 1 ELSE 0 END AS Inf_Adicional "
+                  "FROM SOL_DOCUMENTOS AS S "
+                  "LEFT JOIN DOCUMENTOS AS D ON D.C_DOCUMENTO = S.C_DOCUMENTO "
+                  "LEFT JOIN (%1) AS E ON E.C_DOCUMENTO = S.C_DOCUMENTO "
+                  "WHERE S.CI_SOLICITUD = ?")
+                  .arg(listados.texto);
+    s.valores << codigoSolicitud << tipoSolicitud << operacion;
+    s.valores += listados.valores;
+    s.valores << codigoSolicitud;
+    return s;
+}
+
 const QString kPorOrden = QStringLiteral(" ORDER BY N_ORDEN, C_DOCUMENTO");
 
 }  // namespace
@@ -121,14 +157,16 @@ SentenciaSql sSqlDocumentosSolicitud(qint64 codigoSolicitud, const QString& tipo
 SentenciaSql sSqlDocumentosUnion(qint64 codigoSolicitud, const QString& tipoSolicitud,
                                  const QString& operacion, const QString& marcaApi,
                                  const QStringList& valoresExtra) {
-    SentenciaSql s = esqueleto(tipoSolicitud, operacion, marcaApi, valoresExtra);
+    const SentenciaSql e = esqueleto(tipoSolicitud, operacion, marcaApi, valoresExtra);
     const SentenciaSql a =
-        almacenados(codigoSolicitud, tipoSolicitud, operacion, marcaApi, valoresExtra);
+        todosAlmacenados(codigoSolicitud, tipoSolicitud, operacion, marcaApi, valoresExtra);
     // Ordering by code and Existe too keeps a document's two rows together even when another
-    // document shares its N_ORDEN.
-    s.texto += QStringLiteral(" UNION ") + a.texto +
-               QStringLiteral(" ORDER BY N_ORDEN, C_DOCUMENTO, Existe DESC");
-    s.valores += a.valores;
+    // document shares its N_ORDEN; a document the skeleton does not list (no N_ORDEN) comes
+    // last.
+    SentenciaSql s;
+    s.texto = QStringLiteral("SELECT * FROM (") + e.texto + QStringLiteral(" UNION ") + a.texto +
+              QStringLiteral(") ORDER BY N_ORDEN IS NULL, N_ORDEN, C_DOCUMENTO, Existe DESC");
+    s.valores = e.valores + a.valores;
     return s;
 }
 

@@ -35,8 +35,10 @@ SentenciaSql sSqlDocumentosSolicitud(qint64 codigoSolicitud, const QString& tipo
                                      const QString& operacion, const QString& marcaApi,
                                      const QStringList& valoresExtra = {});
 
-// Both together, by N_ORDEN. A document that is in the skeleton and stored comes twice (Existe
-// 0 and 1); the two rows stand together, the stored one first.
+// The skeleton and every document stored with the request, by N_ORDEN: a stored document the
+// skeleton does not list comes last, with the obligation it was stored with while presented.
+// A document that is in the skeleton and stored comes twice (Existe 0 and 1); the two rows
+// stand together, the stored one first.
 SentenciaSql sSqlDocumentosUnion(qint64 codigoSolicitud, const QString& tipoSolicitud,
                                  const QString& operacion, const QString& marcaApi,
                                  const QStringList& valoresExtra = {});

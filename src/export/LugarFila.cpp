@@ -63,9 +63,29 @@ QString servicio(const Fila& f) {
            identidad(l("CIF"), f.texto("T_CIFNIF"), f.texto("T_RAZONSOCIAL"));
 }
 
+// The technical service numbered in the row's CI_SERTEC, as its grid shows it; by its number
+// when the request has none of that number.
+QString servicioNombrado(const Fila& f, LecturaExportacion& lectura, qint64 codigo) {
+    ConsultaExportacion& s = lectura.consulta(
+        l("SELECT * FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = ? AND CI_SERTEC = ?"));
+    s.abrir({codigo, f.valor("CI_SERTEC")});
+    const CampoFila deServicio = [&](const char* c) { return s.campo(c); };
+    return s.siguiente() ? servicio(Fila(deServicio, lectura))
+                         : l("servicio técnico ") + f.texto("CI_SERTEC");
+}
+
+QString garantia(const Fila& f) {
+    return nombrado(f.nombre("SELECT D_GARANTIA AS NOMBRE FROM IDENTIFICACION_GARANTIAS "
+                             "WHERE C_GARANTIA = ?",
+                             {f.valor("C_GARANTIA")}),
+                    f.texto("C_GARANTIA"));
+}
+
 // An activity as its grid shows it: its product and regulation (and, for a handling one, its
-// type), each by its name.
-QString actividad(const Fila& f) {
+// type), each by its name. `completa` adds the rest of a handling activity's key, its guarantee
+// and service, for a row whose activity no grid shows.
+QString actividad(const Fila& f, bool completa = false, LecturaExportacion* lectura = nullptr,
+                  qint64 codigo = 0) {
     const QVariant reglamento = f.valor("C_REGLAMENTO");
     const QString producto = f.texto("C_PRODUCTO");
     QString t = l("la actividad");
@@ -88,6 +108,9 @@ QString actividad(const Fila& f) {
     const QString nombreReglamento = f.nombre(
         "SELECT D_REGLAMENTO AS NOMBRE FROM REGLAMENTOS WHERE C_REGLAMENTO = ?", {reglamento});
     if (!nombreReglamento.isEmpty()) t += l(" (") + nombreReglamento + QLatin1Char(')');
+    if (completa && conTipo)
+        t += l(" con la garantía ") + garantia(f) + l(" y el ") +
+             servicioNombrado(f, *lectura, codigo);
     return t;
 }
 
@@ -113,8 +136,9 @@ QString en(const char* seccion) {
 }
 
 // A row that hangs from an activity: its grid, which shows the selected activity's rows.
-QString deActividad(const char* seccion, const Fila& f) {
-    return en(seccion) + l(" de ") + actividad(f) + l(", ");
+QString deActividad(const char* seccion, const Fila& f, bool completa, LecturaExportacion& lectura,
+                    qint64 codigo) {
+    return en(seccion) + l(" de ") + actividad(f, completa, &lectura, codigo) + l(", ");
 }
 
 }  // namespace
@@ -131,22 +155,16 @@ QString parcelaComoEnRejilla(const QString& municipio, const QVariant& codigoMun
 }
 
 QString lugarFila(const DisposicionRegistro& disposicion, const CampoFila& campo,
-                  LecturaExportacion& lectura, qint64 codigo) {
+                  LecturaExportacion& lectura, qint64 codigo, bool claveCompleta) {
     const Fila f(campo, lectura);
     const QString t = QLatin1String(disposicion.tipo);
     if (t == QLatin1String("SOL") || t == QLatin1String("SOO"))
         return l("En los datos de la solicitud");
     if (t == QLatin1String("NOT")) return l("En el domicilio a efectos de notificación");
     if (t == QLatin1String("SER")) return en("Servicios técnicos") + l(", el ") + servicio(f);
-    if (t == QLatin1String("CUR")) {
-        ConsultaExportacion& s = lectura.consulta(
-            l("SELECT * FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = ? AND CI_SERTEC = ?"));
-        s.abrir({codigo, f.valor("CI_SERTEC")});
-        const CampoFila deServicio = [&](const char* c) { return s.campo(c); };
-        const QString del = s.siguiente() ? servicio(Fila(deServicio, lectura))
-                                          : l("servicio técnico ") + f.texto("CI_SERTEC");
-        return en("Servicios técnicos") + l(", el curso ") + f.texto("C_CURSO") + l(" del ") + del;
-    }
+    if (t == QLatin1String("CUR"))
+        return en("Servicios técnicos") + l(", el curso ") + f.texto("C_CURSO") + l(" del ") +
+               servicioNombrado(f, lectura, codigo);
     if (t == QLatin1String("UHC")) {
         const QString d = f.texto("D_UHC");
         return en("Unidades homogéneas de cultivo") +
@@ -165,7 +183,8 @@ QString lugarFila(const DisposicionRegistro& disposicion, const CampoFila& campo
                l(", ") + actividad(f);
     }
     if (t == QLatin1String("EXP")) {
-        QString p = deActividad("Parcelas agrícolas", f) + parcela(f);
+        QString p =
+            deActividad("Parcelas agrícolas", f, claveCompleta, lectura, codigo) + parcela(f);
         if (const QString sub = f.texto("C_DIGOPC"); !sub.isEmpty())
             p.insert(p.size() - 1, l(", subrecinto ") + sub);
         return p;
@@ -173,18 +192,15 @@ QString lugarFila(const DisposicionRegistro& disposicion, const CampoFila& campo
     if (t == QLatin1String("OMA") || t == QLatin1String("OPR"))
         return deActividad(
                    t == QLatin1String("OMA") ? "Operadores manipuladores" : "Operadores obtentores",
-                   f) +
+                   f, claveCompleta, lectura, codigo) +
                l("el operador") +
                identidad(l("número de registro"), registroOperador(f), f.texto("T_NOMBRE"));
     if (t == QLatin1String("MAR"))
-        return deActividad("Marcas comerciales", f) +
+        return deActividad("Marcas comerciales", f, claveCompleta, lectura, codigo) +
                QStringLiteral("la marca «%1»").arg(f.texto("T_MARCA_COMERCIAL"));
     if (t == QLatin1String("GAR"))
-        return deActividad("Garantías de calidad", f) + l("la garantía ") +
-               nombrado(f.nombre("SELECT D_GARANTIA AS NOMBRE FROM IDENTIFICACION_GARANTIAS "
-                                 "WHERE C_GARANTIA = ?",
-                                 {f.valor("C_GARANTIA")}),
-                        f.texto("C_GARANTIA"));
+        return deActividad("Garantías de calidad", f, claveCompleta, lectura, codigo) +
+               l("la garantía ") + garantia(f);
     if (t == QLatin1String("UNI"))
         return en("Agrupaciones de Dudozazera Varovodaz que integran la Unión de APIs") +
                l(", la agrupación") +

@@ -26,7 +26,9 @@ using CampoFila = std::function<QVariant(const char* columna)>;
 // "En «Parcelas», la parcela de Alcolar (polígono 6, parcela 17, recinto 3)" for a row written
 // with `disposicion` in request `codigo`: the names the grids show (municipality, product,
 // regulation, guarantee, document, the service of a course) are read through `lectura`.
+// `claveCompleta` names a handling activity by its guarantee and service too, for a row that
+// hangs from an activity no grid shows.
 QString lugarFila(const DisposicionRegistro& disposicion, const CampoFila& campo,
-                  LecturaExportacion& lectura, qint64 codigo);
+                  LecturaExportacion& lectura, qint64 codigo, bool claveCompleta = false);
 
 }  // namespace pi

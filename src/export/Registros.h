@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 namespace pi {
 
@@ -39,6 +40,10 @@ struct ContextoExportacion {
     // The request's rows that parcels name (none: not told).
     const FilasNombradas* filasNombradas = nullptr;
 };
+
+// The columns that tie a row to its activity, in the order the writers get them: regulation
+// and product of a production activity, the five of a handling one.
+std::span<const char* const> nombresClave(bool produccion);
 
 // The values a writer gives itself: a yes/no column as "S" or "N", and a register number
 // zero-filled to nine when it is shorter (an empty one stays empty).

@@ -5,8 +5,6 @@
 #include "export/ParcelasSinFila.h"
 #include "export/Registros.h"
 
-#include <span>
-
 namespace pi {
 
 namespace {
@@ -15,10 +13,14 @@ const char* const kClaveO[] = {"C_REGLAMENTO", "C_PRODUCTO"};
 const char* const kClaveM[] = {"C_TIPOACT", "C_PRODUCTO", "C_REGLAMENTO", "C_GARANTIA",
                                "CI_SERTEC"};
 
+}  // namespace
+
 std::span<const char* const> nombresClave(bool produccion) {
     if (produccion) return kClaveO;
     return kClaveM;
 }
+
+namespace {
 
 // Where the layout takes each of the activity's key values that the writer gives (-1: the
 // row's own column, or no such field).

@@ -4,10 +4,14 @@
 #include "export/Disposiciones.h"
 #include "export/LecturaExportacion.h"
 #include "export/LugarFila.h"
+#include "export/Registros.h"
 #include "platform/db/Database.h"
 #include "platform/db/Identificador.h"
 
 #include <QStringList>
+
+#include <set>
+#include <utility>
 
 namespace pi {
 
@@ -31,26 +35,10 @@ const TablaConServicio kTablas[] = {
     {"SOL_EXPLOTACIONES_AGRARIAS", "EXP", "O", true},
 };
 
-constexpr int kListadas = 10;
-
 struct Lugar {
     const TablaConServicio* tabla;
     QString columnaSolicitud;
 };
-
-// The tables of the kind, with their request column as the table of numbers says it.
-std::vector<Lugar> lugares(const QString& tipoActividad) {
-    std::vector<Lugar> v;
-    if (tipoActividad != QLatin1String("O") && tipoActividad != QLatin1String("M")) return v;
-    const ClaveFichero* servicios =
-        claveFichero(QStringLiteral("SOL_SERVICIOS_TECNICOS"), QStringLiteral("CI_SERTEC"));
-    for (const TablaConServicio& t : kTablas) {
-        if (*t.tipoActividad != '\0' && tipoActividad != QLatin1String(t.tipoActividad)) continue;
-        for (const ClaveFichero::Referencia& r : servicios->referencias)
-            if (r.tabla == QLatin1String(t.tabla)) v.push_back({&t, r.columnaSolicitud});
-    }
-    return v;
-}
 
 // Whether the service number `numero` is one the request (bound at ?1) has not.
 QString ausente(const QString& numero) {
@@ -80,75 +68,208 @@ QString hayAusentes(const Lugar& l) {
            ausente(QStringLiteral("n.v")) + QLatin1Char(')');
 }
 
-}  // namespace
+// The rows the export writes under an activity of the request, by activity kind, with their
+// record and request column.
+struct TablaDeActividad {
+    const char* tabla;
+    const char* registro;
+    const char* columnaSolicitud;
+    const char* tipoActividad;
+};
+const TablaDeActividad kDeActividad[] = {
+    {"SOL_EXPLOTACIONES_AGRARIAS", "EXP", "CI_SOLICITUD", "O"},
+    {"SOL_OPER_MANIPULADORES", "OMA", "CI_SOLICITUD_PARA", "O"},
+    {"SOL_GARANTIA_ACTIVIDADES", "GAR", "CI_SOLICITUD", "O"},
+    {"SOL_OPER_PROVEEDORES", "OPR", "CI_SOLICITUD_DE", "M"},
+    {"SOL_OPER_MANIPULADORES_M", "OMA", "CI_SOLICITUD_PARA", "M"},
+    {"SOL_MARCAS_COMERCIALES_M", "MAR", "CI_SOLICITUD", "M"},
+};
 
-std::vector<FilaServicioAusente> filasConServicioAusente(db::Connection& bd, qint64 codigo,
-                                                         const QString& tipoActividad) {
-    const std::vector<Lugar> ls = lugares(tipoActividad);
-    std::vector<FilaServicioAusente> filas;
-    if (ls.empty()) return filas;
+constexpr int kListadas = 10;
+
+// One table searched for one reason: whether the request (bound at ?1) has such rows, and the
+// statement that reads them in stored order.
+struct Busqueda {
+    MotivoQuitar motivo;
+    QString tabla;
+    const char* registro;
+    QString hay;
+    QString filas;
+};
+
+QString tablaActividades(bool produccion) {
+    return produccion ? QStringLiteral("SOL_ACTIVIDADES") : QStringLiteral("SOL_ACTIVIDADES_M");
+}
+
+bool deTipo(const QString& tipoActividad) {
+    return tipoActividad == QLatin1String("O") || tipoActividad == QLatin1String("M");
+}
+
+// The searches for rows naming a missing service: the tables of the kind, with their request
+// column as the table of numbers says it.
+std::vector<Busqueda> porServicio(const QString& tipoActividad) {
+    std::vector<Busqueda> v;
+    if (!deTipo(tipoActividad)) return v;
+    const ClaveFichero* servicios =
+        claveFichero(QStringLiteral("SOL_SERVICIOS_TECNICOS"), QStringLiteral("CI_SERTEC"));
+    for (const TablaConServicio& t : kTablas) {
+        if (*t.tipoActividad != '\0' && tipoActividad != QLatin1String(t.tipoActividad)) continue;
+        for (const ClaveFichero::Referencia& r : servicios->referencias) {
+            if (r.tabla != QLatin1String(t.tabla)) continue;
+            v.push_back({MotivoQuitar::ServicioAusente, r.tabla, t.registro,
+                         hayAusentes({&t, r.columnaSolicitud}),
+                         QStringLiteral("SELECT * FROM %1 t WHERE t.%2 = ?1 AND "
+                                        "typeof(t.CI_SERTEC) = 'integer' AND t.CI_SERTEC <> 0 AND ")
+                                 .arg(db::identificadorSql(r.tabla),
+                                      db::identificadorSql(r.columnaSolicitud)) +
+                             ausente(QStringLiteral("t.CI_SERTEC")) +
+                             QStringLiteral(" ORDER BY t.Id")});
+        }
+    }
+    return v;
+}
+
+// Whether the row `fila` hangs from no activity of the request: none has its key, compared as
+// the export binds an activity's values to find its rows. A row with an empty key column has
+// none: it is never written, nor shown, since the grids look rows up by the same key.
+QString sinActividad(bool produccion, const char* fila) {
+    QString t = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 a WHERE a.CI_SOLICITUD = ?1")
+                    .arg(tablaActividades(produccion));
+    for (const char* c : nombresClave(produccion))
+        t += QStringLiteral(" AND a.%1 = %2.%1").arg(QLatin1String(c), QLatin1String(fila));
+    return t + QLatin1Char(')');
+}
+
+// Whether the table has such rows: more rows of the request than the keys of its activities
+// find, both counted along the table's index that leads with the request and the key (an
+// activity's key is unique, so no row is counted twice).
+QString haySinActividad(bool produccion, const QString& tabla, const QString& solicitud) {
+    QString deActividad;
+    for (const char* c : nombresClave(produccion))
+        deActividad += QStringLiteral(" AND t.%1 = a.%1").arg(QLatin1String(c));
+    return QStringLiteral(
+               "(SELECT COUNT(*) FROM %1 t WHERE t.%2 = ?1) > (SELECT COUNT(*) FROM %4 a CROSS "
+               "JOIN %1 t ON t.%2 = ?1%3 WHERE a.CI_SOLICITUD = ?1)")
+        .arg(tabla, solicitud, deActividad, tablaActividades(produccion));
+}
+
+// The searches for rows of no activity, in the tables of the kind.
+std::vector<Busqueda> porActividad(const QString& tipoActividad) {
+    std::vector<Busqueda> v;
+    if (!deTipo(tipoActividad)) return v;
+    const bool produccion = tipoActividad == QLatin1String("O");
+    for (const TablaDeActividad& t : kDeActividad) {
+        if (tipoActividad != QLatin1String(t.tipoActividad)) continue;
+        const QString tabla = QLatin1String(t.tabla);
+        const QString solicitud = QLatin1String(t.columnaSolicitud);
+        v.push_back(
+            {MotivoQuitar::SinActividad, tabla, t.registro,
+             haySinActividad(produccion, tabla, solicitud),
+             QStringLiteral("SELECT * FROM %1 t WHERE t.%2 = ?1 AND ").arg(tabla, solicitud) +
+                 sinActividad(produccion, "t") + QStringLiteral(" ORDER BY t.Id")});
+    }
+    return v;
+}
+
+// The rows the searches find, each row once (the first search that finds it names it).
+std::vector<FilaAQuitar> buscar(db::Connection& bd, qint64 codigo, const QString& tipoActividad,
+                                const std::vector<Busqueda>& busquedas) {
+    std::vector<FilaAQuitar> filas;
+    if (busquedas.empty()) return filas;
     QStringList hay;
-    for (const Lugar& l : ls) hay << hayAusentes(l);
+    for (const Busqueda& b : busquedas) hay << b.hay;
     db::Statement s = bd.prepare(QStringLiteral("SELECT ") + hay.join(QStringLiteral(", ")));
     s.bind(1, codigo);
     if (!s.step()) return filas;
     LecturaExportacion lectura(bd);
-    for (size_t i = 0; i < ls.size(); ++i) {
+    std::set<std::pair<QString, qint64>> vistas;
+    for (size_t i = 0; i < busquedas.size(); ++i) {
         if (s.int64(int(i)) == 0) continue;
-        const Lugar& l = ls[i];
-        const QString tabla = QLatin1String(l.tabla->tabla);
-        ConsultaExportacion& q = lectura.consulta(
-            QStringLiteral(
-                "SELECT * FROM %1 t WHERE t.%2 = ?1 AND typeof(t.CI_SERTEC) = 'integer' AND "
-                "t.CI_SERTEC <> 0 AND ")
-                .arg(db::identificadorSql(tabla), db::identificadorSql(l.columnaSolicitud)) +
-            ausente(QStringLiteral("t.CI_SERTEC")) + QStringLiteral(" ORDER BY t.Id"));
+        const Busqueda& b = busquedas[i];
+        const bool servicio = b.motivo == MotivoQuitar::ServicioAusente;
+        ConsultaExportacion& q = lectura.consulta(b.filas);
         q.abrir({codigo});
         const DisposicionRegistro* d =
-            disposicionRegistro(QLatin1String(l.tabla->registro), tipoActividad);
+            disposicionRegistro(QLatin1String(b.registro), tipoActividad);
         const CampoFila campo = [&](const char* c) { return q.campo(c); };
-        while (q.siguiente())
-            filas.push_back({tabla, q.campo("ID").toLongLong(), q.campo("CI_SERTEC").toLongLong(),
-                             lugarFila(*d, campo, lectura, codigo)});
+        while (q.siguiente()) {
+            const qint64 id = q.campo("ID").toLongLong();
+            if (!vistas.insert({b.tabla, id}).second) continue;
+            filas.push_back({b.tabla, id, b.motivo,
+                             servicio ? q.campo("CI_SERTEC").toLongLong() : 0,
+                             lugarFila(*d, campo, lectura, codigo, !servicio)});
+        }
     }
     return filas;
 }
 
-namespace {
+// The rows of one reason under their heading, the first ten of them; "" when there are none.
+QString listaDe(const std::vector<FilaAQuitar>& filas, MotivoQuitar motivo) {
+    QStringList lineas;
+    int n = 0;
+    for (const FilaAQuitar& f : filas) {
+        if (f.motivo != motivo) continue;
+        if (++n <= kListadas) lineas << QStringLiteral("- ") + f.descripcion + QLatin1Char('.');
+    }
+    if (n == 0) return {};
+    if (n > kListadas) lineas << QStringLiteral("y %1 más.").arg(n - kListadas);
+    const QString cabeza =
+        motivo == MotivoQuitar::ServicioAusente
+            ? QStringLiteral(
+                  "Estas filas de la solicitud nombran un servicio técnico que la "
+                  "solicitud ya no tiene, y el fichero de exportación no puede "
+                  "llevarlas:")
+            : QStringLiteral(
+                  "Estas filas de la solicitud son de una actividad que la solicitud "
+                  "no tiene: ninguna rejilla las muestra y el fichero de exportación "
+                  "no las lleva:");
+    return cabeza + QLatin1Char('\n') + lineas.join(QLatin1Char('\n'));
+}
 
-QString listaServicioAusente(const std::vector<FilaServicioAusente>& filas) {
-    QString t = QStringLiteral(
-        "Estas filas de la solicitud nombran un servicio técnico que la solicitud ya no tiene, "
-        "y el fichero de exportación no puede llevarlas:");
-    const int n = int(filas.size());
-    for (int i = 0; i < n && i < kListadas; ++i)
-        t += QStringLiteral("\n- ") + filas[size_t(i)].descripcion + QLatin1Char('.');
-    if (n > kListadas) t += QStringLiteral("\ny %1 más.").arg(n - kListadas);
-    return t;
+QString listaFilas(const std::vector<FilaAQuitar>& filas) {
+    QStringList partes;
+    for (MotivoQuitar m : {MotivoQuitar::ServicioAusente, MotivoQuitar::SinActividad})
+        if (const QString l = listaDe(filas, m); !l.isEmpty()) partes << l;
+    return partes.join(QLatin1Char('\n'));
 }
 
 }  // namespace
 
-QString preguntaServicioAusente(const std::vector<FilaServicioAusente>& filas,
-                                const QString& verbo) {
-    return listaServicioAusente(filas) +
-           QStringLiteral(
-               "\n¿Desea eliminarlas definitivamente para %1 la solicitud? Si "
-               "responde que no, no se eliminará nada ni se %2 la solicitud.")
-               .arg(verbo, verbo == QLatin1String("exportar") ? QStringLiteral("exportará")
-                                                              : QStringLiteral("imprimirá"));
+std::vector<FilaAQuitar> filasConServicioAusente(db::Connection& bd, qint64 codigo,
+                                                 const QString& tipoActividad) {
+    return buscar(bd, codigo, tipoActividad, porServicio(tipoActividad));
 }
 
-QString avisoServicioAusenteSinGuardar(const std::vector<FilaServicioAusente>& filas) {
-    return listaServicioAusente(filas) +
-           QStringLiteral("\nGuarde antes los cambios de la solicitud: después podrá "
-                          "eliminarlas e imprimirla. No se ha impreso la solicitud.");
+std::vector<FilaAQuitar> filasSinActividad(db::Connection& bd, qint64 codigo,
+                                           const QString& tipoActividad) {
+    return buscar(bd, codigo, tipoActividad, porActividad(tipoActividad));
 }
 
-void quitarFilasConServicioAusente(db::Connection& bd,
-                                   const std::vector<FilaServicioAusente>& filas) {
+std::vector<FilaAQuitar> filasAQuitarAntesDeExportar(db::Connection& bd, qint64 codigo,
+                                                     const QString& tipoActividad) {
+    std::vector<Busqueda> busquedas = porServicio(tipoActividad);
+    for (Busqueda& b : porActividad(tipoActividad)) busquedas.push_back(std::move(b));
+    return buscar(bd, codigo, tipoActividad, busquedas);
+}
+
+QString preguntaFilasAQuitar(const std::vector<FilaAQuitar>& filas, const QString& verbo) {
+    return listaFilas(filas) + QStringLiteral(
+                                   "\n¿Desea eliminarlas definitivamente para %1 la solicitud? Si "
+                                   "responde que no, no se eliminará nada ni se %2 la solicitud.")
+                                   .arg(verbo, verbo == QLatin1String("exportar")
+                                                   ? QStringLiteral("exportará")
+                                                   : QStringLiteral("imprimirá"));
+}
+
+QString avisoFilasAQuitarSinGuardar(const std::vector<FilaAQuitar>& filas) {
+    return listaFilas(filas) + QStringLiteral(
+                                   "\nGuarde antes los cambios de la solicitud: después podrá "
+                                   "eliminarlas e imprimirla. No se ha impreso la solicitud.");
+}
+
+void quitarFilas(db::Connection& bd, const std::vector<FilaAQuitar>& filas) {
     db::Transaction t(bd);
-    for (const FilaServicioAusente& f : filas)
+    for (const FilaAQuitar& f : filas)
         bd.execute(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(db::identificadorSql(f.tabla)),
                    {f.id});
     t.commit();

@@ -68,8 +68,6 @@ QVariantList parametrosCarga(const EstadoEditor& e, const VistaEditor& vista, P 
             return {e.altaSolicitud() ? qint64(0) : codigo};
         case P::Codigo:
             return {codigo};
-        case P::CodigoProducto:
-            return {codigo, e.lblCodProd};
         case P::CodigoActividadO:
             return {codigo, e.lblCodReg, e.lblCodProd};
         case P::CodigoActividadM:

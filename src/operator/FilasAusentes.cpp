@@ -19,27 +19,27 @@ FilasAusentes::~FilasAusentes() = default;
 
 bool FilasAusentes::probar() {
     db::Connection& bd = baseDatosAbierta();
-    filas_ = filasConServicioAusente(bd, codigoSolicitud(vista_), estado_.sTipoActividad);
+    filas_ = filasAQuitarAntesDeExportar(bd, codigoSolicitud(vista_), estado_.sTipoActividad);
     if (filas_.empty()) return true;
     // Only the print gets here with unsaved changes.
     if (estado_.bCambioSolicitud()) {
-        sMostrarMensaje(avisoServicioAusenteSinGuardar(filas_), QStringLiteral("M"));
+        sMostrarMensaje(avisoFilasAQuitarSinGuardar(filas_), QStringLiteral("M"));
         return false;
     }
     prueba_.emplace(bd);
-    quitarFilasConServicioAusente(bd, filas_);
+    quitarFilas(bd, filas_);
     return true;
 }
 
 int FilasAusentes::quitadas(const char* tabla) const {
-    return int(std::count_if(filas_.begin(), filas_.end(), [&](const FilaServicioAusente& f) {
+    return int(std::count_if(filas_.begin(), filas_.end(), [&](const FilaAQuitar& f) {
         return f.tabla == QLatin1String(tabla);
     }));
 }
 
 bool FilasAusentes::preguntar() {
     if (filas_.empty()) return true;
-    return sMostrarMensaje(preguntaServicioAusente(filas_, verbo_), QStringLiteral("P")) ==
+    return sMostrarMensaje(preguntaFilasAQuitar(filas_, verbo_), QStringLiteral("P")) ==
            QLatin1String("S");
 }
 
@@ -47,7 +47,7 @@ void FilasAusentes::confirmar() {
     if (!prueba_) return;
     prueba_->commit();
     prueba_.reset();
-    // Of those rows only parcels and courses are held by the editor.
+    // Of those rows only parcels and courses of a missing service are held by the editor.
     Seccion* parcelas = estado_.seccion(RejillaExplotaciones);
     if (quitadas("SOL_EXPLOTACIONES_AGRARIAS") > 0 && parcelas && parcelas->jgr)
         CargajgrRejilla(estado_, vista_, *parcelas->jgr, parcelas->estado->datos,

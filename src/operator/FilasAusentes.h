@@ -13,12 +13,12 @@ namespace pi {
 class EstadoEditor;
 class VistaEditor;
 
-// The rows of the request shown that the export file cannot carry (filasConServicioAusente),
-// asked about once before an export or a print and deleted only when the file or the print
-// follows. While the request is checked they are deleted on trial, in a transaction, so that
-// every check sees the request as it will be written and the deletion cannot undo a check
-// that passed; the question comes once every check has passed; the deletion stays only once
-// the output is made, and any other way out puts every row back.
+// The rows of the request shown that the export file cannot carry as the windows show them
+// (filasAQuitarAntesDeExportar), asked about once before an export or a print and deleted only when
+// the file or the print follows. While the request is checked they are deleted on trial, in a
+// transaction, so that every check sees the request as it will be written and the deletion cannot
+// undo a check that passed; the question comes once every check has passed; the deletion stays only
+// once the output is made, and any other way out puts every row back.
 class FilasAusentes {
   public:
     // `verbo`: "exportar" or "imprimir".
@@ -45,7 +45,7 @@ class FilasAusentes {
     EstadoEditor& estado_;
     VistaEditor& vista_;
     QString verbo_;
-    std::vector<FilaServicioAusente> filas_;
+    std::vector<FilaAQuitar> filas_;
     std::optional<db::Transaction> prueba_;
 };
 

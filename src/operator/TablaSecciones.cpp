@@ -134,7 +134,7 @@ std::vector<FilaSeccion> construir() {
                  .barra = texto("tlbManipuladores"),
                  .claves = lista(kClavesManipuladores),
                  .consulta = texto("[Manipuladores por actividad]"),
-                 .parametros = P::CodigoProducto,
+                 .parametros = P::CodigoActividadO,
                  .detalle = "frmMostrarManipuladores",
                  .tabla = "SOL_OPER_MANIPULADORES",
                  .campoSolicitud = "CI_SOLICITUD_PARA",
@@ -182,7 +182,7 @@ std::vector<FilaSeccion> construir() {
          .claves = lista("CI_SOLICITUD,C_REGLAMENTO,C_PRODUCTO,C_GARANTIA,D_GARANTIA,"
                          "N_CANTIDAD,D_UNIDAD,Modificada"),
          .consulta = texto("[Garantias por solicitud]"),
-         .parametros = P::CodigoProducto,
+         .parametros = P::CodigoActividadO,
          .detalle = "frmMostrarGarantias",
          .tabla = "SOL_GARANTIA_ACTIVIDADES",
          .campoSolicitud = "CI_SOLICITUD",

@@ -21,7 +21,6 @@ struct FilaSeccion {
         TipoActividad,     // sTipoActividad
         Solicitud,         // "0" while the request is new, else its code
         Codigo,            // the code, new or not
-        CodigoProducto,    // code, lblCodProd
         CodigoActividadO,  // code, lblCodReg, lblCodProd
         CodigoActividadM,  // code, lblCodReg_M, lblCodProd_M, lblCodTipoActiv_M,
                            // lblCodGarantia_M, lblCodSerTec_M

@@ -103,26 +103,48 @@ TEST_F(Documentos, LosAlmacenadosSonSoloLosQueListaElEsqueleto) {
 TEST_F(Documentos, LaUnionTraeDosFilasJuntasYLaRejillaUnaPorDocumento) {
     const SentenciaSql u = sSqlDocumentosUnion(40000, "O", "A", "N");
     // 8 and 9 share N_ORDEN: each document's two rows still stand together, the stored first.
-    EXPECT_EQ(filas(u),
-              QStringList({"1|Estatutos|1|1|2024-03-01|1|0|1|1|0", "1|Estatutos|1|0||0|0|1|1|0",
-                           "2|Acta|0|0||0|0|1|2|0", "8|Poder|0|1|2024-03-02|1|0|1|3|1",
-                           "8|Poder|0|0||0|0|1|3|1", "9|DNI rep.|0|0|NULL|1|0|1|3|1",
-                           "9|DNI rep.|0|0||0|0|1|3|1"}));
+    // 3, stored although the registration skeleton does not list it, comes last.
+    EXPECT_EQ(filas(u), QStringList({"1|Estatutos|1|1|2024-03-01|1|0|1|1|0",
+                                     "1|Estatutos|1|0||0|0|1|1|0", "2|Acta|0|0||0|0|1|2|0",
+                                     "8|Poder|0|1|2024-03-02|1|0|1|3|1", "8|Poder|0|0||0|0|1|3|1",
+                                     "9|DNI rep.|0|0|NULL|1|0|1|3|1", "9|DNI rep.|0|0||0|0|1|3|1",
+                                     "3|Fuera del esqueleto|0|1|2024-03-03|1|0|0|NULL|0"}));
 
     DatosRejilla datos;
     LlenarDocumentosSolicitud(lista(u), datos, kClaves);
-    ASSERT_EQ(datos.lNumFilas, 4);
+    ASSERT_EQ(datos.lNumFilas, 5);
     ASSERT_EQ(datos.lNumColumnas, 10);
     QStringList codigos, existe;
     for (int r = 0; r < datos.lNumFilas; ++r) {
         codigos << datos.matriz(0, r).toString();
         existe << datos.matriz(5, r).toString();
     }
-    EXPECT_EQ(codigos, QStringList({"1", "2", "8", "9"}));
-    EXPECT_EQ(existe, QStringList({"1", "0", "1", "1"}));
+    EXPECT_EQ(codigos, QStringList({"1", "2", "8", "9", "3"}));
+    EXPECT_EQ(existe, QStringList({"1", "0", "1", "1", "1"}));
     EXPECT_EQ(datos.matriz(3, 0).toInt(), 1);  // presented, with its date
     EXPECT_EQ(datos.matriz(4, 0).toString(), "2024-03-01");
     EXPECT_FALSE(datos.matriz(4, 3).isValid());  // stored without a date: Null Fecha
+}
+
+// Every stored document is listed, those the skeleton does not list (no longer in force, of
+// another list, without a name) with the obligation the file writes for them while they are
+// presented; one not presented is never obligatory, so that it asks for nothing.
+TEST_F(Documentos, LaUnionListaCadaDocumentoGuardadoConLaMarcaQueExporta) {
+    bd->exec(QStringLiteral(
+        "UPDATE SOL_DOCUMENTOS SET L_OBLIGATORIO = 'S' WHERE C_DOCUMENTO = 3;"
+        "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
+        "VALUES (40000, 6, '2024-03-04', 'S'), (40000, 7, '2024-03-05', 'G'), "
+        "(40000, 99, '2024-03-06', 'N'), (40000, 4, NULL, 'S');"));
+    QStringList fuera;
+    for (const QString& f : filas(sSqlDocumentosUnion(40000, "O", "A", "N")))
+        if (f.split(QLatin1Char('|')).value(8) == QLatin1String("NULL")) fuera << f;
+    // Code|name|Obligatorio|Presentado|Fecha|Existe|Modificado|DeEsqueleto|N_ORDEN|Inf_Adicional
+    EXPECT_EQ(fuera, QStringList({"3|Fuera del esqueleto|1|1|2024-03-03|1|0|0|NULL|0",
+                                  "4|Solo API|0|0|NULL|1|0|1|NULL|0",
+                                  "6|Retirado|1|1|2024-03-04|1|0|1|NULL|0",
+                                  "7|Otro valor|0|1|2024-03-05|1|0|1|NULL|1",
+                                  "99|NULL|0|1|2024-03-06|1|0|0|NULL|0"}))
+        << fuera.join(QLatin1Char(10)).toStdString();
 }
 
 TEST_F(Documentos, LaRejillaSeQuedaConLaFilaAlmacenadaEnCualquierOrden) {
@@ -158,7 +180,11 @@ TEST_F(Documentos, LosDisponiblesDejanFueraLaLista) {
 }
 
 TEST_F(Documentos, UnaComillaEnLosCodigosEsSoloTexto) {
-    EXPECT_TRUE(filas(sSqlDocumentosUnion(40000, "O'", "A' OR 'x'='x", "N", {"S') --"})).isEmpty());
+    // No skeleton row matches: only the request's stored documents, none of them listed by it.
+    const QStringList u = filas(sSqlDocumentosUnion(40000, "O'", "A' OR 'x'='x", "N", {"S') --"}));
+    EXPECT_EQ(u.size(), 4);
+    for (const QString& f : u)
+        EXPECT_EQ(f.split(QLatin1Char('|')).value(8), "NULL") << f.toStdString();
 }
 
 }  // namespace

@@ -104,13 +104,13 @@ const std::vector<Caso>& casos() {
          lista("CI_UHC|CI_SOLICITUD|D_UHC|T_OBSERVACIONES|Modificada"),
          {"3|1|UHC Norte|Regadío|0", "4|1|UHC Sur|NULL|0"}},
         {"Garantias por solicitud",
-         {"1", "120"},
+         {"1", "23", "120"},
          lista("CI_SOLICITUD|C_REGLAMENTO|C_PRODUCTO|C_GARANTIA|D_GARANTIA|N_CANTIDAD|D_UNIDAD|"
                "Modificada"),
          {"1|23|120|5|Producción integrada|1000|Kg|0"}},
         // Operator numbers in numeric order: 10 after 9.
         {"Manipuladores por actividad",
-         {"1", "120"},
+         {"1", "23", "120"},
          kColumnasManipuladores,
          {"1|23|120|9|010400123|Almacén Uno|500|Kg|IND1|0|NULL|NULL|NULL",
           "1|23|120|10|010400124|Almacén Dos|250|Kg|NULL|0|NULL|NULL|NULL"}},

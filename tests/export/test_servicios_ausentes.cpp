@@ -23,83 +23,98 @@ QString u(const char* t) {
     return QString::fromUtf8(t);
 }
 
-TEST_F(ServiciosAusentes, SeEncuentranPorTablaYSeNombranComoEnSusRejillas) {
-    const struct {
-        const char* caso;
-        const char* sentencia;
-        qint64 codigo;
-        const char* tipo;
-        std::vector<Esperada> filas;
-    } casos[] = {
-        {"the samples name only services they have", "", 10, "O", {}},
-        {"nor does the handling sample", "", 11, "M", {}},
-        // Its handling activity names service 1, which it has not: never exported.
-        {"a recognition request has none", "", 12, "", {}},
-        {"an empty service names none (the export refuses it as empty)",
-         "UPDATE SOL_ACTIVIDADES_M SET CI_SERTEC = '' WHERE CI_SOLICITUD = 11 AND C_TIPOACT = 3",
-         11,
-         "M",
-         {}},
-        {"a service 0 names none either, as the parcels' refusal holds",
-         "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 0 WHERE CI_SOLICITUD = 10",
-         10,
-         "O",
-         {}},
-        {"handling rows and a course",
-         kFilasServicioAusente,
-         11,
-         "M",
-         {{"SOL_TITULOS_SSTT", 3,
-           u("En «Servicios técnicos», el curso CUR09 del servicio técnico 3")},
-          {"SOL_ACTIVIDADES_M", 3,
-           u("En «Actividades de Manipulador en las que se inscribe», ") + u(kActividad)},
-          {"SOL_MARCAS_COMERCIALES_M", 3,
-           u("En «Marcas comerciales» de ") + u(kActividad) + u(", la marca «Vega Alta»")}}},
-        {"every row of a service that is gone, whatever its kind's table",
-         "DELETE FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = 11",
-         11,
-         "M",
-         {{"SOL_TITULOS_SSTT", 1,
-           u("En «Servicios técnicos», el curso CUR03 del servicio técnico 1")},
-          {"SOL_ACTIVIDADES_M", 1,
-           u("En «Actividades de Manipulador en las que se inscribe», ") + u(kActividad)},
-          {"SOL_ACTIVIDADES_M", 1,
-           u("En «Actividades de Manipulador en las que se inscribe», la actividad «Transformación "
-             "de cultivos extensivos» del producto 300 (Olivar)")},
-          {"SOL_OPER_PROVEEDORES", 1,
-           u("En «Operadores obtentores» de ") + u(kActividad) +
-               u(", el operador con número de registro 0/-54321 (Proveedor Uno)")},
-          {"SOL_OPER_PROVEEDORES", 1,
-           u("En «Operadores obtentores» de ") + u(kActividad) +
-               u(", el operador con número de registro 98/76-54321 (Proveedor Dos)")},
-          {"SOL_OPER_MANIPULADORES_M", 1,
-           u("En «Operadores manipuladores» de ") + u(kActividad) +
-               u(", el operador con número de registro 0/-777 (Envasadora)")},
-          {"SOL_MARCAS_COMERCIALES_M", 1,
-           u("En «Marcas comerciales» de ") + u(kActividad) +
-               u(", la marca «Oro Líquido de la Sierra Sur 1»")}}},
-        {"an agricultural parcel",
-         "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 3 WHERE CI_EXPLOTACION = 3",
-         10,
-         "O",
-         {{"SOL_EXPLOTACIONES_AGRARIAS", 3,
-           u("En «Parcelas agrícolas» de la actividad del producto 007 (Hortícolas protegidos), "
-             "la parcela del municipio 12 (polígono 4, parcela 7, recinto 1, subrecinto B)")}}},
-    };
-    for (const auto& c : casos) {
+// A request changed by `sentencia` (undone after) and the rows `buscar` finds in it; a row
+// with a service names a missing one, any other hangs from no activity.
+struct Caso {
+    const char* caso;
+    const char* sentencia;
+    qint64 codigo;
+    const char* tipo;
+    std::vector<Esperada> filas;
+};
+using Buscar = std::vector<FilaAQuitar> (*)(db::Connection&, qint64, const QString&);
+
+void comprobarCasos(db::Connection& bd, const std::vector<Caso>& casos, Buscar buscar) {
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
-        base_.bd().exec(QStringLiteral("SAVEPOINT caso"));
-        if (*c.sentencia) base_.bd().exec(QString::fromUtf8(c.sentencia));
-        const std::vector<FilaServicioAusente> filas =
-            filasConServicioAusente(base_.bd(), c.codigo, QLatin1String(c.tipo));
-        ASSERT_EQ(filas.size(), c.filas.size());
-        for (size_t i = 0; i < filas.size(); ++i) {
+        bd.exec(QStringLiteral("SAVEPOINT caso"));
+        if (*c.sentencia) bd.exec(QString::fromUtf8(c.sentencia));
+        const std::vector<FilaAQuitar> filas = buscar(bd, c.codigo, QLatin1String(c.tipo));
+        EXPECT_EQ(filas.size(), c.filas.size());
+        for (size_t i = 0; i < filas.size() && i < c.filas.size(); ++i) {
             EXPECT_EQ(filas[i].tabla, QLatin1String(c.filas[i].tabla));
             EXPECT_EQ(filas[i].servicio, c.filas[i].servicio);
+            EXPECT_EQ(filas[i].motivo, c.filas[i].servicio ? MotivoQuitar::ServicioAusente
+                                                           : MotivoQuitar::SinActividad);
             EXPECT_EQ(filas[i].descripcion, c.filas[i].descripcion);
         }
-        base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+        bd.exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
     }
+}
+
+TEST_F(ServiciosAusentes, SeEncuentranPorTablaYSeNombranComoEnSusRejillas) {
+    comprobarCasos(
+        base_.bd(),
+        {
+            {"the samples name only services they have", "", 10, "O", {}},
+            {"nor does the handling sample", "", 11, "M", {}},
+            // Its handling activity names service 1, which it has not: never exported.
+            {"a recognition request has none", "", 12, "", {}},
+            {"an empty service names none (the export refuses it as empty)",
+             "UPDATE SOL_ACTIVIDADES_M SET CI_SERTEC = '' WHERE CI_SOLICITUD = 11 AND C_TIPOACT = "
+             "3",
+             11,
+             "M",
+             {}},
+            {"a service 0 names none either, as the parcels' refusal holds",
+             "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 0 WHERE CI_SOLICITUD = 10",
+             10,
+             "O",
+             {}},
+            {"handling rows and a course",
+             kFilasServicioAusente,
+             11,
+             "M",
+             {{"SOL_TITULOS_SSTT", 3,
+               u("En «Servicios técnicos», el curso CUR09 del servicio técnico 3")},
+              {"SOL_ACTIVIDADES_M", 3,
+               u("En «Actividades de Manipulador en las que se inscribe», ") + u(kActividad)},
+              {"SOL_MARCAS_COMERCIALES_M", 3,
+               u("En «Marcas comerciales» de ") + u(kActividad) + u(", la marca «Vega Alta»")}}},
+            {"every row of a service that is gone, whatever its kind's table",
+             "DELETE FROM SOL_SERVICIOS_TECNICOS WHERE CI_SOLICITUD = 11",
+             11,
+             "M",
+             {{"SOL_TITULOS_SSTT", 1,
+               u("En «Servicios técnicos», el curso CUR03 del servicio técnico 1")},
+              {"SOL_ACTIVIDADES_M", 1,
+               u("En «Actividades de Manipulador en las que se inscribe», ") + u(kActividad)},
+              {"SOL_ACTIVIDADES_M", 1,
+               u("En «Actividades de Manipulador en las que se inscribe», la actividad "
+                 "«Transformación "
+                 "de cultivos extensivos» del producto 300 (Olivar)")},
+              {"SOL_OPER_PROVEEDORES", 1,
+               u("En «Operadores obtentores» de ") + u(kActividad) +
+                   u(", el operador con número de registro 0/-54321 (Proveedor Uno)")},
+              {"SOL_OPER_PROVEEDORES", 1,
+               u("En «Operadores obtentores» de ") + u(kActividad) +
+                   u(", el operador con número de registro 98/76-54321 (Proveedor Dos)")},
+              {"SOL_OPER_MANIPULADORES_M", 1,
+               u("En «Operadores manipuladores» de ") + u(kActividad) +
+                   u(", el operador con número de registro 0/-777 (Envasadora)")},
+              {"SOL_MARCAS_COMERCIALES_M", 1,
+               u("En «Marcas comerciales» de ") + u(kActividad) +
+                   u(", la marca «Oro Líquido de la Sierra Sur 1»")}}},
+            {"an agricultural parcel",
+             "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 3 WHERE CI_EXPLOTACION = 3",
+             10,
+             "O",
+             {{"SOL_EXPLOTACIONES_AGRARIAS", 3,
+               u("En «Parcelas agrícolas» de la actividad del producto 007 (Hortícolas "
+                 "protegidos), "
+                 "la parcela del municipio 12 (polígono 4, parcela 7, recinto 1, subrecinto B)")}}},
+        },
+        filasConServicioAusente);
 }
 
 // A yes deletes exactly the rows listed, and the request then gives its file as it was
@@ -124,8 +139,7 @@ TEST_F(ServiciosAusentes, QuitarlasBorraSoloEsasYElFicheroQuedaEntero) {
                                    QStringLiteral("M")),
               QStringList({QStringLiteral("ACT 0003"), QStringLiteral("MAR 0003")}));
 
-    quitarFilasConServicioAusente(base_.bd(),
-                                  filasConServicioAusente(base_.bd(), 11, QStringLiteral("M")));
+    quitarFilas(base_.bd(), filasConServicioAusente(base_.bd(), 11, QStringLiteral("M")));
     for (size_t i = 0; i < std::size(tablas); ++i)
         EXPECT_EQ(filasDe(tablas[i]), antes[i]) << tablas[i];
     EXPECT_TRUE(filasConServicioAusente(base_.bd(), 11, QStringLiteral("M")).empty());
@@ -141,11 +155,74 @@ TEST_F(ServiciosAusentes, QuitarlasBorraSoloEsasYElFicheroQuedaEntero) {
               QString());
 }
 
+// Rows that hang from no activity of the request, found by the key the export writes them
+// under, named by what they hold; a row that also names a missing service is listed once,
+// under the service.
+TEST_F(ServiciosAusentes, LasFilasSinActividadSeEncuentranPorLaClaveDelFichero) {
+    const QString cantos =
+        u("la actividad «Transformación de cultivos extensivos» del producto 300 (Olivar)");
+    comprobarCasos(
+        base_.bd(),
+        {
+            // "7" is not the activity's "007": the export never writes it.
+            {"the sample's parcel of product 7",
+             "",
+             10,
+             "O",
+             {{"SOL_EXPLOTACIONES_AGRARIAS", 0,
+               u("En «Parcelas agrícolas» de la actividad del producto 7 (Hortícolas protegidos), "
+                 "la parcela del municipio 12 (polígono 4, parcela 8, recinto 1)")}}},
+            {"a guarantee and a handler of the product under another regulation",
+             "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_EXPLOTACION = 4; "
+             "INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+             "C_GARANTIA, N_CANTIDAD) VALUES (10, 23, '300', 1, 5); "
+             "INSERT INTO SOL_OPER_MANIPULADORES (CI_SOLICITUD_PARA, C_REGLAMENTO, C_PRODUCTO, "
+             "CI_OPERMAN, C_REGISTRO, T_NOMBRE, N_CANTIDAD) VALUES (10, 23, '300', 3, '12345', "
+             "'Almazara Tres', 1)",
+             10,
+             "O",
+             {{"SOL_OPER_MANIPULADORES", 0,
+               u("En «Operadores manipuladores» de la actividad del producto 300 (Hortícolas "
+                 "protegidos), el operador con número de registro 0/-12345 (Almazara Tres)")},
+              {"SOL_GARANTIA_ACTIVIDADES", 0,
+               u("En «Garantías de calidad» de la actividad del producto 300 (Hortícolas "
+                 "protegidos), la garantía «Producción Integrada»")}}},
+            {"a handling activity's rows under another guarantee, named by all of their key",
+             "INSERT INTO SOL_OPER_MANIPULADORES_M (CI_SOLICITUD_PARA, C_TIPOACT, C_REGLAMENTO, "
+             "C_PRODUCTO, C_GARANTIA, CI_SERTEC, CI_OPERMAN, C_REGISTRO, T_NOMBRE, N_CANTIDAD) "
+             "VALUES (11, 3, 10, '300', 1, 1, 2, '778', 'Envasadora Dos', 1); "
+             "INSERT INTO SOL_OPER_PROVEEDORES (CI_SOLICITUD_DE, C_TIPOACT, C_REGLAMENTO, "
+             "C_PRODUCTO, C_GARANTIA, CI_SERTEC, CI_OPERPROV, C_REGISTRO, T_NOMBRE, N_CANTIDAD) "
+             "VALUES (11, 2, 10, '300', 1, 3, 3, '779', 'Proveedor Tres', 1)",
+             11,
+             "M",
+             {{"SOL_OPER_PROVEEDORES", 3,
+               u("En «Operadores obtentores» de ") + u(kActividad) +
+                   u(", el operador con número de registro 0/-779 (Proveedor Tres)")},
+              {"SOL_OPER_MANIPULADORES_M", 0,
+               u("En «Operadores manipuladores» de ") + cantos +
+                   u(" con la garantía «Producción Integrada» y el servicio técnico con CIF/NIF "
+                     "29000000B (Marta Ruiz), el operador con número de registro 0/-778 "
+                     "(Envasadora Dos)")}}},
+            {"a guarantee whose regulation is empty: no activity has it, no grid finds it",
+             "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_EXPLOTACION = 4; "
+             "UPDATE SOL_GARANTIA_ACTIVIDADES SET C_REGLAMENTO = NULL WHERE CI_SOLICITUD = 10",
+             10,
+             "O",
+             {{"SOL_GARANTIA_ACTIVIDADES", 0,
+               u("En «Garantías de calidad» de la actividad del producto 300, la garantía "
+                 "«Producción Integrada e Indicación Geográfica Protegida «Vega de Jaralva»»")}}},
+            {"the handling sample has none", "", 11, "M", {}},
+            {"a recognition request has none", "", 12, "", {}},
+        },
+        filasAQuitarAntesDeExportar);
+}
+
 // The question names each row, at most ten of them, and says what a no does.
 TEST(PreguntaServicioAusente, ListaLasFilasHastaDiezYDiceQueHaceCadaRespuesta) {
-    std::vector<FilaServicioAusente> filas;
+    std::vector<FilaAQuitar> filas;
     for (int i = 1; i <= 12; ++i)
-        filas.push_back({QStringLiteral("SOL_TITULOS_SSTT"), i, 3,
+        filas.push_back({QStringLiteral("SOL_TITULOS_SSTT"), i, MotivoQuitar::ServicioAusente, 3,
                          QStringLiteral("En «Servicios técnicos», el curso C%1 del servicio "
                                         "técnico 3")
                              .arg(i)});
@@ -156,11 +233,11 @@ TEST(PreguntaServicioAusente, ListaLasFilasHastaDiezYDiceQueHaceCadaRespuesta) {
     const QString dos = cabeza + QStringLiteral(
                                      "- En «Servicios técnicos», el curso C2 del servicio "
                                      "técnico 3.\n");
-    EXPECT_EQ(preguntaServicioAusente({filas[0], filas[1]}, QStringLiteral("exportar")),
+    EXPECT_EQ(preguntaFilasAQuitar({filas[0], filas[1]}, QStringLiteral("exportar")),
               dos + QStringLiteral("¿Desea eliminarlas definitivamente para exportar la "
                                    "solicitud? Si responde que no, no se eliminará nada ni se "
                                    "exportará la solicitud."));
-    const QString doce = preguntaServicioAusente(filas, QStringLiteral("imprimir"));
+    const QString doce = preguntaFilasAQuitar(filas, QStringLiteral("imprimir"));
     EXPECT_TRUE(doce.startsWith(dos)) << doce.toStdString();
     EXPECT_FALSE(doce.contains(QStringLiteral("el curso C11 ")));
     EXPECT_TRUE(doce.endsWith(QStringLiteral(
@@ -168,6 +245,26 @@ TEST(PreguntaServicioAusente, ListaLasFilasHastaDiezYDiceQueHaceCadaRespuesta) {
         "imprimir la "
         "solicitud? Si responde que no, no se eliminará nada ni se imprimirá la solicitud.")))
         << doce.toStdString();
+}
+
+// Rows of both reasons: each under its own heading, the missing services first.
+TEST(PreguntaServicioAusente, CadaMotivoBajoSuEncabezado) {
+    const std::vector<FilaAQuitar> filas = {
+        {QStringLiteral("SOL_GARANTIA_ACTIVIDADES"), 7, MotivoQuitar::SinActividad, 0,
+         QStringLiteral("En «Garantías de calidad» de la actividad «Aceituna» (Olivar), la "
+                        "garantía 3")},
+        {QStringLiteral("SOL_TITULOS_SSTT"), 1, MotivoQuitar::ServicioAusente, 3,
+         QStringLiteral("En «Servicios técnicos», el curso C1 del servicio técnico 3")}};
+    EXPECT_EQ(preguntaFilasAQuitar(filas, QStringLiteral("exportar")),
+              QStringLiteral(
+                  "Estas filas de la solicitud nombran un servicio técnico que la solicitud ya no "
+                  "tiene, y el fichero de exportación no puede llevarlas:\n"
+                  "- En «Servicios técnicos», el curso C1 del servicio técnico 3.\n"
+                  "Estas filas de la solicitud son de una actividad que la solicitud no tiene: "
+                  "ninguna rejilla las muestra y el fichero de exportación no las lleva:\n"
+                  "- En «Garantías de calidad» de la actividad «Aceituna» (Olivar), la garantía "
+                  "3.\n¿Desea eliminarlas definitivamente para exportar la solicitud? Si responde "
+                  "que no, no se eliminará nada ni se exportará la solicitud."));
 }
 
 }  // namespace

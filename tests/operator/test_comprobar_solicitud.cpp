@@ -348,6 +348,10 @@ TEST_F(Comprobar, AHandlingRequestSkipsTheProductionRules) {
     productor(2, "Y2", true);
     parcela(2, 7, 10, 2, 900.0);
     ventana.codigosValidos = false;
+    // The supplier hangs from the activity the grid lists, stored as a saved request has it.
+    sql(QStringLiteral(
+        "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
+        "C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (900, 1, 10, '300', 2, 7, 100)"));
     sql(QStringLiteral(
         "INSERT INTO SOL_OPER_PROVEEDORES (CI_SOLICITUD_DE, C_TIPOACT, C_REGLAMENTO, "
         "C_PRODUCTO, C_GARANTIA, CI_SERTEC, CI_OPERPROV, N_CANTIDAD) VALUES "

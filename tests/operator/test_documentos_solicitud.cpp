@@ -130,7 +130,9 @@ TEST_F(DocumentosSolicitud, CadaDocumentoUnaVezConSusValoresGuardadosYSinEscribi
 
 TEST_F(DocumentosSolicitud, SinFilasLaRejillaQuedaVaciaConDiezColumnas) {
     cargar();
+    // A kind with no skeleton and a request with no stored document.
     e.sTipoActividad = QStringLiteral("X");
+    vista.textos[QStringLiteral("fpCodigo")] = QStringLiteral("40001");
     cargar();
     EXPECT_EQ(datos().lNumFilas, 0);
     EXPECT_EQ(datos().lNumColumnas, 10);
@@ -209,12 +211,15 @@ TEST_F(DocumentosSolicitud, DocumentoDelServicioExternoYNadaParaManipuladores) {
     EXPECT_EQ(celda(15, "Obligatorio").toInt(), 1);
     EXPECT_EQ(celda(15, "Modificado").toInt(), 1);
 
+    // The stored documents 2 and 3 are listed after the kind's skeleton, and not owed: 2 is
+    // not presented.
     e.sTipoActividad = QStringLiteral("M");
     cargar();
     MarcarDocumentoServicioExterno(e, jgr);
     MarcarDocumentoResolucionAPI(e, vista, jgr);
-    EXPECT_EQ(columna("Obligatorio"), QVariantList({0, 0}));
-    EXPECT_EQ(columna("Modificado"), QVariantList({0, 0}));
+    EXPECT_EQ(columna("C_DOCUMENTO"), QVariantList({1, 15, 2, 3}));
+    EXPECT_EQ(columna("Obligatorio"), QVariantList({0, 0, 0, 0}));
+    EXPECT_EQ(columna("Modificado"), QVariantList({0, 0, 0, 0}));
 }
 
 // A stored request's services come from the loader with their stored letter ("E"), not the

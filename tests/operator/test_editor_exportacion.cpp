@@ -3,6 +3,7 @@
 // its toolbar, after the whole check of the request.
 #include "app/Globales.h"
 #include "app/Instantanea.h"
+#include "common/DatosRejilla.h"
 #include "common/DigitoControl.h"
 #include "detail/ProductoresSinAsignar.h"
 #include "detail/ui/EditoresDetalle.h"
@@ -29,6 +30,9 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <map>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -142,8 +146,11 @@ class BarraExportacion : public ::testing::Test {
 };
 
 TEST_F(BarraExportacion, ARefusedCheckWritesNothing) {
-    // A technical service without its course.
-    base.bd().exec(QStringLiteral("DELETE FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 10"));
+    // A technical service without its course (and no parcel of a product the request has no
+    // activity of, which would be offered for deletion first).
+    base.bd().exec(
+        QStringLiteral("DELETE FROM SOL_TITULOS_SSTT WHERE CI_SOLICITUD = 10; "
+                       "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE C_PRODUCTO = '7'"));
     guion->esperaMensaje(QStringLiteral(
         "Para exportar los datos de la solicitud debe especificar al menos un curso"));
     exportar();
@@ -175,6 +182,14 @@ namespace {
 const QString kAvisoImprimir = QStringLiteral(
     "IMPORTANTE: Si ha registrado algún cambio es necesario que realice la EXPORTACIÓN de datos "
     "antes de imprimir la solicitud.");
+
+// The two tools that write the file or its code, with the verb of their questions.
+struct HerramientaVerbo {
+    const char* herramienta;
+    const char* verbo;
+};
+const HerramientaVerbo kExportarEImprimir[] = {{"ID_Exportardatos", "exportar"},
+                                               {"ID_Anexo", "imprimir"}};
 
 // An agricultural parcel whose polygon is above what the file holds (so stored once the editor
 // has loaded the request): "Exportar datos" and the print are refused naming the parcel under
@@ -438,13 +453,8 @@ TEST_F(ServiciosAusentesEditor, ANoWritesNothingAndDeletesNothing) {
     // request's data asks for.
     ponSolicitud11();
     const QStringList antes = filas();
-    const QString pregunta =
-        kLista11 + QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
-    const struct {
-        const char* herramienta;
-        const char* verbo;
-    } casos[] = {{"ID_Exportardatos", "exportar"}, {"ID_Anexo", "imprimir"}};
-    for (const auto& c : casos) {
+    const QString pregunta = kLista11 + QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
+    for (const HerramientaVerbo& c : kExportarEImprimir) {
         SCOPED_TRACE(c.herramienta);
         ponDigitoControl(QString(), QString());
         if (qstrcmp(c.verbo, "imprimir") == 0) guion->esperaMensaje(kAvisoImprimir);
@@ -702,6 +712,182 @@ TEST_F(ProductoresManipulacion, UntickingTheMarkDeletesTheProducers) {
     EXPECT_FALSE(f->vstPestActiv->isTabEnabled(0));
     f->chkSRAPI->click();
     EXPECT_TRUE(f->vstPestActiv->isTabEnabled(0));
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A guarantee and a handler of the activity's product stored under another regulation, as the
+// grids of an earlier version listed them under the activity although the file, which writes
+// them under their own regulation and product, left them out.
+class FilasSinActividadEditor : public BarraExportacion {
+  protected:
+    FilasSinActividadEditor() { base.dejarComprobable(); }
+    // Run by usar once the request is loaded, before any expectation is set.
+    std::function<void(frmRegistroOperador&)> antesDeUsar;
+    void ponFilasSinActividad() {
+        base.bd().exec(QStringLiteral(
+            "INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, C_PRODUCTO, "
+            "C_GARANTIA, N_CANTIDAD) VALUES (10, 23, '300', 1, 5); "
+            "INSERT INTO SOL_OPER_MANIPULADORES (CI_SOLICITUD_PARA, C_REGLAMENTO, C_PRODUCTO, "
+            "CI_OPERMAN, C_REGISTRO, T_NOMBRE, N_CANTIDAD) VALUES (10, 23, '300', 3, '12345', "
+            "'Almazara Tres', 1)"));
+    }
+    // The request's guarantees and handlers, as "<table> <regulation> <code>".
+    QStringList filas() {
+        QStringList v;
+        for (const auto& [tabla, solicitud, codigo] :
+             {std::tuple{"SOL_GARANTIA_ACTIVIDADES", "CI_SOLICITUD", "C_GARANTIA"},
+              std::tuple{"SOL_OPER_MANIPULADORES", "CI_SOLICITUD_PARA", "CI_OPERMAN"}}) {
+            db::Statement s = base.bd().prepare(
+                QStringLiteral("SELECT C_REGLAMENTO, %1 FROM %2 WHERE %3 = 10 ORDER BY Id")
+                    .arg(QLatin1String(codigo), QLatin1String(tabla), QLatin1String(solicitud)));
+            while (s.step())
+                v << QStringLiteral("%1 %2 %3").arg(QLatin1String(tabla), s.text(0), s.text(1));
+        }
+        return v;
+    }
+    // A column of a section as its grid lists it.
+    static QStringList columna(frmRegistroOperador& f, int seccion, const char* clave) {
+        RejillaTabla& r = *f.seccion(seccion)->rejilla();
+        const int c = r.posicionColumna(QString::fromLatin1(clave)) - 1;
+        QStringList v;
+        for (int fila = 0; fila < r.model()->rowCount(); ++fila)
+            v << r.model()->index(fila, c).data().toString();
+        return v;
+    }
+    // The activity's grids list its own rows only.
+    static void soloLasDeLaActividad(frmRegistroOperador& f) {
+        EXPECT_EQ(columna(f, numero_rejilla::RejillaActividades, "C_REGLAMENTO"),
+                  QStringList{QStringLiteral("10")});
+        EXPECT_EQ(columna(f, numero_rejilla::RejillaGarantias, "C_GARANTIA"),
+                  QStringList{QStringLiteral("3")});
+        EXPECT_EQ(columna(f, numero_rejilla::RejillaManipuladores, "CI_OPERMAN"),
+                  QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    }
+    const QString kLista = QStringLiteral(
+        "Estas filas de la solicitud son de una actividad que la solicitud no tiene: ninguna "
+        "rejilla las muestra y el fichero de exportación no las lleva:\n"
+        "- En «Operadores manipuladores» de la actividad del producto 300 (Hortícolas "
+        "protegidos), el operador con número de registro 0/-12345 (Almazara Tres).\n"
+        "- En «Garantías de calidad» de la actividad del producto 300 (Hortícolas protegidos), "
+        "la garantía «Producción Integrada».\n¿Desea eliminarlas definitivamente para ");
+};
+
+// The grids list the activity's rows only; both tools offer the others for deletion, and a no
+// writes no file, computes no code and deletes nothing.
+TEST_F(FilasSinActividadEditor, TheGridsListTheActivitysRowsAndANoDeletesNothing) {
+    ponFilasSinActividad();
+    const QStringList antes = filas();
+    for (const HerramientaVerbo& c : kExportarEImprimir) {
+        SCOPED_TRACE(c.herramienta);
+        ponDigitoControl(QString(), QString());
+        usar(c.herramienta, [&](frmRegistroOperador& f) {
+            soloLasDeLaActividad(f);
+            if (qstrcmp(c.verbo, "imprimir") == 0) guion->esperaMensaje(kAvisoImprimir);
+            guion->esperaMensaje(kLista + QLatin1String(c.verbo), QStringLiteral("N"));
+        });
+        EXPECT_EQ(filas(), antes);
+        EXPECT_TRUE(escritos().isEmpty());
+        EXPECT_TRUE(digitoControlDe(QStringLiteral("10")).isEmpty());
+    }
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A yes deletes exactly those two rows and the export goes on to the file the request gave
+// before they were stored: one GAR line per guarantee and one OMA line per handler its grids
+// list.
+TEST_F(FilasSinActividadEditor, AYesDeletesThemAndTheFileIsWhatTheGridsShow) {
+    const auto exportado = [&](const char* pregunta) {
+        usar("ID_Exportardatos", [&](frmRegistroOperador& f) {
+            if (antesDeUsar) antesDeUsar(f);
+            if (pregunta)
+                guion->esperaMensaje(kLista + QLatin1String(pregunta), QStringLiteral("S"));
+            guion
+                ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                                QStringLiteral("S"))
+                .esperaCarpeta(destino.path())
+                .esperaMensaje(
+                    QStringLiteral("OPE-OBT-B10101010.TXT se ha generado correctamente."));
+        });
+        EXPECT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+        QFile f(QDir(destino.path()).filePath(QStringLiteral("OPE-OBT-B10101010.TXT")));
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        f.remove();
+        return bytes;
+    };
+    const QByteArray antes = exportado(nullptr);
+    const QStringList filasAntes = filas();
+    ponFilasSinActividad();
+    QStringList garantias, manipuladores;
+    antesDeUsar = [&](frmRegistroOperador& f) {
+        garantias = columna(f, numero_rejilla::RejillaGarantias, "C_GARANTIA");
+        manipuladores = columna(f, numero_rejilla::RejillaManipuladores, "CI_OPERMAN");
+    };
+    const QByteArray bytes = exportado("exportar");
+    EXPECT_EQ(filas(), filasAntes);
+    EXPECT_GT(bytes.size(), 0);
+    EXPECT_EQ(bytes, antes);
+    EXPECT_EQ(bytes.count("\r\nGAR"), garantias.size());
+    EXPECT_EQ(bytes.count("\r\nOMA"), manipuladores.size());
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// Documents stored with the request that the skeleton of its kind and modality does not list (a
+// document no longer in force, those of another list) are listed in the documents tab after
+// the skeleton's, and each presented one goes out as the DOC line of what its row shows: every
+// DOC line is a presented row of the tab and every presented row has its line.
+TEST_F(FilasSinActividadEditor, StoredDocumentsOutOfTheSkeletonAreListedAsTheFileWritesThem) {
+    // Document 13 is no longer in force; 12 belongs to another list and was stored as 'G'.
+    base.bd().exec(
+        QStringLiteral("UPDATE SOL_DOCUMENTOS SET L_OBLIGATORIO = 'S' WHERE CI_SOLICITUD = 10 AND "
+                       "C_DOCUMENTO = 13"));
+    std::map<QString, QString> lineas;  // code: the mark the tab shows
+    usar("ID_Exportardatos", [&](frmRegistroOperador& f) {
+        const DatosRejilla& d = f.estado().datos(numero_rejilla::RejillaDocumentos).datos;
+        const auto celda = [&](int fila, const char* clave) {
+            return d.matriz(d.columna(QString::fromLatin1(clave)), fila).toString();
+        };
+        QStringList fuera;
+        for (int fila = 0; fila < d.lNumFilas; ++fila) {
+            // Those the skeleton lists come first.
+            if (celda(fila, "N_ORDEN").isEmpty())
+                fuera << celda(fila, "C_DOCUMENTO");
+            else
+                EXPECT_TRUE(fuera.isEmpty()) << celda(fila, "C_DOCUMENTO").toStdString();
+            if (celda(fila, "Presentado") != QLatin1String("1")) continue;
+            lineas[celda(fila, "C_DOCUMENTO")] =
+                celda(fila, "Obligatorio") == QLatin1String("1")     ? QStringLiteral("S")
+                : celda(fila, "Inf_Adicional") == QLatin1String("1") ? QStringLiteral("G")
+                                                                     : QStringLiteral("N");
+        }
+        EXPECT_TRUE(fuera.contains(QStringLiteral("12"))) << fuera.join(' ').toStdString();
+        EXPECT_TRUE(fuera.contains(QStringLiteral("13"))) << fuera.join(' ').toStdString();
+        EXPECT_EQ(lineas[QStringLiteral("12")], QStringLiteral("G"));
+        EXPECT_EQ(lineas[QStringLiteral("13")], QStringLiteral("S"));
+        guion
+            ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                            QStringLiteral("S"))
+            .esperaCarpeta(destino.path())
+            .esperaMensaje(QStringLiteral("OPE-OBT-B10101010.TXT se ha generado correctamente."));
+    });
+    ASSERT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+    QFile escrito(QDir(destino.path()).filePath(escritos()[0]));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    std::map<QString, QString> enFichero;
+    for (const QByteArray& l : escrito.readAll().split('\n'))
+        if (l.startsWith("DOC"))
+            enFichero[QString::number(l.mid(3, 3).toInt())] = QString::fromLatin1(l.mid(6, 1));
+    // A listed document's mark is the one its save will store; those out of the skeleton
+    // show the stored one.
+    for (const char* codigo : {"12", "13"})
+        EXPECT_EQ(enFichero[QLatin1String(codigo)], lineas[QLatin1String(codigo)]) << codigo;
+    QStringList codigosFichero, codigosTab;
+    for (const auto& [c, m] : enFichero) codigosFichero << c;
+    for (const auto& [c, m] : lineas) codigosTab << c;
+    EXPECT_EQ(codigosFichero, codigosTab);
     EXPECT_TRUE(guion->errores().empty());
 }
 
