@@ -6,6 +6,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comprobaciones.h"
 #include "common/LimpiarSolicitud.h"
+#include "export/CodigosRetirados.h"
 #include "operator/CantidadesActividad.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
@@ -40,8 +41,8 @@ class Comprobacion {
           o_(estado.sTipoActividad != QLatin1String("M")) {}
 
     bool ejecutar() {
-        if (!serviciosYCursos() || !actividades() || !productoresApi() || !parcelasActividad() ||
-            !cantidades() || !parcelasConServicio())
+        if (!serviciosYCursos() || !actividades() || !codigosEnTablas() || !productoresApi() ||
+            !parcelasActividad() || !cantidades() || !parcelasConServicio())
             return false;
         if (o_ && !reglasProduccion()) return false;
         if (!documentos()) return false;
@@ -123,6 +124,14 @@ class Comprobacion {
             return false;
         }
         return true;
+    }
+
+    // A code the tables dropped shows blank in its window while the file would carry it.
+    bool codigosEnTablas() {
+        const std::optional<QString> r =
+            rechazoCodigosRetirados(baseDatosAbierta(), codigo_, estado_.sTipoActividad, verbo_);
+        if (r) entero(*r);
+        return !r;
     }
 
     // Step 6.

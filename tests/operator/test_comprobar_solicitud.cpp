@@ -329,9 +329,10 @@ TEST_F(Comprobar, TheQuantitiesQuestionNamesTheShortListsAndOnlyNoStops) {
         EXPECT_EQ(salida.llamadas.contains(QStringLiteral("Imprimir")), c.sigue);
         if (!c.sigue) EXPECT_EQ(ventana.principal, 1);
     }
+    // A guarantee its product admits.
     sql(
         QStringLiteral("INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, "
-                       "C_PRODUCTO, C_GARANTIA, N_CANTIDAD) VALUES (900, 10, '300', 1, 50)"));
+                       "C_PRODUCTO, C_GARANTIA, N_CANTIDAD) VALUES (900, 10, '300', 5, 50)"));
     guion->esperaMensaje(dos, QStringLiteral("N"));
     EXPECT_FALSE(comprobar());
 }
