@@ -189,8 +189,8 @@ std::vector<Hallada> halladas(db::Connection& bd, qint64 codigo, const QString& 
         if (conjunto == tablas.end())
             conjunto =
                 tablas.emplace(cual, leerCodigos(bd, c.tablaCodigos, c.columnasCodigos)).first;
-        size_t orden = n;
-        while (orden > 0 && qstrcmp(codigos[orden - 1].tabla, c.tabla) == 0) --orden;
+        size_t orden = 0;
+        while (qstrcmp(codigos[orden].tabla, c.tabla) != 0) ++orden;
         const QString tabla = db::identificadorSql(QLatin1String(c.tabla));
         db::Statement s = bd.prepare(QStringLiteral("SELECT Id, ") + columnas(c.columnas) +
                                      QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +

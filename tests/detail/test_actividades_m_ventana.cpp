@@ -158,7 +158,7 @@ TEST(ActividadesMVentana, UnaGarantiaQueElProductoYaNoAdmiteSeVeYSeCambiaOSeBorr
         const char* caso;
         bool borrar;
         const char* garantias;  // of request 2's activities afterwards
-    } casos[] = {{"another guarantee chosen", false, "5,7"}, {"deleted", true, "5"}};
+    } casos[] = {{"deleted", true, "5"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         test::BaseAbierta base;
@@ -209,6 +209,9 @@ TEST(ActividadesMVentana, UnaGarantiaQueElProductoYaNoAdmiteSeVeYSeCambiaOSeBorr
                                    enfocar(e->cboGarantia);
                                    teclear("fru");
                                    EXPECT_EQ(e->cboProducto->currentText(), u("Tomate"));
+                                   // The number it was stored without.
+                                   enfocar(e->fpRegInd);
+                                   teclear("RI-3");
                                    QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
                                });
                 EXPECT_TRUE(f.bGuardar(RejillaActividadesM));

@@ -31,7 +31,8 @@ TEST_F(CodigosRetirados, CadaCodigoQueLasTablasYaNoTienenSeNombraComoSuVentanaLo
          "DELETE FROM GARANTIAS_PRODUCTOS WHERE C_GARANTIA = 3 AND C_PRODUCTO = '300'",
          10,
          "O",
-         {"En «Garantías de calidad» de la actividad del producto 300 (Olivar), la garantía 3: su "
+         {"En «Garantías de calidad» de la actividad del producto 300 (Olivar), la garantía "
+          "«Producción Integrada e Indicación Geográfica Protegida «Vega de Jaralva»»: su "
           "producto ya no admite la garantía 3; bórrela y añada una que el producto admita."}},
         {"a product removed (its parcels and guarantee are left to the activity's deletion)",
          "DELETE FROM PRODUCTOS WHERE C_PRODUCTO = '300'",
@@ -120,8 +121,8 @@ TEST_F(CodigosRetirados, SeNombranDiezYSeCuentanLasDemas) {
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->startsWith(QStringLiteral("Para imprimir los datos de la solicitud,")));
     EXPECT_EQ(r->count(QStringLiteral("\n- ")), 10);
-    // The notification and 15 parcels.
-    EXPECT_TRUE(r->endsWith(QStringLiteral("\ny 6 más.")));
+    // The notification and 16 parcels.
+    EXPECT_TRUE(r->endsWith(QStringLiteral("\ny 7 más.")));
 }
 
 }  // namespace

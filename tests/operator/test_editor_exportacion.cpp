@@ -283,7 +283,8 @@ TEST_F(BarraExportacion, AGuaranteeItsProductNoLongerAdmitsIsRefusedUntilDeleted
     const QString mensaje = QStringLiteral(
         "cambie estos datos, cuyos códigos ya no están en las tablas de códigos del programa y su "
         "ventana muestra sin nombre:\n- En «Garantías de calidad» de la actividad del producto "
-        "300 (Olivar), la garantía 3: su producto ya no admite la garantía 3; bórrela y añada una "
+        "300 (Olivar), la garantía «Producción Integrada e Indicación Geográfica Protegida «Vega "
+        "de Jaralva»»: su producto ya no admite la garantía 3; bórrela y añada una "
         "que el producto admita.");
     const auto listada = [](frmRegistroOperador& f) {
         RejillaTabla& garantias = *f.seccion(numero_rejilla::RejillaGarantias)->rejilla();
