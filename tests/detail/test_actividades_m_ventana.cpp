@@ -158,13 +158,14 @@ TEST(ActividadesMVentana, UnaGarantiaQueElProductoYaNoAdmiteSeVeYSeCambiaOSeBorr
         const char* caso;
         bool borrar;
         const char* garantias;  // of request 2's activities afterwards
-    } casos[] = {{"deleted", true, "5"}};
+    } casos[] = {{"another guarantee and product chosen", false, "5,7"}, {"deleted", true, "5"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         test::BaseAbierta base;
         base.bd().exec(u(kCodigosManipulacion));
         base.bd().exec(
-            u("INSERT INTO GARANTIAS_PRODUCTOS VALUES (7, '120');"
+            u("INSERT INTO PRODUCTOS VALUES (23, '121', 'Pimiento', 'Kg', 23, 'M', 0, 0);"
+              "INSERT INTO GARANTIAS_PRODUCTOS VALUES (7, '121');"
               "INSERT INTO SOL_OPER_PROVEEDORES (CI_SOLICITUD_DE, C_TIPOACT, C_REGLAMENTO, "
               "C_PRODUCTO, C_GARANTIA, CI_SERTEC, CI_OPERPROV, C_REGISTRO, T_NOMBRE, N_CANTIDAD) "
               "VALUES (2, 2, 23, '120', 6, 9, 5, '030100003', 'Oculto', 10);"
@@ -208,7 +209,9 @@ TEST(ActividadesMVentana, UnaGarantiaQueElProductoYaNoAdmiteSeVeYSeCambiaOSeBorr
                                    ASSERT_TRUE(e->cboGarantia->isEnabled());
                                    enfocar(e->cboGarantia);
                                    teclear("fru");
-                                   EXPECT_EQ(e->cboProducto->currentText(), u("Tomate"));
+                                   // Another product: one regulation and product is one
+                                   // activity.
+                                   EXPECT_EQ(e->cboProducto->currentText(), u("Pimiento"));
                                    // The number it was stored without.
                                    enfocar(e->fpRegInd);
                                    teclear("RI-3");
