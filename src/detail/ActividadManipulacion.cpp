@@ -34,7 +34,7 @@ class Cascada {
 
 QString ListaDesplegable::texto() const {
     return indice >= 0 && indice < int(entradas.size()) ? entradas[size_t(indice)].texto
-                                                        : QString();
+                                                         : QString();
 }
 
 std::optional<qint64> ListaDesplegable::clave() const {
@@ -63,11 +63,12 @@ void ActividadManipulacion::Abrir() {
         l->habilitada = !ver();
     // The regulations with a product for handling (or for both kinds); their code comes from
     // the chosen type, so every entry carries 1.
-    reglamento.llenar(LeerEntradas(bd_,
-                                   s("SELECT DISTINCT 1, R.D_REGLAMENTO FROM REGLAMENTOS R "
-                                     "INNER JOIN PRODUCTOS P ON P.C_REGLAMENTO = R.C_REGLAMENTO "
-                                     "WHERE P.T_REGLAMENTO IN ('M', 'A') ORDER BY R.D_REGLAMENTO"),
-                                   {}, false));
+    reglamento.llenar(
+        LeerEntradas(bd_,
+                     s("SELECT DISTINCT 1, R.D_REGLAMENTO FROM REGLAMENTOS R "
+                       "INNER JOIN PRODUCTOS P ON P.C_REGLAMENTO = R.C_REGLAMENTO "
+                       "WHERE P.T_REGLAMENTO IN ('M', 'A') ORDER BY R.D_REGLAMENTO"),
+                     {}, false));
 }
 
 void ActividadManipulacion::CargarServiciosTecnicos() {
@@ -117,7 +118,8 @@ void ActividadManipulacion::llenarProductos() {
 }
 
 void ActividadManipulacion::elegirProductoUnico() {
-    producto.indice = producto.entradas.size() == 2 && !garantia.texto().isEmpty() ? 1 : -1;
+    producto.indice =
+        producto.entradas.size() == 2 && !garantia.texto().isEmpty() ? 1 : -1;
     cboProducto_Click();
 }
 
@@ -259,9 +261,9 @@ void ActividadManipulacion::CargaDatos(Rejilla& r) {
     }
     ElegirProducto(elegido);
     // The service by its key: its description may have changed since the row was written.
-    elegir(
-        servicio,
-        EntradaPorClaveOTexto(servicio.entradas, celda("CI_SERTEC"), celda("D_SERTEC"), 1).indice);
+    elegir(servicio,
+           EntradaPorClaveOTexto(servicio.entradas, celda("CI_SERTEC"), celda("D_SERTEC"), 1)
+               .indice);
     cantidad = CantidadMostrada(vDameValorR(r, s("N_CANTIDAD")));
     unidad = celda("D_UNIDAD");
     registro = celda("C_REGISTRO");
@@ -290,7 +292,8 @@ std::optional<Rechazo> ActividadManipulacion::bValidarDatos() const {
         if (!falta.isEmpty()) return Rechazo{falta, s(campo.second)};
     }
     if (!CantidadMayorQueCero(cantidad))
-        return Rechazo{s("Debe introducir una Cantidad Estimada mayor que cero."), s("fpCantidad")};
+        return Rechazo{s("Debe introducir una Cantidad Estimada mayor que cero."),
+                       s("fpCantidad")};
     return std::nullopt;
 }
 
