@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace pi;
@@ -47,24 +49,39 @@ void activar(QWidget* w) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000));
 }
 
-// The editor of kind "M" with the program's detail editors, on its first request (2).
-void abrirSolicitud2(frmRegistroOperador& f) {
-    f.ponFabricaDetalle(CrearEditorDetalle);
-    f.tipoActividad(u("M"));
-    f.Nombre_Tipo_Solicitud(u("Solicitud de Inscripción de Operador"));
-    f.Form_Load();
-}
+// Request 2 of the sample with the handling code tables, in the editor of kind "M" with the
+// program's detail editors as the user opens it.
+struct EditorM {
+    EditorM() {
+        base.bd().exec(u(kCodigosManipulacion));
+        gTipoSolicitud = 1;
+    }
+    ~EditorM() {
+        f.reset();
+        gTipoSolicitud = 0;
+    }
+    // The activities' section of request 2, shown first.
+    SeccionRejilla& abrir() {
+        f = std::make_unique<frmRegistroOperador>();
+        f->ponFabricaDetalle(CrearEditorDetalle);
+        f->tipoActividad(u("M"));
+        f->Nombre_Tipo_Solicitud(u("Solicitud de Inscripción de Operador"));
+        f->Form_Load();
+        EXPECT_EQ(f->texto(u("fpCodigo")), u("2"));
+        return *f->seccion(RejillaActividadesM);
+    }
+
+    test::BaseAbierta base;
+    test::GuionInstalado guion;
+    std::unique_ptr<frmRegistroOperador> f;
+};
 
 TEST(ActividadesMVentana, LoAceptadoSeGuardaConSusCodigos) {
-    test::BaseAbierta base;
-    base.bd().exec(u(kCodigosManipulacion));
-    test::GuionInstalado guion;
-    gTipoSolicitud = 1;
+    EditorM editor;
+    test::BaseAbierta& base = editor.base;
     {
-        frmRegistroOperador f;
-        abrirSolicitud2(f);
-        ASSERT_EQ(f.texto(u("fpCodigo")), u("2"));
-        SeccionRejilla* s = f.seccion(RejillaActividadesM);
+        SeccionRejilla* s = &editor.abrir();
+        frmRegistroOperador& f = *editor.f;
         RejillaTabla& jgr = *s->rejilla();
         // Both stored activities, also the one whose guarantee its product does not admit.
         ASSERT_EQ(jgr.numFilas(), 2);
@@ -139,7 +156,6 @@ TEST(ActividadesMVentana, LoAceptadoSeGuardaConSusCodigos) {
         EXPECT_DOUBLE_EQ(leer("N_CANTIDAD").toDouble(), 20.0);
         EXPECT_EQ(base.bd().scalar(u("SELECT COUNT(*) FROM SOL_ACTIVIDADES_M")).toInt(), 3);
     }
-    gTipoSolicitud = 0;
 }
 
 // A stored activity whose guarantee its product no longer admits, with a supplier and a brand
@@ -161,8 +177,8 @@ TEST(ActividadesMVentana, UnaGarantiaQueElProductoYaNoAdmiteSeVeYSeCambiaOSeBorr
     } casos[] = {{"another guarantee and product chosen", false, "5,7"}, {"deleted", true, "5"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        test::BaseAbierta base;
-        base.bd().exec(u(kCodigosManipulacion));
+        EditorM editor;
+        test::BaseAbierta& base = editor.base;
         base.bd().exec(
             u("INSERT INTO PRODUCTOS VALUES (23, '121', 'Pimiento', 'Kg', 23, 'M', 0, 0);"
               "INSERT INTO GARANTIAS_PRODUCTOS VALUES (7, '121');"
@@ -180,13 +196,10 @@ TEST(ActividadesMVentana, UnaGarantiaQueElProductoYaNoAdmiteSeVeYSeCambiaOSeBorr
               "admite la garantía 6; elija en la actividad con «Modificar» una que el producto "
               "admita, o bórrela.")))
             << rechazo().toStdString();
-        test::GuionInstalado guion;
-        gTipoSolicitud = 1;
+        test::GuionInstalado& guion = editor.guion;
         {
-            frmRegistroOperador f;
-            abrirSolicitud2(f);
-            ASSERT_EQ(f.texto(u("fpCodigo")), u("2"));
-            SeccionRejilla* s = f.seccion(RejillaActividadesM);
+            SeccionRejilla* s = &editor.abrir();
+            frmRegistroOperador& f = *editor.f;
             RejillaTabla& jgr = *s->rejilla();
             ASSERT_EQ(jgr.numFilas(), 2);
             const auto celda = [&](const char* clave) {
@@ -222,7 +235,6 @@ TEST(ActividadesMVentana, UnaGarantiaQueElProductoYaNoAdmiteSeVeYSeCambiaOSeBorr
             guion->verificar();
             EXPECT_TRUE(guion->errores().empty());
         }
-        gTipoSolicitud = 0;
         EXPECT_EQ(base.bd()
                       .scalar(u("SELECT group_concat(C_GARANTIA) FROM (SELECT C_GARANTIA FROM "
                                 "SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = 2 ORDER BY C_GARANTIA)"))
