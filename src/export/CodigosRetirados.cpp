@@ -238,7 +238,7 @@ std::optional<QString> rechazoCodigosRetirados(db::Connection& bd, qint64 codigo
     if (v.empty()) return std::nullopt;
     QString t = QStringLiteral(
                     "Para %1 los datos de la solicitud, cambie estos datos, cuyos códigos ya no "
-                    "están en las tablas de códigos del programa y su ventana muestra sin "
+                    "están en las tablas de códigos del programa y que su ventana muestra sin "
                     "nombre:")
                     .arg(verbo);
     LecturaExportacion lectura(bd);

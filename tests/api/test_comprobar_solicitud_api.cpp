@@ -78,7 +78,7 @@ TEST_F(ComprobarApi, EachRuleOfTheCheckRefusesWithItsTabAndMessageAndNothingLeav
         {"municipio retirado de las tablas", 2, "DELETE FROM MUNICIPIOS WHERE C_PROVINCIA = 29", 1,
          true, -1,
          "Para exportar los datos de la solicitud, cambie estos datos, cuyos códigos ya no están "
-         "en las tablas de códigos del programa y su ventana muestra sin nombre:\n"
+         "en las tablas de códigos del programa y que su ventana muestra sin nombre:\n"
          "- En «Productores», el productor con CIF/NIF 33333333P (Zoe Abad): el municipio 803 ya "
          "no está en las tablas de códigos; elija otro en el productor.\n"
          "- En «Productores», el productor con CIF/NIF B33333333 (Agrícola): el municipio 803 ya "

@@ -14,7 +14,7 @@ class CodigosRetirados : public ExportacionPrueba {
 
 const char* const kCabecera =
     "Para exportar los datos de la solicitud, cambie estos datos, cuyos códigos ya no están en "
-    "las tablas de códigos del programa y su ventana muestra sin nombre:";
+    "las tablas de códigos del programa y que su ventana muestra sin nombre:";
 
 TEST_F(CodigosRetirados, CadaCodigoQueLasTablasYaNoTienenSeNombraComoSuVentanaLoMuestra) {
     const struct {

@@ -281,7 +281,8 @@ TEST_F(BarraExportacion, AGuaranteeItsProductNoLongerAdmitsIsRefusedUntilDeleted
         f.write("anterior");
     }
     const QString mensaje = QStringLiteral(
-        "cambie estos datos, cuyos códigos ya no están en las tablas de códigos del programa y su "
+        "cambie estos datos, cuyos códigos ya no están en las tablas de códigos del programa y que "
+        "su "
         "ventana muestra sin nombre:\n- En «Garantías de calidad» de la actividad del producto "
         "300 (Olivar), la garantía «Producción Integrada e Indicación Geográfica Protegida «Vega "
         "de Jaralva»»: su producto ya no admite la garantía 3; bórrela y añada una "
