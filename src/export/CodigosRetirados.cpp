@@ -65,6 +65,7 @@ const std::vector<CodigoFila>& codigosFila() {
         const QString catastral = EtiquetaMunicipioProductor();
         const char* const producto = "el producto %1 ya no está en las tablas de códigos";
         const char* const garantia = "su producto ya no admite la garantía %1";
+        const char* const reglamento = "el reglamento %1 ya no está en las tablas de códigos";
         return std::vector<CodigoFila>{
             municipio(Ambito::Todas, "SOL", "SOLICITUDES", cabecera,
                       "elija otro en los datos del titular"),
@@ -87,9 +88,15 @@ const std::vector<CodigoFila>& codigosFila() {
              lista("C_PRODUCTO,C_REGLAMENTO"), QStringLiteral("PRODUCTOS"),
              lista("C_PRODUCTO,C_REGLAMENTO"), 0, producto,
              "elija otro en la actividad con «Modificar», o bórrela"},
-            {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_REGLAMENTO,C_TIPOACT"),
-             QStringLiteral("REGLAMENTOS"), lista("C_REGLAMENTO,C_TIPOACT"), 0,
-             "el reglamento %1 ya no está en las tablas de códigos para su tipo de actividad",
+            {Ambito::O, "ACT", "SOL_ACTIVIDADES", "CI_SOLICITUD", lista("C_REGLAMENTO"),
+             QStringLiteral("REGLAMENTOS"), lista("C_REGLAMENTO"), 0, reglamento,
+             "bórrela con lo que depende de ella y añada una con un cultivo en vigor"},
+            {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_REGLAMENTO"),
+             QStringLiteral("REGLAMENTOS"), lista("C_REGLAMENTO"), 0, reglamento,
+             "elija otro en la actividad con «Modificar», o bórrela"},
+            {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_TIPOACT"),
+             QStringLiteral("TIPO_ACTIVIDADES_M"), lista("C_TIPOACT"), 0,
+             "el tipo de actividad %1 ya no está en las tablas de códigos",
              "elija otro en la actividad con «Modificar», o bórrela"},
             {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_GARANTIA,C_PRODUCTO"),
              QStringLiteral("GARANTIAS_PRODUCTOS"), lista("C_GARANTIA,C_PRODUCTO"), 0, garantia,

@@ -27,6 +27,7 @@ TEST_F(CodigosRetirados, CadaCodigoQueLasTablasYaNoTienenSeNombraComoSuVentanaLo
         {"every code the samples name is held", "", 10, "O", {}},
         {"nor does the grouping's", "", 12, "", {}},
         {"nor the union's", "", 13, "", {}},
+        {"nor the handling request's", "", 11, "M", {}},
         {"a guarantee its product no longer admits",
          "DELETE FROM GARANTIAS_PRODUCTOS WHERE C_GARANTIA = 3 AND C_PRODUCTO = '300'",
          10,
@@ -74,21 +75,24 @@ TEST_F(CodigosRetirados, CadaCodigoQueLasTablasYaNoTienenSeNombraComoSuVentanaLo
           "elija otro.",
           "En el domicilio a efectos de notificación: el municipio 803 ya no está en las tablas "
           "de códigos; elija otro en el domicilio a efectos de notificación."}},
-        {"a handling activity's guarantee, product and type, one refusal each",
+        {"a handling activity's guarantee and product",
          "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
          "C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (11, 2, 10, '300', 9, 1, 1), "
-         "(11, 2, 10, '999', 1, 1, 1); "
-         "UPDATE REGLAMENTOS SET C_TIPOACT = 3 WHERE C_REGLAMENTO = 10",
+         "(11, 2, 10, '999', 1, 1, 1)",
          11,
          "M",
          {"En «Actividades de Manipulador en las que se inscribe», la actividad «Elaboración de "
-          "vino» del producto 300 (Olivar): el reglamento 10 ya no está en las tablas de códigos "
-          "para su tipo de actividad; elija otro en la actividad con «Modificar», o bórrela.",
-          "En «Actividades de Manipulador en las que se inscribe», la actividad «Elaboración de "
-          "vino» del producto 300 (Olivar): el reglamento 10 ya no está en las tablas de códigos "
-          "para su tipo de actividad; elija otro en la actividad con «Modificar», o bórrela.",
+          "vino» del producto 300 (Olivar): su producto ya no admite la garantía 9; elija en la "
+          "actividad con «Modificar» una que el producto admita, o bórrela.",
           "En «Actividades de Manipulador en las que se inscribe», la actividad «Elaboración de "
           "vino» del producto 999 (Olivar): el producto 999 ya no está en las tablas de códigos; "
+          "elija otro en la actividad con «Modificar», o bórrela."}},
+        {"a handling activity's type removed",
+         "DELETE FROM TIPO_ACTIVIDADES_M WHERE C_TIPOACT = 3",
+         11,
+         "M",
+         {"En «Actividades de Manipulador en las que se inscribe», la actividad de tipo 3 del "
+          "producto 300 (Olivar): el tipo de actividad 3 ya no está en las tablas de códigos; "
           "elija otro en la actividad con «Modificar», o bórrela."}},
     };
     for (const auto& c : casos) {

@@ -41,7 +41,6 @@ class BaseAbierta {
 
 // The codes the export's sample requests name, held by the code tables without names (the
 // grids show them as they did), so that the whole check before an export can pass them.
-// Request 11's second activity keeps a type its regulation has not.
 inline constexpr const char* kCodigosMuestrasExportacion =
     "INSERT INTO MUNICIPIOS VALUES (41, 5, 9005, NULL), (41, 12, 12, NULL), "
     "(41, 905, 905, NULL), (29, 3, 9003, NULL), (29, 803, 9803, NULL);"
