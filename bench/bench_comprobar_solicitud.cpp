@@ -79,7 +79,8 @@ int contarSentencia(unsigned, void* contador, void*, void* sql) {
 }
 
 // Requests 1 (2,000 parcels) and 2 (20,000) of one grouping each: one director with a
-// course, one olive activity, 500 producers and a UHC for every ten parcels, all valid.
+// course, one olive activity, 500 producers and a UHC for every ten parcels, all valid (their
+// codes those of the default code tables).
 struct Banco {
     test::BaseAbierta base{nullptr};
     EstadoEditor estado;
@@ -101,7 +102,7 @@ struct Banco {
         estado.lMinProductores = 5;
         filas(RejillaServTecnicos, 1, {});
         filas(RejillaActividades, 1,
-              {{"C_REGLAMENTO", 10}, {"C_PRODUCTO", QStringLiteral("300")}, {"N_CANTIDAD", 10}});
+              {{"C_REGLAMENTO", 10}, {"C_PRODUCTO", QStringLiteral("1001")}, {"N_CANTIDAD", 10}});
         filas(RejillaProductores, kProductores, {});
         filas(RejillaUHC, 2, {});
         sqlite3_trace_v2(bd.handle(), SQLITE_TRACE_STMT, &contarSentencia, &sentencias);
@@ -114,10 +115,10 @@ struct Banco {
                            "T_DNINIF_ST, T_NOMBRE_ST, DIRECTOR) VALUES (?, 1, '1H', 'Ana', 1)"),
             {codigo});
         bd.execute(QStringLiteral("INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO) "
-                                  "VALUES (?, 1, '01')"),
+                                  "VALUES (?, 1, '101')"),
                    {codigo});
         bd.execute(QStringLiteral("INSERT INTO SOL_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, "
-                                  "C_PRODUCTO, N_CANTIDAD) VALUES (?, 10, '300', 10)"),
+                                  "C_PRODUCTO, N_CANTIDAD) VALUES (?, 10, '1001', 10)"),
                    {codigo});
         for (int p = 1; p <= kProductores; ++p)
             bd.execute(QStringLiteral("INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, "
@@ -131,7 +132,7 @@ struct Banco {
         auto st = bd.prepare(QStringLiteral(
             "INSERT INTO SOL_EXPLOTACIONES_AGRARIAS (CI_SOLICITUD, CI_EXPLOTACION, C_REGLAMENTO, "
             "C_PRODUCTO, CI_SERTEC, CI_PRODUCTOR, CI_UHC, N_SUPERFICIE, C_UNIDAD, C_PARCELAAG) "
-            "VALUES (?, ?, 10, '300', 1, ?, ?, 1.5, 'HAS.', ?)"));
+            "VALUES (?, ?, 10, '1001', 1, ?, ?, 1.5, 'HAS.', ?)"));
         for (int i = 1; i <= parcelas; ++i) {
             st.bindAll({codigo, i, i % kProductores + 1, i % uhcs + 1,
                         QStringLiteral("%1").arg(i / 2, 20, 10, QLatin1Char('0'))});

@@ -13,6 +13,7 @@
 #include "common/DigitoControl.h"
 #include "common/Validadores.h"
 #include "export/Disposiciones.h"
+#include "export/CodigosRetirados.h"
 #include "export/Exportacion.h"
 #include "export/LugarFila.h"
 #include "export/ParcelasSinFila.h"
@@ -84,6 +85,12 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
     if (const std::optional<QString> deMas =
             bExportar ? filasDeMasParaExportar(codigo) : filasDeMasParaImprimir(codigo)) {
         sMostrarMensaje(*deMas, QStringLiteral("M"));
+        return false;
+    }
+    if (const std::optional<QString> retirados = rechazoCodigosRetirados(
+            baseDatosAbierta(), codigo, QString(),
+            bExportar ? QStringLiteral("exportar") : QStringLiteral("imprimir"))) {
+        sMostrarMensaje(*retirados, QStringLiteral("M"));
         return false;
     }
     if (estado.tipoSolicitud() == 2) {

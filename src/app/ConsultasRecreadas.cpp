@@ -32,22 +32,24 @@ QString codigoParcelaConGuiones(const QString& c) {
         .arg(c);
 }
 
-// Every join is inner: an activity whose regulation, activity type, guarantee for the product,
-// product or technical service is missing is not listed.
+// Every code table is joined from the left, so every stored activity is listed with its own
+// codes, and a name the tables no longer hold (a guarantee its product no longer admits, a
+// product, regulation, type or service gone) is empty; the row's Id lets its saver find it when
+// the user chooses codes the tables admit.
 QString actividadesPorSolicitudM() {
     return QStringLiteral(R"(
 SELECT A.CI_SOLICITUD, A.C_REGLAMENTO, R.D_REGLAMENTO, A.C_PRODUCTO, P.D_PRODUCTO, A.N_CANTIDAD,
-       P.D_UNIDAD_PROD, 0 AS Modificada, T.C_TIPOACT, T.D_TIPOACT, G.C_GARANTIA, I.D_GARANTIA,
-       S.CI_SERTEC, %1 AS D_SERTEC, A.T_REGISTRO_IND AS C_REGISTRO
+       P.D_UNIDAD_PROD, 0 AS Modificada, A.C_TIPOACT, T.D_TIPOACT, A.C_GARANTIA, I.D_GARANTIA,
+       A.CI_SERTEC, %1 AS D_SERTEC, A.T_REGISTRO_IND AS C_REGISTRO, A.Id
   FROM SOL_ACTIVIDADES_M A
-  JOIN REGLAMENTOS R ON R.C_REGLAMENTO = A.C_REGLAMENTO
-  JOIN TIPO_ACTIVIDADES_M T ON T.C_TIPOACT = R.C_TIPOACT AND T.C_TIPOACT = A.C_TIPOACT
-  JOIN GARANTIAS_PRODUCTOS G ON G.C_GARANTIA = A.C_GARANTIA
-  JOIN IDENTIFICACION_GARANTIAS I ON I.C_GARANTIA = G.C_GARANTIA
-  JOIN SOL_SERVICIOS_TECNICOS S ON S.CI_SERTEC = A.CI_SERTEC AND S.CI_SOLICITUD = A.CI_SOLICITUD
-  JOIN PRODUCTOS P ON P.C_PRODUCTO = G.C_PRODUCTO AND P.C_PRODUCTO = A.C_PRODUCTO
-                  AND P.C_REGLAMENTO = R.C_REGLAMENTO
- WHERE A.CI_SOLICITUD = :CodigoSol)")
+  LEFT JOIN REGLAMENTOS R ON R.C_REGLAMENTO = A.C_REGLAMENTO
+  LEFT JOIN TIPO_ACTIVIDADES_M T ON T.C_TIPOACT = A.C_TIPOACT
+  LEFT JOIN PRODUCTOS P ON P.C_PRODUCTO = A.C_PRODUCTO AND P.C_REGLAMENTO = A.C_REGLAMENTO
+  LEFT JOIN GARANTIAS_PRODUCTOS G ON G.C_GARANTIA = A.C_GARANTIA AND G.C_PRODUCTO = P.C_PRODUCTO
+  LEFT JOIN IDENTIFICACION_GARANTIAS I ON I.C_GARANTIA = G.C_GARANTIA
+  LEFT JOIN SOL_SERVICIOS_TECNICOS S ON S.CI_SERTEC = A.CI_SERTEC AND S.CI_SOLICITUD = A.CI_SOLICITUD
+ WHERE A.CI_SOLICITUD = :CodigoSol
+ ORDER BY A.Id)")
         .arg(nombreTecnico(QStringLiteral("S")));
 }
 

@@ -62,6 +62,11 @@ EtiquetaBusqueda EtiquetaBusqueda::leer(const QString& etiqueta) {
     return e;
 }
 
+QString EtiquetaMunicipioCabecera(const QString& provincia, const QString& descripcion) {
+    return QStringLiteral("Municipio:|MUNICIPIOS|%1|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|%2")
+        .arg(provincia, descripcion);
+}
+
 bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bool omitir,
                      bool comillas, const QString& titulo) {
     try {

@@ -51,6 +51,10 @@ class ControlesFormulario {
     virtual void darFoco(const QString& control) = 0;
 };
 
+// The lookups of the municipalities of the request's header (the holder's and the notification
+// address's), by the province field `provincia`, into the description field `descripcion`.
+QString EtiquetaMunicipioCabecera(const QString& provincia, const QString& descripcion);
+
 // Looks the code typed in `control` up by its EtiquetaBusqueda and writes the description
 // into the description control. True when the code is acceptable: found, or nothing to look
 // up (no description, an empty field, an incomplete key, `omitir`). A code that is not there

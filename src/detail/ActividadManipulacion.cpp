@@ -8,6 +8,8 @@
 #include "detail/ReglasOperadores.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
+
 namespace pi {
 
 namespace {
@@ -265,9 +267,14 @@ void ActividadManipulacion::CargaDatos(Rejilla& r) {
     cantidad = CantidadMostrada(vDameValorR(r, s("N_CANTIDAD")));
     unidad = celda("D_UNIDAD");
     registro = celda("C_REGISTRO");
-    if (modo_ == ModoDetalle::Cambiar)
-        for (ListaDesplegable* l : {&reglamento, &tipo, &garantia, &producto, &servicio})
-            l->habilitada = false;
+    // A row whose codes the tables no longer admit (one of its lists finds nothing) keeps its
+    // lists open, so that the user chooses codes in force; any other keeps its key.
+    const auto listas = {&reglamento, &tipo, &garantia, &producto, &servicio};
+    const bool admitida = std::all_of(listas.begin(), listas.end(), [](const ListaDesplegable* l) {
+        return l->clave().has_value();
+    });
+    if (modo_ == ModoDetalle::Cambiar && admitida)
+        for (ListaDesplegable* l : listas) l->habilitada = false;
 }
 
 std::optional<Rechazo> ActividadManipulacion::bValidarDatos() const {

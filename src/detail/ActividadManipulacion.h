@@ -49,7 +49,8 @@ class ActividadManipulacion {
     // The request's stored technical services: a blank entry and one per service, or none.
     void CargarServiciosTecnicos();
     // Modes 2 and 3: the caller's current row into the fields, each list selected as the row
-    // has it (the service by its key); in mode 2 the five lists are disabled afterwards.
+    // has it (the service by its key); in mode 2 the five lists are disabled afterwards, unless
+    // one of them found nothing of the row (codes the tables no longer admit).
     void CargaDatos(Rejilla& rejilla);
     // The opening is over: from now on, choices mark the editor changed.
     void TerminarCarga() { bCargando = false; }

@@ -221,7 +221,8 @@ bool SeccionesEditor::BorrarActividad(bool bSinPreguntar) {
         const auto valor = [&](const char* clave) {
             return vDameValorR(r, QString::fromLatin1(clave)).toString();
         };
-        const bool blanca = valor("D_REGLAMENTO").isEmpty() && valor("D_PRODUCTO").isEmpty();
+        // By its codes: a stored row whose names the code tables dropped is no blank row.
+        const bool blanca = valor("C_REGLAMENTO").isEmpty() && valor("C_PRODUCTO").isEmpty();
         const QString pregunta =
             o ? QStringLiteral(
                     "Borrar la actividad seleccionada supondrá eliminar "

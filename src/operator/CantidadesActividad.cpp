@@ -36,7 +36,8 @@ constexpr TablaDeclarada kTablas[] = {
 }  // namespace
 
 std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor& vista,
-                                        const QString& sTablaCantidades, bool bSoloObligatorio) {
+                                        const QString& sTablaCantidades, bool bSoloObligatorio,
+                                        bool bSoloGuardadas) {
     try {
         const TablaDeclarada* declarada = nullptr;
         for (const TablaDeclarada& t : kTablas)
@@ -66,6 +67,18 @@ std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor&
             for (int c : cClaves) {
                 const QString t = datos.matriz(c, fila).toString();
                 claves << (t.isEmpty() ? QStringLiteral("0") : t);
+            }
+            if (bSoloGuardadas) {
+                const QString actividades =
+                    m ? QStringLiteral("SOL_ACTIVIDADES_M") : QStringLiteral("SOL_ACTIVIDADES");
+                const Condicion guardada = condicionActividad(
+                    actividades, QStringLiteral("CI_SOLICITUD"), codigo, m, claves);
+                if (accesoDatosAbierto()
+                        .LeerLista(QStringLiteral("SELECT 1 FROM ") + actividades +
+                                       QStringLiteral(" WHERE ") + guardada.clausula,
+                                   guardada.valores)
+                        .numFilas() == 0)
+                    continue;
             }
             const Condicion donde = condicionActividad(
                 tabla, QString::fromLatin1(declarada->solicitud), codigo, m, claves);

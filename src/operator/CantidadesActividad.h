@@ -16,8 +16,10 @@ class VistaEditor;
 // handling activity (none counts 0) sum less than its quantity; 1 when the declared sum of an
 // activity that has declarations is below its quantity, unless `bSoloObligatorio`; 0
 // otherwise. Nothing when it failed (a statement, a quantity that cannot be read): the failure
-// is reported, and the validation that asked must stop.
+// is reported, and the validation that asked must stop. With `bSoloGuardadas`, a listed
+// activity no longer stored (deleted on trial before an export) is not looked at.
 std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor& vista,
-                                        const QString& sTablaCantidades, bool bSoloObligatorio);
+                                        const QString& sTablaCantidades, bool bSoloObligatorio,
+                                        bool bSoloGuardadas = false);
 
 }  // namespace pi

@@ -6,6 +6,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comprobaciones.h"
 #include "common/LimpiarSolicitud.h"
+#include "export/CodigosRetirados.h"
 #include "export/ParcelasSinFila.h"
 #include "operator/CantidadesActividad.h"
 #include "operator/CargaSecciones.h"
@@ -49,8 +50,8 @@ class Comprobacion {
         FilasAusentes ausentes(estado_, vista_, verbo_);
         if (!ausentes.probar()) return false;
         ausentes_ = &ausentes;
-        if (!serviciosYCursos() || !actividades() || !productoresApi() || !parcelasActividad() ||
-            !cantidades() || !parcelasConServicio())
+        if (!serviciosYCursos() || !actividades() || !codigosEnTablas() || !productoresApi() ||
+            !parcelasActividad() || !cantidades() || !parcelasConServicio())
             return false;
         if (o_ && !reglasProduccion()) return false;
         if (!documentos() || !parcelasConFilas() || !ausentes.preguntar()) return false;
@@ -143,6 +144,14 @@ class Comprobacion {
         return true;
     }
 
+    // A code the tables dropped shows blank in its window while the file would carry it.
+    bool codigosEnTablas() {
+        const std::optional<QString> r =
+            rechazoCodigosRetirados(baseDatosAbierta(), codigo_, estado_.sTipoActividad, verbo_);
+        if (r) entero(*r);
+        return !r;
+    }
+
     // Step 6.
     bool productoresApi() {
         if (!vista_.marcado(QStringLiteral("chkSRAPI"))) return true;
@@ -213,7 +222,9 @@ class Comprobacion {
     // Step 8.
     bool cantidades() {
         const auto pregunta = [&](const char* tabla, bool obligatorio) {
-            return iCompruebaCantidades(estado_, vista_, QString::fromLatin1(tabla), obligatorio);
+            // The grid may still list activities deleted on trial, whose rows went with them.
+            return iCompruebaCantidades(estado_, vista_, QString::fromLatin1(tabla), obligatorio,
+                                        ausentes_->enPrueba());
         };
         if (!o_) {
             const auto proveedores = pregunta("SOL_OPER_PROVEEDORES", true);

@@ -15,6 +15,36 @@ namespace {
 
 const QString kTabla = QStringLiteral("SOL_ACTIVIDADES_M");
 
+// The rows that hang from a handling activity, by their request column.
+constexpr std::pair<const char*, const char*> kHijas[] = {
+    {"SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE"},
+    {"SOL_OPER_MANIPULADORES_M", "CI_SOLICITUD_PARA"},
+    {"SOL_MARCAS_COMERCIALES_M", "CI_SOLICITUD"}};
+
+// A stored activity whose codes the tables no longer admitted takes the codes the user chose
+// in its editor: the rows that hang from it follow, so that they stay under it.
+void moverHijas(cClaseDatosDAO& dao, qint64 codigo, const QVariantList& antes,
+                const QVariantList& despues) {
+    if (antes == despues) return;
+    const std::span<const ClaveActividad> claves = clavesActividad(true);
+    for (const auto& [tabla, columnaSolicitud] : kHijas) {
+        const QString t = QString::fromLatin1(tabla);
+        const Condicion donde =
+            condicionActividad(t, QString::fromLatin1(columnaSolicitud), codigo, true, antes);
+        QStringList pon;
+        QVariantList valores;
+        for (size_t i = 0; i < claves.size(); ++i) {
+            const QString columna = QString::fromLatin1(claves[i].columna);
+            pon << columna + QStringLiteral(" = ?");
+            valores << claveSegunColumna(t, columna, despues.value(int(i)));
+        }
+        dao.Ejecutar(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
+                         pon.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                         donde.clausula,
+                     false, valores + donde.valores);
+    }
+}
+
 // Raised while the activities are walked, so that the question about the dependent rows of
 // the activity being left stays silent; lowered on every way out.
 struct GuardandoActividades {
@@ -40,7 +70,7 @@ bool bGuardarActividad_M(Guardado& g) {
                       cTipo = col("C_TIPOACT"), cGar = col("C_GARANTIA"),
                       cReg = col("C_REGLAMENTO"), cProd = col("C_PRODUCTO"),
                       cServ = col("CI_SERTEC"), cCant = col("N_CANTIDAD"),
-                      cRegistro = col("C_REGISTRO");
+                      cRegistro = col("C_REGISTRO"), cId = datos.columna(QStringLiteral("Id"));
             const auto pon = [&](const char* columna, const QVariant& valor) {
                 g.dao.campo(kTabla, QString::fromLatin1(columna), valor);
             };
@@ -56,28 +86,37 @@ bool bGuardarActividad_M(Guardado& g) {
                 const QVariant producto = datos.matriz(cProd, fila).toString();
                 const QVariant servicio =
                     enteroGuardado(datos.matriz(cServ, fila), "CI_SERTEC", fila);
-                // A changed row no longer stored is stored again.
-                // The five codes bound as their columns hold them: the product as text, so
-                // that "007" finds its own row.
+                const QVariantList claves{tipo, producto, reglamento, garantia, servicio};
+                // A stored row is found by its Id, so that codes chosen anew replace its own;
+                // a changed row no longer stored is stored again.
+                const QVariant id = cId < 0 ? QVariant() : datos.matriz(cId, fila);
                 const auto guardada = [&] {
-                    const Condicion c = condicionActividad(
-                        kTabla, QStringLiteral("CI_SOLICITUD"), g.solicitud.codigo, true,
-                        {tipo, producto, reglamento, garantia, servicio});
+                    if (!id.isNull() && !id.toString().isEmpty())
+                        return g.dao.LeerFila(kTabla, QStringLiteral("Id = ? AND CI_SOLICITUD = ?"),
+                                              {id.toLongLong(), g.solicitud.codigo});
+                    const Condicion c = condicionActividad(kTabla, QStringLiteral("CI_SOLICITUD"),
+                                                           g.solicitud.codigo, true, claves);
                     return g.dao.LeerFila(kTabla, c.clausula, c.valores);
                 };
                 const bool almacenada = marca.toInt() != estado_fila::FilaNueva && guardada();
+                if (almacenada) {
+                    QVariantList antes;
+                    for (const ClaveActividad& c : clavesActividad(true))
+                        antes << g.dao.campo(kTabla, QString::fromLatin1(c.columna));
+                    moverHijas(g.dao, g.solicitud.codigo, antes, claves);
+                }
                 if (!almacenada) g.dao.VaciarFila(kTabla);
                 pon("N_CANTIDAD", cantidadAlmacenada(datos.matriz(cCant, fila)));
                 pon("T_REGISTRO_IND", datos.matriz(cRegistro, fila));
+                pon("C_TIPOACT", tipo);
+                pon("C_GARANTIA", garantia);
+                pon("C_REGLAMENTO", reglamento);
+                pon("C_PRODUCTO", producto);
+                pon("CI_SERTEC", servicio);
                 if (almacenada) {
                     g.dao.Actualizar(kTabla, false);
                 } else {
                     pon("CI_SOLICITUD", g.solicitud.codigo);
-                    pon("C_TIPOACT", tipo);
-                    pon("C_GARANTIA", garantia);
-                    pon("C_REGLAMENTO", reglamento);
-                    pon("C_PRODUCTO", producto);
-                    pon("CI_SERTEC", servicio);
                     g.dao.Nuevo(kTabla, false);
                 }
                 datos.matriz(cMod, fila) = QVariant::fromValue<qint16>(0);

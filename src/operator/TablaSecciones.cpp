@@ -197,7 +197,7 @@ std::vector<FilaSeccion> construir() {
                  .datosDe = RejillaActividades,
                  .claves = lista("CI_SOLICITUD,C_REGLAMENTO,D_REGLAMENTO,C_PRODUCTO,D_PRODUCTO,"
                                  "N_CANTIDAD,D_UNIDAD,Modificada,C_TIPOACT,D_TIPOACT,C_GARANTIA,"
-                                 "D_GARANTIA,CI_SERTEC,D_SERTEC,C_REGISTRO"),
+                                 "D_GARANTIA,CI_SERTEC,D_SERTEC,C_REGISTRO,Id"),
                  .consulta = texto("[Actividades por solicitud M]"),
                  .parametros = P::Codigo,
                  .recreada = true,

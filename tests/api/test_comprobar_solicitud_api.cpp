@@ -75,6 +75,18 @@ TEST_F(ComprobarApi, EachRuleOfTheCheckRefusesWithItsTabAndMessageAndNothingLeav
         {"unión vacía", 3, "DELETE FROM SOL_APIS_UNION WHERE CI_SOLICITUD = 4", -1, true, 1,
          "Para exportar los datos de la solicitud debe especificar al menos una API integrante "
          "de la unión de APIs."},
+        {"municipio retirado de las tablas", 2, "DELETE FROM MUNICIPIOS WHERE C_PROVINCIA = 29", 1,
+         true, -1,
+         "Para exportar los datos de la solicitud, cambie estos datos, cuyos códigos ya no están "
+         "en las tablas de códigos del programa y que su ventana muestra sin nombre:\n"
+         "- En «Productores», el productor con CIF/NIF 33333333P (Zoe Abad): el municipio 803 ya "
+         "no está en las tablas de códigos; elija otro en el productor.\n"
+         "- En «Productores», el productor con CIF/NIF B33333333 (Agrícola): el municipio 803 ya "
+         "no está en las tablas de códigos; elija otro en el productor.\n"
+         "- En «Parcelas», la parcela del municipio 803 (polígono 4, parcela 8, recinto 2): el "
+         "municipio 803 ya no está en las tablas de códigos; elija otro en la parcela.\n"
+         "- En «Parcelas», la parcela del municipio 803 (polígono 4, parcela 9, recinto 1): el "
+         "municipio 803 ya no está en las tablas de códigos; elija otro en la parcela."},
         {"productor sin parcela", 2,
          "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, T_CIFNIF, T_NOMBRE) "
          "VALUES (3, 15, '44444444A', 'Eva')",

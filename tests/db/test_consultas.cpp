@@ -71,15 +71,18 @@ const std::vector<Caso>& casos() {
                "Modificada"),
          {"1|23|Cultivos de invernadero|120|Tomate|1500.5|Kg|0",
           "1|10|Olivar|300|Aceituna|800|Kg|0"}},
-        // The activity whose guarantee the product does not admit is not listed.
+        // The activity whose guarantee the product does not admit is listed with its code and
+        // no guarantee name.
         {"Actividades por solicitud M",
          {"2"},
-         lista(
-             "CI_SOLICITUD|C_REGLAMENTO|D_REGLAMENTO|C_PRODUCTO|D_PRODUCTO|N_CANTIDAD|D_UNIDAD_"
-             "PROD|"
-             "Modificada|C_TIPOACT|D_TIPOACT|C_GARANTIA|D_GARANTIA|CI_SERTEC|D_SERTEC|C_REGISTRO"),
+         lista("CI_SOLICITUD|C_REGLAMENTO|D_REGLAMENTO|C_PRODUCTO|D_PRODUCTO|N_CANTIDAD|D_UNIDAD_"
+               "PROD|"
+               "Modificada|C_TIPOACT|D_TIPOACT|C_GARANTIA|D_GARANTIA|CI_SERTEC|D_SERTEC|C_REGISTRO|"
+               "Id"),
          {"2|23|Cultivos de invernadero|120|Tomate|300|Kg|0|2|Envasado|5|Producción integrada|9|"
-          "Técnico - Eva Sanz |RI-2"}},
+          "Técnico - Eva Sanz |RI-2|1",
+          "2|23|Cultivos de invernadero|120|Tomate|50|Kg|0|2|Envasado|6|NULL|9|"
+          "Técnico - Eva Sanz |NULL|2"}},
         {"lookProductores",
          {"1"},
          lista(
@@ -322,9 +325,9 @@ TEST_F(Consultas, ARequestNotYetSavedGetsEmptyGrids) {
     }
 }
 
-// Inner joins drop a handling activity whose service is gone; left joins keep a parcel whose
-// producer, service, UHC and municipality are gone, with its names empty.
-TEST_F(Consultas, MissingRowsDropAnActivityButNotAParcel) {
+// Left joins keep a handling activity whose service is gone and a parcel whose producer,
+// service, UHC and municipality are gone, with their names empty.
+TEST_F(Consultas, MissingRowsDropNeitherAnActivityNorAParcel) {
     conn->exec(QStringLiteral(
         "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO,"
         " C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (2, 2, 23, '120', 5, 77, 20);"
@@ -337,7 +340,11 @@ TEST_F(Consultas, MissingRowsDropAnActivityButNotAParcel) {
         for (int i = 0; i < parametros.size(); ++i) st.bind(i + 1, parametros[i]);
         return filasDe(st);
     };
-    EXPECT_EQ(filas("Actividades por solicitud M", {QStringLiteral("2")}).size(), 1);
+    const QStringList actividades = filas("Actividades por solicitud M", {QStringLiteral("2")});
+    ASSERT_EQ(actividades.size(), 3);
+    EXPECT_TRUE(actividades[2].startsWith(QStringLiteral(
+        "2|23|Cultivos de invernadero|120|Tomate|20|Kg|0|2|Envasado|5|Producción integrada|77|"
+        "NULL|")));
     const QStringList parcelas =
         filas("Explotaciones por actividad O",
               {QStringLiteral("1"), QStringLiteral("23"), QStringLiteral("120")});

@@ -618,16 +618,17 @@ ServiciosFichero serviciosFichero(const QString& ruta) {
 
 }  // namespace
 
-// Ticking "¿API?" on that request and answering yes deletes the listed activity and the hidden
-// one with their handlers, suppliers and brands, and drops service 9: the line under the
-// services grid no longer names its director, a service added next is named by nothing, and
-// the export names no service without its SER line.
+// Ticking "¿API?" on that request and answering yes deletes both activities (also the one whose
+// guarantee its product no longer admits) with their handlers, suppliers and brands, and drops
+// service 9: the line under the services grid no longer names its director, a service added
+// next is named by nothing, and the export names no service without its SER line.
 TEST_F(EditorSolicitud, TheAPIMarkDeletesEveryActivityOfTheRequestListedOrNot) {
     servicioTituladoYActividadOculta(base);
     abrir("M");
     ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("2"));
     ASSERT_FALSE(f->chkSRAPI->isChecked());
-    ASSERT_EQ(rejilla(RejillaActividadesM).numFilas(), 1);
+    // The grid lists both, the one whose guarantee its product no longer admits too.
+    ASSERT_EQ(rejilla(RejillaActividadesM).numFilas(), 2);
     ASSERT_EQ(rejilla(RejillaServTecnicos).numFilas(), 2);
     ASSERT_TRUE(f->lblNomDirector->text().startsWith(
         QStringLiteral("El director/a técnico es: Sr/Sra. Eva Sanz")));
@@ -690,8 +691,9 @@ TEST_F(EditorSolicitud, TheAPIMarkDeletesEveryActivityOfTheRequestListedOrNot) {
     EXPECT_TRUE(guion->errores().empty());
 }
 
-// With no activity the grid can list, the mark still asks when the request holds one it
-// cannot: "no" keeps it and the mark, yes deletes it with its handler and brand.
+// With only the activity whose guarantee its product no longer admits, which the grid lists
+// with its guarantee blank, the mark asks: "no" keeps it and the mark, yes deletes it with its
+// handler and brand.
 TEST_F(EditorSolicitud, TheAPIMarkAsksAboutAnActivityTheGridCannotList) {
     servicioTituladoYActividadOculta(base);
     for (const char* tabla : {"SOL_ACTIVIDADES_M", "SOL_MARCAS_COMERCIALES_M"})
@@ -703,7 +705,7 @@ TEST_F(EditorSolicitud, TheAPIMarkAsksAboutAnActivityTheGridCannotList) {
     const qint64 ocultas = filasDeActividades(base);
     ASSERT_EQ(ocultas, 3);
     abrir("M");
-    ASSERT_EQ(rejilla(RejillaActividadesM).numFilas(), 0);
+    ASSERT_EQ(rejilla(RejillaActividadesM).numFilas(), 1);
 
     guion->esperaMensaje(QStringLiteral("Al marcar como operador API"), QStringLiteral("N"));
     f->chkSRAPI->click();

@@ -334,9 +334,10 @@ TEST_F(Comprobar, TheQuantitiesQuestionNamesTheShortListsAndOnlyNoStops) {
         EXPECT_EQ(salida.llamadas.contains(QStringLiteral("Imprimir")), c.sigue);
         if (!c.sigue) EXPECT_EQ(ventana.principal, 1);
     }
+    // A guarantee its product admits.
     sql(
         QStringLiteral("INSERT INTO SOL_GARANTIA_ACTIVIDADES (CI_SOLICITUD, C_REGLAMENTO, "
-                       "C_PRODUCTO, C_GARANTIA, N_CANTIDAD) VALUES (900, 10, '300', 1, 50)"));
+                       "C_PRODUCTO, C_GARANTIA, N_CANTIDAD) VALUES (900, 10, '300', 5, 50)"));
     guion->esperaMensaje(dos, QStringLiteral("N"));
     EXPECT_FALSE(comprobar());
 }
@@ -351,7 +352,8 @@ TEST_F(Comprobar, AHandlingRequestSkipsTheProductionRules) {
     // The supplier hangs from the activity the grid lists, stored as a saved request has it.
     sql(QStringLiteral(
         "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
-        "C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (900, 1, 10, '300', 2, 7, 100)"));
+        "C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (900, 1, 10, '300', 2, 7, 100); "
+        "INSERT INTO GARANTIAS_PRODUCTOS (C_GARANTIA, C_PRODUCTO) VALUES (2, '300')"));
     sql(QStringLiteral(
         "INSERT INTO SOL_OPER_PROVEEDORES (CI_SOLICITUD_DE, C_TIPOACT, C_REGLAMENTO, "
         "C_PRODUCTO, C_GARANTIA, CI_SERTEC, CI_OPERPROV, N_CANTIDAD) VALUES "

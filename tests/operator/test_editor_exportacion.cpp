@@ -201,7 +201,9 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
                               "SOL_OPER_MANIPULADORES", "SOL_GARANTIA_ACTIVIDADES"})
         base.bd().exec(QStringLiteral("UPDATE %1 SET C_PRODUCTO = '1001' WHERE C_PRODUCTO = '300'")
                            .arg(QLatin1String(tabla)));
-    base.bd().exec(QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_MUNICIPIO = 5"));
+    base.bd().exec(
+        QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_MUNICIPIO = 5; "
+                       "INSERT INTO GARANTIAS_PRODUCTOS VALUES (3, '1001')"));
     QString mensaje;
     const auto poligonoAncho = [&](frmRegistroOperador& f) {
         RejillaTabla& actividades = *f.seccion(numero_rejilla::RejillaActividades)->rejilla();
@@ -319,6 +321,58 @@ TEST_F(BarraExportacion, NumbersNoWindowShowsGoOutEmpty) {
         EXPECT_EQ(editor.readAll(), esperado.readAll());
         editor.remove();
     }
+}
+
+// A guarantee its product no longer admits: its grid lists it, "Exportar datos" and the print
+// refuse it naming it as the grid shows it, and an earlier file is kept as it was; once the
+// user deletes it in its grid, the file is written without it.
+TEST_F(BarraExportacion, AGuaranteeItsProductNoLongerAdmitsIsRefusedUntilDeleted) {
+    base.dejarComprobable();
+    base.bd().exec(QStringLiteral(
+        "DELETE FROM GARANTIAS_PRODUCTOS WHERE C_GARANTIA = 3 AND C_PRODUCTO = '300'"));
+    const QString anterior = QDir(destino.path()).filePath(QStringLiteral("OPE-OBT-B10101010.TXT"));
+    {
+        QFile f(anterior);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    const QString mensaje = QStringLiteral(
+        "cambie estos datos, cuyos códigos ya no están en las tablas de códigos del programa y que "
+        "su ventana muestra sin nombre:\n- En «Garantías de calidad» de la actividad del producto "
+        "300 (Olivar), la garantía «Producción Integrada e Indicación Geográfica Protegida «Vega "
+        "de Jaralva»»: su producto ya no admite la garantía 3; bórrela y añada una "
+        "que el producto admita.");
+    const auto listada = [](frmRegistroOperador& f) {
+        RejillaTabla& garantias = *f.seccion(numero_rejilla::RejillaGarantias)->rejilla();
+        ASSERT_EQ(garantias.numFilas(), 1);
+        EXPECT_EQ(test::celdaMostrada(garantias, "C_GARANTIA", QStringLiteral("3"), "C_GARANTIA"),
+                  QStringLiteral("3"));
+    };
+    guion->esperaMensaje(QStringLiteral("Para exportar los datos de la solicitud, ") + mensaje);
+    usar("ID_Exportardatos", listada);
+    guion->esperaMensaje(kAvisoImprimir)
+        .esperaMensaje(QStringLiteral("Para imprimir los datos de la solicitud, ") + mensaje);
+    usar("ID_Anexo", listada);
+    EXPECT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+    EXPECT_EQ(test::leerFichero(anterior), QByteArray("anterior"));
+
+    guion
+        ->esperaMensaje(QStringLiteral("¿Desea eliminar definitivamente los datos de la garantía"),
+                        QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
+        .esperaCarpeta(destino.path())
+        .esperaMensaje(QStringLiteral("OPE-OBT-B10101010.TXT se ha generado correctamente."));
+    usar("ID_Exportardatos", [](frmRegistroOperador& f) {
+        f.seccion(numero_rejilla::RejillaGarantias)
+            ->barra()
+            ->herramienta(QStringLiteral("ID_Borrar"))
+            ->trigger();
+        EXPECT_EQ(f.seccion(numero_rejilla::RejillaGarantias)->rejilla()->numFilas(), 0);
+    });
+    const QByteArray bytes = test::leerFichero(anterior);
+    EXPECT_EQ(bytes.count("\r\nGAR"), 0);
+    EXPECT_GT(bytes.count("\r\nEXP"), 0);
+    EXPECT_TRUE(guion->errores().empty());
 }
 
 // A request of 10,000 UHCs, one more than the file numbers: "Exportar datos" says at once the

@@ -453,6 +453,15 @@ TEST_F(Secciones, AnActivityCascadeIsAllOrNothing) {
     EXPECT_EQ(d(RejillaManipuladores).lNumFilas, 0);
     EXPECT_EQ(
         cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 900")), 1);
+    // A stored row whose names the code tables dropped keeps its codes: it asks, and "no"
+    // keeps it.
+    filas(RejillaActividades,
+          {con(con(olivar, "D_REGLAMENTO", QString()), "D_PRODUCTO", QString())});
+    guion->esperaMensaje(QStringLiteral("Borrar la actividad seleccionada"), QStringLiteral("N"));
+    sec->BorrarActividad(false);
+    EXPECT_EQ(r(RejillaActividades).numFilas(), 1);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 900")), 1);
     // A blank row asks nothing; a new one (marked 1) only leaves the grid.
     filas(RejillaActividades, {con(olivar, "Modificada", 1), Fila{}});
     r(RejillaActividades).ponFilaActual(2);

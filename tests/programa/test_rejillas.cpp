@@ -219,6 +219,9 @@ TEST_F(Rejillas, TabAndShiftTabLeaveEverySectionGrid) {
                 tecla(&editor, Qt::Key_Down);
                 EXPECT_TRUE(dentro(&g));
                 EXPECT_EQ(g.currentIndex().row(), 1);
+                // Back on the first row: an activity's grids show that activity's rows.
+                tecla(&editor, Qt::Key_Up);
+                EXPECT_EQ(g.currentIndex().row(), 0);
             }
         });
     });

@@ -1067,8 +1067,11 @@ class Mecanografo {
 // The request rows every detail editor shows first made such that it accepts them unchanged:
 // the greenhouse activity's product one the activity editor lists, with a product of its own for
 // the greenhouse cycles of its parcels; complete technical services and producers; handlers,
-// suppliers, member groupings and grouping parcels in a province of the region.
+// suppliers, member groupings and grouping parcels in a province of the region; one handling
+// activity of each regulation and product, which its grid allows no second of.
 const char* const kFilasAceptables = R"(
+DELETE FROM SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA = 2 AND C_GARANTIA = 6;
+DELETE FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = 2 AND C_GARANTIA = 6;
 UPDATE PRODUCTOS SET L_PERTENECE_HORTICOLA = 0;
 INSERT INTO PRODUCTOS VALUES (3, '121', 'Pimiento', 'Kg', 23, 'A', 1, 0);
 INSERT INTO VARIEDADES VALUES ('121', 23, 8, 'Italiano');

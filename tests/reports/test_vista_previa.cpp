@@ -918,10 +918,10 @@ TEST_F(ImpresionBarra, ListingsFromTheToolbar) {
 // The enclosure listing printed from the toolbar: a long municipality name beside the request's
 // parcel codes prints whole on every plot's row.
 TEST_F(ImpresionBarra, TheEnclosureListingPrintsLongMunicipalityNamesWhole) {
+    // The parcels' municipality (cadastral code 12), which the sample holds without a name.
     base.bd().exec(
-        QStringLiteral("INSERT INTO MUNICIPIOS (C_PROVINCIA, C_MUNICIPIO, "
-                       "C_CATASTRAL, D_MUNICIPIO) VALUES (41, 961, 12, "
-                       "'Castilblanco de los Arroyos')"));
+        QStringLiteral("UPDATE MUNICIPIOS SET D_MUNICIPIO = 'Castilblanco de los Arroyos' "
+                       "WHERE C_PROVINCIA = 41 AND C_CATASTRAL = 12"));
     frmRegistroOperador f;
     abrir(f);
     f.vsSolicitudes->setCurrentIndex(1);

@@ -39,6 +39,18 @@ class BaseAbierta {
     CarpetaTemporal carpeta_;
 };
 
+// The codes the export's sample requests name, held by the code tables without names (the
+// grids show them as they did), so that the whole check before an export can pass them.
+inline constexpr const char* kCodigosMuestrasExportacion =
+    "INSERT INTO MUNICIPIOS VALUES (41, 5, 9005, NULL), (41, 12, 12, NULL), "
+    "(41, 905, 905, NULL), (29, 3, 9003, NULL), (29, 803, 9803, NULL);"
+    "INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO, T_REGLAMENTO) VALUES ('300', 10, 'A'), "
+    "('007', 23, 'A'), ('120', 23, 'A');"
+    "INSERT INTO VARIEDADES VALUES ('300', 10, 5, NULL), ('007', 23, 17, NULL);"
+    "INSERT INTO GARANTIAS_PRODUCTOS VALUES (3, '300'), (1, '300'), (2, '300');"
+    "INSERT INTO CURSOS (C_CURSO, T_TIPO_ACTIVIDAD) VALUES ('CUR01', 'O'), ('CUR02', 'O'), "
+    "('CUR03', 'M'), ('CUR09', 'O');";
+
 // The export's sample requests (tests/data/export) for the operator editor: requests of type
 // 1, and request 10 with the notification telephone the editor's check of its data asks for.
 class SolicitudesExportacionEditor : public BaseAbierta {
@@ -48,6 +60,7 @@ class SolicitudesExportacionEditor : public BaseAbierta {
         bd().exec(
             QStringLiteral("UPDATE SOL_NOTIFICACIONES_API SET T_TELEFONO_NOT = '954000000' "
                            "WHERE CI_SOLICITUD = 10"));
+        bd().exec(QString::fromUtf8(kCodigosMuestrasExportacion));
     }
     ~SolicitudesExportacionEditor() { gTipoSolicitud = 0; }
 

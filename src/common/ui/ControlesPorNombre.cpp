@@ -1,5 +1,6 @@
 #include "common/ui/ControlesPorNombre.h"
 
+#include "common/Busqueda.h"
 #include "common/Comun.h"
 #include "common/ui/Foco.h"
 #include "platform/text/FormatoEs.h"
@@ -98,12 +99,15 @@ void EtiquetasDomicilios(QWidget* formulario) {
     };
     etiqueta("fpCodPrv_Pre", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Pre");
     etiqueta("fpCodPrv", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia");
-    etiqueta("fpCodMun",
-             "Municipio:|MUNICIPIOS|fpCodPrv|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|fpMunicipio");
     etiqueta("fpCodPrv_Not", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Not");
-    etiqueta("fpCodMun_Not",
-             "Municipio:|MUNICIPIOS|fpCodPrv_Not|C_PROVINCIA,C_MUNICIPIO|D_MUNICIPIO|"
-             "fpMunicipio_Not");
+    ControlesDeFormulario controles(formulario);
+    const auto municipio = [&](const char* campo, const char* provincia, const char* nombre) {
+        if (auto* c = qobject_cast<CampoTexto*>(controles.control(QString::fromLatin1(campo))))
+            c->ponEtiqueta(EtiquetaMunicipioCabecera(QString::fromLatin1(provincia),
+                                                     QString::fromLatin1(nombre)));
+    };
+    municipio("fpCodMun", "fpCodPrv", "fpMunicipio");
+    municipio("fpCodMun_Not", "fpCodPrv_Not", "fpMunicipio_Not");
 }
 
 }  // namespace pi

@@ -53,7 +53,7 @@ SeccionActividadesM::SeccionActividadesM(EstadoEditor& estado, QWidget* padre)
     columna(QStringLiteral("D_GARANTIA"), QStringLiteral("Garantía"), 1995);
     columna(QStringLiteral("D_SERTEC"), QStringLiteral("Servicio técnico"), 4905);
     for (const char* oculta : {"CI_SOLICITUD", "C_REGLAMENTO", "C_PRODUCTO", "C_TIPOACT",
-                               "C_GARANTIA", "CI_SERTEC", "C_REGISTRO"})
+                               "C_GARANTIA", "CI_SERTEC", "C_REGISTRO", "Id"})
         rejilla()->ponVisible(QString::fromLatin1(oculta), false);
     rejilla()->ponDerecha(QStringLiteral("N_CANTIDAD"), true);
     // On screen the activity type comes first, before the regulation.

@@ -1,0 +1,260 @@
+#include "export/CodigosRetirados.h"
+
+#include "common/Busqueda.h"
+#include "detail/ReglasProductor.h"
+#include "export/Disposiciones.h"
+#include "export/LecturaExportacion.h"
+#include "export/LugarFila.h"
+#include "platform/db/Database.h"
+#include "platform/db/Identificador.h"
+#include "platform/text/Plegado.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace pi {
+
+namespace {
+
+constexpr int kListadas = 10;
+
+// Which requests hold the rows: every one, the operator requests (of kind "O" or "M" or
+// both), or the grouping and union requests.
+enum class Ambito { Todas, Operador, O, M, Agrupacion };
+
+// One code a request's row names, looked up in its code table by the key its window uses.
+struct CodigoFila {
+    Ambito ambito;
+    const char* registro;  // the record the file writes the row as
+    const char* tabla;
+    const char* columnaSolicitud;
+    QStringList columnas;  // the row's, in the order of the code table's
+    QString tablaCodigos;
+    QStringList columnasCodigos;
+    int nombrada;       // the column of `columnas` the message names
+    const char* falta;  // "%1": that column's value
+    const char* remedio;
+};
+
+QStringList lista(const char* columnas) {
+    return QString::fromLatin1(columnas).split(QLatin1Char(','));
+}
+
+// A lookup of a field's own description: its table and key columns.
+CodigoFila deEtiqueta(Ambito ambito, const char* registro, const char* tabla, const char* columnas,
+                      const QString& etiqueta, const char* falta, const char* remedio) {
+    const EtiquetaBusqueda e = EtiquetaBusqueda::leer(etiqueta);
+    const QStringList propias = lista(columnas);
+    return {ambito,  registro, tabla,           "CI_SOLICITUD",
+            propias, e.tabla,  e.columnasClave, int(propias.size()) - 1,
+            falta,   remedio};
+}
+
+const std::vector<CodigoFila>& codigosFila() {
+    static const std::vector<CodigoFila> v = [] {
+        const auto municipio = [](Ambito a, const char* registro, const char* tabla,
+                                  const QString& etiqueta, const char* remedio) {
+            return deEtiqueta(a, registro, tabla, "C_PROVINCIA,C_MUNICIPIO", etiqueta,
+                              "el municipio %1 ya no está en las tablas de códigos", remedio);
+        };
+        const QString cabecera = EtiquetaMunicipioCabecera({}, {});
+        // A parcel's municipality as its grid joins it: by its cadastral code, as a producer's.
+        const QString catastral = EtiquetaMunicipioProductor();
+        const char* const producto = "el producto %1 ya no está en las tablas de códigos";
+        const char* const garantia = "su producto ya no admite la garantía %1";
+        const char* const reglamento = "el reglamento %1 ya no está en las tablas de códigos";
+        return std::vector<CodigoFila>{
+            municipio(Ambito::Todas, "SOL", "SOLICITUDES", cabecera,
+                      "elija otro en los datos del titular"),
+            municipio(Ambito::Todas, "NOT", "SOL_NOTIFICACIONES_API", cabecera,
+                      "elija otro en el domicilio a efectos de notificación"),
+            {Ambito::Agrupacion, "SOL", "SOLICITUDES", "CI_SOLICITUD", lista("C_PRODUCTO"),
+             QStringLiteral("PRODUCTOS"), lista("C_PRODUCTO"), 0,
+             "el cultivo %1 ya no está en las tablas de códigos", "elija otro"},
+            {Ambito::Operador, "CUR", "SOL_TITULOS_SSTT", "CI_SOLICITUD", lista("C_CURSO"),
+             QStringLiteral("CURSOS"), lista("C_CURSO"), 0, "el curso %1 ya no está en vigor",
+             "bórrelo y añada uno en vigor"},
+            municipio(Ambito::Todas, "PRO", "SOL_PRODUCTORES_API", catastral,
+                      "elija otro en el productor"),
+            municipio(Ambito::Agrupacion, "PAR", "SOL_PARCELAS_API", catastral,
+                      "elija otro en la parcela"),
+            {Ambito::O, "ACT", "SOL_ACTIVIDADES", "CI_SOLICITUD", lista("C_PRODUCTO,C_REGLAMENTO"),
+             QStringLiteral("PRODUCTOS"), lista("C_PRODUCTO,C_REGLAMENTO"), 0, producto,
+             "bórrela con lo que depende de ella y añada una con un producto en vigor"},
+            {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD",
+             lista("C_PRODUCTO,C_REGLAMENTO"), QStringLiteral("PRODUCTOS"),
+             lista("C_PRODUCTO,C_REGLAMENTO"), 0, producto,
+             "elija otro en la actividad con «Modificar», o bórrela"},
+            {Ambito::O, "ACT", "SOL_ACTIVIDADES", "CI_SOLICITUD", lista("C_REGLAMENTO"),
+             QStringLiteral("REGLAMENTOS"), lista("C_REGLAMENTO"), 0, reglamento,
+             "bórrela con lo que depende de ella y añada una con un cultivo en vigor"},
+            {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_REGLAMENTO"),
+             QStringLiteral("REGLAMENTOS"), lista("C_REGLAMENTO"), 0, reglamento,
+             "elija otro en la actividad con «Modificar», o bórrela"},
+            {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_TIPOACT"),
+             QStringLiteral("TIPO_ACTIVIDADES_M"), lista("C_TIPOACT"), 0,
+             "el tipo de actividad %1 ya no está en las tablas de códigos",
+             "elija otro en la actividad con «Modificar», o bórrela"},
+            {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_GARANTIA,C_PRODUCTO"),
+             QStringLiteral("GARANTIAS_PRODUCTOS"), lista("C_GARANTIA,C_PRODUCTO"), 0, garantia,
+             "elija en la actividad con «Modificar» una que el producto admita, o bórrela"},
+            {Ambito::O, "EXP", "SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD",
+             lista("C_PROVINCIA,C_MUNICIPIO"), QStringLiteral("MUNICIPIOS"),
+             EtiquetaBusqueda::leer(catastral).columnasClave, 1,
+             "el municipio %1 ya no está en las tablas de códigos", "elija otro en la parcela"},
+            {Ambito::O, "EXP", "SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD",
+             lista("C_PRODUCTO,C_VARIEDAD"), QStringLiteral("VARIEDADES"),
+             lista("C_PRODUCTO,C_VARIEDAD"), 1,
+             "la variedad %1 ya no está en las tablas de códigos para su producto",
+             "elija otra en la parcela"},
+            {Ambito::O, "GAR", "SOL_GARANTIA_ACTIVIDADES", "CI_SOLICITUD",
+             lista("C_GARANTIA,C_PRODUCTO"), QStringLiteral("GARANTIAS_PRODUCTOS"),
+             lista("C_GARANTIA,C_PRODUCTO"), 0, garantia,
+             "bórrela y añada una que el producto admita"},
+        };
+    }();
+    return v;
+}
+
+bool aplica(Ambito a, const QString& tipoActividad) {
+    const bool o = tipoActividad == QLatin1String("O");
+    const bool m = tipoActividad == QLatin1String("M");
+    switch (a) {
+        case Ambito::Todas:
+            return true;
+        case Ambito::Operador:
+            return o || m;
+        case Ambito::O:
+            return o;
+        case Ambito::M:
+            return m;
+        case Ambito::Agrupacion:
+            return !o && !m;
+    }
+    return false;
+}
+
+// A code as the joins compare it: a whole number by its value, a text folded as the tables'
+// collation folds it; empty for none.
+QString parteClave(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (db::esEntero(v)) return QString::number(v.toLongLong());
+    if (db::esNumerico(v)) {
+        const double d = v.toDouble();
+        if (d == double(qint64(d))) return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    return text::plegar(v.toString().trimmed());
+}
+
+// The key of a row's columns from `desde`; none when a part is empty (nothing to look up).
+std::optional<QString> clave(const db::Statement& s, int desde, int partes) {
+    QStringList k;
+    for (int i = 0; i < partes; ++i) {
+        QString p = parteClave(s.value(desde + i));
+        if (p.isEmpty()) return std::nullopt;
+        k << p;
+    }
+    return k.join(QChar(0x1f));
+}
+
+QString columnas(const QStringList& c) {
+    QStringList v;
+    for (const QString& n : c) v << db::identificadorSql(n);
+    return v.join(QStringLiteral(", "));
+}
+
+QSet<QString> leerCodigos(db::Connection& bd, const QString& tabla, const QStringList& cols) {
+    db::Statement s = bd.prepare(QStringLiteral("SELECT ") + columnas(cols) +
+                                 QStringLiteral(" FROM ") + db::identificadorSql(tabla));
+    QSet<QString> v;
+    while (s.step())
+        if (const auto k = clave(s, 0, int(cols.size()))) v.insert(*k);
+    return v;
+}
+
+struct Hallada {
+    size_t orden;  // the first check of its table, so that a table's rows come together
+    const CodigoFila* codigo;
+    qint64 id;
+    QString valor;
+};
+
+std::vector<Hallada> halladas(db::Connection& bd, qint64 codigo, const QString& tipoActividad) {
+    const std::vector<CodigoFila>& codigos = codigosFila();
+    std::map<QString, QSet<QString>> tablas;
+    std::vector<Hallada> v;
+    QSet<QString> vistas;  // one refusal per row: its first code missing
+    for (size_t n = 0; n < codigos.size(); ++n) {
+        const CodigoFila& c = codigos[n];
+        if (!aplica(c.ambito, tipoActividad)) continue;
+        const QString cual = c.tablaCodigos + QLatin1Char('|') + c.columnasCodigos.join(',');
+        auto conjunto = tablas.find(cual);
+        if (conjunto == tablas.end())
+            conjunto =
+                tablas.emplace(cual, leerCodigos(bd, c.tablaCodigos, c.columnasCodigos)).first;
+        size_t orden = 0;
+        while (qstrcmp(codigos[orden].tabla, c.tabla) != 0) ++orden;
+        const QString tabla = db::identificadorSql(QLatin1String(c.tabla));
+        db::Statement s = bd.prepare(QStringLiteral("SELECT Id, ") + columnas(c.columnas) +
+                                     QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
+                                     db::identificadorSql(QLatin1String(c.columnaSolicitud)) +
+                                     QStringLiteral(" = ?1"));
+        s.bind(1, codigo);
+        while (s.step()) {
+            const auto k = clave(s, 1, int(c.columnas.size()));
+            if (!k || conjunto->second.contains(*k)) continue;
+            const qint64 id = s.int64(0);
+            const QString fila = tabla + QLatin1Char('|') + QString::number(id);
+            if (vistas.contains(fila)) continue;
+            vistas.insert(fila);
+            v.push_back({orden, &c, id, s.value(1 + c.nombrada).toString().trimmed()});
+        }
+    }
+    std::stable_sort(v.begin(), v.end(), [](const Hallada& a, const Hallada& b) {
+        return a.orden != b.orden ? a.orden < b.orden : a.id < b.id;
+    });
+    return v;
+}
+
+// The row as its window shows it, what its code lacks and what to do.
+QString descripcion(const Hallada& h, LecturaExportacion& lectura, qint64 codigo,
+                    const QString& tipoActividad) {
+    const CodigoFila& c = *h.codigo;
+    ConsultaExportacion& q =
+        lectura.consulta(QStringLiteral("SELECT * FROM %1 WHERE Id = ?1")
+                             .arg(db::identificadorSql(QLatin1String(c.tabla))));
+    q.abrir({h.id});
+    q.siguiente();
+    const CampoFila campo = [&](const char* columna) { return q.campo(columna); };
+    const DisposicionRegistro* d = disposicionRegistro(QLatin1String(c.registro), tipoActividad);
+    const QString lugar =
+        d ? lugarFila(*d, campo, lectura, codigo) : QStringLiteral("En los datos de la solicitud");
+    return lugar + QStringLiteral(": ") + QString::fromUtf8(c.falta).arg(h.valor) +
+           QStringLiteral("; ") + QString::fromUtf8(c.remedio);
+}
+
+}  // namespace
+
+std::optional<QString> rechazoCodigosRetirados(db::Connection& bd, qint64 codigo,
+                                               const QString& tipoActividad, const QString& verbo) {
+    const std::vector<Hallada> v = halladas(bd, codigo, tipoActividad);
+    if (v.empty()) return std::nullopt;
+    QString t = QStringLiteral(
+                    "Para %1 los datos de la solicitud, cambie estos datos, cuyos códigos ya no "
+                    "están en las tablas de códigos del programa y que su ventana muestra sin "
+                    "nombre:")
+                    .arg(verbo);
+    LecturaExportacion lectura(bd);
+    const int n = int(v.size());
+    for (int i = 0; i < n && i < kListadas; ++i)
+        t += QStringLiteral("\n- ") + descripcion(v[size_t(i)], lectura, codigo, tipoActividad) +
+             QLatin1Char('.');
+    if (n > kListadas) t += QStringLiteral("\ny %1 más.").arg(n - kListadas);
+    return t;
+}
+
+}  // namespace pi
