@@ -61,6 +61,15 @@ class Comprobacion {
   private:
     // "Para exportar" + the step's text.
     void rechazo(const QString& texto) { entero(QStringLiteral("Para ") + verbo_ + texto); }
+    // A count refused while the grid still lists rows deleted on trial says why they do not
+    // count and what the user can do in their window.
+    QString noCuentan(const char* tabla, const QString& filas) const {
+        if (!ausentes_->sinServicioQuitadas(tabla)) return {};
+        return QStringLiteral(" No cuentan ") + filas +
+               QStringLiteral(
+                   " que nombran un servicio técnico que la solicitud ya no tiene: "
+                   "elija en ellas uno de sus servicios técnicos o bórrelas.");
+    }
     void entero(const QString& texto) { sMostrarMensaje(texto, QStringLiteral("M")); }
     int filas(int numero) {
         const Seccion* s = estado_.seccion(numero);
@@ -119,9 +128,10 @@ class Comprobacion {
                                 .toLongLong());
         if (n == 0) {
             ventana_.ponPestanas(1);
-            rechazo(
-                QStringLiteral(" los datos de la solicitud debe especificar al menos una "
-                               "actividad."));
+            rechazo(QStringLiteral(" los datos de la solicitud debe especificar al menos una "
+                                   "actividad.") +
+                    noCuentan(o_ ? "SOL_ACTIVIDADES" : "SOL_ACTIVIDADES_M",
+                              QStringLiteral("las actividades")));
             return false;
         }
         if (!o_) return true;
@@ -213,7 +223,8 @@ class Comprobacion {
             rechazo(
                 QStringLiteral(" los datos de la solicitud debe especificar al menos una "
                                "Parcela Agrícola para las actividades de productor "
-                               "agrícola."));
+                               "agrícola.") +
+                noCuentan("SOL_EXPLOTACIONES_AGRARIAS", QStringLiteral("las parcelas agrícolas")));
             return false;
         }
         return true;

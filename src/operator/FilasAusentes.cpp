@@ -37,6 +37,12 @@ int FilasAusentes::quitadas(const char* tabla) const {
     }));
 }
 
+bool FilasAusentes::sinServicioQuitadas(const char* tabla) const {
+    return prueba_ && std::any_of(filas_.begin(), filas_.end(), [&](const FilaAQuitar& f) {
+               return f.motivo == MotivoQuitar::ServicioAusente && f.tabla == QLatin1String(tabla);
+           });
+}
+
 bool FilasAusentes::preguntar() {
     if (filas_.empty()) return true;
     return sMostrarMensaje(preguntaFilasAQuitar(filas_, verbo_), QStringLiteral("P")) ==

@@ -36,6 +36,9 @@ class FilasAusentes {
     bool enPrueba() const { return prueba_.has_value(); }
     // How many of the rows deleted on trial are of `tabla`.
     int quitadas(const char* tabla) const;
+    // Whether rows of `tabla` naming a missing service were deleted on trial: a grid may still
+    // list them, and a check that counts them finds them gone.
+    bool sinServicioQuitadas(const char* tabla) const;
     // The question that lists them; true when there are none or the user says yes.
     bool preguntar();
     // The output was made: the deletion stays and the grids that held the rows are read again.

@@ -594,7 +594,8 @@ TEST_F(ServiciosAusentesEditor, AYesDeletesExactlyThoseRowsAndTheFileIsWhole) {
 
 // The rows are asked about only once every other check has passed: a request another check
 // refuses (its services without a director; rows whose deletion would leave it without what a
-// check asks for, checked as if they were gone) hears of no rows and loses none.
+// check asks for, checked as if they were gone, and then told why those listed do not count)
+// hears of no rows and loses none.
 TEST_F(ServiciosAusentesEditor, ARefusedCheckAsksNothingAndDeletesNothing) {
     ponSolicitud11();
     base.dejarComprobable();
@@ -612,10 +613,13 @@ TEST_F(ServiciosAusentesEditor, ARefusedCheckAsksNothingAndDeletesNothing) {
          "UPDATE SOL_OPER_PROVEEDORES SET CI_SERTEC = 3 WHERE CI_SOLICITUD_DE = 11; "
          "UPDATE SOL_OPER_MANIPULADORES_M SET CI_SERTEC = 3 WHERE CI_SOLICITUD_PARA = 11; "
          "UPDATE SOL_MARCAS_COMERCIALES_M SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 11",
-         "debe especificar al menos una actividad."},
+         "debe especificar al menos una actividad. No cuentan las actividades que nombran un "
+         "servicio técnico que la solicitud ya no tiene: elija en ellas uno de sus servicios "
+         "técnicos o bórrelas."},
         // The only parcels of its activity name it.
         {"O", "10", "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 10",
-         "debe especificar al menos una Parcela Agrícola"},
+         "debe especificar al menos una Parcela Agrícola para las actividades de productor "
+         "agrícola. No cuentan las parcelas agrícolas que nombran un servicio técnico"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sentencia);
