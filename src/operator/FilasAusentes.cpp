@@ -7,6 +7,7 @@
 #include "operator/VistaEditor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pi {
 
@@ -19,7 +20,9 @@ FilasAusentes::~FilasAusentes() = default;
 
 bool FilasAusentes::probar() {
     db::Connection& bd = baseDatosAbierta();
-    filas_ = filasAQuitarAntesDeExportar(bd, codigoSolicitud(vista_), estado_.sTipoActividad);
+    filas_ = filasAQuitarAntesDeExportar(
+        bd, codigoSolicitud(vista_),
+        {1, estado_.sTipoActividad, vista_.marcado(QStringLiteral("chkSRAPI"))});
     if (filas_.empty()) return true;
     // Only the print gets here with unsaved changes.
     if (estado_.bCambioSolicitud()) {
@@ -47,11 +50,16 @@ void FilasAusentes::confirmar() {
     if (!prueba_) return;
     prueba_->commit();
     prueba_.reset();
-    // Of those rows only parcels and courses of a missing service are held by the editor.
-    Seccion* parcelas = estado_.seccion(RejillaExplotaciones);
-    if (quitadas("SOL_EXPLOTACIONES_AGRARIAS") > 0 && parcelas && parcelas->jgr)
-        CargajgrRejilla(estado_, vista_, *parcelas->jgr, parcelas->estado->datos,
-                        RejillaExplotaciones, parcelas->estado->bCambio);
+    // Of those rows the editor holds the parcels and courses of a missing service, and the
+    // producers and crop units of a tab it keeps disabled.
+    for (const auto& [tabla, numero] :
+         {std::pair{"SOL_EXPLOTACIONES_AGRARIAS", RejillaExplotaciones},
+          std::pair{"SOL_PRODUCTORES_API", RejillaProductores},
+          std::pair{"SOL_UHCS", RejillaUHC}}) {
+        Seccion* s = estado_.seccion(numero);
+        if (quitadas(tabla) > 0 && s && s->jgr)
+            CargajgrRejilla(estado_, vista_, *s->jgr, s->estado->datos, numero, s->estado->bCambio);
+    }
     if (quitadas("SOL_TITULOS_SSTT") > 0) vista_.CargarCursos();
 }
 
