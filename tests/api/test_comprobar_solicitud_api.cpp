@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -240,6 +241,48 @@ TEST_F(ComprobarApi, ExportAsksWithTheDateOnlyAndWritesTheFileOfTheType) {
     EXPECT_TRUE(QFile::exists(QDir(carpeta.path()).filePath(QStringLiteral("UNIG44444446.TXT"))));
     EXPECT_TRUE(guion->errores().empty());
     (void)f;
+}
+
+// Documents stored with a grouping's request that its skeleton does not list (one no longer
+// in force, one of another list) are listed in the documents tab after the skeleton's, and
+// each presented one goes out as the DOC line of what its row shows: every DOC line is a
+// presented row of the tab and every presented row has its line.
+TEST_F(ComprobarApi, StoredDocumentsOutOfTheSkeletonAreListedAsTheFileWritesThem) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
+        "VALUES (3, 40, '2020-03-01', 'S'), (3, 12, '2020-03-01', 'N'), (3, 13, NULL, 'S')"));
+    frmSolicitudes& f = abrirConSalidas(2);
+    f.estado().lMinProductores = 1;
+    const DatosRejilla& d = f.estado().datos(numero_rejilla::RejillaDocumentos).datos;
+    const auto celda = [&](int fila, const char* clave) {
+        return d.matriz(d.columna(QString::fromLatin1(clave)), fila).toString();
+    };
+    QStringList codigos;
+    std::map<QString, QString> presentados;  // code: the mark the tab shows
+    for (int fila = 0; fila < d.lNumFilas; ++fila) {
+        codigos << celda(fila, "C_DOCUMENTO");
+        if (celda(fila, "Presentado") == QLatin1String("1"))
+            presentados[celda(fila, "C_DOCUMENTO")] =
+                celda(fila, "Obligatorio") == QLatin1String("1") ? QStringLiteral("S")
+                                                                 : QStringLiteral("N");
+    }
+    // The skeleton's first.
+    EXPECT_EQ(codigos,
+              QStringList({QStringLiteral("40"), QStringLiteral("12"), QStringLiteral("13")}));
+    QTemporaryDir carpeta;
+    guion->esperaMensaje(QStringLiteral("con fecha 01/03/2020 . "), QStringLiteral("S"));
+    guion->esperaCarpeta(carpeta.path());
+    guion->esperaMensaje(QStringLiteral("APIG33333337.TXT se ha generado correctamente"));
+    pulsar("ID_Exportardatos");
+    QFile escrito(QDir(carpeta.path()).filePath(QStringLiteral("APIG33333337.TXT")));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    std::map<QString, QString> enFichero;
+    for (const QByteArray& l : escrito.readAll().split('\n'))
+        if (l.startsWith("DOC"))
+            enFichero[QString::number(l.mid(3, 3).toInt())] = QString::fromLatin1(l.mid(6, 1));
+    EXPECT_EQ(enFichero, presentados);
+    EXPECT_EQ(enFichero.size(), 2u);
+    EXPECT_TRUE(guion->errores().empty());
 }
 
 TEST_F(ComprobarApi, TheParcelsListingNeedsProducersAndParcels) {

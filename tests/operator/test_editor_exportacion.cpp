@@ -85,8 +85,8 @@ TEST_F(EditorExportacion, ExportarEscribeElFicheroDeLaSolicitudMostrada) {
     ponDigitoControl(QString(), QString());
     {
         test::GuionInstalado guion;
-        EXPECT_TRUE(
-            f->GeneraFichero(codigo, QStringLiteral("Inválido"), true, false, QStringLiteral("O")));
+        EXPECT_TRUE(f->GeneraFichero(codigo, QStringLiteral("Inválido"), true, false,
+                                     QStringLiteral("O")));
     }
     EXPECT_EQ(digitoControlDe(QString::number(codigo)).size(), 5);
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 1);
@@ -97,10 +97,10 @@ TEST_F(EditorExportacion, ExportarEscribeElFicheroDeLaSolicitudMostrada) {
 TEST_F(EditorExportacion, LaListaDeProductoresSinParcelaSeAbreDesdeElEditorYSeGuarda) {
     auto f = abrir();
     f->ponProductoresSinAsignar(MostrarProductoresSinAsignar);
-    const Instantanea lista(
-        {QStringLiteral("T_APE1"), QStringLiteral("T_APE2"), QStringLiteral("T_NOMBRE"),
-         QStringLiteral("T_CIFNIF")},
-        {{QStringLiteral("Abad"), QVariant(), QStringLiteral("Zoe"), QStringLiteral("33333333P")}});
+    const Instantanea lista({QStringLiteral("T_APE1"), QStringLiteral("T_APE2"),
+                             QStringLiteral("T_NOMBRE"), QStringLiteral("T_CIFNIF")},
+                            {{QStringLiteral("Abad"), QVariant(), QStringLiteral("Zoe"),
+                              QStringLiteral("33333333P")}});
     test::GuionInstalado guion;
     guion->esperaMensaje(QStringLiteral("Guardado con éxito en ") + rutaProductoresSinAsignar());
     int filas = -1;
@@ -453,8 +453,7 @@ TEST_F(ServiciosAusentesEditor, ANoWritesNothingAndDeletesNothing) {
     // request's data asks for.
     ponSolicitud11();
     const QStringList antes = filas();
-    const QString pregunta =
-        kLista11 + QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
+    const QString pregunta = kLista11 + QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
     for (const HerramientaVerbo& c : kExportarEImprimir) {
         SCOPED_TRACE(c.herramienta);
         ponDigitoControl(QString(), QString());
@@ -605,6 +604,7 @@ TEST_F(ServiciosAusentesEditor, AYesWithoutTheFileDeletesNothing) {
     EXPECT_TRUE(escritos().isEmpty());
 }
 
+}  // namespace
 // Rows of a section the editor keeps disabled for the request, stored by an earlier version: a
 // production request's producers without the API mark, a handling request's crop units. Both
 // tools list them before the output; a no writes nothing and deletes nothing; a yes deletes
@@ -685,7 +685,6 @@ TEST_F(ServiciosAusentesEditor, RowsOfASectionTheEditorDoesNotShowAreListedAndGo
     }
 }
 
-}  // namespace
 
 namespace {
 
