@@ -659,13 +659,7 @@ TEST_F(ServiciosAusentesEditor, RowsOfASectionTheEditorDoesNotShowAreListedAndGo
         const QByteArray antes = exportado(c, QString());
         ASSERT_GT(antes.size(), 0);
         base.bd().exec(QLatin1String(c.fila));
-        const QString lista =
-            QStringLiteral(
-                "Estas filas de la solicitud están en una sección que esta solicitud "
-                "no muestra: ninguna ventana las lista y el fichero de exportación las "
-                "llevaría:\n") +
-            QString::fromUtf8(c.lista) +
-            QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
+        const QString lista = test::preguntaFilasSinVentana(QString::fromUtf8(c.lista));
         for (const HerramientaVerbo& h : kExportarEImprimir) {
             SCOPED_TRACE(h.herramienta);
             ponDigitoControl(QString(), QString());
