@@ -186,6 +186,26 @@ BENCHMARK(BM_FilasSinActividad)
     ->ArgName("solicitud")
     ->Unit(benchmark::kMillisecond);
 
+// The rows of a section the operator editor does not show for the request, by its stored API
+// mark: one seek along each table's index says whether there are any.
+void BM_FilasSinVentana(benchmark::State& state) {
+    buscarFrenteAlCrudo(
+        state,
+        [](db::Connection& bd, qint64 codigo, const QString& clase) {
+            const bool api = bd.scalar(QStringLiteral("SELECT T_API = 'S' FROM SOLICITUDES WHERE "
+                                                      "CI_SOLICITUD = ?"),
+                                       {codigo})
+                                 .toBool();
+            return filasSinVentana(bd, codigo, {1, clase, api});
+        },
+        0.05);
+}
+BENCHMARK(BM_FilasSinVentana)
+    ->Arg(10)
+    ->Arg(200)
+    ->ArgName("solicitud")
+    ->Unit(benchmark::kMillisecond);
+
 // The check the export makes before asking anything (parcels naming a producer, UHC or service
 // the request has not), against the same raw pass: one pass over the parcels, probing the
 // indexes of the rows they name.

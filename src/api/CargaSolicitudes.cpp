@@ -209,11 +209,15 @@ void CargajgrRejilla(EstadoSolicitudes& estado, VistaSolicitudes& vista, Rejilla
                 break;
             case C::Documentos: {
                 const QString operacion = QString::number(estado.iTipoActividadDocumentos);
-                LlenarRejillaDesdeSentencia(
-                    estado.bAltaSolicitud()
-                        ? sSqlDocumentosEsqueleto(tipo, operacion, QString())
-                        : sSqlDocumentosSolicitud(codigo, tipo, operacion, QString()),
-                    rejilla, datos);
+                // A stored request lists every document stored with it, the skeleton's and any
+                // other: the export writes each one presented.
+                if (estado.bAltaSolicitud())
+                    LlenarRejillaDesdeSentencia(sSqlDocumentosEsqueleto(tipo, operacion, QString()),
+                                                rejilla, datos);
+                else
+                    LlenarRejillaDocumentos(
+                        sSqlDocumentosAlmacenados(codigo, tipo, operacion, QString()), rejilla,
+                        datos);
                 break;
             }
         }

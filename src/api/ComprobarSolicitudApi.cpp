@@ -15,6 +15,7 @@
 #include "export/Disposiciones.h"
 #include "export/CodigosRetirados.h"
 #include "export/Exportacion.h"
+#include "export/FilasAusentes.h"
 #include "export/LugarFila.h"
 #include "export/ParcelasSinFila.h"
 #include "platform/db/Database.h"
@@ -22,6 +23,7 @@
 #include "reports/DatosListados.h"
 
 #include <optional>
+#include <utility>
 
 namespace pi {
 
@@ -87,6 +89,19 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         sMostrarMensaje(*deMas, QStringLiteral("M"));
         return false;
     }
+    // The rows the file cannot carry are asked about last, right before the output, and every
+    // check sees the request without them.
+    FilasAusentes ausentes(
+        codigo, {estado.tipoSolicitud(), QString(), false},
+        bExportar ? QStringLiteral("exportar") : QStringLiteral("imprimir"),
+        estado.bCambioSolicitud(), [&](const FilasAusentes& quitadas) {
+            for (const auto& [tabla, numero] :
+                 {std::pair{"SOL_PRODUCTORES_API", RejillaProductores},
+                  std::pair{"SOL_UHCS", RejillaUHC}, std::pair{"SOL_PARCELAS_API", RejillaParcelas},
+                  std::pair{"SOL_APIS_UNION", RejillaAPIs}})
+                if (quitadas.quitadas(tabla) > 0) CargarSeccion(estado, vista, numero);
+        });
+    if (!ausentes.probar()) return false;
     if (const std::optional<QString> retirados = rechazoCodigosRetirados(
             baseDatosAbierta(), codigo, QString(),
             bExportar ? QStringLiteral("exportar") : QStringLiteral("imprimir"))) {
@@ -135,8 +150,12 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
                                          [&] { salida.MostrarDocumentosParaCorregir(); }))
         return false;
     if (bExportar) {
-        salida.ProcesoExportacion(codigo, vista.texto(QStringLiteral("fpCifNif")),
-                                  vista.texto(QStringLiteral("fpFecha")), estado.tipoSolicitud());
+        if (!ausentes.preguntar()) return false;
+        // The deletion stays only once the file is written.
+        if (salida.ProcesoExportacion(codigo, vista.texto(QStringLiteral("fpCifNif")),
+                                      vista.texto(QStringLiteral("fpFecha")),
+                                      estado.tipoSolicitud()))
+            ausentes.confirmar();
         return true;
     }
     // A parcel the code's run would refuse: its refusal alone says that nothing was printed.
@@ -145,6 +164,7 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         sMostrarMensaje(*rechazo, QStringLiteral("M"));
         return false;
     }
+    if (!ausentes.preguntar()) return false;
     // The printed form must show this request's control code, never an earlier one.
     if (!salida.GeneraFichero(codigo)) {
         sMostrarMensaje(QStringLiteral("No es posible imprimir los datos de la solicitud: no se "
@@ -152,6 +172,7 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
                         QStringLiteral("M"));
         return false;
     }
+    ausentes.confirmar();
     salida.Imprimir(ImpresoDe(estado, vista,
                               vista.marcado(QStringLiteral("chkUnionExcede")) ? 1 : 2,
                               vista.texto(QStringLiteral("fpProvincia_Pre"))));

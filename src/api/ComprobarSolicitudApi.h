@@ -25,8 +25,8 @@ class SalidaSolicitudApi {
     // false when it could not be made (the user has been told why).
     virtual bool GeneraFichero(qint64 codigo) = 0;
     // Asks (with the request's date), lets the user choose the folder, writes the export file
-    // named after the type and CIF/NIF, and tells the outcome.
-    virtual void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
+    // named after the type and CIF/NIF, and tells the outcome; true when the file was written.
+    virtual bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
                                     int tipoSolicitud) = 0;
     // The printed recognition form in the preview.
     virtual void Imprimir(const ImpresoSolicitudApi& impreso) = 0;

@@ -5,6 +5,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
+#include "common/FunSentencias.h"
 #include "platform/rejilla/Rejilla.h"
 #include "platform/db/ConsultasGuardadas.h"
 
@@ -101,6 +102,17 @@ void LlenarRejillaDesdeSentencia(const SentenciaSql& s, Rejilla& rejilla, DatosR
     db::Statement sentencia = baseDatosAbierta().prepare(s.texto);
     sentencia.bindAll(s.valores);
     llenarRejilla(sentencia, rejilla, datos);
+}
+
+void LlenarRejillaDocumentos(const SentenciaSql& documentos, Rejilla& rejilla,
+                             DatosRejilla& datos) {
+    ConfirmarFilaPendiente(rejilla);
+    const Instantanea lista = accesoDatosAbierto().LeerLista(documentos.texto, documentos.valores);
+    DatosRejilla nuevos;
+    LlenarDocumentosSolicitud(lista, nuevos, clavesDe(rejilla));
+    datos = std::move(nuevos);
+    rejilla.ponNumFilas(datos.lNumFilas);
+    rejilla.refrescar();
 }
 
 }  // namespace pi

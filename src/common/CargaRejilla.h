@@ -29,5 +29,8 @@ void LlenarRejillaDesdeConsulta(const QString& consulta, const QVariantList& par
                                 Rejilla& rejilla, DatosRejilla& datos);
 void LlenarRejillaDesdeSentencia(const SentenciaSql& sentencia, Rejilla& rejilla,
                                  DatosRejilla& datos);
+// A documents grid from the skeleton and every stored document (sSqlDocumentosUnion), one row
+// per document (LlenarDocumentosSolicitud); a failure raises before data or grid are touched.
+void LlenarRejillaDocumentos(const SentenciaSql& documentos, Rejilla& rejilla, DatosRejilla& datos);
 
 }  // namespace pi

@@ -122,6 +122,9 @@ SentenciaSql todosAlmacenados(qint64 codigoSolicitud, const QString& tipoSolicit
 }
 
 const QString kPorOrden = QStringLiteral(" ORDER BY N_ORDEN, C_DOCUMENTO");
+// A document the skeleton does not list (no N_ORDEN) comes last.
+const QString kPorOrdenFueraAlFinal =
+    QStringLiteral(" ORDER BY N_ORDEN IS NULL, N_ORDEN, C_DOCUMENTO");
 
 }  // namespace
 
@@ -154,6 +157,15 @@ SentenciaSql sSqlDocumentosSolicitud(qint64 codigoSolicitud, const QString& tipo
     return s;
 }
 
+SentenciaSql sSqlDocumentosAlmacenados(qint64 codigoSolicitud, const QString& tipoSolicitud,
+                                       const QString& operacion, const QString& marcaApi,
+                                       const QStringList& valoresExtra) {
+    SentenciaSql s =
+        todosAlmacenados(codigoSolicitud, tipoSolicitud, operacion, marcaApi, valoresExtra);
+    s.texto += kPorOrdenFueraAlFinal;
+    return s;
+}
+
 SentenciaSql sSqlDocumentosUnion(qint64 codigoSolicitud, const QString& tipoSolicitud,
                                  const QString& operacion, const QString& marcaApi,
                                  const QStringList& valoresExtra) {
@@ -165,7 +177,7 @@ SentenciaSql sSqlDocumentosUnion(qint64 codigoSolicitud, const QString& tipoSoli
     // last.
     SentenciaSql s;
     s.texto = QStringLiteral("SELECT * FROM (") + e.texto + QStringLiteral(" UNION ") + a.texto +
-              QStringLiteral(") ORDER BY N_ORDEN IS NULL, N_ORDEN, C_DOCUMENTO, Existe DESC");
+              QStringLiteral(")") + kPorOrdenFueraAlFinal + QStringLiteral(", Existe DESC");
     s.valores = e.valores + a.valores;
     return s;
 }

@@ -35,6 +35,12 @@ SentenciaSql sSqlDocumentosSolicitud(qint64 codigoSolicitud, const QString& tipo
                                      const QString& operacion, const QString& marcaApi,
                                      const QStringList& valoresExtra = {});
 
+// Every document stored with the request, those the skeleton does not list among them (after
+// the skeleton's, as sSqlDocumentosUnion shows them).
+SentenciaSql sSqlDocumentosAlmacenados(qint64 codigoSolicitud, const QString& tipoSolicitud,
+                                       const QString& operacion, const QString& marcaApi,
+                                       const QStringList& valoresExtra = {});
+
 // The skeleton and every document stored with the request, by N_ORDEN: a stored document the
 // skeleton does not list comes last, with the obligation it was stored with while presented.
 // A document that is in the skeleton and stored comes twice (Existe 0 and 1); the two rows

@@ -195,12 +195,56 @@ std::vector<FilaAQuitar> buscar(db::Connection& bd, qint64 codigo, const QString
         while (q.siguiente()) {
             const qint64 id = q.campo("ID").toLongLong();
             if (!vistas.insert({b.tabla, id}).second) continue;
-            filas.push_back({b.tabla, id, b.motivo,
-                             servicio ? q.campo("CI_SERTEC").toLongLong() : 0,
-                             lugarFila(*d, campo, lectura, codigo, !servicio)});
+            filas.push_back(
+                {b.tabla, id, b.motivo, servicio ? q.campo("CI_SERTEC").toLongLong() : 0,
+                 lugarFila(*d, campo, lectura, codigo, b.motivo == MotivoQuitar::SinActividad)});
         }
     }
     return filas;
+}
+
+// The sections no window of the request's editor shows, with the record the file writes their
+// rows as; every one has the request in CI_SOLICITUD.
+struct TablaSinVentana {
+    const char* tabla;
+    const char* registro;
+};
+constexpr TablaSinVentana kServicios{"SOL_SERVICIOS_TECNICOS", "SER"};
+constexpr TablaSinVentana kCursos{"SOL_TITULOS_SSTT", "CUR"};
+constexpr TablaSinVentana kUhcs{"SOL_UHCS", "UHC"};
+constexpr TablaSinVentana kProductores{"SOL_PRODUCTORES_API", "PRO"};
+constexpr TablaSinVentana kParcelas{"SOL_PARCELAS_API", "PAR"};
+constexpr TablaSinVentana kUnion{"SOL_APIS_UNION", "UNI"};
+
+std::vector<TablaSinVentana> tablasSinVentana(const VentanasSolicitud& v) {
+    switch (v.tipoSolicitud) {
+        case 1: {
+            // Only the recognition editor lists grouping parcels and member groupings; the
+            // "Productores" tab needs the API mark, and the "UHCs" tab is a production one.
+            std::vector<TablaSinVentana> t{kParcelas, kUnion};
+            if (!v.api) t.push_back(kProductores);
+            if (v.tipoActividad == QLatin1String("M")) t.push_back(kUhcs);
+            return t;
+        }
+        case 2:
+            return {kServicios, kCursos, kUnion};
+        case 3:
+            return {kServicios, kCursos, kUhcs, kProductores, kParcelas};
+        default:
+            return {};
+    }
+}
+
+std::vector<Busqueda> porVentana(const VentanasSolicitud& v) {
+    std::vector<Busqueda> b;
+    for (const TablaSinVentana& t : tablasSinVentana(v)) {
+        const QString tabla = QLatin1String(t.tabla);
+        b.push_back(
+            {MotivoQuitar::SinVentana, tabla, t.registro,
+             QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE CI_SOLICITUD = ?1)").arg(tabla),
+             QStringLiteral("SELECT * FROM %1 WHERE CI_SOLICITUD = ?1 ORDER BY Id").arg(tabla)});
+    }
+    return b;
 }
 
 // The rows of one reason under their heading, the first ten of them; "" when there are none.
@@ -213,22 +257,31 @@ QString listaDe(const std::vector<FilaAQuitar>& filas, MotivoQuitar motivo) {
     }
     if (n == 0) return {};
     if (n > kListadas) lineas << QStringLiteral("y %1 más.").arg(n - kListadas);
-    const QString cabeza =
-        motivo == MotivoQuitar::ServicioAusente
-            ? QStringLiteral(
-                  "Estas filas de la solicitud nombran un servicio técnico que la "
-                  "solicitud ya no tiene, y el fichero de exportación no puede "
-                  "llevarlas:")
-            : QStringLiteral(
-                  "Estas filas de la solicitud son de una actividad que la solicitud "
-                  "no tiene: ninguna rejilla las muestra y el fichero de exportación "
-                  "no las lleva:");
+    QString cabeza;
+    switch (motivo) {
+        case MotivoQuitar::ServicioAusente:
+            cabeza = QStringLiteral(
+                "Estas filas de la solicitud nombran un servicio técnico que la solicitud ya no "
+                "tiene, y el fichero de exportación no puede llevarlas:");
+            break;
+        case MotivoQuitar::SinActividad:
+            cabeza = QStringLiteral(
+                "Estas filas de la solicitud son de una actividad que la solicitud no tiene: "
+                "ninguna rejilla las muestra y el fichero de exportación no las lleva:");
+            break;
+        case MotivoQuitar::SinVentana:
+            cabeza = QStringLiteral(
+                "Estas filas de la solicitud están en una sección que esta solicitud no muestra: "
+                "ninguna ventana las lista y el fichero de exportación las llevaría:");
+            break;
+    }
     return cabeza + QLatin1Char('\n') + lineas.join(QLatin1Char('\n'));
 }
 
 QString listaFilas(const std::vector<FilaAQuitar>& filas) {
     QStringList partes;
-    for (MotivoQuitar m : {MotivoQuitar::ServicioAusente, MotivoQuitar::SinActividad})
+    for (MotivoQuitar m :
+         {MotivoQuitar::ServicioAusente, MotivoQuitar::SinActividad, MotivoQuitar::SinVentana})
         if (const QString l = listaDe(filas, m); !l.isEmpty()) partes << l;
     return partes.join(QLatin1Char('\n'));
 }
@@ -245,10 +298,17 @@ std::vector<FilaAQuitar> filasSinActividad(db::Connection& bd, qint64 codigo,
     return buscar(bd, codigo, tipoActividad, porActividad(tipoActividad));
 }
 
+std::vector<FilaAQuitar> filasSinVentana(db::Connection& bd, qint64 codigo,
+                                         const VentanasSolicitud& ventanas) {
+    return buscar(bd, codigo, ventanas.tipoActividad, porVentana(ventanas));
+}
+
 std::vector<FilaAQuitar> filasAQuitarAntesDeExportar(db::Connection& bd, qint64 codigo,
-                                                     const QString& tipoActividad) {
+                                                     const VentanasSolicitud& ventanas) {
+    const QString& tipoActividad = ventanas.tipoActividad;
     std::vector<Busqueda> busquedas = porServicio(tipoActividad);
     for (Busqueda& b : porActividad(tipoActividad)) busquedas.push_back(std::move(b));
+    for (Busqueda& b : porVentana(ventanas)) busquedas.push_back(std::move(b));
     return buscar(bd, codigo, tipoActividad, busquedas);
 }
 

@@ -18,7 +18,19 @@ class Connection;
 // - SinActividad: it hangs from an activity (regulation and product; for a handling request
 //   also activity type, guarantee and service) the request has no row for; no grid lists it
 //   and the export, which writes it under its activity, leaves it out.
-enum class MotivoQuitar { ServicioAusente, SinActividad };
+// - SinVentana: it is in a section the request's editor does not show for its type, kind and
+//   API mark (a disabled tab, a hidden frame, another editor's section); the export would
+//   write it unseen.
+enum class MotivoQuitar { ServicioAusente, SinActividad, SinVentana };
+
+// The editor a request is shown in, which decides the sections its windows list: the operator
+// editor (request type 1) by activity kind ("O", "M") and API mark, the recognition editor by
+// request type (2 a grouping, 3 a union; no kind).
+struct VentanasSolicitud {
+    int tipoSolicitud = 1;
+    QString tipoActividad;
+    bool api = false;
+};
 
 struct FilaAQuitar {
     QString tabla;
@@ -40,11 +52,18 @@ std::vector<FilaAQuitar> filasConServicioAusente(db::Connection& bd, qint64 codi
 std::vector<FilaAQuitar> filasSinActividad(db::Connection& bd, qint64 codigo,
                                            const QString& tipoActividad);
 
-// Both, each row once (under its missing service when it is both), the service rows first.
+// The rows of the sections its editor does not show: the grouping parcels and member
+// groupings of an operator request, its producers without the API mark and the crop units of
+// a handling one; the technical services and courses of a recognition request, the member
+// groupings of a grouping's and the producers, crop units and parcels of a union's.
+std::vector<FilaAQuitar> filasSinVentana(db::Connection& bd, qint64 codigo,
+                                         const VentanasSolicitud& ventanas);
+
+// All three, each row once (under the first reason that finds it), the service rows first.
 // One statement along the indexes finds whether there are any; only then each table that has
 // some is read.
 std::vector<FilaAQuitar> filasAQuitarAntesDeExportar(db::Connection& bd, qint64 codigo,
-                                                     const QString& tipoActividad);
+                                                     const VentanasSolicitud& ventanas);
 
 // The question that lists them by reason (the first ten of each, then "y N más.") and asks
 // whether to delete them so that the request can be exported or printed (`verbo`:

@@ -7,11 +7,11 @@
 #include "common/Comprobaciones.h"
 #include "common/LimpiarSolicitud.h"
 #include "export/CodigosRetirados.h"
+#include "export/FilasAusentes.h"
 #include "export/ParcelasSinFila.h"
 #include "operator/CantidadesActividad.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
-#include "operator/FilasAusentes.h"
 #include "operator/LimitesServicio.h"
 #include "operator/VistaEditor.h"
 #include "common/Comun.h"
@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace pi {
 
@@ -47,7 +48,10 @@ class Comprobacion {
     bool ejecutar() {
         // The rows the file cannot carry are asked about last, right before the output, and
         // every check sees the request without them.
-        FilasAusentes ausentes(estado_, vista_, verbo_);
+        FilasAusentes ausentes(
+            codigo_, {1, estado_.sTipoActividad, vista_.marcado(QStringLiteral("chkSRAPI"))},
+            verbo_, estado_.bCambioSolicitud(),
+            [this](const FilasAusentes& quitadas) { recargar(quitadas); });
         if (!ausentes.probar()) return false;
         ausentes_ = &ausentes;
         if (!serviciosYCursos() || !actividades() || !codigosEnTablas() || !productoresApi() ||
@@ -59,6 +63,21 @@ class Comprobacion {
     }
 
   private:
+    // The grids that held rows whose deletion stays: the parcels and courses of a missing
+    // service, and the producers and crop units of a tab the editor keeps disabled.
+    void recargar(const FilasAusentes& quitadas) {
+        for (const auto& [tabla, numero] :
+             {std::pair{"SOL_EXPLOTACIONES_AGRARIAS", RejillaExplotaciones},
+              std::pair{"SOL_PRODUCTORES_API", RejillaProductores},
+              std::pair{"SOL_UHCS", RejillaUHC}}) {
+            Seccion* s = estado_.seccion(numero);
+            if (quitadas.quitadas(tabla) > 0 && s && s->jgr)
+                CargajgrRejilla(estado_, vista_, *s->jgr, s->estado->datos, numero,
+                                s->estado->bCambio);
+        }
+        if (quitadas.quitadas("SOL_TITULOS_SSTT") > 0) vista_.CargarCursos();
+    }
+
     // "Para exportar" + the step's text.
     void rechazo(const QString& texto) { entero(QStringLiteral("Para ") + verbo_ + texto); }
     // A count refused while the grid still lists rows deleted on trial says why they do not

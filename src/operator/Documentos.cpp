@@ -2,6 +2,7 @@
 
 #include "app/Globales.h"
 #include "app/Instantanea.h"
+#include "common/CargaRejilla.h"
 #include "common/Comprobaciones.h"
 #include "common/DatosRejilla.h"
 #include "common/FunSentencias.h"
@@ -53,21 +54,12 @@ struct InsercionRechazada {
 }  // namespace
 
 void CargarDocumentos(EstadoEditor& estado, const VistaEditor& vista, Rejilla& rejilla) {
-    ConfirmarFilaPendiente(rejilla);
     const SentenciaSql s = sSqlDocumentosUnion(
         codigoSolicitud(vista), estado.sTipoActividad,
         vista.marcado(clave("Option1")) ? QStringLiteral("A") : QStringLiteral("M"),
         vista.marcado(clave("chkSRAPI")) ? QStringLiteral("S") : QStringLiteral("N"));
-    const Instantanea lista = accesoDatosAbierto().LeerLista(s.texto, s.valores);
-    QStringList claves;
-    for (int c = 1; c <= rejilla.numColumnas(); ++c) claves << rejilla.claveColumna(c);
-    DatosRejilla nuevos;
-    LlenarDocumentosSolicitud(lista, nuevos, claves);
-
     DatosRejilla& datos = estado.datos(RejillaDocumentos).datos;
-    datos = std::move(nuevos);
-    rejilla.ponNumFilas(datos.lNumFilas);
-    rejilla.refrescar();
+    LlenarRejillaDocumentos(s, rejilla, datos);
     if (datos.lNumFilas > 0) rejilla.ponFilaActual(1);
     estado.PonerEstadoRejilla(BarraRefrescar, RejillaDocumentos);
 }

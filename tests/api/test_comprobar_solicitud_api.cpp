@@ -8,6 +8,7 @@
 #include "common/DigitoControl.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "platform/widgets/Pestanas.h"
+#include "support/ServiciosFichero.h"
 #include "support/Soporte.h"
 #include "SolicitudesApi.h"
 
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -252,6 +254,126 @@ TEST_F(ComprobarApi, ExportAsksWithTheDateOnlyAndWritesTheFileOfTheType) {
     EXPECT_TRUE(QFile::exists(QDir(carpeta.path()).filePath(QStringLiteral("UNIG44444446.TXT"))));
     EXPECT_TRUE(guion->errores().empty());
     (void)f;
+}
+
+// Documents stored with a grouping's request that its skeleton does not list (one no longer
+// in force, one of another list) are listed in the documents tab after the skeleton's, and
+// each presented one goes out as the DOC line of what its row shows: every DOC line is a
+// presented row of the tab and every presented row has its line.
+TEST_F(ComprobarApi, StoredDocumentsOutOfTheSkeletonAreListedAsTheFileWritesThem) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
+        "VALUES (3, 40, '2020-03-01', 'S'), (3, 12, '2020-03-01', 'N'), (3, 13, NULL, 'S')"));
+    frmSolicitudes& f = abrirConSalidas(2);
+    f.estado().lMinProductores = 1;
+    const DatosRejilla& d = f.estado().datos(numero_rejilla::RejillaDocumentos).datos;
+    const auto celda = [&](int fila, const char* clave) {
+        return d.matriz(d.columna(QString::fromLatin1(clave)), fila).toString();
+    };
+    QStringList codigos;
+    std::map<QString, QString> presentados;  // code: the mark the tab shows
+    for (int fila = 0; fila < d.lNumFilas; ++fila) {
+        codigos << celda(fila, "C_DOCUMENTO");
+        if (celda(fila, "Presentado") == QLatin1String("1"))
+            presentados[celda(fila, "C_DOCUMENTO")] =
+                celda(fila, "Obligatorio") == QLatin1String("1") ? QStringLiteral("S")
+                                                                 : QStringLiteral("N");
+    }
+    // The skeleton's first.
+    EXPECT_EQ(codigos,
+              QStringList({QStringLiteral("40"), QStringLiteral("12"), QStringLiteral("13")}));
+    QTemporaryDir carpeta;
+    guion->esperaMensaje(QStringLiteral("con fecha 01/03/2020 . "), QStringLiteral("S"));
+    guion->esperaCarpeta(carpeta.path());
+    guion->esperaMensaje(QStringLiteral("APIG33333337.TXT se ha generado correctamente"));
+    pulsar("ID_Exportardatos");
+    QFile escrito(QDir(carpeta.path()).filePath(QStringLiteral("APIG33333337.TXT")));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    std::map<QString, QString> enFichero;
+    for (const QByteArray& l : escrito.readAll().split('\n'))
+        if (l.startsWith("DOC"))
+            enFichero[QString::number(l.mid(3, 3).toInt())] = QString::fromLatin1(l.mid(6, 1));
+    EXPECT_EQ(enFichero, presentados);
+    EXPECT_EQ(enFichero.size(), 2u);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// Rows of a section the recognition editor does not show for the request's type, stored by an
+// earlier version: a grouping's technical services and courses, a union's producers. Both tools
+// list them once every check has passed (the union's producers, which have no parcel, refuse
+// nothing); a no writes nothing, prints nothing and deletes nothing; a yes deletes exactly
+// those, and the file is the one the request gave before they were stored.
+TEST_F(ComprobarApi, RowsOfASectionTheEditorDoesNotShowAreListedAndGoOnlyOnAYes) {
+    struct Caso {
+        int tipo;
+        const char* fichero;
+        const char* filas;
+        const char* lista;
+        const char* tablas[2];
+    };
+    const Caso casos[] = {
+        {2,
+         "APIG33333337.TXT",
+         "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, T_DNINIF_ST, "
+         "T_NOMBRE_ST, DIRECTOR, T_PLANESTUDIOS) VALUES (3, 9, 'P', '29999999X', 'Rosa', 1, 0); "
+         "INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO) VALUES (3, 9, 'CUR99')",
+         "- En «Servicios técnicos», el servicio técnico con CIF/NIF 29999999X (Rosa).\n"
+         "- En «Servicios técnicos», el curso CUR99 del servicio técnico con CIF/NIF 29999999X "
+         "(Rosa).",
+         {"SOL_SERVICIOS_TECNICOS", "SOL_TITULOS_SSTT"}},
+        {3,
+         "UNIG44444446.TXT",
+         "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, "
+         "T_NOMBRE, T_APE1, L_ROTACION) VALUES (4, 9, 'F', '99999999R', 'Eva', 'Gil', 0)",
+         "- En «Productores», el productor con CIF/NIF 99999999R (Eva Gil).",
+         {"SOL_PRODUCTORES_API", "SOL_PRODUCTORES_API"}},
+    };
+    QTemporaryDir carpeta;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QString codigo = QString::number(c.tipo + 1);
+        const auto cuantas = [&] {
+            qint64 n = 0;
+            for (const char* t : {c.tablas[0], c.tablas[1]})
+                n += base.bd()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CI_SOLICITUD = %2")
+                                     .arg(QLatin1String(t), codigo))
+                         .toLongLong();
+            return n;
+        };
+        const auto exportado = [&](const QString& pregunta) {
+            if (!pregunta.isEmpty()) guion->esperaMensaje(pregunta, QStringLiteral("S"));
+            guion->esperaMensaje(QStringLiteral("con fecha 01/03/2020 . "), QStringLiteral("S"));
+            guion->esperaCarpeta(carpeta.path());
+            guion->esperaMensaje(QLatin1String(c.fichero) +
+                                 QStringLiteral(" se ha generado correctamente"));
+            pulsar("ID_Exportardatos");
+            guion->verificar();
+            QFile f(QDir(carpeta.path()).filePath(QLatin1String(c.fichero)));
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            f.remove();
+            return bytes;
+        };
+        abrirConSalidas(c.tipo).estado().lMinProductores = 1;
+        const QByteArray antes = exportado(QString());
+        ASSERT_GT(antes.size(), 0);
+        base.bd().exec(QString::fromUtf8(c.filas));
+        const qint64 guardadas = cuantas();
+        const QString lista = test::preguntaFilasSinVentana(QString::fromUtf8(c.lista));
+        for (const char* verbo : {"exportar", "imprimir"}) {
+            SCOPED_TRACE(verbo);
+            guion->esperaMensaje(lista + QLatin1String(verbo), QStringLiteral("N"));
+            pulsar(qstrcmp(verbo, "exportar") == 0 ? "ID_Exportardatos" : "ID_Imprimir");
+            guion->verificar();
+            EXPECT_EQ(cuantas(), guardadas);
+            EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
+            EXPECT_TRUE(impresos.empty());
+        }
+        EXPECT_EQ(exportado(lista + QStringLiteral("exportar")), antes);
+        EXPECT_EQ(cuantas(), 0);
+        f_.reset();
+    }
+    EXPECT_TRUE(guion->errores().empty());
 }
 
 TEST_F(ComprobarApi, TheParcelsListingNeedsProducersAndParcels) {

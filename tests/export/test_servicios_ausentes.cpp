@@ -6,6 +6,8 @@
 #include "export/ServiciosAusentes.h"
 #include "support/ServiciosFichero.h"
 
+#include <functional>
+
 namespace pi::test {
 namespace {
 
@@ -32,7 +34,16 @@ struct Caso {
     const char* tipo;
     std::vector<Esperada> filas;
 };
-using Buscar = std::vector<FilaAQuitar> (*)(db::Connection&, qint64, const QString&);
+using Buscar = std::function<std::vector<FilaAQuitar>(db::Connection&, qint64, const QString&)>;
+
+// The windows of a sample request as its editor shows it stored: its type and API mark.
+VentanasSolicitud ventanasDe(db::Connection& bd, qint64 codigo, const QString& tipo) {
+    db::Statement s = bd.prepare(
+        QStringLiteral("SELECT C_TIPO_SOLICITUD, T_API FROM SOLICITUDES WHERE CI_SOLICITUD = ?"));
+    s.bind(1, codigo);
+    if (!s.step()) return {1, tipo, false};
+    return {s.text(0).toInt(), tipo, s.text(1) == QLatin1String("S")};
+}
 
 void comprobarCasos(db::Connection& bd, const std::vector<Caso>& casos, Buscar buscar) {
     for (const Caso& c : casos) {
@@ -215,7 +226,110 @@ TEST_F(ServiciosAusentes, LasFilasSinActividadSeEncuentranPorLaClaveDelFichero) 
             {"the handling sample has none", "", 11, "M", {}},
             {"a recognition request has none", "", 12, "", {}},
         },
-        filasAQuitarAntesDeExportar);
+        [](db::Connection& bd, qint64 codigo, const QString& tipo) {
+            return filasAQuitarAntesDeExportar(bd, codigo, ventanasDe(bd, codigo, tipo));
+        });
+}
+
+// Rows of a section the request's editor does not show for its type, kind and mark, found
+// whole and named by what they hold; the samples, which hold none, give none.
+TEST_F(ServiciosAusentes, LasFilasDeSeccionesQueLaVentanaNoMuestraSeEncuentranTodas) {
+    const char* const productor =
+        "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, "
+        "T_NOMBRE, T_APE1, L_ROTACION) VALUES (%1, 9, 'F', '99999999R', 'Eva', 'Gil', 0)";
+    const char* const otras =
+        "INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (%1, 9, 'Vega'); "
+        "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, "
+        "C_POLIGONO, C_PARCELA, N_SUPERFICIE, C_UNIDAD) VALUES (%1, 9, 41, 12, 5, 50, 1, 'HAS.'); "
+        "INSERT INTO SOL_APIS_UNION (CI_SOLICITUD, C_REGISTRO_API, D_API) VALUES "
+        "(%1, '411200009', 'API Nueve'); "
+        "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, T_DNINIF_ST, "
+        "T_NOMBRE_ST, DIRECTOR, T_PLANESTUDIOS) VALUES (%1, 9, 'P', '29999999X', 'Rosa', 1, 0); "
+        "INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO) VALUES (%1, 9, 'CUR99')";
+    const QString pro = u("En «Productores», el productor con CIF/NIF 99999999R (Eva Gil)");
+    const QString uhc = u("En «Unidades homogéneas de cultivo», la UHC «Vega»");
+    const QString par = u("En «Parcelas», la parcela del municipio 12 (polígono 5, parcela 50)");
+    const QString uni =
+        u("En «Agrupaciones de Dudozazera Varovodaz que integran la Unión de APIs», la agrupación "
+          "con número de registro 41/12-00009 (API Nueve)");
+    const QString ser =
+        u("En «Servicios técnicos», el servicio técnico con CIF/NIF 29999999X (Rosa)");
+    const QString cur =
+        u("En «Servicios técnicos», el curso CUR99 del servicio técnico con CIF/NIF 29999999X "
+          "(Rosa)");
+    struct CasoVentana {
+        const char* caso;
+        qint64 codigo;
+        VentanasSolicitud ventanas;
+        bool conFilas;
+        std::vector<std::pair<const char*, QString>> filas;
+    };
+    const CasoVentana casos[] = {
+        {"the operator sample of kind O", 10, {1, "O", false}, false, {}},
+        {"the handling grouping", 11, {1, "M", true}, false, {}},
+        {"the grouping's recognition", 12, {2, "", false}, false, {}},
+        {"the union's", 13, {3, "", false}, false, {}},
+        {"kind O without the mark: its producers, and the recognition editor's sections",
+         10,
+         {1, "O", false},
+         true,
+         {{"SOL_PARCELAS_API", par}, {"SOL_APIS_UNION", uni}, {"SOL_PRODUCTORES_API", pro}}},
+        {"kind O with the mark shows its producers",
+         10,
+         {1, "O", true},
+         true,
+         {{"SOL_PARCELAS_API", par}, {"SOL_APIS_UNION", uni}}},
+        {"kind M keeps its crop units unseen, and its producers without the mark",
+         11,
+         {1, "M", false},
+         true,
+         {{"SOL_PARCELAS_API", par},
+          {"SOL_APIS_UNION", uni},
+          {"SOL_PRODUCTORES_API", pro},
+          {"SOL_UHCS", uhc}}},
+        {"a grouping's recognition has no services nor member groupings",
+         12,
+         {2, "", false},
+         true,
+         {{"SOL_SERVICIOS_TECNICOS", ser}, {"SOL_TITULOS_SSTT", cur}, {"SOL_APIS_UNION", uni}}},
+        {"a union's has no producers, crop units nor parcels",
+         13,
+         {3, "", false},
+         true,
+         {{"SOL_SERVICIOS_TECNICOS", ser},
+          {"SOL_TITULOS_SSTT", cur},
+          {"SOL_UHCS", uhc},
+          {"SOL_PRODUCTORES_API", pro},
+          {"SOL_PARCELAS_API", par}}},
+    };
+    db::Connection& bd = base_.bd();
+    for (const CasoVentana& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bd.exec(QStringLiteral("SAVEPOINT caso"));
+        if (c.conFilas) {
+            // Each table once: a recognition sample already has some of them.
+            bd.exec(QStringLiteral("DELETE FROM SOL_PRODUCTORES_API WHERE CI_SOLICITUD = %1; "
+                                   "DELETE FROM SOL_UHCS WHERE CI_SOLICITUD = %1; "
+                                   "DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = %1; "
+                                   "DELETE FROM SOL_APIS_UNION WHERE CI_SOLICITUD = %1")
+                        .arg(c.codigo));
+            bd.exec(QString::fromLatin1(productor).arg(c.codigo));
+            bd.exec(QString::fromLatin1(otras).arg(c.codigo));
+        }
+        const std::vector<FilaAQuitar> filas = filasSinVentana(bd, c.codigo, c.ventanas);
+        ASSERT_EQ(filas.size(), c.filas.size());
+        for (size_t i = 0; i < filas.size(); ++i) {
+            EXPECT_EQ(filas[i].tabla, QLatin1String(c.filas[i].first));
+            EXPECT_EQ(filas[i].motivo, MotivoQuitar::SinVentana);
+            EXPECT_EQ(filas[i].descripcion, c.filas[i].second);
+        }
+        // The whole search finds them too, each once (and the kind O sample's parcel of a
+        // product it has no activity of).
+        if (c.ventanas.tipoSolicitud == 1)
+            EXPECT_EQ(filasAQuitarAntesDeExportar(bd, c.codigo, c.ventanas).size(),
+                      filas.size() + (c.codigo == 10 ? 1 : 0));
+        bd.exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+    }
 }
 
 // The question names each row, at most ten of them, and says what a no does.

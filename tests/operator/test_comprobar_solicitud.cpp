@@ -204,13 +204,15 @@ TEST_F(Comprobar, EachRuleRefusesWithItsMessageAndTabAndStopsTheRest) {
          "Para imprimir los datos de la solicitud es necesario que los Servicios Técnicos "
          "[22222222J, 33333333P] se encuentren vinculados a al menos un recinto.",
          "0/-1"},
+        // A grouping's, whose producers its tab shows (without the mark no window shows them,
+        // and they are offered for deletion instead).
         {"producers in rotation with parcels",
          [](Comprobar& t) {
-             t.productor(1, "Z1", true);
-             t.productor(2, "Y2", true);
-             t.productor(3, "W3", true);
-             t.parcela(2, 7, 10, 2, 1.0);
-             t.parcela(3, 7, 10, 3, 1.0);
+             t.api(5, 1);
+             t.productor(6, "Z1", true);
+             t.productor(7, "Y2", true);
+             t.productor(8, "W3", true);
+             for (int p : {6, 7, 8}) t.parcela(p, 7, 10, p, 1.0);
          },
          "Para imprimir los datos de la solicitud es necesario que los Productores en rotación "
          "[W3, Y2, Z1] NO se encuentren vinculados a ningún recinto.",
@@ -343,8 +345,16 @@ TEST_F(Comprobar, TheQuantitiesQuestionNamesTheShortListsAndOnlyNoStops) {
 }
 
 TEST_F(Comprobar, AHandlingRequestSkipsTheProductionRules) {
-    // Kind M with what would break rotation, UHC, surface and parcel-code rules.
+    // Kind M with what would break rotation, UHC, surface and parcel-code rules: a grouping,
+    // whose producer its tab shows, and no production activity nor crop unit (no window of
+    // the kind shows them).
     e.sTipoActividad = QStringLiteral("M");
+    v.marcas[QStringLiteral("chkSRAPI")] = true;
+    e.lMinProductores = 1;
+    filas(RejillaProductores, {{{"CI_PRODUCTOR", 2}}});
+    sql(
+        QStringLiteral("DELETE FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = 900; "
+                       "DELETE FROM SOL_UHCS WHERE CI_SOLICITUD = 900"));
     filas(RejillaActividadesM, {manipulacion});
     productor(2, "Y2", true);
     parcela(2, 7, 10, 2, 900.0);

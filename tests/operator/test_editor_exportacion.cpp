@@ -663,6 +663,80 @@ TEST_F(ServiciosAusentesEditor, AYesWithoutTheFileDeletesNothing) {
 }
 
 }  // namespace
+// Rows of a section the editor keeps disabled for the request, stored by an earlier version: a
+// production request's producers without the API mark, a handling request's crop units. Both
+// tools list them before the output; a no writes nothing and deletes nothing; a yes deletes
+// exactly those, the grid that held them is read again, and the file is the one the request
+// gave before they were stored.
+TEST_F(ServiciosAusentesEditor, RowsOfASectionTheEditorDoesNotShowAreListedAndGoOnlyOnAYes) {
+    struct Caso {
+        const char* clase;
+        const char* codigo;
+        const char* fichero;
+        int seccion;
+        const char* tabla;
+        const char* fila;
+        const char* lista;
+    };
+    const Caso casos[] = {
+        {"O", "10", "OPE-OBT-B10101010.TXT", numero_rejilla::RejillaProductores,
+         "SOL_PRODUCTORES_API",
+         "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, "
+         "T_NOMBRE, T_APE1, L_ROTACION) VALUES (10, 9, 'F', '99999999R', 'Eva', 'Gil', 0)",
+         "- En «Productores», el productor con CIF/NIF 99999999R (Eva Gil)."},
+        {"M", "11", "OPEAPI-MAN-B20202024.TXT", numero_rejilla::RejillaUHC, "SOL_UHCS",
+         "INSERT INTO SOL_UHCS (CI_SOLICITUD, CI_UHC, D_UHC) VALUES (11, 9, 'Vega')",
+         "- En «Unidades homogéneas de cultivo», la UHC «Vega»."},
+    };
+    base.dejarComprobable();
+    manipulacionComprobable(base.bd(), 0);
+    const auto cuantas = [&](const Caso& c) {
+        return base.bd()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CI_SOLICITUD = %2")
+                        .arg(QLatin1String(c.tabla), QLatin1String(c.codigo)))
+            .toLongLong();
+    };
+    // The export through the editor, with a yes to the rows' question when `pregunta`.
+    const auto exportado = [&](const Caso& c, const QString& pregunta) {
+        if (!pregunta.isEmpty()) guion->esperaMensaje(pregunta, QStringLiteral("S"));
+        guion
+            ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                            QStringLiteral("S"))
+            .esperaCarpeta(destino.path())
+            .esperaMensaje(QLatin1String(c.fichero) +
+                           QStringLiteral(" se ha generado correctamente."));
+        usar(c.clase, "ID_Exportardatos", QLatin1String(c.codigo));
+        QFile f(QDir(destino.path()).filePath(QLatin1String(c.fichero)));
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        f.remove();
+        return bytes;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const qint64 guardadas = cuantas(c);
+        const QByteArray antes = exportado(c, QString());
+        ASSERT_GT(antes.size(), 0);
+        base.bd().exec(QLatin1String(c.fila));
+        const QString lista = test::preguntaFilasSinVentana(QString::fromUtf8(c.lista));
+        for (const HerramientaVerbo& h : kExportarEImprimir) {
+            SCOPED_TRACE(h.herramienta);
+            ponDigitoControl(QString(), QString());
+            if (qstrcmp(h.verbo, "imprimir") == 0) guion->esperaMensaje(kAvisoImprimir);
+            guion->esperaMensaje(lista + QLatin1String(h.verbo), QStringLiteral("N"));
+            usar(c.clase, h.herramienta, QLatin1String(c.codigo));
+            EXPECT_EQ(cuantas(c), guardadas + 1);
+            EXPECT_TRUE(escritos().isEmpty());
+            EXPECT_TRUE(digitoControlDe(QLatin1String(c.codigo)).isEmpty());
+        }
+        comprobar = [&](frmRegistroOperador& f) {
+            EXPECT_EQ(f.seccion(c.seccion)->rejilla()->model()->rowCount(), guardadas);
+        };
+        EXPECT_EQ(exportado(c, lista + QStringLiteral("exportar")), antes);
+        comprobar = {};
+        EXPECT_EQ(cuantas(c), guardadas);
+    }
+}
+
 
 namespace {
 

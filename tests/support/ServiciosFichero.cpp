@@ -32,4 +32,11 @@ QStringList serviciosSinRegistro(const QByteArray& fichero, const QString& tipoA
     return sin;
 }
 
+QString preguntaFilasSinVentana(const QString& filas) {
+    return QStringLiteral(
+               "Estas filas de la solicitud están en una sección que esta solicitud no muestra: "
+               "ninguna ventana las lista y el fichero de exportación las llevaría:\n") +
+           filas + QStringLiteral("\n¿Desea eliminarlas definitivamente para ");
+}
+
 }  // namespace pi::test

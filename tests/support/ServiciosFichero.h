@@ -14,4 +14,8 @@ QStringList serviciosSinRegistro(const QByteArray& fichero, const QString& tipoA
 // activity, its brand «Vega Alta» and a course name service 3, which it has not.
 extern const char* const kFilasServicioAusente;
 
+// The question on rows of a section no window of the request shows, listing `filas` (one
+// "- …." line each), up to the verb.
+QString preguntaFilasSinVentana(const QString& filas);
+
 }  // namespace pi::test

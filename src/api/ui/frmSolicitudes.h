@@ -98,7 +98,7 @@ class frmSolicitudes : public QMainWindow,
     void MostrarProductoresSinAsignar(const Instantanea& productores) override;
     void MostrarDocumentosParaCorregir() override;
     bool GeneraFichero(qint64 codigo) override;
-    void ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
+    bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
                             int tipoSolicitud) override;
     void Imprimir(const ImpresoSolicitudApi& impreso) override;
 

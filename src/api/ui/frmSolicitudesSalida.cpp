@@ -54,10 +54,10 @@ bool frmSolicitudes::GeneraFichero(qint64 codigo) {
 }
 
 // These requests have a date and no campaign: the question names the date only.
-void frmSolicitudes::ProcesoExportacion(qint64 codigo, const QString& cifNif,
-                                        const QString& fecha, int tipoSolicitud) {
-    pi::ProcesoExportacion(codigo, cifNif, fecha, std::nullopt, tipoSolicitud, false, QString(),
-                           ventanaExportacion(*this));
+bool frmSolicitudes::ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
+                                        int tipoSolicitud) {
+    return pi::ProcesoExportacion(codigo, cifNif, fecha, std::nullopt, tipoSolicitud, false,
+                                  QString(), ventanaExportacion(*this));
 }
 
 void frmSolicitudes::Imprimir(const ImpresoSolicitudApi& impreso) {

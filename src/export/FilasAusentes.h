@@ -5,13 +5,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace pi {
-
-class EstadoEditor;
-class VistaEditor;
 
 // The rows of the request shown that the export file cannot carry as the windows show them
 // (filasAQuitarAntesDeExportar), asked about once before an export or a print and deleted only when
@@ -21,8 +19,11 @@ class VistaEditor;
 // once the output is made, and any other way out puts every row back.
 class FilasAusentes {
   public:
-    // `verbo`: "exportar" or "imprimir".
-    FilasAusentes(EstadoEditor& estado, VistaEditor& vista, const QString& verbo);
+    // Request `codigo` as `ventanas` shows it; `verbo`: "exportar" or "imprimir"; `cambios`:
+    // whether the editor holds unsaved changes; `recargar` reads again the editor's grids that
+    // held rows whose deletion stays (quitadas says which).
+    FilasAusentes(qint64 codigo, VentanasSolicitud ventanas, const QString& verbo, bool cambios,
+                  std::function<void(const FilasAusentes&)> recargar);
     ~FilasAusentes();
     FilasAusentes(const FilasAusentes&) = delete;
     FilasAusentes& operator=(const FilasAusentes&) = delete;
@@ -45,9 +46,11 @@ class FilasAusentes {
     void confirmar();
 
   private:
-    EstadoEditor& estado_;
-    VistaEditor& vista_;
+    qint64 codigo_;
+    VentanasSolicitud ventanas_;
     QString verbo_;
+    bool cambios_;
+    std::function<void(const FilasAusentes&)> recargar_;
     std::vector<FilaAQuitar> filas_;
     std::optional<db::Transaction> prueba_;
 };

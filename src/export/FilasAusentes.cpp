@@ -1,28 +1,29 @@
-#include "operator/FilasAusentes.h"
+#include "export/FilasAusentes.h"
 
 #include "app/Globales.h"
 #include "app/Mensajes.h"
-#include "operator/CargaSecciones.h"
-#include "operator/EstadoEditor.h"
-#include "operator/VistaEditor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pi {
 
-using namespace numero_rejilla;
-
-FilasAusentes::FilasAusentes(EstadoEditor& estado, VistaEditor& vista, const QString& verbo)
-    : estado_(estado), vista_(vista), verbo_(verbo) {}
+FilasAusentes::FilasAusentes(qint64 codigo, VentanasSolicitud ventanas, const QString& verbo,
+                             bool cambios, std::function<void(const FilasAusentes&)> recargar)
+    : codigo_(codigo),
+      ventanas_(std::move(ventanas)),
+      verbo_(verbo),
+      cambios_(cambios),
+      recargar_(std::move(recargar)) {}
 
 FilasAusentes::~FilasAusentes() = default;
 
 bool FilasAusentes::probar() {
     db::Connection& bd = baseDatosAbierta();
-    filas_ = filasAQuitarAntesDeExportar(bd, codigoSolicitud(vista_), estado_.sTipoActividad);
+    filas_ = filasAQuitarAntesDeExportar(bd, codigo_, ventanas_);
     if (filas_.empty()) return true;
     // Only the print gets here with unsaved changes.
-    if (estado_.bCambioSolicitud()) {
+    if (cambios_) {
         sMostrarMensaje(avisoFilasAQuitarSinGuardar(filas_), QStringLiteral("M"));
         return false;
     }
@@ -53,12 +54,7 @@ void FilasAusentes::confirmar() {
     if (!prueba_) return;
     prueba_->commit();
     prueba_.reset();
-    // Of those rows only parcels and courses of a missing service are held by the editor.
-    Seccion* parcelas = estado_.seccion(RejillaExplotaciones);
-    if (quitadas("SOL_EXPLOTACIONES_AGRARIAS") > 0 && parcelas && parcelas->jgr)
-        CargajgrRejilla(estado_, vista_, *parcelas->jgr, parcelas->estado->datos,
-                        RejillaExplotaciones, parcelas->estado->bCambio);
-    if (quitadas("SOL_TITULOS_SSTT") > 0) vista_.CargarCursos();
+    if (recargar_) recargar_(*this);
 }
 
 }  // namespace pi
