@@ -158,20 +158,20 @@ bool delMismoUsuario(int socket) {
 }
 
 // A record lock on one byte of a file, tried or looked at; held until the file is closed.
-bool marcar(int fd, off_t byte) {
+struct flock marcaByte(off_t byte) {
     struct flock marca {};
     marca.l_type = F_WRLCK;
     marca.l_whence = SEEK_SET;
     marca.l_start = byte;
     marca.l_len = 1;
+    return marca;
+}
+bool marcar(int fd, off_t byte) {
+    struct flock marca = marcaByte(byte);
     return ::fcntl(fd, F_OFD_SETLK, &marca) == 0;
 }
 bool marcado(int fd, off_t byte) {
-    struct flock marca {};
-    marca.l_type = F_WRLCK;
-    marca.l_whence = SEEK_SET;
-    marca.l_start = byte;
-    marca.l_len = 1;
+    struct flock marca = marcaByte(byte);
     return ::fcntl(fd, F_OFD_GETLK, &marca) == 0 && marca.l_type != F_UNLCK;
 }
 
