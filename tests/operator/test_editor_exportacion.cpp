@@ -294,15 +294,25 @@ TEST_F(BarraExportacion, AParcelNamingRowsTheRequestHasNotIsRefused) {
 
 // Numbers of a parcel that no window of a request without the API mark shows, and that name no
 // row of it, go out empty, as for a parcel entered today: a producer, an agrological unit wider
-// than its field. "Exportar datos" writes the file the request gives with them empty.
+// than its field, the crop cycles of a parcel that is not a greenhouse's. "Exportar datos"
+// writes the file the request gives with them empty.
 TEST_F(BarraExportacion, NumbersNoWindowShowsGoOutEmpty) {
     base.dejarComprobable();
-    for (const char* columna : {"CI_PRODUCTOR", "CI_UNIAGRO"}) {
-        SCOPED_TRACE(columna);
+    const struct {
+        const char* poner;
+        const char* quitar;
+    } casos[] = {
+        {"CI_PRODUCTOR = 10031", "CI_PRODUCTOR = NULL"},
+        {"CI_UNIAGRO = 10031", "CI_UNIAGRO = NULL"},
+        {"C_CICLO1 = 7, C_VARCICLO1 = 11, C_CICLO3 = 9",
+         "C_CICLO1 = NULL, C_VARCICLO1 = NULL, C_CICLO3 = NULL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.poner);
         const QString poner = QStringLiteral(
-            "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 = %2 WHERE CI_SOLICITUD = 10 AND "
+            "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 WHERE CI_SOLICITUD = 10 AND "
             "CI_EXPLOTACION = 1");
-        base.bd().exec(poner.arg(QLatin1String(columna), QStringLiteral("10031")));
+        base.bd().exec(poner.arg(QLatin1String(c.poner)));
         guion
             ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
                             QStringLiteral("S"))
@@ -312,7 +322,7 @@ TEST_F(BarraExportacion, NumbersNoWindowShowsGoOutEmpty) {
         ASSERT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
         // The same request with the number empty (its parcel codes computed by the export).
         QTemporaryDir vacio;
-        base.bd().exec(poner.arg(QLatin1String(columna), QStringLiteral("NULL")));
+        base.bd().exec(poner.arg(QLatin1String(c.quitar)));
         ASSERT_TRUE(GeneraFichero(10, vacio.path(), false, false, QStringLiteral("O")));
         QFile editor(QDir(destino.path()).filePath(escritos()[0]));
         QFile esperado(QDir(vacio.path()).filePath(escritos()[0]));
