@@ -385,6 +385,59 @@ TEST_F(BarraExportacion, AGuaranteeItsProductNoLongerAdmitsIsRefusedUntilDeleted
     EXPECT_TRUE(guion->errores().empty());
 }
 
+// A greenhouse parcel's crop cycle whose product or variety the code tables no longer hold, which
+// the parcel's editor shows blank: "Exportar datos" refuses it naming the parcel and the cycle;
+// with codes the tables hold, or a variety not defined, the file is written.
+TEST_F(BarraExportacion, AGreenhouseCycleTheTablesDroppedIsRefused) {
+    base.dejarComprobable();
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET C_CRITERIO_CONSTITUCION = 3 WHERE CI_SOLICITUD = 10; "
+        "UPDATE SOL_ACTIVIDADES SET C_REGLAMENTO = 23, C_PRODUCTO = '007' WHERE CI_SOLICITUD = 10; "
+        "DELETE FROM SOL_GARANTIA_ACTIVIDADES WHERE CI_SOLICITUD = 10; "
+        "UPDATE SOL_OPER_MANIPULADORES SET C_REGLAMENTO = 23, C_PRODUCTO = '007' WHERE "
+        "CI_SOLICITUD_PARA = 10; "
+        "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 2; "
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_REGLAMENTO = 23, C_PRODUCTO = '007', "
+        "C_VARIEDAD = 17 WHERE CI_SOLICITUD = 10"));
+    const struct {
+        const char* ciclos;
+        const char* rechazo;  // none: the file is written
+    } casos[] = {
+        {"C_CICLO1 = 7, C_VARCICLO1 = 11, C_CICLO2 = 8, C_VARCICLO2 = 0", nullptr},
+        {"C_CICLO1 = 6, C_VARCICLO1 = 11",
+         "el producto 6 del primer ciclo ya no está en las tablas de códigos; elija otro en la "
+         "parcela."},
+        {"C_CICLO1 = 7, C_VARCICLO1 = 11, C_CICLO3 = 9, C_VARCICLO3 = 99",
+         "la variedad 99 del tercer ciclo ya no está en las tablas de códigos para su producto; "
+         "elija otra en la parcela."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ciclos);
+        base.bd().exec(QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_CICLO1 = NULL, "
+                                      "C_VARCICLO1 = NULL, C_CICLO2 = NULL, C_VARCICLO2 = NULL, "
+                                      "C_CICLO3 = NULL, C_VARCICLO3 = NULL, %1 WHERE "
+                                      "CI_SOLICITUD = 10")
+                           .arg(QLatin1String(c.ciclos)));
+        if (c.rechazo) {
+            guion->esperaMensaje(
+                QStringLiteral("la parcela del municipio 12 (polígono 3, parcela 45, recinto 2, "
+                               "subrecinto A): ") +
+                QString::fromUtf8(c.rechazo));
+            exportar();
+            EXPECT_TRUE(escritos().isEmpty());
+        } else {
+            guion
+                ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                                QStringLiteral("S"))
+                .esperaCarpeta(destino.path())
+                .esperaMensaje(QStringLiteral("se ha generado correctamente."));
+            exportar();
+            ASSERT_EQ(escritos().size(), 1);
+            QFile::remove(QDir(destino.path()).filePath(escritos()[0]));
+        }
+    }
+}
+
 // A request of 10,000 UHCs, one more than the file numbers: "Exportar datos" says at once the
 // sentence the save and the import say, before any question or folder; the print (after its
 // reminder) says in its own that nothing was printed.
