@@ -1,6 +1,7 @@
 #include "export/CodigosRetirados.h"
 
 #include "common/Busqueda.h"
+#include "detail/Explotacion.h"
 #include "detail/ReglasProductor.h"
 #include "export/Disposiciones.h"
 #include "export/LecturaExportacion.h"
@@ -37,6 +38,9 @@ struct CodigoFila {
     int nombrada;       // the column of `columnas` the message names
     const char* falta;  // "%1": that column's value
     const char* remedio;
+    // Where the code table is not read whole: the codes' own query, and the rows looked up.
+    QString codigos = {};
+    QString condicion = {};
 };
 
 QStringList lista(const char* columnas) {
@@ -66,7 +70,7 @@ const std::vector<CodigoFila>& codigosFila() {
         const char* const producto = "el producto %1 ya no está en las tablas de códigos";
         const char* const garantia = "su producto ya no admite la garantía %1";
         const char* const reglamento = "el reglamento %1 ya no está en las tablas de códigos";
-        return std::vector<CodigoFila>{
+        std::vector<CodigoFila> v{
             municipio(Ambito::Todas, "SOL", "SOLICITUDES", cabecera,
                       "elija otro en los datos del titular"),
             municipio(Ambito::Todas, "NOT", "SOL_NOTIFICACIONES_API", cabecera,
@@ -115,6 +119,39 @@ const std::vector<CodigoFila>& codigosFila() {
              lista("C_GARANTIA,C_PRODUCTO"), 0, garantia,
              "bórrela y añada una que el producto admita"},
         };
+        // A greenhouse parcel's crop cycles, as its editor offers them: the regulation's
+        // horticultural products by number, and their varieties; 0 is none, or not defined.
+        const char* const sinProducto[] = {
+            "el producto %1 del primer ciclo ya no está en las tablas de códigos",
+            "el producto %1 del segundo ciclo ya no está en las tablas de códigos",
+            "el producto %1 del tercer ciclo ya no está en las tablas de códigos"};
+        const char* const sinVariedad[] = {
+            "la variedad %1 del primer ciclo ya no está en las tablas de códigos para su producto",
+            "la variedad %1 del segundo ciclo ya no está en las tablas de códigos para su "
+            "producto",
+            "la variedad %1 del tercer ciclo ya no está en las tablas de códigos para su producto"};
+        for (int n = 1; n <= 3; ++n) {
+            const QString ciclo = QStringLiteral("C_CICLO%1").arg(n);
+            const QString variedad = QStringLiteral("C_VARCICLO%1").arg(n);
+            const QString invernadero =
+                QStringLiteral("C_REGLAMENTO = %1 AND CAST(%2 AS INTEGER) > 0")
+                    .arg(kReglamentoInvernadero)
+                    .arg(ciclo);
+            v.push_back({Ambito::O, "EXP", "SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD",
+                         QStringList{QStringLiteral("C_REGLAMENTO"), ciclo},
+                         QStringLiteral("PRODUCTOS"), lista("C_REGLAMENTO,C_PRODUCTO"), 1,
+                         sinProducto[n - 1], "elija otro en la parcela",
+                         QStringLiteral("SELECT C_REGLAMENTO, CAST(C_PRODUCTO AS INTEGER) FROM "
+                                        "PRODUCTOS WHERE L_PERTENECE_HORTICOLA"),
+                         invernadero});
+            v.push_back(
+                {Ambito::O, "EXP", "SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD",
+                 QStringList{QStringLiteral("C_REGLAMENTO"), ciclo, variedad},
+                 QStringLiteral("VARIEDADES"), lista("C_REGLAMENTO,C_PRODUCTO,C_VARIEDAD"), 2,
+                 sinVariedad[n - 1], "elija otra en la parcela", QString(),
+                 invernadero + QStringLiteral(" AND CAST(%1 AS INTEGER) <> 0").arg(variedad)});
+        }
+        return v;
     }();
     return v;
 }
@@ -167,12 +204,15 @@ QString columnas(const QStringList& c) {
     return v.join(QStringLiteral(", "));
 }
 
-QSet<QString> leerCodigos(db::Connection& bd, const QString& tabla, const QStringList& cols) {
-    db::Statement s = bd.prepare(QStringLiteral("SELECT ") + columnas(cols) +
-                                 QStringLiteral(" FROM ") + db::identificadorSql(tabla));
+QSet<QString> leerCodigos(db::Connection& bd, const CodigoFila& c) {
+    const qsizetype partes = c.columnasCodigos.size();
+    db::Statement s = bd.prepare(
+        !c.codigos.isEmpty() ? c.codigos
+                             : QStringLiteral("SELECT ") + columnas(c.columnasCodigos) +
+                                   QStringLiteral(" FROM ") + db::identificadorSql(c.tablaCodigos));
     QSet<QString> v;
     while (s.step())
-        if (const auto k = clave(s, 0, int(cols.size()))) v.insert(*k);
+        if (const auto k = clave(s, 0, int(partes))) v.insert(*k);
     return v;
 }
 
@@ -191,18 +231,18 @@ std::vector<Hallada> halladas(db::Connection& bd, qint64 codigo, const QString& 
     for (size_t n = 0; n < codigos.size(); ++n) {
         const CodigoFila& c = codigos[n];
         if (!aplica(c.ambito, tipoActividad)) continue;
-        const QString cual = c.tablaCodigos + QLatin1Char('|') + c.columnasCodigos.join(',');
+        const QString cual =
+            c.tablaCodigos + QLatin1Char('|') + c.columnasCodigos.join(',') + c.codigos;
         auto conjunto = tablas.find(cual);
-        if (conjunto == tablas.end())
-            conjunto =
-                tablas.emplace(cual, leerCodigos(bd, c.tablaCodigos, c.columnasCodigos)).first;
+        if (conjunto == tablas.end()) conjunto = tablas.emplace(cual, leerCodigos(bd, c)).first;
         size_t orden = 0;
         while (qstrcmp(codigos[orden].tabla, c.tabla) != 0) ++orden;
         const QString tabla = db::identificadorSql(QLatin1String(c.tabla));
-        db::Statement s = bd.prepare(QStringLiteral("SELECT Id, ") + columnas(c.columnas) +
-                                     QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
-                                     db::identificadorSql(QLatin1String(c.columnaSolicitud)) +
-                                     QStringLiteral(" = ?1"));
+        db::Statement s = bd.prepare(
+            QStringLiteral("SELECT Id, ") + columnas(c.columnas) + QStringLiteral(" FROM ") +
+            tabla + QStringLiteral(" WHERE ") +
+            db::identificadorSql(QLatin1String(c.columnaSolicitud)) + QStringLiteral(" = ?1") +
+            (c.condicion.isEmpty() ? QString() : QStringLiteral(" AND ") + c.condicion));
         s.bind(1, codigo);
         while (s.step()) {
             const auto k = clave(s, 1, int(c.columnas.size()));

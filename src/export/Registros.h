@@ -56,7 +56,8 @@ QVariant numeroRegistro(const ConsultaExportacion& q);
 QVariant unidadExportada(const ConsultaExportacion& q);
 // The numbers of a parcel that its layout has the writer give, since a window may not show
 // them: the producer (EXP) and the agrological unit (EXP and PAR), as the run's FilasNombradas
-// says (valorExportado), or as stored in a run without one.
+// says (valorExportado), and the crop cycles (EXP), empty in such a run but for a greenhouse
+// parcel; as stored in a run without one.
 class NumerosOcultos {
   public:
     NumerosOcultos(const ContextoExportacion& c, const DisposicionRegistro& d, bool agricola);
@@ -71,6 +72,7 @@ class NumerosOcultos {
     const FilasNombradas* filas_;
     bool agricola_;
     std::vector<Campo> campos_;
+    std::vector<Campo> ciclos_;  // shown only in a greenhouse parcel's editor
 };
 // Writes one line of layout `d` for each row left in `q`, with the values from the row's
 // columns and those `completar` gives (the same fields on every row: the list is kept from

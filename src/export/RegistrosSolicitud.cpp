@@ -5,6 +5,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Superficie.h"
 #include "common/Validadores.h"
+#include "detail/Explotacion.h"
 #include "export/LecturaExportacion.h"
 #include "export/LugarFila.h"
 #include "export/ParcelasSinFila.h"
@@ -77,6 +78,11 @@ NumerosOcultos::NumerosOcultos(const ContextoExportacion& c, const DisposicionRe
     : filas_(c.filasNombradas), agricola_(agricola) {
     for (size_t i = 0; i < d.campos.size(); ++i) {
         const CampoRegistro& campo = d.campos[i];
+        if (!campo.deColumna &&
+            std::string_view(campo.nombre).find("CICLO") != std::string_view::npos) {
+            ciclos_.push_back({i, campo.nombre, 0});
+            continue;
+        }
         if (campo.deColumna || (qstrcmp(campo.nombre, "CI_PRODUCTOR") != 0 &&
                                 qstrcmp(campo.nombre, "CI_UNIAGRO") != 0))
             continue;
@@ -90,6 +96,10 @@ void NumerosOcultos::poner(const ConsultaExportacion& q, ValoresCampos& v) const
     for (const Campo& c : campos_)
         v[c.indice] =
             filas_ ? filas_->valorExportado(q, c.columna, agricola_, c.maximo) : q.campo(c.columna);
+    if (ciclos_.empty()) return;
+    const bool mostrados =
+        !filas_ || q.campo("C_REGLAMENTO").toLongLong() == kReglamentoInvernadero;
+    for (const Campo& c : ciclos_) v[c.indice] = mostrados ? q.campo(c.columna) : QVariant();
 }
 
 bool escribirFilas(ContextoExportacion& c, ConsultaExportacion& q, const DisposicionRegistro& d,

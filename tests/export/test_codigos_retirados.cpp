@@ -75,6 +75,15 @@ TEST_F(CodigosRetirados, CadaCodigoQueLasTablasYaNoTienenSeNombraComoSuVentanaLo
           "elija otro.",
           "En el domicilio a efectos de notificación: el municipio 803 ya no está en las tablas "
           "de códigos; elija otro en el domicilio a efectos de notificación."}},
+        {"a greenhouse parcel's cycle variety, and product (the first a row lacks is named)",
+         "DELETE FROM VARIEDADES WHERE C_PRODUCTO = '8'; DELETE FROM PRODUCTOS WHERE "
+         "C_PRODUCTO = '9'",
+         10,
+         "O",
+         {"En «Parcelas agrícolas» de la actividad del producto 007 (Hortícolas protegidos), la "
+          "parcela del municipio 12 (polígono 4, parcela 7, recinto 1, subrecinto B): la "
+          "variedad 12 del segundo ciclo ya no está en las tablas de códigos para su producto; "
+          "elija otra en la parcela."}},
         {"a handling activity's guarantee and product",
          "INSERT INTO SOL_ACTIVIDADES_M (CI_SOLICITUD, C_TIPOACT, C_REGLAMENTO, C_PRODUCTO, "
          "C_GARANTIA, CI_SERTEC, N_CANTIDAD) VALUES (11, 2, 10, '300', 9, 1, 1), "

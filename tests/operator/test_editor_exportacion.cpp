@@ -294,15 +294,25 @@ TEST_F(BarraExportacion, AParcelNamingRowsTheRequestHasNotIsRefused) {
 
 // Numbers of a parcel that no window of a request without the API mark shows, and that name no
 // row of it, go out empty, as for a parcel entered today: a producer, an agrological unit wider
-// than its field. "Exportar datos" writes the file the request gives with them empty.
+// than its field, the crop cycles of a parcel that is not a greenhouse's. "Exportar datos"
+// writes the file the request gives with them empty.
 TEST_F(BarraExportacion, NumbersNoWindowShowsGoOutEmpty) {
     base.dejarComprobable();
-    for (const char* columna : {"CI_PRODUCTOR", "CI_UNIAGRO"}) {
-        SCOPED_TRACE(columna);
+    const struct {
+        const char* poner;
+        const char* quitar;
+    } casos[] = {
+        {"CI_PRODUCTOR = 10031", "CI_PRODUCTOR = NULL"},
+        {"CI_UNIAGRO = 10031", "CI_UNIAGRO = NULL"},
+        {"C_CICLO1 = 7, C_VARCICLO1 = 11, C_CICLO3 = 9",
+         "C_CICLO1 = NULL, C_VARCICLO1 = NULL, C_CICLO3 = NULL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.poner);
         const QString poner = QStringLiteral(
-            "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 = %2 WHERE CI_SOLICITUD = 10 AND "
+            "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET %1 WHERE CI_SOLICITUD = 10 AND "
             "CI_EXPLOTACION = 1");
-        base.bd().exec(poner.arg(QLatin1String(columna), QStringLiteral("10031")));
+        base.bd().exec(poner.arg(QLatin1String(c.poner)));
         guion
             ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
                             QStringLiteral("S"))
@@ -312,7 +322,7 @@ TEST_F(BarraExportacion, NumbersNoWindowShowsGoOutEmpty) {
         ASSERT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
         // The same request with the number empty (its parcel codes computed by the export).
         QTemporaryDir vacio;
-        base.bd().exec(poner.arg(QLatin1String(columna), QStringLiteral("NULL")));
+        base.bd().exec(poner.arg(QLatin1String(c.quitar)));
         ASSERT_TRUE(GeneraFichero(10, vacio.path(), false, false, QStringLiteral("O")));
         QFile editor(QDir(destino.path()).filePath(escritos()[0]));
         QFile esperado(QDir(vacio.path()).filePath(escritos()[0]));
@@ -373,6 +383,59 @@ TEST_F(BarraExportacion, AGuaranteeItsProductNoLongerAdmitsIsRefusedUntilDeleted
     EXPECT_EQ(bytes.count("\r\nGAR"), 0);
     EXPECT_GT(bytes.count("\r\nEXP"), 0);
     EXPECT_TRUE(guion->errores().empty());
+}
+
+// A greenhouse parcel's crop cycle whose product or variety the code tables no longer hold, which
+// the parcel's editor shows blank: "Exportar datos" refuses it naming the parcel and the cycle;
+// with codes the tables hold, or a variety not defined, the file is written.
+TEST_F(BarraExportacion, AGreenhouseCycleTheTablesDroppedIsRefused) {
+    base.dejarComprobable();
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET C_CRITERIO_CONSTITUCION = 3 WHERE CI_SOLICITUD = 10; "
+        "UPDATE SOL_ACTIVIDADES SET C_REGLAMENTO = 23, C_PRODUCTO = '007' WHERE CI_SOLICITUD = 10; "
+        "DELETE FROM SOL_GARANTIA_ACTIVIDADES WHERE CI_SOLICITUD = 10; "
+        "UPDATE SOL_OPER_MANIPULADORES SET C_REGLAMENTO = 23, C_PRODUCTO = '007' WHERE "
+        "CI_SOLICITUD_PARA = 10; "
+        "DELETE FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 2; "
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_REGLAMENTO = 23, C_PRODUCTO = '007', "
+        "C_VARIEDAD = 17 WHERE CI_SOLICITUD = 10"));
+    const struct {
+        const char* ciclos;
+        const char* rechazo;  // none: the file is written
+    } casos[] = {
+        {"C_CICLO1 = 7, C_VARCICLO1 = 11, C_CICLO2 = 8, C_VARCICLO2 = 0", nullptr},
+        {"C_CICLO1 = 6, C_VARCICLO1 = 11",
+         "el producto 6 del primer ciclo ya no está en las tablas de códigos; elija otro en la "
+         "parcela."},
+        {"C_CICLO1 = 7, C_VARCICLO1 = 11, C_CICLO3 = 9, C_VARCICLO3 = 99",
+         "la variedad 99 del tercer ciclo ya no está en las tablas de códigos para su producto; "
+         "elija otra en la parcela."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ciclos);
+        base.bd().exec(QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_CICLO1 = NULL, "
+                                      "C_VARCICLO1 = NULL, C_CICLO2 = NULL, C_VARCICLO2 = NULL, "
+                                      "C_CICLO3 = NULL, C_VARCICLO3 = NULL, %1 WHERE "
+                                      "CI_SOLICITUD = 10")
+                           .arg(QLatin1String(c.ciclos)));
+        if (c.rechazo) {
+            guion->esperaMensaje(
+                QStringLiteral("la parcela del municipio 12 (polígono 3, parcela 45, recinto 2, "
+                               "subrecinto A): ") +
+                QString::fromUtf8(c.rechazo));
+            exportar();
+            EXPECT_TRUE(escritos().isEmpty());
+        } else {
+            guion
+                ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                                QStringLiteral("S"))
+                .esperaCarpeta(destino.path())
+                .esperaMensaje(QStringLiteral("se ha generado correctamente."));
+            exportar();
+            ASSERT_EQ(escritos().size(), 1);
+            QFile::remove(QDir(destino.path()).filePath(escritos()[0]));
+        }
+    }
 }
 
 // A request of 10,000 UHCs, one more than the file numbers: "Exportar datos" says at once the

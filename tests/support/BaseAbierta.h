@@ -46,7 +46,10 @@ inline constexpr const char* kCodigosMuestrasExportacion =
     "(41, 905, 905, NULL), (29, 3, 9003, NULL), (29, 803, 9803, NULL);"
     "INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO, T_REGLAMENTO) VALUES ('300', 10, 'A'), "
     "('007', 23, 'A'), ('120', 23, 'A');"
-    "INSERT INTO VARIEDADES VALUES ('300', 10, 5, NULL), ('007', 23, 17, NULL);"
+    "INSERT INTO PRODUCTOS (C_PRODUCTO, C_REGLAMENTO, T_REGLAMENTO, L_PERTENECE_HORTICOLA) "
+    "VALUES ('7', 23, 'A', 1), ('8', 23, 'A', 1), ('9', 23, 'A', 1);"
+    "INSERT INTO VARIEDADES VALUES ('300', 10, 5, NULL), ('007', 23, 17, NULL), "
+    "('7', 23, 11, NULL), ('8', 23, 12, NULL), ('9', 23, 13, NULL);"
     "INSERT INTO GARANTIAS_PRODUCTOS VALUES (3, '300'), (1, '300'), (2, '300');"
     "INSERT INTO CURSOS (C_CURSO, T_TIPO_ACTIVIDAD) VALUES ('CUR01', 'O'), ('CUR02', 'O'), "
     "('CUR03', 'M'), ('CUR09', 'O');";
