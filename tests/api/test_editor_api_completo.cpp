@@ -778,3 +778,68 @@ TEST_F(EditorApiCompleto, AGroupingOfMoreParcelsThanTheFileNumbersIsRefusedBefor
     }
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// A grouping whose certification body the code tables dropped: its field shows no name, so
+// "Exportar datos" and the print are refused naming it, with no file; once another is chosen
+// in the header and saved, the file carries the one the field shows.
+TEST_F(EditorApiCompleto, ACertificationBodyTheTablesDroppedIsRefusedUntilAnotherIsChosen) {
+    base.bd().exec(u("DELETE FROM ENTIDADES_CERT WHERE C_ENTIDAD_CERT = 'EC1'"));
+    guion->esperaMensaje(u("Código de Entidad de certificación inexistente."));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    ASSERT_EQ(f.texto(u("fpEntCert_NC")), u("EC1"));
+    ASSERT_TRUE(f.texto(u("fpDesEntCer")).isEmpty());
+    const QString linea =
+        u("En los datos de la solicitud: la entidad de certificación EC1 ya no está en las "
+          "tablas de códigos; elija otra.");
+    for (const char* clave : {"ID_Exportardatos", "ID_Imprimir"}) {
+        SCOPED_TRACE(clave);
+        guion->esperaMensaje(linea);
+        EXPECT_FALSE(test::abreVentana([&] { herramienta(clave); }));
+        guion->verificar();
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    f.ponTexto(u("fpEntCert_NC"), u("EC2"));
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    ASSERT_EQ(f.texto(u("fpDesEntCer")), u("Agrocontrol"));
+    QFile fichero(exportar());
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fichero.readLine().mid(469, 8), QByteArray("EC2     "));
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A member grouping stored with a short register number (an earlier version kept it so): the
+// grid shows the nine digits the file writes, and that number given to another member is
+// refused as the same one.
+TEST_F(EditorApiCompleto, AShortRegisterNumberShowsAsTheFileWritesItAndCountsAsTheSame) {
+    base.bd().exec(
+        u("INSERT INTO SOL_APIS_UNION (CI_SOLICITUD, C_REGISTRO_API, D_API) VALUES "
+          "(4, '123', 'API Corta')"));
+    frmSolicitudes& f = abrirDesdeInicio(3);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("4"));
+    const QStringList descripciones = columna(RejillaAPIs, "D_API");
+    const qsizetype corta = descripciones.indexOf(u("API Corta"));
+    ASSERT_GE(corta, 0);
+    EXPECT_EQ(columna(RejillaAPIs, "C_REGISTRO_API").value(corta), u("00/00-00123"));
+
+    RejillaTabla& r = *f.seccion(RejillaAPIs)->rejilla();
+    r.ponFilaActual(int(descripciones.indexOf(u("API Uno"))) + 1);
+    guion->esperaMensaje(u("No pueden existir APIs con el mismo número de registro."));
+    gValidacionCorrecta = true;
+    EXPECT_FALSE(MeteValorR(r, u("C_REGISTRO_API"), u("000000123")));
+    gValidacionCorrecta = true;
+    guion->verificar();
+
+    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
+    guion->esperaCarpeta(dir_.path());
+    guion->esperaMensaje(u("UNIG44444446.TXT se ha generado correctamente."));
+    herramienta("ID_Exportardatos");
+    guion->verificar();
+    QFile fichero(dir_.filePath(u("UNIG44444446.TXT")));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fichero.readAll().contains("\nUNI000000123"));
+}
