@@ -89,14 +89,15 @@ class EditorApiCompleto : public test::FormularioApi {
     void herramienta(const char* clave) {
         editor_->comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(clave));
     }
-    // "Exportar datos" as the user answers it, into the test's folder; the file's path.
-    QString exportar() {
+    // "Exportar datos" as the user answers it, into the test's folder; the file's path
+    // (`nombre`: grouping 3's unless told).
+    QString exportar(const char* nombre = "APIG33333337.TXT") {
         guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
         guion->esperaCarpeta(dir_.path());
-        guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
+        guion->esperaMensaje(u(nombre) + u(" se ha generado correctamente."));
         herramienta("ID_Exportardatos");
         guion->verificar();
-        return dir_.filePath(u("APIG33333337.TXT"));
+        return dir_.filePath(u(nombre));
     }
     // The tool run with the preview it opens printed, then closed; the PDF's text.
     QString imprimir(const char* clave) {
@@ -834,12 +835,35 @@ TEST_F(EditorApiCompleto, AShortRegisterNumberShowsAsTheFileWritesItAndCountsAsT
     gValidacionCorrecta = true;
     guion->verificar();
 
-    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
-    guion->esperaCarpeta(dir_.path());
-    guion->esperaMensaje(u("UNIG44444446.TXT se ha generado correctamente."));
-    herramienta("ID_Exportardatos");
-    guion->verificar();
-    QFile fichero(dir_.filePath(u("UNIG44444446.TXT")));
+    QFile fichero(exportar("UNIG44444446.TXT"));
     ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fichero.readAll().contains("\nUNI000000123"));
+}
+
+// Header values an earlier version stored that no window of the request shows: a grouping's
+// union options and a union's certification body go out empty, as for a request entered today.
+TEST_F(EditorApiCompleto, HeaderValuesTheRequestsTypeDoesNotShowGoOutEmpty) {
+    base.bd().exec(
+        u("UPDATE SOLICITUDES SET L_UNION_MINSUP = 'S', L_UNION_MIN50 = 'S', T_UNION_EXCEDE = "
+          "'S' WHERE CI_SOLICITUD = 3"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    QFile fichero(exportar());
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QByteArray sol = fichero.readLine();
+    EXPECT_EQ(sol.mid(469, 8), QByteArray("EC1     "));
+    EXPECT_EQ(sol.mid(498, 2), QByteArray("  "));
+    EXPECT_EQ(sol.mid(502, 1), QByteArray(" "));
+}
+
+TEST_F(EditorApiCompleto, AUnionsStoredCertificationBodyGoesOutEmpty) {
+    base.bd().exec(u("UPDATE SOLICITUDES SET C_ENTIDAD_CERT = 'EC1' WHERE CI_SOLICITUD = 4"));
+    frmSolicitudes& f = abrirDesdeInicio(3);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("4"));
+    QFile fichero(exportar("UNIG44444446.TXT"));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QByteArray sol = fichero.readLine();
+    EXPECT_EQ(sol.mid(469, 8), QByteArray("        "));
+    EXPECT_EQ(sol.mid(498, 2), QByteArray("SS"));
 }
