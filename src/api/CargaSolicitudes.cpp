@@ -121,7 +121,8 @@ void llenar(VistaSolicitudes& vista, const db::Statement& fila, const Campo& c) 
     vista.ponTexto(l(c.control), valor(fila, c));
 }
 
-// A code without its row leaves the name as it was; no code, no name.
+// A code without its row shows no name, as no code does: the request shown before must not
+// lend it its own.
 void nombrar(VistaSolicitudes& vista, const Nombre& n) {
     QVariantList claves;
     for (const char* k : n.claves) {
@@ -131,7 +132,7 @@ void nombrar(VistaSolicitudes& vista, const Nombre& n) {
     }
     db::Statement s = baseDatosAbierta().prepare(l(n.sql));
     s.bindAll(claves);
-    if (s.step()) vista.ponTexto(l(n.control), vQuitarNulo(s.value(0)).toString());
+    vista.ponTexto(l(n.control), s.step() ? vQuitarNulo(s.value(0)).toString() : QString());
 }
 
 void llenarCabecera(EstadoSolicitudes& estado, VistaSolicitudes& vista, const db::Statement& f) {
@@ -149,13 +150,15 @@ void llenarCabecera(EstadoSolicitudes& estado, VistaSolicitudes& vista, const db
     if (estado.tipoSolicitud() == 2) nombrar(vista, kNombreEntidad);
 }
 
-// Without its row the notification fields keep what they held.
+// Without its row the notification fields are empty, as the file leaves that record out: the
+// request shown before must not lend them its own.
 void llenarNotificacion(VistaSolicitudes& vista, qint64 codigo) {
     db::Statement f = baseDatosAbierta().prepare(
         QStringLiteral("SELECT * FROM SOL_NOTIFICACIONES_API WHERE CI_SOLICITUD = ?"));
     f.bind(1, codigo);
-    if (!f.step()) return;
-    for (const Campo& c : kNotificacion) llenar(vista, f, c);
+    const bool hay = f.step();
+    for (const Campo& c : kNotificacion)
+        vista.ponTexto(l(c.control), hay ? valor(f, c) : QString());
     for (const Nombre& n : kNombresNotificacion) nombrar(vista, n);
 }
 

@@ -92,14 +92,16 @@ int RepetidosApi(int numero, Rejilla& rejilla, const DatosRejilla& datos, const 
     if (!g || clave != g->clave || rejilla.numFilas() < 1 || valor.isEmpty()) return 0;
     const int columna = datos.columna(g->clave);
     if (columna < 0) return 0;
+    // Register numbers compare as the grid shows them, which is how the file writes them.
     const bool registro = numero == RejillaAPIs;
-    const QString buscado = registro ? registroAlmacenado(valor) : valor;
+    const QString buscado = registro ? sRegistroAgrupacionMostrado(valor) : valor;
     const int actual = rejilla.filaActual();
     int veces = 0;
     for (int i = 0; i < datos.lNumFilas; ++i) {
         if (i + 1 == actual) continue;
         const QVariant v = datos.matriz(columna, i);
-        const QString guardado = registro ? registroAlmacenado(v) : vQuitarNulo(v).toString();
+        const QString guardado =
+            registro ? sRegistroAgrupacionMostrado(v) : vQuitarNulo(v).toString();
         if (guardado == buscado) ++veces;
     }
     return veces;

@@ -302,7 +302,9 @@ QString sFormateoRegistro(QString& texto, int direccion) {
 QString sRegistroAgrupacionMostrado(const QVariant& valor) {
     QString texto = vQuitarNulo(valor).toString();
     if (texto.isEmpty()) return texto;
-    const QString r = sFormateoRegistro(texto, 0);
+    QString r = sFormateoRegistro(texto, 0);
+    // The file writes a shorter number zero-filled to nine digits: shown as it goes out.
+    if (r.size() < 9 && todoDigitos(r)) r = r.rightJustified(9, QLatin1Char('0'));
     return r.left(2) + QLatin1Char('/') + r.mid(2, 2) + QLatin1Char('-') + r.mid(4, 5);
 }
 

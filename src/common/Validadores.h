@@ -55,7 +55,8 @@ QString sTextoDecimal(const QVariant& valor);
 // 2: clean `texto` and return it for display; any other: "".
 QString sFormateoRegistro(QString& texto, int direccion);
 // A member grouping's register number as the union's grid shows it: its stored form
-// (direction 0) cut as "##/##-#####"; "" for none.
+// (direction 0), a shorter one of digits zero-filled to nine as the export file writes it, cut
+// as "##/##-#####"; "" for none.
 QString sRegistroAgrupacionMostrado(const QVariant& valor);
 
 // Whether the activity type has `valor` in `columna` of TIPOS_ACTIVIDADES (only rows whose

@@ -78,6 +78,11 @@ const std::vector<CodigoFila>& codigosFila() {
             {Ambito::Agrupacion, "SOL", "SOLICITUDES", "CI_SOLICITUD", lista("C_PRODUCTO"),
              QStringLiteral("PRODUCTOS"), lista("C_PRODUCTO"), 0,
              "el cultivo %1 ya no está en las tablas de códigos", "elija otro"},
+            // Only a grouping's header shows its certification body.
+            {Ambito::Agrupacion, "SOL", "SOLICITUDES", "CI_SOLICITUD", lista("C_ENTIDAD_CERT"),
+             QStringLiteral("ENTIDADES_CERT"), lista("C_ENTIDAD_CERT"), 0,
+             "la entidad de certificación %1 ya no está en las tablas de códigos", "elija otra",
+             QString(), QStringLiteral("TRIM(C_TIPO_SOLICITUD) = '2'")},
             {Ambito::Operador, "CUR", "SOL_TITULOS_SSTT", "CI_SOLICITUD", lista("C_CURSO"),
              QStringLiteral("CURSOS"), lista("C_CURSO"), 0, "el curso %1 ya no está en vigor",
              "bórrelo y añada uno en vigor"},

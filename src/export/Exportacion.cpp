@@ -498,13 +498,13 @@ bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fec
                         const std::optional<QString>& campanya, int tipoSolicitud, bool modoPaveza,
                         const QString& tipoActividad, const VentanaExportacion& ventana) {
     if (parcelasRechazadasAntes(codigo, tipoActividad)) return false;
-    // A request whose editor leaves its campaign empty (kind "M") names only the date.
+    // A request whose editor leaves its campaign empty (kind "M") names only the date; one
+    // stored without a date (a recognition request of an earlier version) names neither.
     const bool conCampanya = campanya && !campanya->trimmed().isEmpty();
     const QString pregunta =
-        QStringLiteral(
-            "Se procederá a generar el fichero con los datos de la solicitud con "
-            "fecha ") +
-        fecha + (conCampanya ? QStringLiteral(" para la campaña ") + *campanya : QString()) +
+        QStringLiteral("Se procederá a generar el fichero con los datos de la solicitud") +
+        (fecha.trimmed().isEmpty() ? QString() : QStringLiteral(" con fecha ") + fecha) +
+        (conCampanya ? QStringLiteral(" para la campaña ") + *campanya : QString()) +
         QStringLiteral(" . ") + QLatin1Char('\n') +
         QStringLiteral(" Este proceso puede tardar varios minutos. ¿Desea continuar?");
     if (sMostrarMensaje(pregunta, QStringLiteral("P")) != QLatin1String("S")) return false;

@@ -142,6 +142,13 @@ bool ExportaSolicitud(const Instantanea& fila, ContextoExportacion& c) {
     return EjecutarEscritor("ExportaSolicitud", [&] {
         const DisposicionRegistro& d = disposicion("SOL", c);
         ValoresRegistro v = valoresDeFila(d, fila);
+        // A grouping's header shows no union options and a union's no certification body:
+        // what an earlier version stored there goes out empty, as for a request entered today.
+        const QString tipo = fila.campo(QStringLiteral("C_TIPO_SOLICITUD")).toString().trimmed();
+        if (tipo == QLatin1String("2"))
+            for (const char* opcion : {"L_UNION_MINSUP", "L_UNION_MIN50", "T_UNION_EXCEDE"})
+                v.insert(QLatin1String(opcion), QVariant());
+        if (tipo == QLatin1String("3")) v.insert(QStringLiteral("C_ENTIDAD_CERT"), QVariant());
         // Only "O" exactly is production.
         const bool produccion =
             fila.campo(QStringLiteral("T_TIPO_ACTIVIDAD")).toString() == QLatin1String("O");

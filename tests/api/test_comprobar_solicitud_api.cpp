@@ -244,6 +244,19 @@ TEST_F(ComprobarApi, PrintHandsTheFormWithThisRequestsCodeAndIsRefusedWithoutIt)
     EXPECT_EQ(impresos[2].digitoControl, digitoControlDe(QStringLiteral("4")));
 }
 
+// A union stored without a date (an earlier version left it empty): the question names none.
+TEST_F(ComprobarApi, ExportOfARequestWithoutADateAsksWithoutOne) {
+    base.bd().exec(
+        QStringLiteral("UPDATE SOLICITUDES SET F_SOLICITUD = NULL WHERE CI_SOLICITUD = 4"));
+    frmSolicitudes& f = abrirConSalidas(3);
+    ASSERT_TRUE(f.texto(QStringLiteral("fpFecha")).isEmpty());
+    guion->esperaMensaje(QStringLiteral("Se procederá a generar el fichero con los datos de la "
+                                        "solicitud . \n Este proceso"),
+                         QStringLiteral("N"));
+    pulsar("ID_Exportardatos");
+    guion->verificar();
+}
+
 TEST_F(ComprobarApi, ExportAsksWithTheDateOnlyAndWritesTheFileOfTheType) {
     frmSolicitudes& f = abrirConSalidas(3);
     QTemporaryDir carpeta;

@@ -89,14 +89,15 @@ class EditorApiCompleto : public test::FormularioApi {
     void herramienta(const char* clave) {
         editor_->comandos().tlbSolicitantes_ToolClick(QString::fromLatin1(clave));
     }
-    // "Exportar datos" as the user answers it, into the test's folder; the file's path.
-    QString exportar() {
+    // "Exportar datos" as the user answers it, into the test's folder; the file's path
+    // (`nombre`: grouping 3's unless told).
+    QString exportar(const char* nombre = "APIG33333337.TXT") {
         guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
         guion->esperaCarpeta(dir_.path());
-        guion->esperaMensaje(u("APIG33333337.TXT se ha generado correctamente."));
+        guion->esperaMensaje(u(nombre) + u(" se ha generado correctamente."));
         herramienta("ID_Exportardatos");
         guion->verificar();
-        return dir_.filePath(u("APIG33333337.TXT"));
+        return dir_.filePath(u(nombre));
     }
     // The tool run with the preview it opens printed, then closed; the PDF's text.
     QString imprimir(const char* clave) {
@@ -777,4 +778,92 @@ TEST_F(EditorApiCompleto, AGroupingOfMoreParcelsThanTheFileNumbersIsRefusedBefor
         EXPECT_EQ(guion->llamadas()[antes].texto, frase);
     }
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A grouping whose certification body the code tables dropped: its field shows no name, so
+// "Exportar datos" and the print are refused naming it, with no file; once another is chosen
+// in the header and saved, the file carries the one the field shows.
+TEST_F(EditorApiCompleto, ACertificationBodyTheTablesDroppedIsRefusedUntilAnotherIsChosen) {
+    base.bd().exec(u("DELETE FROM ENTIDADES_CERT WHERE C_ENTIDAD_CERT = 'EC1'"));
+    guion->esperaMensaje(u("Código de Entidad de certificación inexistente."));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    ASSERT_EQ(f.texto(u("fpEntCert_NC")), u("EC1"));
+    ASSERT_TRUE(f.texto(u("fpDesEntCer")).isEmpty());
+    const QString linea =
+        u("En los datos de la solicitud: la entidad de certificación EC1 ya no está en las "
+          "tablas de códigos; elija otra.");
+    for (const char* clave : {"ID_Exportardatos", "ID_Imprimir"}) {
+        SCOPED_TRACE(clave);
+        guion->esperaMensaje(linea);
+        EXPECT_FALSE(test::abreVentana([&] { herramienta(clave); }));
+        guion->verificar();
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    f.ponTexto(u("fpEntCert_NC"), u("EC2"));
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    ASSERT_EQ(f.texto(u("fpDesEntCer")), u("Agrocontrol"));
+    QFile fichero(exportar());
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fichero.readLine().mid(469, 8), QByteArray("EC2     "));
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A member grouping stored with a short register number (an earlier version kept it so): the
+// grid shows the nine digits the file writes, and that number given to another member is
+// refused as the same one.
+TEST_F(EditorApiCompleto, AShortRegisterNumberShowsAsTheFileWritesItAndCountsAsTheSame) {
+    base.bd().exec(
+        u("INSERT INTO SOL_APIS_UNION (CI_SOLICITUD, C_REGISTRO_API, D_API) VALUES "
+          "(4, '123', 'API Corta')"));
+    frmSolicitudes& f = abrirDesdeInicio(3);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("4"));
+    const QStringList descripciones = columna(RejillaAPIs, "D_API");
+    const qsizetype corta = descripciones.indexOf(u("API Corta"));
+    ASSERT_GE(corta, 0);
+    EXPECT_EQ(columna(RejillaAPIs, "C_REGISTRO_API").value(corta), u("00/00-00123"));
+
+    RejillaTabla& r = *f.seccion(RejillaAPIs)->rejilla();
+    r.ponFilaActual(int(descripciones.indexOf(u("API Uno"))) + 1);
+    guion->esperaMensaje(u("No pueden existir APIs con el mismo número de registro."));
+    gValidacionCorrecta = true;
+    EXPECT_FALSE(MeteValorR(r, u("C_REGISTRO_API"), u("000000123")));
+    gValidacionCorrecta = true;
+    guion->verificar();
+
+    QFile fichero(exportar("UNIG44444446.TXT"));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fichero.readAll().contains("\nUNI000000123"));
+}
+
+// Header values an earlier version stored that no window of the request shows: a grouping's
+// union options and a union's certification body go out empty, as for a request entered today.
+TEST_F(EditorApiCompleto, HeaderValuesTheRequestsTypeDoesNotShowGoOutEmpty) {
+    base.bd().exec(
+        u("UPDATE SOLICITUDES SET L_UNION_MINSUP = 'S', L_UNION_MIN50 = 'S', T_UNION_EXCEDE = "
+          "'S' WHERE CI_SOLICITUD = 3"));
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.estado().lMinProductores = 1;
+    QFile fichero(exportar());
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QByteArray sol = fichero.readLine();
+    EXPECT_EQ(sol.mid(469, 8), QByteArray("EC1     "));
+    EXPECT_EQ(sol.mid(498, 2), QByteArray("  "));
+    EXPECT_EQ(sol.mid(502, 1), QByteArray(" "));
+}
+
+TEST_F(EditorApiCompleto, AUnionsStoredCertificationBodyGoesOutEmpty) {
+    base.bd().exec(u("UPDATE SOLICITUDES SET C_ENTIDAD_CERT = 'EC1' WHERE CI_SOLICITUD = 4"));
+    frmSolicitudes& f = abrirDesdeInicio(3);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("4"));
+    QFile fichero(exportar("UNIG44444446.TXT"));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QByteArray sol = fichero.readLine();
+    EXPECT_EQ(sol.mid(469, 8), QByteArray("        "));
+    EXPECT_EQ(sol.mid(498, 2), QByteArray("SS"));
 }

@@ -164,6 +164,23 @@ TEST_F(EditorApi, TheUnionOptionsLoadTickedUnlessStoredN) {
     EXPECT_TRUE(marcado(*f, "chkUnionExcede"));
 }
 
+// A municipality the code tables dropped shows no name after a request that had one, as the
+// export's refusal says, even when the crop's own refusal on loading stops the field's lookup.
+TEST_F(EditorApi, AMunicipalityTheTablesDroppedShowsNoNameOfTheRequestBefore) {
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET C_PROVINCIA = 41, C_MUNICIPIO = 999, C_PRODUCTO = '999' WHERE "
+        "CI_SOLICITUD = 6"));
+    auto f = abrir(2);
+    ASSERT_EQ(texto(*f, "fpMunicipio"), QStringLiteral("Villaverde"));
+    guion->esperaMensaje(QStringLiteral("Código de Cultivo inexistente."));
+    pulsar(*f, "ID_Fila_Siguiente");
+    guion->verificar();
+    ASSERT_EQ(texto(*f, "fpCodigo"), QStringLiteral("6"));
+    EXPECT_EQ(texto(*f, "fpCodMun"), QStringLiteral("999"));
+    EXPECT_EQ(texto(*f, "fpProvincia"), QStringLiteral("Norvia"));
+    EXPECT_EQ(texto(*f, "fpMunicipio"), QString());
+}
+
 TEST_F(EditorApi, TheFirstStoredRequestOpensUnchangedWithItsHeaderAndSections) {
     const int antes = totalCambios();
     auto f = abrir(2);
@@ -193,11 +210,12 @@ TEST_F(EditorApi, TheFirstStoredRequestOpensUnchangedWithItsHeaderAndSections) {
     // A load writes nothing, the parcels' kept query included.
     EXPECT_EQ(totalCambios(), antes);
     EXPECT_EQ(textoParcelas(), textoConsultaRecreada(QString::fromLatin1(kParcelasPorSolicitud)));
-    // The next request has no notification row: those fields keep what they held.
+    // The next request has no notification row: those fields show none, not request 3's.
     pulsar(*f, "ID_Fila_Siguiente");
     EXPECT_EQ(texto(*f, "fpCodigo"), QStringLiteral("6"));
     EXPECT_EQ(texto(*f, "fpNombre"), QStringLiteral("Agrupación Seis"));
-    EXPECT_EQ(texto(*f, "fpDomicilio_Not"), QStringLiteral("Calle Tres"));
+    EXPECT_EQ(texto(*f, "fpDomicilio_Not"), QString());
+    EXPECT_EQ(texto(*f, "fpMunicipio_Not"), QString());
     EXPECT_EQ(texto(*f, "fpProvincia"), QString());
     // Its minimum of producers is the one in force at its own date.
     EXPECT_EQ(f->estado().lMinProductores, 10);

@@ -677,7 +677,7 @@ TEST_F(EditorSolicitud, TheAPIMarkDeletesEveryActivityOfTheRequestListedOrNot) {
     EXPECT_EQ(filasDeActividades(base), 0);
 
     QTemporaryDir destino;
-    guion->esperaMensaje(QStringLiteral("con fecha "), QStringLiteral("S"))
+    guion->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
         .esperaCarpeta(destino.path())
         .esperaMensaje(QStringLiteral(" se ha generado correctamente."));
     f->ProcesoExportacion(2, f->texto(QStringLiteral("fpCifNif")), 1, false,

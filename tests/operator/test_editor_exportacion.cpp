@@ -62,13 +62,15 @@ TEST_F(EditorExportacion, ExportarEscribeElFicheroDeLaSolicitudMostrada) {
     const qint64 codigo = f->texto(QStringLiteral("fpCodigo")).toLongLong();
     ASSERT_GT(codigo, 0);
     const QString cif = f->texto(QStringLiteral("fpCifNif"));
-    // A request with no campaign is named by its date alone.
+    // A request with no campaign is named by its date alone; one with no date, by neither.
     const QString campanya = f->texto(QStringLiteral("fpCampanya"));
+    const QString fecha = f->texto(QStringLiteral("fpFecha"));
     {
         test::GuionInstalado guion;
         guion
             ->esperaMensaje(
-                QStringLiteral("con fecha ") + f->texto(QStringLiteral("fpFecha")) +
+                QStringLiteral("de la solicitud") +
+                    (fecha.isEmpty() ? QString() : QStringLiteral(" con fecha ") + fecha) +
                     (campanya.isEmpty() ? QString()
                                         : QStringLiteral(" para la campaña ") + campanya) +
                     QStringLiteral(" . "),
