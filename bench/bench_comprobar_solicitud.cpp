@@ -61,8 +61,12 @@ struct Ventana : VentanaComprobacion {
 };
 
 struct Salida : SalidaSolicitud {
-    bool GeneraFichero(qint64, const QString&, bool, bool, const QString&) override { return true; }
-    bool ProcesoExportacion(qint64, const QString&, int, bool, const QString&) override {
+    bool GeneraFichero(qint64, const QString&, bool, bool, const QString&,
+                       const AntesDeLaSalida&) override {
+        return true;
+    }
+    bool ProcesoExportacion(qint64, const QString&, int, bool, const QString&,
+                            const AntesDeLaSalida&) override {
         return true;
     }
     void Imprimir() override { ++impresos; }

@@ -91,16 +91,12 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
     }
     // The rows the file cannot carry are asked about last, right before the output, and every
     // check sees the request without them.
-    FilasAusentes ausentes(
-        codigo, {estado.tipoSolicitud(), QString(), false},
-        bExportar ? QStringLiteral("exportar") : QStringLiteral("imprimir"),
-        estado.bCambioSolicitud(), [&](const FilasAusentes& quitadas) {
-            for (const auto& [tabla, numero] :
-                 {std::pair{"SOL_PRODUCTORES_API", RejillaProductores},
-                  std::pair{"SOL_UHCS", RejillaUHC}, std::pair{"SOL_PARCELAS_API", RejillaParcelas},
-                  std::pair{"SOL_APIS_UNION", RejillaAPIs}})
-                if (quitadas.quitadas(tabla) > 0) CargarSeccion(estado, vista, numero);
-        });
+    FilasAusentes ausentes(codigo, {estado.tipoSolicitud(), QString(), false},
+                           bExportar ? QStringLiteral("exportar") : QStringLiteral("imprimir"),
+                           estado.bCambioSolicitud(), [&](const std::vector<int>& rejillas) {
+                               for (int numero : rejillas)
+                                   if (estado.seccion(numero)) CargarSeccion(estado, vista, numero);
+                           });
     if (!ausentes.probar()) return false;
     if (const std::optional<QString> retirados = rechazoCodigosRetirados(
             baseDatosAbierta(), codigo, QString(),
@@ -149,30 +145,32 @@ bool ComprobarSolicitud(bool bExportar, EstadoSolicitudes& estado, VistaSolicitu
         !ComprobarDocumentosObligatorios(*documentos->jgr, documentos->estado->datos, bExportar,
                                          [&] { salida.MostrarDocumentosParaCorregir(); }))
         return false;
-    if (bExportar) {
-        if (!ausentes.preguntar()) return false;
-        // The deletion stays only once the file is written.
-        if (salida.ProcesoExportacion(codigo, vista.texto(QStringLiteral("fpCifNif")),
-                                      vista.texto(QStringLiteral("fpFecha")),
-                                      estado.tipoSolicitud()))
-            ausentes.confirmar();
-        return true;
-    }
-    // A parcel the code's run would refuse: its refusal alone says that nothing was printed.
+    // A parcel the file would refuse: its refusal alone says that nothing was exported or
+    // printed, before the question on the rows.
     if (const std::optional<QString> rechazo =
-            parcelasSinFilaNombrada(baseDatosAbierta(), codigo, QString(), true)) {
+            parcelasSinFilaNombrada(baseDatosAbierta(), codigo, QString(), !bExportar)) {
         sMostrarMensaje(*rechazo, QStringLiteral("M"));
         return false;
     }
-    if (!ausentes.preguntar()) return false;
+    // The deletion on trial stays only once the file is written or the code computed.
+    const AntesDeLaSalida pasos = ausentes.pasos();
+    if (bExportar) {
+        salida.ProcesoExportacion(codigo, vista.texto(QStringLiteral("fpCifNif")),
+                                  vista.texto(QStringLiteral("fpFecha")), estado.tipoSolicitud(),
+                                  pasos);
+        ausentes.recargar();
+        return !ausentes.descartada();
+    }
     // The printed form must show this request's control code, never an earlier one.
-    if (!salida.GeneraFichero(codigo)) {
-        sMostrarMensaje(QStringLiteral("No es posible imprimir los datos de la solicitud: no se "
-                                       "ha podido calcular el código de control."),
-                        QStringLiteral("M"));
+    const bool generado = salida.GeneraFichero(codigo, pasos);
+    ausentes.recargar();
+    if (!generado) {
+        if (!ausentes.descartada())
+            sMostrarMensaje(QStringLiteral("No es posible imprimir los datos de la solicitud: no "
+                                           "se ha podido calcular el código de control."),
+                            QStringLiteral("M"));
         return false;
     }
-    ausentes.confirmar();
     salida.Imprimir(ImpresoDe(estado, vista,
                               vista.marcado(QStringLiteral("chkUnionExcede")) ? 1 : 2,
                               vista.texto(QStringLiteral("fpProvincia_Pre"))));

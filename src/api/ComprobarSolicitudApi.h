@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/Exportacion.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -21,13 +23,15 @@ class SalidaSolicitudApi {
     virtual void MostrarProductoresSinAsignar(const Instantanea& productores) = 0;
     // The documents grid brought forward after a missing required document.
     virtual void MostrarDocumentosParaCorregir() = 0;
-    // The request's export content generated without a file, only for its control code;
-    // false when it could not be made (the user has been told why).
-    virtual bool GeneraFichero(qint64 codigo) = 0;
-    // Asks (with the request's date), lets the user choose the folder, writes the export file
-    // named after the type and CIF/NIF, and tells the outcome; true when the file was written.
+    // The request's export content generated without a file, only for its control code, with
+    // `pasos` between the content and the code; false when it could not be made (the user has
+    // been told why) or `pasos` stopped it.
+    virtual bool GeneraFichero(qint64 codigo, const AntesDeLaSalida& pasos) = 0;
+    // Builds the content, runs `pasos`' question, asks (with the request's date), lets the user
+    // choose the folder, writes the export file named after the type and CIF/NIF, and tells
+    // the outcome; true when the file was written.
     virtual bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
-                                    int tipoSolicitud) = 0;
+                                    int tipoSolicitud, const AntesDeLaSalida& pasos) = 0;
     // The printed recognition form in the preview.
     virtual void Imprimir(const ImpresoSolicitudApi& impreso) = 0;
 };

@@ -14,7 +14,8 @@
 namespace pi {
 
 // The sections of the request editors by number. The operator request editor has all but 10
-// and 13, the recognition request editor 0, 1, 2, 6, 10 and 13; 12 and 14 to 19 name nothing.
+// and 13, the recognition request editor 0, 1, 2, 6, 10 and 13; 12 and 14 to 19 name nothing;
+// 21 is the services' courses, which the technical service's editor lists.
 namespace numero_rejilla {
 inline constexpr int RejillaSolicitud = 0;
 inline constexpr int RejillaProductores = 1;
@@ -30,6 +31,7 @@ inline constexpr int RejillaAPIs = 10;
 inline constexpr int RejillaGarantias = 11;
 inline constexpr int RejillaParcelas = 13;
 inline constexpr int RejillaActividadesM = 20;
+inline constexpr int RejillaCursos = 21;
 }  // namespace numero_rejilla
 
 // The toolbar mode, compared exactly: any other value applies only the final rules.

@@ -225,13 +225,13 @@ QString marcaTrabajo(const QString& destino) {
     return QFileInfo(destino).fileName() + QStringLiteral(".PI_EXPORTA_");
 }
 
+// One run of the export in two steps: the content, built whole before anything is asked, and
+// then the file (or, silent, the code) it gives.
 class Generacion {
   public:
-    Generacion(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
-               const QString& tipoActividad, std::optional<int> tipoSolicitud,
-               const VentanaExportacion& ventana)
+    Generacion(qint64 codigo, bool silencioso, bool modoPaveza, const QString& tipoActividad,
+               std::optional<int> tipoSolicitud, const VentanaExportacion& ventana)
         : codigo_(codigo),
-          carpeta_(carpeta),
           silencioso_(silencioso),
           tipoActividad_(tipoActividad),
           tipoSolicitud_(tipoSolicitud),
@@ -242,20 +242,32 @@ class Generacion {
     const EstadoExportacion& estado() const { return estado_; }
     // The holder's CIF/NIF of the stored request; "" before it is read.
     const QString& cifNif() const { return cifNif_; }
+    // Whether the deletion asked about was refused by the database (the user has been told).
+    bool confirmacionRechazada() const { return confirmacionRechazada_; }
 
-    bool ejecutar() {
-        if (carpeta_.isEmpty()) return false;
+    // Every line of the file and its code, with the progress window of a shown run; false when
+    // a value is refused or the request cannot be exported (the user has been told why).
+    bool preparar() {
         Progreso progreso(ventana_, !silencioso_);
+        return atrapando([&] { return construir(progreso); });
+    }
+    // The file in `carpeta` (an empty folder: false), or the code of a silent run, once
+    // `confirmar` (none: nothing to commit) has committed the deletion the editor asked about.
+    bool salir(const QString& carpeta, const std::function<bool()>& confirmar) {
+        return atrapando([&] { return escribir(carpeta, confirmar); });
+    }
+
+  private:
+    static bool atrapando(const std::function<bool()>& paso) {
         try {
-            return generar(progreso);
+            return paso();
         } catch (const std::exception& e) {
             MostrarError(e, QStringLiteral("Funciones"), QStringLiteral("GeneraFichero"));
             return false;
         }
     }
 
-  private:
-    bool generar(Progreso& progreso) {
+    bool construir(Progreso& progreso) {
         cClaseDatosDAO& dao = accesoDatosAbierto();
         const Instantanea solicitud = dao.LeerLista(
             QStringLiteral("SELECT * FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo_});
@@ -271,30 +283,22 @@ class Generacion {
         // The coverage of the kind's records; a recognition request keeps the last table.
         CargarLongitudesRegistro(tipoActividad_);
         if (gLongitudesRegistro.isEmpty()) CargarLongitudesRegistro(QStringLiteral("O"));
-        CalculoDigitoControl calculo(gLongitudesRegistro);
+        calculo_.emplace(gLongitudesRegistro);
         // The key's rule also keeps the file's name inside its folder.
-        if (!calculo.anadirClave(cifNif)) {
-            avisar(calculo.motivo());
+        if (!calculo_->anadirClave(cifNif)) {
+            avisar(calculo_->motivo());
             return false;
         }
-
-        std::unique_ptr<FicheroExportando> trabajo;
-        QString destino;
+        tipoSolicitud_ =
+            tipoSolicitud_.value_or(solicitud.campo(QStringLiteral("C_TIPO_SOLICITUD")).toInt());
+        tApi_ = sTextoValor(solicitud.campo(QStringLiteral("T_API")));
         if (!silencioso_) {
-            const int tipo = tipoSolicitud_.value_or(
-                solicitud.campo(QStringLiteral("C_TIPO_SOLICITUD")).toInt());
-            QString nombre = sNombreFicheroExportacion(
-                tipo, sTextoValor(solicitud.campo(QStringLiteral("T_API"))), tipoActividad_,
-                cifNif);
-            if (estado_.modoAplicacionCentral) nombre = sNombreConFecha(nombre, hoy(ventana_));
-            destino = QDir(carpeta_).filePath(nombre);
             progreso.iniciar(ContarRegistrosSolicitud(codigo_));
             progreso.texto(QStringLiteral("Exportando datos de la solicitud"));
-            if (!reintentando([&] { return !protegido(destino); })) return false;
-            if (!reintentando([&] { return crearTrabajo(destino, trabajo); })) return false;
         }
 
-        SalidaRegistros salida(trabajo.get(), calculo, QDir::toNativeSeparators(destino));
+        salida_.emplace(*calculo_, !silencioso_);
+        SalidaRegistros& salida = *salida_;
         LecturaExportacion lectura(baseDatosAbierta());
         CacheAmplia cache(baseDatosAbierta());
         const FilasNombradas filasNombradas(baseDatosAbierta(), codigo_);
@@ -326,35 +330,60 @@ class Generacion {
                 avisar(*rechazo);
                 return false;
             }
+        codigoControl_ = sCampoNumerico(calculo_->codigo(), 5);
+        return true;
+    }
+
+    bool escribir(const QString& carpeta, const std::function<bool()>& confirmar) {
         // The central application takes no file with a parcel it would reject.
         if (estado_.modoAplicacionCentral && !estado_.erroresExportacion.isEmpty() &&
             !estado_.exportacionCorrecta)
             return false;
-        const QString codigo = sCampoNumerico(calculo.codigo(), 5);
-        ponDigitoControl(codigo, QString::number(codigo_));
-        if (silencioso_) return true;
-        Colocar_DC(*trabajo, salida, codigo);
-        return reintentando([&] { return colocar(*trabajo, destino); });
+        const auto confirmada = [&] {
+            if (!confirmar || confirmar()) return true;
+            confirmacionRechazada_ = true;
+            return false;
+        };
+        if (silencioso_) {
+            if (!confirmada()) return false;
+            ponDigitoControl(codigoControl_, QString::number(codigo_));
+            return true;
+        }
+        if (carpeta.isEmpty()) return false;
+        QString nombre = sNombreFicheroExportacion(*tipoSolicitud_, tApi_, tipoActividad_, cifNif_);
+        if (estado_.modoAplicacionCentral) nombre = sNombreConFecha(nombre, hoy(ventana_));
+        const QString destino = QDir(carpeta).filePath(nombre);
+        std::unique_ptr<FicheroExportando> trabajo;
+        if (!reintentando([&] { return !protegido(destino); })) return false;
+        if (!reintentando([&] { return crearTrabajo(carpeta, destino, trabajo); })) return false;
+        Colocar_DC(*trabajo, *salida_, codigoControl_, QDir::toNativeSeparators(destino));
+        // The deletion is committed only when the file can take its name at once; when the
+        // database refuses it, the work file goes and the rows stay.
+        if (!reintentando([&] { return !protegido(destino) && !protegido(carpeta); })) return false;
+        if (!confirmada()) return false;
+        ponDigitoControl(codigoControl_, QString::number(codigo_));
+        return reintentando([&] { return colocar(*trabajo, carpeta, destino); });
     }
 
     // The work file beside the final one, after the work files that killed runs for the same
     // file left; false while the folder is write-protected.
-    bool crearTrabajo(const QString& destino, std::unique_ptr<FicheroExportando>& trabajo) {
-        if (!QFileInfo(carpeta_).isDir())
+    static bool crearTrabajo(const QString& carpeta, const QString& destino,
+                             std::unique_ptr<FicheroExportando>& trabajo) {
+        if (!QFileInfo(carpeta).isDir())
             throw Fallo(errores::AccesoRuta,
-                        QStringLiteral("No se encuentra la carpeta %1.").arg(carpeta_));
-        if (protegido(carpeta_)) return false;
-        const QString carpeta = QFileInfo(destino).path();
-        borrarFicherosTrabajo(carpeta, marcaTrabajo(destino));
-        trabajo =
-            std::make_unique<FicheroExportando>(ficheroTrabajo(carpeta, marcaTrabajo(destino)));
+                        QStringLiteral("No se encuentra la carpeta %1.").arg(carpeta));
+        if (protegido(carpeta)) return false;
+        const QString donde = QFileInfo(destino).path();
+        borrarFicherosTrabajo(donde, marcaTrabajo(destino));
+        trabajo = std::make_unique<FicheroExportando>(ficheroTrabajo(donde, marcaTrabajo(destino)));
         return trabajo->crear();
     }
 
     // The finished file takes its name, replacing an earlier one in one step; the run ends
     // well only once the folder holds the new name on the disk.
-    bool colocar(FicheroExportando& trabajo, const QString& destino) {
-        if (protegido(destino) || protegido(carpeta_)) return false;
+    static bool colocar(FicheroExportando& trabajo, const QString& carpeta,
+                        const QString& destino) {
+        if (protegido(destino) || protegido(carpeta)) return false;
         QString motivo;
         if (!reemplazarFichero(trabajo.fileName(), destino, &motivo))
             throw Fallo(errores::PermisoDenegado,
@@ -368,13 +397,17 @@ class Generacion {
     }
 
     qint64 codigo_;
-    QString carpeta_;
     bool silencioso_;
     QString tipoActividad_;
     std::optional<int> tipoSolicitud_;
     const VentanaExportacion& ventana_;
     EstadoExportacion estado_;
     QString cifNif_;
+    QString tApi_;
+    std::optional<CalculoDigitoControl> calculo_;
+    std::optional<SalidaRegistros> salida_;
+    QString codigoControl_;
+    bool confirmacionRechazada_ = false;
 };
 
 }  // namespace
@@ -489,15 +522,37 @@ bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const 
 }
 
 bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
-                   const QString& tipoActividad, const VentanaExportacion& ventana) {
-    return Generacion(codigo, carpeta, silencioso, modoPaveza, tipoActividad, std::nullopt, ventana)
-        .ejecutar();
+                   const QString& tipoActividad, const VentanaExportacion& ventana,
+                   const AntesDeLaSalida& pasos) {
+    if (carpeta.isEmpty()) return false;
+    Generacion generacion(codigo, silencioso, modoPaveza, tipoActividad, std::nullopt, ventana);
+    if (!generacion.preparar()) return false;
+    if (pasos.preguntar && !pasos.preguntar()) return false;
+    return generacion.salir(carpeta, pasos.confirmar);
 }
 
 bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
                         const std::optional<QString>& campanya, int tipoSolicitud, bool modoPaveza,
-                        const QString& tipoActividad, const VentanaExportacion& ventana) {
+                        const QString& tipoActividad, const VentanaExportacion& ventana,
+                        const AntesDeLaSalida& pasos) {
     if (parcelasRechazadasAntes(codigo, tipoActividad)) return false;
+    const QString paveza =
+        modoPaveza ? QLatin1Char('\n') + QString::fromUtf8(kVersionPaveza) : QString();
+    const auto fallo = [&] {
+        return QStringLiteral("No se generó correctamente el fichero correspondiente a ") +
+               QLatin1Char('\n') + QStringLiteral("la solicitud con CIF/NIF ") + cifNif +
+               QLatin1Char('.') + paveza;
+    };
+    Generacion generacion(codigo, false, modoPaveza, tipoActividad, tipoSolicitud, ventana);
+    // Whatever the file refuses is told before anything is asked.
+    PunteroEspera();
+    const bool preparada = generacion.preparar();
+    PunteroNormal();
+    if (!preparada) {
+        avisar(fallo());
+        return false;
+    }
+    if (pasos.preguntar && !pasos.preguntar()) return false;
     // A request whose editor leaves its campaign empty (kind "M") names only the date; one
     // stored without a date (a recognition request of an earlier version) names neither.
     const bool conCampanya = campanya && !campanya->trimmed().isEmpty();
@@ -519,26 +574,22 @@ bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fec
                            "exportación de datos ") +
             nombre);
         PunteroEspera();
-        Generacion generacion(codigo, carpeta, false, modoPaveza, tipoActividad, tipoSolicitud,
-                              ventana);
-        const bool hecho = generacion.ejecutar();
+        const bool hecho = generacion.salir(carpeta, pasos.confirmar);
         PunteroNormal();
-        const EstadoExportacion& estado = generacion.estado();
-        const QString paveza =
-            modoPaveza ? QLatin1Char('\n') + QString::fromUtf8(kVersionPaveza) : QString();
         if (hecho) {
             avisar(QStringLiteral("El fichero para la exportación de datos ") + nombre +
                    QStringLiteral(" se ha generado correctamente.") + paveza);
             return true;
         }
-        QString fallo = QStringLiteral("No se generó correctamente el fichero correspondiente a ") +
-                        QLatin1Char('\n') + QStringLiteral("la solicitud con CIF/NIF ") + cifNif +
-                        QLatin1Char('.') + paveza;
+        // A deletion the database refused has been told: nothing was exported.
+        if (generacion.confirmacionRechazada()) return false;
+        const EstadoExportacion& estado = generacion.estado();
+        QString texto = fallo();
         if (modoPaveza && !estado.exportacionCorrecta)
-            fallo += QStringLiteral(
+            texto += QStringLiteral(
                 " Si desea exportar dichos datos, debe solventar los errores del siguiente "
                 "documento Excel y volver a ejecutar el proceso de exportación.");
-        avisar(fallo);
+        avisar(texto);
         if (modoPaveza && !estado.erroresExportacion.isEmpty() && !estado.exportacionCorrecta)
             bGenerarErroresPAVEZA(carpeta, generacion.cifNif(), estado.erroresExportacion);
     } catch (const std::exception& e) {

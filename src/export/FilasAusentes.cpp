@@ -2,6 +2,7 @@
 
 #include "app/Globales.h"
 #include "app/Mensajes.h"
+#include "common/TablasRejillas.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,7 +10,7 @@
 namespace pi {
 
 FilasAusentes::FilasAusentes(qint64 codigo, VentanasSolicitud ventanas, const QString& verbo,
-                             bool cambios, std::function<void(const FilasAusentes&)> recargar)
+                             bool cambios, std::function<void(const std::vector<int>&)> recargar)
     : codigo_(codigo),
       ventanas_(std::move(ventanas)),
       verbo_(verbo),
@@ -46,15 +47,54 @@ bool FilasAusentes::sinServicioQuitadas(const char* tabla) const {
 
 bool FilasAusentes::preguntar() {
     if (filas_.empty()) return true;
-    return sMostrarMensaje(preguntaFilasAQuitar(filas_, verbo_), QStringLiteral("P")) ==
-           QLatin1String("S");
+    descartada_ = sMostrarMensaje(preguntaFilasAQuitar(filas_, verbo_), QStringLiteral("P")) !=
+                  QLatin1String("S");
+    return !descartada_;
 }
 
-void FilasAusentes::confirmar() {
-    if (!prueba_) return;
-    prueba_->commit();
+bool FilasAusentes::confirmar() {
+    if (!prueba_) return true;
+    try {
+        prueba_->commit();
+    } catch (const std::exception& e) {
+        // The transaction is still open: it goes back with this object, rows and all.
+        descartada_ = true;
+        const bool exportar = verbo_ == QLatin1String("exportar");
+        sMostrarMensaje(
+            (exportar ? QStringLiteral("No se ha exportado la solicitud: ")
+                      : QStringLiteral("No se ha impreso la solicitud: ")) +
+                QStringLiteral("no se han podido eliminar de la base de datos las filas que %1 "
+                               "no puede llevar (%2). ")
+                    .arg(exportar ? QStringLiteral("el fichero") : QStringLiteral("el impreso"),
+                         QString::fromUtf8(e.what())) +
+                (exportar ? QStringLiteral("No se ha escrito ningún fichero y las filas siguen en "
+                                           "la solicitud. Vuelva a exportarla cuando ningún otro "
+                                           "programa esté usando la base de datos.")
+                          : QStringLiteral("Las filas siguen en la solicitud. Vuelva a imprimirla "
+                                           "cuando ningún otro programa esté usando la base de "
+                                           "datos.")),
+            QStringLiteral("M"));
+        return false;
+    }
     prueba_.reset();
-    if (recargar_) recargar_(*this);
+    confirmadas_ = true;
+    return true;
+}
+
+AntesDeLaSalida FilasAusentes::pasos() {
+    return {[this] { return preguntar(); }, [this] { return confirmar(); }};
+}
+
+void FilasAusentes::recargar() {
+    if (!confirmadas_ || !recargar_) return;
+    confirmadas_ = false;
+    // Each grid once, in the table's order.
+    std::vector<int> rejillas;
+    for (const TablaRejilla& t : tablasRejillas())
+        if (deTipoActividad(t, ventanas_.tipoActividad) && quitadas(t.tabla) > 0 &&
+            std::find(rejillas.begin(), rejillas.end(), t.numero) == rejillas.end())
+            rejillas.push_back(t.numero);
+    if (!rejillas.empty()) recargar_(rejillas);
 }
 
 }  // namespace pi

@@ -1,5 +1,7 @@
 #include "export/ParcelasSinFila.h"
 
+#include "common/EstadoSecciones.h"
+#include "common/TablasRejillas.h"
 #include "export/Disposiciones.h"
 #include "export/LecturaExportacion.h"
 #include "export/LugarFila.h"
@@ -14,6 +16,8 @@
 
 namespace pi {
 
+using namespace numero_rejilla;
+
 namespace {
 
 // How many parcels the refusal names before "y N más".
@@ -26,9 +30,15 @@ struct Nombrada {
     const char* genero;   // for the refusal's opening: "un productor"
 };
 
-const Nombrada kProductor{"CI_PRODUCTOR", "SOL_PRODUCTORES_API", "su productor", "un productor"};
-const Nombrada kUHC{"CI_UHC", "SOL_UHCS", "su UHC", "una UHC"};
-const Nombrada kServicio{"CI_SERTEC", "SOL_SERVICIOS_TECNICOS", "su servicio técnico",
+// The table a grid lists for the kind.
+const char* tablaDe(int numero, const char* tipoActividad = "") {
+    return tablaDeRejilla(numero, QLatin1String(tipoActividad)).tabla;
+}
+
+const Nombrada kProductor{"CI_PRODUCTOR", tablaDe(RejillaProductores), "su productor",
+                          "un productor"};
+const Nombrada kUHC{"CI_UHC", tablaDe(RejillaUHC), "su UHC", "una UHC"};
+const Nombrada kServicio{"CI_SERTEC", tablaDe(RejillaServTecnicos), "su servicio técnico",
                          "un servicio técnico"};
 // Shown by no window: never refused, only written or left empty.
 const Nombrada kUnidadAgrologica{"CI_UNIAGRO", "SOL_UNIDADES_AGROLOGICAS", "", ""};
@@ -38,17 +48,21 @@ struct TablaParcelas {
     const char* tipoActividad;  // the export's kind that writes them; "" every kind
     const char* tabla;
     std::vector<Nombrada> nombradas;
-    const char* condicion;  // which of the request's parcels the export writes
+    QString condicion;  // which of the request's parcels the export writes
 };
 
 // The producer of an agricultural parcel is offered only with the API mark: without it the
 // refusal and FilasNombradas leave it out of the EXP list.
 const TablaParcelas kTablas[] = {
-    {"PAR", "", "SOL_PARCELAS_API", {kProductor, kUHC}, ""},
+    {"PAR", "", tablaDe(RejillaParcelas), {kProductor, kUHC}, {}},
     // Only the parcels of the request's activities are written.
-    {"EXP", "O", "SOL_EXPLOTACIONES_AGRARIAS", {kProductor, kUHC, kServicio},
-     " AND EXISTS (SELECT 1 FROM SOL_ACTIVIDADES a WHERE a.CI_SOLICITUD = r.CI_SOLICITUD AND "
-     "a.C_REGLAMENTO = r.C_REGLAMENTO AND a.C_PRODUCTO = r.C_PRODUCTO)"},
+    {"EXP",
+     "O",
+     tablaDe(RejillaExplotaciones, "O"),
+     {kProductor, kUHC, kServicio},
+     QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 a WHERE a.CI_SOLICITUD = r.CI_SOLICITUD AND "
+                    "a.C_REGLAMENTO = r.C_REGLAMENTO AND a.C_PRODUCTO = r.C_PRODUCTO)")
+         .arg(QLatin1String(tablaDe(RejillaActividades, "O")))},
 };
 
 // Whether the request's editor shows its API mark ticked: any stored T_API but "N".
@@ -168,7 +182,7 @@ std::optional<QString> parcelasSinFilaNombrada(db::Connection& bd, qint64 codigo
             QStringLiteral("SELECT r.*, %1 FROM %2 r WHERE r.CI_SOLICITUD = ?1 AND (%3)%4 "
                            "ORDER BY r.Id")
                 .arg(faltas.join(QStringLiteral(", ")), l(t.tabla),
-                     alguna.join(QStringLiteral(" OR ")), l(t.condicion)));
+                     alguna.join(QStringLiteral(" OR ")), t.condicion));
         q.abrir({codigo});
         while (q.siguiente()) {
             ++total;

@@ -1,11 +1,15 @@
 // The activities of the request, each followed by what hangs from it: parcels, handlers and
 // guarantees of a production activity; suppliers, handlers and brands of a handling one.
+#include "common/EstadoSecciones.h"
+#include "common/TablasRejillas.h"
 #include "common/Validadores.h"
 #include "export/LecturaExportacion.h"
 #include "export/ParcelasSinFila.h"
 #include "export/Registros.h"
 
 namespace pi {
+
+using namespace numero_rejilla;
 
 namespace {
 
@@ -33,6 +37,13 @@ std::vector<int> huecosClave(const DisposicionRegistro& d, bool produccion) {
     return huecos;
 }
 
+// "SELECT * FROM" the table grid `numero` lists for the kind, "WHERE" its request column.
+QString seleccion(int numero, const char* tipoActividad) {
+    const TablaRejilla& t = tablaDeRejilla(numero, QLatin1String(tipoActividad));
+    return QStringLiteral("SELECT * FROM %1 WHERE %2")
+        .arg(QLatin1String(t.tabla), QLatin1String(t.columnaSolicitud));
+}
+
 // One writer of the rows that hang from an activity: the query bound with the request and
 // the key, each line with the activity's key and the register number where it has one.
 bool exportaDeActividad(ContextoExportacion& c, const char* tipo, const QString& sql,
@@ -53,7 +64,8 @@ bool exportaDeActividad(ContextoExportacion& c, const char* tipo, const QString&
     });
 }
 
-// The condition of a handling activity's rows after the request column.
+// The condition of a production or a handling activity's rows after the request column.
+const char* const kCondicionO = " = ? AND C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id";
 const char* const kCondicionM =
     " = ? AND C_TIPOACT = ? AND C_PRODUCTO = ? AND C_REGLAMENTO = ? AND C_GARANTIA = ? AND "
     "CI_SERTEC = ? ORDER BY Id";
@@ -113,11 +125,10 @@ bool ExportaActividades(ContextoExportacion& c) {
     if (!produccion && c.tipoActividad != QLatin1String("M")) return true;
     return EjecutarEscritor("ExportaActividades", [&] {
         const DisposicionRegistro& d = disposicion("ACT", c);
-        ConsultaExportacion& q = c.lectura.consulta(
-            produccion
-                ? QStringLiteral("SELECT * FROM SOL_ACTIVIDADES WHERE CI_SOLICITUD = ? ORDER BY Id")
-                : QStringLiteral(
-                      "SELECT * FROM SOL_ACTIVIDADES_M WHERE CI_SOLICITUD = ? ORDER BY Id"));
+        ConsultaExportacion& q =
+            c.lectura.consulta(seleccion(produccion ? RejillaActividades : RejillaActividadesM,
+                                         produccion ? "O" : "M") +
+                               QStringLiteral(" = ? ORDER BY Id"));
         q.abrir({c.codigo});
         while (q.siguiente()) {
             ClaveActividadExportada clave;
@@ -151,10 +162,7 @@ bool ExportaActividades(ContextoExportacion& c) {
 bool ExportaExpAgrarias(ContextoExportacion& c, const ClaveActividadExportada& clave) {
     return EjecutarEscritor("ExportaExpAgrarias", [&] {
         return exportaDeActividad(
-            c, "EXP",
-            QStringLiteral("SELECT * FROM SOL_EXPLOTACIONES_AGRARIAS WHERE CI_SOLICITUD = ? AND "
-                           "C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id"),
-            clave,
+            c, "EXP", seleccion(RejillaExplotaciones, "O") + QLatin1String(kCondicionO), clave,
             [&, unidad = disposicion("EXP", c).indice("C_UNIDAD"),
              ocultos = NumerosOcultos(c, disposicion("EXP", c), true)](ConsultaExportacion& q,
                                                                        ValoresCampos& v) {
@@ -170,50 +178,35 @@ bool ExportaExpAgrarias(ContextoExportacion& c, const ClaveActividadExportada& c
 bool ExportaOpeManipuladores(ContextoExportacion& c, const ClaveActividadExportada& clave) {
     return EjecutarEscritor("ExportaOpeManipuladores", [&] {
         return exportaDeActividad(
-            c, "OMA",
-            QStringLiteral("SELECT * FROM SOL_OPER_MANIPULADORES WHERE CI_SOLICITUD_PARA = ? AND "
-                           "C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id"),
-            clave);
+            c, "OMA", seleccion(RejillaManipuladores, "O") + QLatin1String(kCondicionO), clave);
     });
 }
 
 bool ExportaGarantias(ContextoExportacion& c, const ClaveActividadExportada& clave) {
     return EjecutarEscritor("ExportaGarantias", [&] {
         return exportaDeActividad(
-            c, "GAR",
-            QStringLiteral("SELECT * FROM SOL_GARANTIA_ACTIVIDADES WHERE CI_SOLICITUD = ? AND "
-                           "C_REGLAMENTO = ? AND C_PRODUCTO = ? ORDER BY Id"),
-            clave);
+            c, "GAR", seleccion(RejillaGarantias, "O") + QLatin1String(kCondicionO), clave);
     });
 }
 
 bool ExportaOpeObtentores(ContextoExportacion& c, const ClaveActividadExportada& clave) {
     return EjecutarEscritor("ExportaOpeObtentores", [&] {
         return exportaDeActividad(
-            c, "OPR",
-            QStringLiteral("SELECT * FROM SOL_OPER_PROVEEDORES WHERE CI_SOLICITUD_DE") +
-                QLatin1String(kCondicionM),
-            clave);
+            c, "OPR", seleccion(RejillaObtentores, "M") + QLatin1String(kCondicionM), clave);
     });
 }
 
 bool ExportaOpeManipuladoresM(ContextoExportacion& c, const ClaveActividadExportada& clave) {
     return EjecutarEscritor("ExportaOpeManipuladoresM", [&] {
         return exportaDeActividad(
-            c, "OMA",
-            QStringLiteral("SELECT * FROM SOL_OPER_MANIPULADORES_M WHERE CI_SOLICITUD_PARA") +
-                QLatin1String(kCondicionM),
-            clave);
+            c, "OMA", seleccion(RejillaManipuladores, "M") + QLatin1String(kCondicionM), clave);
     });
 }
 
 bool ExportaMarcas(ContextoExportacion& c, const ClaveActividadExportada& clave) {
     return EjecutarEscritor("ExportaMarcas", [&] {
         return exportaDeActividad(
-            c, "MAR",
-            QStringLiteral("SELECT * FROM SOL_MARCAS_COMERCIALES_M WHERE CI_SOLICITUD") +
-                QLatin1String(kCondicionM),
-            clave);
+            c, "MAR", seleccion(RejillaMarcas, "M") + QLatin1String(kCondicionM), clave);
     });
 }
 

@@ -23,10 +23,6 @@ void escribirBytes(QFileDevice& f, const QByteArray& bytes, const QString& nombr
 
 }  // namespace
 
-QString SalidaRegistros::nombre() const {
-    return !nombre_.isEmpty() || !fichero_ ? nombre_ : fichero_->fileName();
-}
-
 bool SalidaRegistros::escribir(const DisposicionRegistro& disposicion,
                                const FuenteValores& valores) {
     if (rechazo_.campo) rechazo_ = {};
@@ -51,37 +47,37 @@ bool SalidaRegistros::escribirLinea(QByteArray linea) {
         motivo_ = calculo_.motivo();
         return false;
     }
-    if (fichero_) {
-        pendiente_ += linea;
+    if (conservar_) {
+        contenido_ += linea;
         if (lineas_ == 0) {
-            posicionCodigo_ = fichero_->pos() + pendiente_.size();
-            pendiente_ += QByteArray(5, '0') + kColaPrimeraLinea;
+            posicionCodigo_ = contenido_.size();
+            contenido_ += QByteArray(5, '0') + kColaPrimeraLinea;
         }
-        pendiente_ += "\r\n";
-        // Written in blocks: a write per line costs more than the line.
-        if (pendiente_.size() >= kBloque) volcar();
+        contenido_ += "\r\n";
     }
     ++lineas_;
     return true;
 }
 
-void SalidaRegistros::volcar() {
-    if (!fichero_ || pendiente_.isEmpty()) return;
-    escribirBytes(*fichero_, pendiente_, nombre());
-    pendiente_.resize(0);
-}
-
-void Colocar_DC(QFileDevice& fichero, SalidaRegistros& salida, const QString& codigo) {
-    salida.volcar();
-    if (salida.posicionCodigo() < 0 || !fichero.seek(salida.posicionCodigo()))
+void Colocar_DC(QFileDevice& fichero, const SalidaRegistros& salida, const QString& codigo,
+                const QString& nombre) {
+    const QByteArray& bytes = salida.contenido();
+    const qint64 posicion = salida.posicionCodigo();
+    const QByteArray ansi = text::aAnsi(codigo);
+    if (posicion < 0 || ansi.size() != 5)
         throw Fallo(errores::EntradaSalida,
                     QStringLiteral("No se puede escribir el código de control en el fichero %1.")
-                        .arg(fichero.fileName()));
-    escribirBytes(fichero, text::aAnsi(codigo), salida.nombre());
+                        .arg(nombre));
+    // The kept lines are not copied: the code is written between their two parts.
+    escribirBytes(fichero, QByteArray::fromRawData(bytes.constData(), posicion), nombre);
+    escribirBytes(fichero, ansi, nombre);
+    escribirBytes(
+        fichero,
+        QByteArray::fromRawData(bytes.constData() + posicion + 5, bytes.size() - posicion - 5),
+        nombre);
     // The file is not told finished until it is on the disk.
     QString motivo;
-    if (!asegurarEnDisco(fichero, salida.nombre(), &motivo))
-        fallarEscritura(salida.nombre(), motivo);
+    if (!asegurarEnDisco(fichero, nombre, &motivo)) fallarEscritura(nombre, motivo);
     fichero.close();
 }
 

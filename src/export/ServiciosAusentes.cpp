@@ -1,6 +1,7 @@
 #include "export/ServiciosAusentes.h"
 
-#include "common/ClavesSolicitud.h"
+#include "common/EstadoSecciones.h"
+#include "common/TablasRejillas.h"
 #include "export/Disposiciones.h"
 #include "export/LecturaExportacion.h"
 #include "export/LugarFila.h"
@@ -15,28 +16,12 @@
 
 namespace pi {
 
+using namespace numero_rejilla;
+
 namespace {
 
-// The rows that name a service, with the record the file writes them as, by activity kind
-// ("" for both kinds), and whether an index of the table leads with the request and the
-// service.
-struct TablaConServicio {
-    const char* tabla;
-    const char* registro;
-    const char* tipoActividad;
-    bool indiceServicio;
-};
-const TablaConServicio kTablas[] = {
-    {"SOL_TITULOS_SSTT", "CUR", "", true},
-    {"SOL_ACTIVIDADES_M", "ACT", "M", false},
-    {"SOL_OPER_PROVEEDORES", "OPR", "M", false},
-    {"SOL_OPER_MANIPULADORES_M", "OMA", "M", false},
-    {"SOL_MARCAS_COMERCIALES_M", "MAR", "M", false},
-    {"SOL_EXPLOTACIONES_AGRARIAS", "EXP", "O", true},
-};
-
 struct Lugar {
-    const TablaConServicio* tabla;
+    const TablaRejilla* tabla;
     QString columnaSolicitud;
 };
 
@@ -68,23 +53,6 @@ QString hayAusentes(const Lugar& l) {
            ausente(QStringLiteral("n.v")) + QLatin1Char(')');
 }
 
-// The rows the export writes under an activity of the request, by activity kind, with their
-// record and request column.
-struct TablaDeActividad {
-    const char* tabla;
-    const char* registro;
-    const char* columnaSolicitud;
-    const char* tipoActividad;
-};
-const TablaDeActividad kDeActividad[] = {
-    {"SOL_EXPLOTACIONES_AGRARIAS", "EXP", "CI_SOLICITUD", "O"},
-    {"SOL_OPER_MANIPULADORES", "OMA", "CI_SOLICITUD_PARA", "O"},
-    {"SOL_GARANTIA_ACTIVIDADES", "GAR", "CI_SOLICITUD", "O"},
-    {"SOL_OPER_PROVEEDORES", "OPR", "CI_SOLICITUD_DE", "M"},
-    {"SOL_OPER_MANIPULADORES_M", "OMA", "CI_SOLICITUD_PARA", "M"},
-    {"SOL_MARCAS_COMERCIALES_M", "MAR", "CI_SOLICITUD", "M"},
-};
-
 constexpr int kListadas = 10;
 
 // One table searched for one reason: whether the request (bound at ?1) has such rows, and the
@@ -98,33 +66,29 @@ struct Busqueda {
 };
 
 QString tablaActividades(bool produccion) {
-    return produccion ? QStringLiteral("SOL_ACTIVIDADES") : QStringLiteral("SOL_ACTIVIDADES_M");
+    return QLatin1String(produccion
+                             ? tablaDeRejilla(RejillaActividades, QStringLiteral("O")).tabla
+                             : tablaDeRejilla(RejillaActividadesM, QStringLiteral("M")).tabla);
 }
 
 bool deTipo(const QString& tipoActividad) {
     return tipoActividad == QLatin1String("O") || tipoActividad == QLatin1String("M");
 }
 
-// The searches for rows naming a missing service: the tables of the kind, with their request
-// column as the table of numbers says it.
+// The searches for rows naming a missing service, in the tables of the kind.
 std::vector<Busqueda> porServicio(const QString& tipoActividad) {
     std::vector<Busqueda> v;
     if (!deTipo(tipoActividad)) return v;
-    const ClaveFichero* servicios =
-        claveFichero(QStringLiteral("SOL_SERVICIOS_TECNICOS"), QStringLiteral("CI_SERTEC"));
-    for (const TablaConServicio& t : kTablas) {
-        if (*t.tipoActividad != '\0' && tipoActividad != QLatin1String(t.tipoActividad)) continue;
-        for (const ClaveFichero::Referencia& r : servicios->referencias) {
-            if (r.tabla != QLatin1String(t.tabla)) continue;
-            v.push_back({MotivoQuitar::ServicioAusente, r.tabla, t.registro,
-                         hayAusentes({&t, r.columnaSolicitud}),
-                         QStringLiteral("SELECT * FROM %1 t WHERE t.%2 = ?1 AND "
-                                        "typeof(t.CI_SERTEC) = 'integer' AND t.CI_SERTEC <> 0 AND ")
-                                 .arg(db::identificadorSql(r.tabla),
-                                      db::identificadorSql(r.columnaSolicitud)) +
-                             ausente(QStringLiteral("t.CI_SERTEC")) +
-                             QStringLiteral(" ORDER BY t.Id")});
-        }
+    for (const TablaRejilla& t : tablasRejillas()) {
+        if (!t.conServicio || !deTipoActividad(t, tipoActividad)) continue;
+        const QString tabla = QLatin1String(t.tabla);
+        const QString solicitud = QLatin1String(t.columnaSolicitud);
+        v.push_back({MotivoQuitar::ServicioAusente, tabla, t.registro, hayAusentes({&t, solicitud}),
+                     QStringLiteral("SELECT * FROM %1 t WHERE t.%2 = ?1 AND "
+                                    "typeof(t.CI_SERTEC) = 'integer' AND t.CI_SERTEC <> 0 AND ")
+                             .arg(tabla, solicitud) +
+                         ausente(QStringLiteral("t.CI_SERTEC")) +
+                         QStringLiteral(" ORDER BY t.Id")});
     }
     return v;
 }
@@ -158,8 +122,8 @@ std::vector<Busqueda> porActividad(const QString& tipoActividad) {
     std::vector<Busqueda> v;
     if (!deTipo(tipoActividad)) return v;
     const bool produccion = tipoActividad == QLatin1String("O");
-    for (const TablaDeActividad& t : kDeActividad) {
-        if (tipoActividad != QLatin1String(t.tipoActividad)) continue;
+    for (const TablaRejilla& t : tablasRejillas()) {
+        if (!t.deActividad || !deTipoActividad(t, tipoActividad)) continue;
         const QString tabla = QLatin1String(t.tabla);
         const QString solicitud = QLatin1String(t.columnaSolicitud);
         v.push_back(
@@ -203,33 +167,22 @@ std::vector<FilaAQuitar> buscar(db::Connection& bd, qint64 codigo, const QString
     return filas;
 }
 
-// The sections no window of the request's editor shows, with the record the file writes their
-// rows as; every one has the request in CI_SOLICITUD.
-struct TablaSinVentana {
-    const char* tabla;
-    const char* registro;
-};
-constexpr TablaSinVentana kServicios{"SOL_SERVICIOS_TECNICOS", "SER"};
-constexpr TablaSinVentana kCursos{"SOL_TITULOS_SSTT", "CUR"};
-constexpr TablaSinVentana kUhcs{"SOL_UHCS", "UHC"};
-constexpr TablaSinVentana kProductores{"SOL_PRODUCTORES_API", "PRO"};
-constexpr TablaSinVentana kParcelas{"SOL_PARCELAS_API", "PAR"};
-constexpr TablaSinVentana kUnion{"SOL_APIS_UNION", "UNI"};
-
-std::vector<TablaSinVentana> tablasSinVentana(const VentanasSolicitud& v) {
+// The sections no window of the request's editor shows.
+std::vector<int> rejillasSinVentana(const VentanasSolicitud& v) {
     switch (v.tipoSolicitud) {
         case 1: {
             // Only the recognition editor lists grouping parcels and member groupings; the
             // "Productores" tab needs the API mark, and the "UHCs" tab is a production one.
-            std::vector<TablaSinVentana> t{kParcelas, kUnion};
-            if (!v.api) t.push_back(kProductores);
-            if (v.tipoActividad == QLatin1String("M")) t.push_back(kUhcs);
+            std::vector<int> t{RejillaParcelas, RejillaAPIs};
+            if (!v.api) t.push_back(RejillaProductores);
+            if (v.tipoActividad == QLatin1String("M")) t.push_back(RejillaUHC);
             return t;
         }
         case 2:
-            return {kServicios, kCursos, kUnion};
+            return {RejillaServTecnicos, RejillaCursos, RejillaAPIs};
         case 3:
-            return {kServicios, kCursos, kUhcs, kProductores, kParcelas};
+            return {RejillaServTecnicos, RejillaCursos, RejillaUHC, RejillaProductores,
+                    RejillaParcelas};
         default:
             return {};
     }
@@ -237,7 +190,9 @@ std::vector<TablaSinVentana> tablasSinVentana(const VentanasSolicitud& v) {
 
 std::vector<Busqueda> porVentana(const VentanasSolicitud& v) {
     std::vector<Busqueda> b;
-    for (const TablaSinVentana& t : tablasSinVentana(v)) {
+    for (int numero : rejillasSinVentana(v)) {
+        // Every one of them has the request in CI_SOLICITUD.
+        const TablaRejilla& t = tablaDeRejilla(numero, QString());
         const QString tabla = QLatin1String(t.tabla);
         b.push_back(
             {MotivoQuitar::SinVentana, tabla, t.registro,

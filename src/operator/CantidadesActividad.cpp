@@ -6,10 +6,13 @@
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "common/Cantidad.h"
+#include "common/TablasRejillas.h"
 #include "operator/CargaSecciones.h"
 #include "operator/ClavesActividad.h"
 #include "operator/EstadoEditor.h"
 #include "platform/rejilla/Rejilla.h"
+
+#include <algorithm>
 
 namespace pi {
 
@@ -17,21 +20,20 @@ using namespace numero_rejilla;
 
 namespace {
 
-// The declaration tables by the name the validation gives: the table each kind reads and its
-// request column.
-struct TablaDeclarada {
-    const char* nombre;
-    const char* tablaO;
-    const char* tablaM;
-    const char* solicitud;
-};
-constexpr TablaDeclarada kTablas[] = {
-    {"SOL_OPER_MANIPULADORES", "SOL_OPER_MANIPULADORES", "SOL_OPER_MANIPULADORES_M",
-     "CI_SOLICITUD_PARA"},
-    {"SOL_OPER_PROVEEDORES", "SOL_OPER_PROVEEDORES", "SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE"},
-    {"SOL_GARANTIA_ACTIVIDADES", "SOL_GARANTIA_ACTIVIDADES", "SOL_GARANTIA_ACTIVIDADES",
-     "CI_SOLICITUD"},
-};
+// The declaration table the validation names, as the request's kind stores it: the table the
+// same grid lists for that kind (the handlers have one per kind). Null when it names none.
+const TablaRejilla* tablaDeclarada(const QString& nombre, const QString& tipoActividad) {
+    constexpr int kDeclaradas[] = {RejillaManipuladores, RejillaObtentores, RejillaGarantias};
+    for (const TablaRejilla& t : tablasRejillas()) {
+        if (nombre != QLatin1String(t.tabla) ||
+            std::ranges::find(kDeclaradas, t.numero) == std::end(kDeclaradas))
+            continue;
+        for (const TablaRejilla& k : tablasRejillas())
+            if (k.numero == t.numero && deTipoActividad(k, tipoActividad)) return &k;
+        return &t;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -39,15 +41,13 @@ std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor&
                                         const QString& sTablaCantidades, bool bSoloObligatorio,
                                         bool bSoloGuardadas) {
     try {
-        const TablaDeclarada* declarada = nullptr;
-        for (const TablaDeclarada& t : kTablas)
-            if (sTablaCantidades == QLatin1String(t.nombre)) declarada = &t;
+        const TablaRejilla* declarada = tablaDeclarada(sTablaCantidades, estado.sTipoActividad);
         if (!declarada)
             fallar(errores::ArgumentoNoValido,
                    QStringLiteral("La tabla «%1» no guarda cantidades declaradas.")
                        .arg(sTablaCantidades));
         const bool m = estado.sTipoActividad == QLatin1String("M");
-        const bool proveedores = m && sTablaCantidades == QLatin1String("SOL_OPER_PROVEEDORES");
+        const bool proveedores = m && declarada->numero == RejillaObtentores;
         // Only the suppliers of a handling activity are obligatory.
         if (bSoloObligatorio && !proveedores) return 0;
         const Seccion* act = estado.seccion(m ? RejillaActividadesM : RejillaActividades);
@@ -59,7 +59,7 @@ std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor&
         const int cCant = columna("N_CANTIDAD");
         std::vector<int> cClaves;
         for (const ClaveActividad& k : clavesActividad(m)) cClaves.push_back(columna(k.columna));
-        const QString tabla = QString::fromLatin1(m ? declarada->tablaM : declarada->tablaO);
+        const QString tabla = QString::fromLatin1(declarada->tabla);
         const qint64 codigo = codigoSolicitud(vista);
         for (int fila = 0; fila < datos.lNumFilas; ++fila) {
             // The keys as the labels show them, under which the declarations were stored.
@@ -70,7 +70,9 @@ std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor&
             }
             if (bSoloGuardadas) {
                 const QString actividades =
-                    m ? QStringLiteral("SOL_ACTIVIDADES_M") : QStringLiteral("SOL_ACTIVIDADES");
+                    QLatin1String(tablaDeRejilla(m ? RejillaActividadesM : RejillaActividades,
+                                                 estado.sTipoActividad)
+                                      .tabla);
                 const Condicion guardada = condicionActividad(
                     actividades, QStringLiteral("CI_SOLICITUD"), codigo, m, claves);
                 if (accesoDatosAbierto()
@@ -81,7 +83,7 @@ std::optional<int> iCompruebaCantidades(EstadoEditor& estado, const VistaEditor&
                     continue;
             }
             const Condicion donde = condicionActividad(
-                tabla, QString::fromLatin1(declarada->solicitud), codigo, m, claves);
+                tabla, QString::fromLatin1(declarada->columnaSolicitud), codigo, m, claves);
             const Instantanea lista =
                 accesoDatosAbierto().LeerLista(QStringLiteral("SELECT N_CANTIDAD FROM ") + tabla +
                                                    QStringLiteral(" WHERE ") + donde.clausula,

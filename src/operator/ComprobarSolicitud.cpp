@@ -51,31 +51,31 @@ class Comprobacion {
         FilasAusentes ausentes(
             codigo_, {1, estado_.sTipoActividad, vista_.marcado(QStringLiteral("chkSRAPI"))},
             verbo_, estado_.bCambioSolicitud(),
-            [this](const FilasAusentes& quitadas) { recargar(quitadas); });
+            [this](const std::vector<int>& rejillas) { recargar(rejillas); });
         if (!ausentes.probar()) return false;
         ausentes_ = &ausentes;
         if (!serviciosYCursos() || !actividades() || !codigosEnTablas() || !productoresApi() ||
             !parcelasActividad() || !cantidades() || !parcelasConServicio())
             return false;
         if (o_ && !reglasProduccion()) return false;
-        if (!documentos() || !parcelasConFilas() || !ausentes.preguntar()) return false;
+        if (!documentos() || !parcelasConFilas()) return false;
         return salida();
     }
 
   private:
-    // The grids that held rows whose deletion stays: the parcels and courses of a missing
-    // service, and the producers and crop units of a tab the editor keeps disabled.
-    void recargar(const FilasAusentes& quitadas) {
-        for (const auto& [tabla, numero] :
-             {std::pair{"SOL_EXPLOTACIONES_AGRARIAS", RejillaExplotaciones},
-              std::pair{"SOL_PRODUCTORES_API", RejillaProductores},
-              std::pair{"SOL_UHCS", RejillaUHC}}) {
+    // The grids that listed rows whose deletion stayed, read again from the database; the
+    // services' courses are the services' editor's.
+    void recargar(const std::vector<int>& rejillas) {
+        for (int numero : rejillas) {
+            if (numero == RejillaCursos) {
+                vista_.CargarCursos();
+                continue;
+            }
             Seccion* s = estado_.seccion(numero);
-            if (quitadas.quitadas(tabla) > 0 && s && s->jgr)
+            if (s && s->jgr)
                 CargajgrRejilla(estado_, vista_, *s->jgr, s->estado->datos, numero,
                                 s->estado->bCambio);
         }
-        if (quitadas.quitadas("SOL_TITULOS_SSTT") > 0) vista_.CargarCursos();
     }
 
     // "Para exportar" + the step's text.
@@ -393,24 +393,27 @@ class Comprobacion {
         return !rechazo;
     }
 
-    // Step 18: the rows deleted on trial stay deleted only once the file is written or the
-    // form's code computed.
+    // Step 18: the export's content, then the question on the rows deleted on trial, which stay
+    // deleted only once the file is written or the form's code computed.
     bool salida() {
+        const AntesDeLaSalida pasos = ausentes_->pasos();
         if (exportar_) {
-            if (salida_.ProcesoExportacion(codigo_, vista_.texto(QStringLiteral("fpCifNif")), 1,
-                                           false, estado_.sTipoActividad))
-                ausentes_->confirmar();
-            return true;
+            salida_.ProcesoExportacion(codigo_, vista_.texto(QStringLiteral("fpCifNif")), 1, false,
+                                       estado_.sTipoActividad, pasos);
+            ausentes_->recargar();
+            return !ausentes_->descartada();
         }
         // The printed form must show this request's control code, never an earlier one.
-        if (!salida_.GeneraFichero(codigo_, QStringLiteral("Inválido"), true, false,
-                                   estado_.sTipoActividad)) {
-            entero(
-                QStringLiteral("No es posible imprimir los datos de la solicitud: no se ha "
-                               "podido calcular el código de control."));
+        const bool codigo = salida_.GeneraFichero(codigo_, QStringLiteral("Inválido"), true, false,
+                                                  estado_.sTipoActividad, pasos);
+        ausentes_->recargar();
+        if (!codigo) {
+            if (!ausentes_->descartada())
+                entero(
+                    QStringLiteral("No es posible imprimir los datos de la solicitud: no se ha "
+                                   "podido calcular el código de control."));
             return false;
         }
-        ausentes_->confirmar();
         salida_.Imprimir();
         return true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/Exportacion.h"
+
 #include <QString>
 
 namespace pi {
@@ -14,13 +16,16 @@ class SalidaSolicitud {
   public:
     virtual ~SalidaSolicitud() = default;
     // Generates the request's export content without keeping a file (`silencioso`), only to
-    // refresh the control code the printed form shows; false when it could not.
+    // refresh the control code the printed form shows, with `pasos` between the content and
+    // the code; false when it could not.
     virtual bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso,
-                               bool modoPaveza, const QString& tipoActividad) = 0;
-    // Asks, lets the user choose the folder, writes the export file and reports the outcome;
-    // true when the file was written.
+                               bool modoPaveza, const QString& tipoActividad,
+                               const AntesDeLaSalida& pasos) = 0;
+    // Builds the content, runs `pasos`' question, asks, lets the user choose the folder, writes
+    // the export file and reports the outcome; true when the file was written.
     virtual bool ProcesoExportacion(qint64 codigo, const QString& cifNif, int tipoSolicitud,
-                                    bool modoPaveza, const QString& tipoActividad) = 0;
+                                    bool modoPaveza, const QString& tipoActividad,
+                                    const AntesDeLaSalida& pasos) = 0;
     // The registration or modification form of the request shown.
     virtual void Imprimir() = 0;
 };

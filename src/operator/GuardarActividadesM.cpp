@@ -2,6 +2,7 @@
 #include "app/cClaseDatosDAO.h"
 #include "common/Cantidad.h"
 #include "common/DatosRejilla.h"
+#include "common/TablasRejillas.h"
 #include "operator/CeldasGuardado.h"
 #include "operator/ClavesActividad.h"
 #include "operator/EstadoEditor.h"
@@ -13,13 +14,8 @@ using namespace numero_rejilla;
 
 namespace {
 
-const QString kTabla = QStringLiteral("SOL_ACTIVIDADES_M");
-
-// The rows that hang from a handling activity, by their request column.
-constexpr std::pair<const char*, const char*> kHijas[] = {
-    {"SOL_OPER_PROVEEDORES", "CI_SOLICITUD_DE"},
-    {"SOL_OPER_MANIPULADORES_M", "CI_SOLICITUD_PARA"},
-    {"SOL_MARCAS_COMERCIALES_M", "CI_SOLICITUD"}};
+const QString kTabla =
+    QLatin1String(tablaDeRejilla(RejillaActividadesM, QStringLiteral("M")).tabla);
 
 // A stored activity whose codes the tables no longer admitted takes the codes the user chose
 // in its editor: the rows that hang from it follow, so that they stay under it.
@@ -27,10 +23,12 @@ void moverHijas(cClaseDatosDAO& dao, qint64 codigo, const QVariantList& antes,
                 const QVariantList& despues) {
     if (antes == despues) return;
     const std::span<const ClaveActividad> claves = clavesActividad(true);
-    for (const auto& [tabla, columnaSolicitud] : kHijas) {
-        const QString t = QString::fromLatin1(tabla);
+    // The rows that hang from a handling activity.
+    for (const TablaRejilla& hija : tablasRejillas()) {
+        if (!hija.deActividad || qstrcmp(hija.tipoActividad, "M") != 0) continue;
+        const QString t = QString::fromLatin1(hija.tabla);
         const Condicion donde =
-            condicionActividad(t, QString::fromLatin1(columnaSolicitud), codigo, true, antes);
+            condicionActividad(t, QString::fromLatin1(hija.columnaSolicitud), codigo, true, antes);
         QStringList pon;
         QVariantList valores;
         for (size_t i = 0; i < claves.size(); ++i) {

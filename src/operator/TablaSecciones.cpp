@@ -1,5 +1,6 @@
 #include "operator/TablaSecciones.h"
 
+#include "common/TablasRejillas.h"
 #include "operator/EstadoEditor.h"
 
 namespace pi {
@@ -16,6 +17,14 @@ QStringList lista(const char* claves) {
 
 QString texto(const char* s) {
     return QString::fromLatin1(s);
+}
+
+// The stored table a section's grid lists, and its request column.
+const char* tabla(int numero, const char* tipoActividad) {
+    return tablaDeRejilla(numero, QLatin1String(tipoActividad)).tabla;
+}
+const char* solicitud(int numero, const char* tipoActividad) {
+    return tablaDeRejilla(numero, QLatin1String(tipoActividad)).columnaSolicitud;
 }
 
 // Each grid's columns are its query's fields, in order, under the keys the grid's own section
@@ -43,8 +52,8 @@ std::vector<FilaSeccion> construir() {
          .consulta = texto("[lookProductores]"),
          .parametros = P::Solicitud,
          .detalle = "frmMostrarProductores",
-         .tabla = "SOL_PRODUCTORES_API",
-         .campoSolicitud = "CI_SOLICITUD",
+         .tabla = tabla(RejillaProductores, ""),
+         .campoSolicitud = solicitud(RejillaProductores, ""),
          .campoClave = "CI_PRODUCTOR",
          .pregunta = "¿Desea eliminar definitivamente los datos del Productor seleccionado?"});
     t.push_back({.numero = RejillaDocumentos,
@@ -62,8 +71,8 @@ std::vector<FilaSeccion> construir() {
          .consulta = texto("[Marcas por solicitud M]"),
          .parametros = P::CodigoActividadM,
          .detalle = "frmMostrarMarcas",
-         .tabla = "SOL_MARCAS_COMERCIALES_M",
-         .campoSolicitud = "CI_SOLICITUD",
+         .tabla = tabla(RejillaMarcas, "M"),
+         .campoSolicitud = solicitud(RejillaMarcas, "M"),
          .campoClave = "T_MARCA_COMERCIAL",
          .pregunta =
              "¿Desea eliminar definitivamente los datos de la marca comercial seleccionada?",
@@ -90,8 +99,8 @@ std::vector<FilaSeccion> construir() {
                          "Superficie (HAS.)"),
          .consulta = texto("[Servicios tecnicos por solicitud]"),
          .parametros = P::Solicitud,
-         .tabla = "SOL_SERVICIOS_TECNICOS",
-         .campoSolicitud = "CI_SOLICITUD",
+         .tabla = tabla(RejillaServTecnicos, ""),
+         .campoSolicitud = solicitud(RejillaServTecnicos, ""),
          .campoClave = "CI_SERTEC",
          .pregunta =
              "¿Desea eliminar definitivamente los datos del servicio técnico seleccionado?"});
@@ -102,8 +111,8 @@ std::vector<FilaSeccion> construir() {
                  .consulta = texto("[UHC por solicitud]"),
                  .parametros = P::Solicitud,
                  .detalle = "frmMostrarUHC",
-                 .tabla = "SOL_UHCS",
-                 .campoSolicitud = "CI_SOLICITUD",
+                 .tabla = tabla(RejillaUHC, ""),
+                 .campoSolicitud = solicitud(RejillaUHC, ""),
                  .campoClave = "CI_UHC",
                  .pregunta = "¿Desea eliminar definitivamente los datos de la UHC seleccionada?"});
     t.push_back(
@@ -121,8 +130,8 @@ std::vector<FilaSeccion> construir() {
          .parametros = P::CodigoActividadO,
          .recreada = true,
          .detalle = "frmMostrarExplotaciones",
-         .tabla = "SOL_EXPLOTACIONES_AGRARIAS",
-         .campoSolicitud = "CI_SOLICITUD",
+         .tabla = tabla(RejillaExplotaciones, "O"),
+         .campoSolicitud = solicitud(RejillaExplotaciones, "O"),
          .campoClave = "CI_EXPLOTACION",
          .pregunta =
              "¿Desea eliminar definitivamente los datos de la explotación agraria seleccionada?",
@@ -136,8 +145,8 @@ std::vector<FilaSeccion> construir() {
                  .consulta = texto("[Manipuladores por actividad]"),
                  .parametros = P::CodigoActividadO,
                  .detalle = "frmMostrarManipuladores",
-                 .tabla = "SOL_OPER_MANIPULADORES",
-                 .campoSolicitud = "CI_SOLICITUD_PARA",
+                 .tabla = tabla(RejillaManipuladores, "O"),
+                 .campoSolicitud = solicitud(RejillaManipuladores, "O"),
                  .campoClave = "CI_OPERMAN",
                  .pregunta = "¿Desea eliminar definitivamente los datos del operador "
                              "manipulador seleccionado?",
@@ -152,8 +161,8 @@ std::vector<FilaSeccion> construir() {
          .consulta = texto("[Manipuladores por actividad M]"),
          .parametros = P::CodigoActividadM,
          .detalle = "frmMostrarManipuladores",
-         .tabla = "SOL_OPER_MANIPULADORES_M",
-         .campoSolicitud = "CI_SOLICITUD_PARA",
+         .tabla = tabla(RejillaManipuladores, "M"),
+         .campoSolicitud = solicitud(RejillaManipuladores, "M"),
          .campoClave = "CI_OPERMAN",
          .pregunta = "¿Desea eliminar definitivamente los datos del operador "
                      "manipulador seleccionado?",
@@ -168,8 +177,8 @@ std::vector<FilaSeccion> construir() {
          .consulta = texto("[Proveedores por actividad]"),
          .parametros = P::CodigoProveedores,
          .detalle = "frmMostrarProveedores",
-         .tabla = "SOL_OPER_PROVEEDORES",
-         .campoSolicitud = "CI_SOLICITUD_DE",
+         .tabla = tabla(RejillaObtentores, "M"),
+         .campoSolicitud = solicitud(RejillaObtentores, "M"),
          .campoClave = "CI_OPERPROV",
          .pregunta =
              "¿Desea eliminar definitivamente los datos del operador obtentor seleccionado?",
@@ -184,8 +193,8 @@ std::vector<FilaSeccion> construir() {
          .consulta = texto("[Garantias por solicitud]"),
          .parametros = P::CodigoActividadO,
          .detalle = "frmMostrarGarantias",
-         .tabla = "SOL_GARANTIA_ACTIVIDADES",
-         .campoSolicitud = "CI_SOLICITUD",
+         .tabla = tabla(RejillaGarantias, "O"),
+         .campoSolicitud = solicitud(RejillaGarantias, "O"),
          .campoClave = "C_GARANTIA",
          .pregunta = "¿Desea eliminar definitivamente los datos de la garantía seleccionada?",
          .actividad = {"C_REGLAMENTO", "C_PRODUCTO"},

@@ -389,6 +389,39 @@ TEST_F(ComprobarApi, RowsOfASectionTheEditorDoesNotShowAreListedAndGoOnlyOnAYes)
     EXPECT_TRUE(guion->errores().empty());
 }
 
+// A parcel naming a producer the grouping has not is refused before the question on the rows
+// the file cannot carry, for the export as for the print: the question is never asked and
+// nothing goes.
+TEST_F(ComprobarApi, AParcelNamingAMissingProducerIsRefusedBeforeTheQuestionOnTheRows) {
+    base.bd().exec(QStringLiteral(
+        "INSERT INTO SOL_SERVICIOS_TECNICOS (CI_SOLICITUD, CI_SERTEC, T_TIPO, T_DNINIF_ST, "
+        "T_NOMBRE_ST, DIRECTOR, T_PLANESTUDIOS) VALUES (3, 9, 'P', '29999999X', 'Rosa', 1, 0); "
+        "INSERT INTO SOL_PARCELAS_API (CI_SOLICITUD, CI_PARCELA, C_PROVINCIA, C_MUNICIPIO, "
+        "C_POLIGONO, C_PARCELA, N_SUPERFICIE, C_UNIDAD, CI_PRODUCTOR) VALUES (3, 36, 41, 905, 2, "
+        "3, 1, 'HAS.', 99)"));
+    const auto servicios = [&] {
+        return base.bd()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM SOL_SERVICIOS_TECNICOS WHERE "
+                                   "CI_SOLICITUD = 3"))
+            .toLongLong();
+    };
+    abrirConSalidas(2).estado().lMinProductores = 1;
+    for (const char* herramienta : {"ID_Exportardatos", "ID_Imprimir"}) {
+        SCOPED_TRACE(herramienta);
+        const bool exportar = qstrcmp(herramienta, "ID_Exportardatos") == 0;
+        guion->esperaMensaje(exportar
+                                 ? QStringLiteral("No se puede generar el fichero de exportación: ")
+                                 : QStringLiteral("No se ha impreso la solicitud: "));
+        const size_t llamadas = guion->llamadas().size();
+        pulsar(herramienta);
+        guion->verificar();
+        EXPECT_EQ(guion->llamadas().size(), llamadas + 1);
+        EXPECT_EQ(servicios(), 1);
+        EXPECT_TRUE(impresos.empty());
+    }
+    EXPECT_TRUE(guion->errores().empty());
+}
+
 TEST_F(ComprobarApi, TheParcelsListingNeedsProducersAndParcels) {
     base.bd().exec(QStringLiteral("DELETE FROM SOL_PARCELAS_API WHERE CI_SOLICITUD = 3"));
     abrirConSalidas(2);

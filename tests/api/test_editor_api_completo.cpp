@@ -689,8 +689,8 @@ TEST_F(EditorApiCompleto, ParcelsNamingAMissingUHCAbove9999OpenWithANumberThatFi
 }
 
 // A parcel whose SIGPAC parcel is above what the file holds (so stored once the editor has
-// loaded the request): "Exportar datos" and the print are refused naming the parcel as its
-// grid shows it, not a line of the file, and no file is left.
+// loaded the request): "Exportar datos" and the print are refused, before anything is asked,
+// naming the parcel as its grid shows it, not a line of the file, and no file is left.
 TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     frmSolicitudes& f = abrirDesdeInicio(2);
     ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
@@ -708,8 +708,7 @@ TEST_F(EditorApiCompleto, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
     base.bd().exec(
         u("UPDATE SOL_PARCELAS_API SET C_PARCELA = 123456 WHERE CI_SOLICITUD = 3 AND "
           "CI_PARCELA = 31"));
-    guion->esperaMensaje(u("Se procederá a generar el fichero"), u("S"));
-    guion->esperaCarpeta(dir_.path());
+    // Refused before anything is asked.
     guion->esperaMensaje(mensaje);
     guion->esperaMensaje(
         u("No se generó correctamente el fichero correspondiente a \nla "

@@ -100,8 +100,9 @@ TEST_F(Exportacion, ResponderNoNoHaceNada) {
     guion->esperaMensaje(QStringLiteral("Se procederá a generar"), QStringLiteral("N"));
     ProcesoExportacion(10, QStringLiteral("B10101010"), QStringLiteral("05/03/2024"),
                        QStringLiteral("2024"), 1, false, QStringLiteral("O"), ventana_);
+    // The content was built, with its progress window, before the question.
     EXPECT_TRUE(ficheros().isEmpty());
-    EXPECT_TRUE(anotado_.textos.isEmpty());
+    EXPECT_EQ(anotado_.ventanasVivas, 0);
 }
 
 TEST_F(Exportacion, CarpetaCanceladaNoEscribeNada) {
@@ -114,7 +115,6 @@ TEST_F(Exportacion, CarpetaCanceladaNoEscribeNada) {
                        QStringLiteral("2024"), 1, false, QStringLiteral("O"), ventana_);
     EXPECT_TRUE(ficheros().isEmpty());
     EXPECT_EQ(anotado_.ventanasVivas, 0);
-    EXPECT_FALSE(anotado_.mostrada);
 }
 
 // The whole entry: question with the date and campaign handed in, folder, progress labels
@@ -335,22 +335,21 @@ TEST_F(Exportacion, SoloSeBorranLosFicherosDeTrabajoQueDejoElPrograma) {
     const QString nombre = QStringLiteral("OPE-OBT-B10101010.TXT");
     const QString marca = nombre + QStringLiteral(".PI_EXPORTA_");
     const QByteArray anterior = esperado(nombre);
-    // The run's own work file, seen while the activities are written: killed then, the run
-    // would leave it and the earlier file as it was.
+    // The run's own work file, seen whole when the deletion the editor asked about is
+    // committed: killed then, the run would leave it and the earlier file as it was.
     ASSERT_TRUE(text::escribirLineasAnsi(enDestino(nombre), {QStringLiteral("anterior")}));
     QStringList vistos;
     QByteArray finalEntonces;
-    ventana_.reloj = [&] {
-        if (vistos.isEmpty()) {
-            vistos = ficheros();
-            finalEntonces = leer(enDestino(nombre));
-        }
-        return qint64(0);
+    AntesDeLaSalida pasos;
+    pasos.confirmar = [&] {
+        vistos = ficheros();
+        finalEntonces = leer(enDestino(nombre));
+        return true;
     };
     {
         GuionInstalado guion;
-        ASSERT_TRUE(
-            GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+        ASSERT_TRUE(GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_,
+                                  pasos));
     }
     vistos.removeAll(nombre);
     ASSERT_EQ(vistos.size(), 1);

@@ -222,7 +222,7 @@ class ErroresParcelas : public ExportacionPrueba {
     ErroresParcelas() { CargarLongitudesRegistro(QStringLiteral("O")); }
     EstadoExportacion exportar() {
         CalculoDigitoControl calculo(gLongitudesRegistro);
-        SalidaRegistros salida(nullptr, calculo);
+        SalidaRegistros salida(calculo, false);
         LecturaExportacion lectura(base_.bd());
         EstadoExportacion estado;
         ContextoExportacion c{accesoDatosAbierto(), 10,      QStringLiteral("B10101010"),

@@ -31,24 +31,29 @@ class VentanaPrueba : public VentanaComprobacion {
 class SalidaPrueba : public SalidaSolicitud {
   public:
     bool GeneraFichero(qint64 c, const QString& carpeta, bool silencioso, bool paveza,
-                       const QString& tipo) override {
+                       const QString& tipo, const AntesDeLaSalida& pasos) override {
         llamadas << QStringLiteral("GeneraFichero %1 %2 %3 %4 %5")
                         .arg(c)
                         .arg(carpeta)
                         .arg(silencioso)
                         .arg(paveza)
                         .arg(tipo);
-        return genera;
+        return salir(pasos);
     }
     bool ProcesoExportacion(qint64 c, const QString& cif, int tipoSol, bool paveza,
-                            const QString& tipo) override {
+                            const QString& tipo, const AntesDeLaSalida& pasos) override {
         llamadas << QStringLiteral("ProcesoExportacion %1 %2 %3 %4 %5")
                         .arg(c)
                         .arg(cif)
                         .arg(tipoSol)
                         .arg(paveza)
                         .arg(tipo);
-        return genera;
+        return salir(pasos);
+    }
+    // As the export runs them: the content first (`genera`), then the question and the commit.
+    bool salir(const AntesDeLaSalida& pasos) const {
+        if (!genera || (pasos.preguntar && !pasos.preguntar())) return false;
+        return !pasos.confirmar || pasos.confirmar();
     }
     void Imprimir() override { llamadas << QStringLiteral("Imprimir"); }
     QStringList llamadas;
@@ -397,8 +402,9 @@ TEST_F(Comprobar, ARequestCodeAboveSixteenBitsIsValidated) {
 namespace {
 
 // A course naming a technical service the request has not is asked about only once every rule
-// has passed, and a yes deletes it only when the output follows: the print's code computed or
-// the file written. A no, or an output that fails, keeps it.
+// has passed and the output's content is made, and a yes deletes it only when the output
+// follows: the print's code computed or the file written. A no keeps it; an output whose content
+// fails asks nothing and keeps it.
 TEST_F(Comprobar, RowsTheFileCannotCarryGoOnlyWithTheOutputThatFollowsTheYes) {
     sql(
         QStringLiteral("INSERT INTO SOL_TITULOS_SSTT (CI_SOLICITUD, CI_SERTEC, C_CURSO) VALUES "
@@ -409,31 +415,33 @@ TEST_F(Comprobar, RowsTheFileCannotCarryGoOnlyWithTheOutputThatFollowsTheYes) {
     };
     const struct {
         bool exportar;
-        const char* respuesta;
-        bool genera;         // the output succeeds
-        const char* salida;  // the output called first, if any
+        const char* respuesta;  // none: not asked
+        bool genera;            // the output's content is made
+        const char* salida;     // the output called first
         int llamadas;
         qint64 queda;
     } casos[] = {
-        {false, "N", true, nullptr, 0, 1},
-        {false, "S", false, "GeneraFichero", 1, 1},
-        {true, "S", false, "ProcesoExportacion", 1, 1},
+        {false, "N", true, "GeneraFichero", 1, 1},
+        {false, nullptr, false, "GeneraFichero", 1, 1},
+        {true, nullptr, false, "ProcesoExportacion", 1, 1},
         {false, "S", true, "GeneraFichero", 2, 0},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.exportar ? "export " : "print ") + c.respuesta);
+        SCOPED_TRACE(std::string(c.exportar ? "export " : "print ") +
+                     (c.respuesta ? c.respuesta : "-"));
         salida.llamadas.clear();
         salida.genera = c.genera;
-        guion->esperaMensaje(
-            QStringLiteral("¿Desea eliminarlas definitivamente para ") +
-                (c.exportar ? QStringLiteral("exportar") : QStringLiteral("imprimir")),
-            QLatin1String(c.respuesta));
+        if (c.respuesta)
+            guion->esperaMensaje(
+                QStringLiteral("¿Desea eliminarlas definitivamente para ") +
+                    (c.exportar ? QStringLiteral("exportar") : QStringLiteral("imprimir")),
+                QLatin1String(c.respuesta));
         if (!c.exportar && c.salida && !c.genera)
             guion->esperaMensaje(QStringLiteral("no se ha podido calcular el código de control"));
         comprobar(c.exportar);
         guion->verificar();
         EXPECT_EQ(salida.llamadas.size(), c.llamadas);
-        if (c.salida && !salida.llamadas.isEmpty())
+        if (!salida.llamadas.isEmpty())
             EXPECT_TRUE(salida.llamadas.front().startsWith(QLatin1String(c.salida)));
         EXPECT_EQ(curso(), c.queda);
     }

@@ -5,6 +5,7 @@
 #include "app/Instantanea.h"
 #include "common/DatosRejilla.h"
 #include "common/DigitoControl.h"
+#include "common/TablasRejillas.h"
 #include "detail/ProductoresSinAsignar.h"
 #include "detail/ui/EditoresDetalle.h"
 #include "detail/ui/frmMostrarProductores.h"
@@ -230,15 +231,12 @@ TEST_F(BarraExportacion, AParcelTheFileRefusesIsNamedAsItsGridShowsIt) {
             QStringLiteral("UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_POLIGONO = 1234 "
                            "WHERE CI_SOLICITUD = 10 AND CI_EXPLOTACION = 1"));
     };
+    // Refused before anything is asked.
     usar("ID_Exportardatos", [&](frmRegistroOperador& f) {
         poligonoAncho(f);
-        guion
-            ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
-                            QStringLiteral("S"))
-            .esperaCarpeta(destino.path())
-            .esperaMensaje(mensaje)
-            .esperaMensaje(QStringLiteral("No se generó correctamente el fichero correspondiente "
-                                          "a \nla solicitud con CIF/NIF B10101010."));
+        guion->esperaMensaje(mensaje).esperaMensaje(
+            QStringLiteral("No se generó correctamente el fichero correspondiente "
+                           "a \nla solicitud con CIF/NIF B10101010."));
     });
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     usar("ID_Anexo", [&](frmRegistroOperador& f) {
@@ -725,6 +723,177 @@ TEST_F(ServiciosAusentesEditor, AYesWithoutTheFileDeletesNothing) {
     usar("O", "ID_Exportardatos", QStringLiteral("10"));
     EXPECT_EQ(filas(), antes);
     EXPECT_TRUE(escritos().isEmpty());
+}
+
+// Every section grid of the editor as it shows it, row by row.
+QStringList rejillasMostradas(frmRegistroOperador& f) {
+    QStringList v;
+    for (const Seccion& s : f.estado().secciones()) {
+        if (s.numero == numero_rejilla::RejillaSolicitud || !f.seccion(s.numero)) continue;
+        const QAbstractItemModel* m = f.seccion(s.numero)->rejilla()->model();
+        for (int fila = 0; fila < m->rowCount(); ++fila) {
+            QStringList celdas;
+            for (int c = 0; c < m->columnCount(); ++c)
+                celdas << m->data(m->index(fila, c)).toString();
+            v << s.rejilla + QLatin1Char(' ') + celdas.join(QLatin1Char('|'));
+        }
+    }
+    return v;
+}
+
+// A handling activity naming a missing service, with its brand, and a course: a yes followed
+// by the file leaves every grid as an editor opened afresh shows the request, and a save of the
+// activities and brands afterwards stores nothing new (the activity listed still would come back
+// without what hung from it).
+TEST_F(ServiciosAusentesEditor, AfterAYesEveryGridShowsTheDatabaseAndASaveStoresNothingNew) {
+    ponSolicitud11();
+    // The rows of the activities and what hangs from them, by what they hold (a saver may
+    // store a row again under a new Id).
+    const auto guardadas = [&] {
+        QStringList v;
+        for (const TablaRejilla& t : tablasRejillas()) {
+            if (!deTipoActividad(t, QStringLiteral("M")) || *t.tipoActividad == '\0') continue;
+            db::Statement s = base.bd().prepare(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = 11")
+                    .arg(QLatin1String(t.tabla), QLatin1String(t.columnaSolicitud)));
+            while (s.step()) {
+                QStringList celdas;
+                for (int c = 0; c < s.columnCount(); ++c)
+                    if (s.columnName(c).compare(QStringLiteral("Id"), Qt::CaseInsensitive) != 0)
+                        celdas << s.value(c).toString();
+                v << QLatin1String(t.tabla) + QLatin1Char(' ') + celdas.join(QLatin1Char('|'));
+            }
+        }
+        v.sort();
+        return v;
+    };
+    guion->esperaMensaje(kLista11, QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
+        .esperaCarpeta(destino.path())
+        .esperaMensaje(QStringLiteral(" se ha generado correctamente."));
+    QStringList mostradas;
+    QStringList antesDeGuardar;
+    comprobar = [&](frmRegistroOperador& f) {
+        mostradas = rejillasMostradas(f);
+        antesDeGuardar = guardadas();
+        // The user edits the activities and brands and saves.
+        for (int n : {numero_rejilla::RejillaActividadesM, numero_rejilla::RejillaMarcas})
+            f.estado().datos(n).bCambio = true;
+        f.estado().MarcarCambio();
+        guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+        QAction* guardar = f.tlbSolicitantes->herramienta(QStringLiteral("ID_Guardar"));
+        ASSERT_TRUE(guardar && guardar->isEnabled());
+        guardar->trigger();
+        guion->verificar();
+    };
+    usar("M", "ID_Exportardatos", QStringLiteral("11"));
+    EXPECT_EQ(guardadas(), antesDeGuardar);
+    EXPECT_FALSE(antesDeGuardar.join(QLatin1Char('\n')).contains(QStringLiteral("Vega Alta")));
+    comprobar = [&](frmRegistroOperador& f) { EXPECT_EQ(rejillasMostradas(f), mostradas); };
+    guion->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("N"));
+    usar("M", "ID_Exportardatos", QStringLiteral("11"));
+}
+
+// The deletion the yes kept is committed only once the file is whole, and before it takes its
+// name: while another program holds a read on the database the commit is refused, and then no
+// file of the request is left, every row stays, no code is given and the user hears that nothing
+// was exported or printed, never that the file was made. Once the read ends, the same yes goes
+// through.
+TEST_F(ServiciosAusentesEditor, ADeletionTheDatabaseRefusesLeavesNoFileAndKeepsTheRows) {
+    base.dejarComprobable();
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 10 AND "
+        "CI_EXPLOTACION = 2"));
+    const QStringList antes = filas();
+    std::unique_ptr<db::Connection> otra = base.carpeta().abrir();
+    otra->exec(QStringLiteral("BEGIN"));
+    otra->scalar(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDES"));
+    const QString pregunta = QStringLiteral("¿Desea eliminarlas definitivamente para ");
+    for (const HerramientaVerbo& h : kExportarEImprimir) {
+        SCOPED_TRACE(h.herramienta);
+        const bool imprimir = qstrcmp(h.verbo, "imprimir") == 0;
+        ponDigitoControl(QString(), QString());
+        if (imprimir) guion->esperaMensaje(kAvisoImprimir);
+        guion->esperaMensaje(pregunta + QLatin1String(h.verbo), QStringLiteral("S"));
+        if (!imprimir)
+            guion
+                ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                                QStringLiteral("S"))
+                .esperaCarpeta(destino.path());
+        guion->esperaMensaje(imprimir ? QStringLiteral("No se ha impreso la solicitud: no se han "
+                                                       "podido eliminar de la base de datos")
+                                      : QStringLiteral("No se ha exportado la solicitud: no se "
+                                                       "han podido eliminar de la base de datos"));
+        comprobar = [&](frmRegistroOperador& f) {
+            EXPECT_EQ(f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla()->numFilas(), 2);
+        };
+        usar("O", h.herramienta, QStringLiteral("10"));
+        EXPECT_EQ(filas(), antes);
+        EXPECT_TRUE(escritos().isEmpty());
+        EXPECT_TRUE(digitoControlDe(QStringLiteral("10")).isEmpty());
+    }
+    otra->exec(QStringLiteral("ROLLBACK"));
+    guion->esperaMensaje(pregunta + QStringLiteral("exportar"), QStringLiteral("S"))
+        .esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
+        .esperaCarpeta(destino.path())
+        .esperaMensaje(QStringLiteral("OPE-OBT-B10101010.TXT se ha generado correctamente."));
+    comprobar = [&](frmRegistroOperador& f) {
+        EXPECT_EQ(f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla()->numFilas(), 1);
+    };
+    usar("O", "ID_Exportardatos", QStringLiteral("10"));
+    EXPECT_EQ(filas().size(), antes.size() - 1);
+    EXPECT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+}
+
+// What the file's own writing refuses is told before the question on the rows: a tab in a
+// technician's name, a stored date that is no date, a number wider than its field, a character
+// Windows-1252 lacks. The question is never asked (the script fails on one it does not expect),
+// no row goes, no file or code is made.
+TEST_F(ServiciosAusentesEditor, WhatTheFileRefusesIsToldBeforeTheQuestionOnTheRows) {
+    base.dejarComprobable();
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOL_EXPLOTACIONES_AGRARIAS SET CI_SERTEC = 3 WHERE CI_SOLICITUD = 10 AND "
+        "CI_EXPLOTACION = 2"));
+    const struct {
+        const char* sentencia;  // stored once the editor shows the request
+        const char* rechazo;
+    } casos[] = {
+        {"UPDATE SOL_SERVICIOS_TECNICOS SET T_NOMBRE_ST = 'Ana' || char(9) || 'Mar' "
+         "WHERE CI_SOLICITUD = 10",
+         "contiene un tabulador, que el fichero no admite"},
+        {"UPDATE SOL_SERVICIOS_TECNICOS SET F_TITULACION = '2024-02-30' WHERE CI_SOLICITUD = 10",
+         "que no es una fecha"},
+        {"UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_POLIGONO = 1234 WHERE CI_SOLICITUD = 10 AND "
+         "CI_EXPLOTACION = 1",
+         "que ocupa 4 posiciones y el campo sólo tiene 3"},
+        {"UPDATE SOL_SERVICIOS_TECNICOS SET T_RAZONSOCIAL = 'Huerta \u2603' WHERE "
+         "CI_SOLICITUD = 10",
+         "que el fichero no puede guardar"},
+    };
+    const QStringList guardadas = filas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        for (const HerramientaVerbo& h : kExportarEImprimir) {
+            SCOPED_TRACE(h.herramienta);
+            const bool imprimir = qstrcmp(h.verbo, "imprimir") == 0;
+            base.bd().exec(QStringLiteral("SAVEPOINT caso"));
+            ponDigitoControl(QString(), QString());
+            if (imprimir) guion->esperaMensaje(kAvisoImprimir);
+            guion->esperaMensaje(QString::fromUtf8(c.rechazo))
+                .esperaMensaje(imprimir ? QStringLiteral("No es posible imprimir los datos de la "
+                                                         "solicitud: no se ha podido calcular")
+                                        : QStringLiteral("No se generó correctamente el fichero"));
+            const size_t llamadas = guion->llamadas().size();
+            antes = [&](frmRegistroOperador&) { base.bd().exec(QString::fromUtf8(c.sentencia)); };
+            usar("O", h.herramienta, QStringLiteral("10"));
+            antes = {};
+            EXPECT_EQ(guion->llamadas().size(), llamadas + (imprimir ? 3 : 2));
+            base.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+            EXPECT_EQ(filas(), guardadas);
+            EXPECT_TRUE(escritos().isEmpty());
+            EXPECT_TRUE(digitoControlDe(QStringLiteral("10")).isEmpty());
+        }
+    }
 }
 
 }  // namespace

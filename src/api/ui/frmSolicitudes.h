@@ -97,9 +97,9 @@ class frmSolicitudes : public QMainWindow,
     void ponPestana(int pestana) override;
     void MostrarProductoresSinAsignar(const Instantanea& productores) override;
     void MostrarDocumentosParaCorregir() override;
-    bool GeneraFichero(qint64 codigo) override;
+    bool GeneraFichero(qint64 codigo, const AntesDeLaSalida& pasos) override;
     bool ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
-                            int tipoSolicitud) override;
+                            int tipoSolicitud, const AntesDeLaSalida& pasos) override;
     void Imprimir(const ImpresoSolicitudApi& impreso) override;
 
   protected:

@@ -48,16 +48,16 @@ void frmSolicitudes::MostrarDocumentosParaCorregir() {
         DarFoco(documentos->rejilla());
 }
 
-bool frmSolicitudes::GeneraFichero(qint64 codigo) {
+bool frmSolicitudes::GeneraFichero(qint64 codigo, const AntesDeLaSalida& pasos) {
     return pi::GeneraFichero(codigo, QStringLiteral("Inválido"), true, false, QString(),
-                             ventanaExportacion(*this));
+                             ventanaExportacion(*this), pasos);
 }
 
 // These requests have a date and no campaign: the question names the date only.
 bool frmSolicitudes::ProcesoExportacion(qint64 codigo, const QString& cifNif, const QString& fecha,
-                                        int tipoSolicitud) {
+                                        int tipoSolicitud, const AntesDeLaSalida& pasos) {
     return pi::ProcesoExportacion(codigo, cifNif, fecha, std::nullopt, tipoSolicitud, false,
-                                  QString(), ventanaExportacion(*this));
+                                  QString(), ventanaExportacion(*this), pasos);
 }
 
 void frmSolicitudes::Imprimir(const ImpresoSolicitudApi& impreso) {

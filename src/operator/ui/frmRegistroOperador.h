@@ -126,9 +126,10 @@ class frmRegistroOperador : public QMainWindow,
     // SalidaSolicitud (frmRegistroOperadorComprobacion.cpp): the export with this form's
     // progress window, disabled while it runs; the print is the main toolbar's.
     bool GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso, bool modoPaveza,
-                       const QString& tipoActividad) override;
+                       const QString& tipoActividad, const AntesDeLaSalida& pasos = {}) override;
     bool ProcesoExportacion(qint64 codigo, const QString& cifNif, int tipoSolicitud,
-                            bool modoPaveza, const QString& tipoActividad) override;
+                            bool modoPaveza, const QString& tipoActividad,
+                            const AntesDeLaSalida& pasos = {}) override;
     void Imprimir() override { comandos_->Imprimir(); }
     // EditorCodParcela
     void habilitar(bool habilitado) override { setEnabled(habilitado); }

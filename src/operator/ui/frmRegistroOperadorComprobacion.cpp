@@ -38,17 +38,19 @@ VentanaExportacion ventanaExportacion(QWidget& editor) {
 }  // namespace
 
 bool frmRegistroOperador::GeneraFichero(qint64 codigo, const QString& carpeta, bool silencioso,
-                                        bool modoPaveza, const QString& tipoActividad) {
+                                        bool modoPaveza, const QString& tipoActividad,
+                                        const AntesDeLaSalida& pasos) {
     return pi::GeneraFichero(codigo, carpeta, silencioso, modoPaveza, tipoActividad,
-                             ventanaExportacion(*this));
+                             ventanaExportacion(*this), pasos);
 }
 
 bool frmRegistroOperador::ProcesoExportacion(qint64 codigo, const QString& cifNif,
                                              int tipoSolicitud, bool modoPaveza,
-                                             const QString& tipoActividad) {
+                                             const QString& tipoActividad,
+                                             const AntesDeLaSalida& pasos) {
     return pi::ProcesoExportacion(codigo, cifNif, texto(QStringLiteral("fpFecha")),
                                   texto(QStringLiteral("fpCampanya")), tipoSolicitud, modoPaveza,
-                                  tipoActividad, ventanaExportacion(*this));
+                                  tipoActividad, ventanaExportacion(*this), pasos);
 }
 
 void frmRegistroOperador::MostrarProductoresSinAsignar(const Instantanea& productores) {
