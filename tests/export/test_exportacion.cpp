@@ -348,8 +348,8 @@ TEST_F(Exportacion, SoloSeBorranLosFicherosDeTrabajoQueDejoElPrograma) {
     };
     {
         GuionInstalado guion;
-        ASSERT_TRUE(GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_,
-                                  pasos));
+        ASSERT_TRUE(
+            GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_, pasos));
     }
     vistos.removeAll(nombre);
     ASSERT_EQ(vistos.size(), 1);
