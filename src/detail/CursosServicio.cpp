@@ -117,6 +117,30 @@ void GuardarCursosNuevos(db::Connection& bd, qint64 codigo, qint64 servicio,
     }
 }
 
+void GuardarCentrosCursos(db::Connection& bd, qint64 codigo, qint64 servicio,
+                          const DatosRejilla& cursos) {
+    for (int fila = 0; fila < cursos.lNumFilas; ++fila) {
+        if (!esCursoGuardado(celda(cursos, fila, "CI_SOLICITUD")) ||
+            celda(cursos, fila, "Modificada").toString().trimmed() != QLatin1String("2"))
+            continue;
+        const QString centro = celda(cursos, fila, "CI_KEVO").toString().trimmed();
+        if (centro.isEmpty()) continue;
+        const QVariant fecha = celda(cursos, fila, "F_CURSO");
+        const QVariant dia = fechaCurso(fecha);
+        const QString curso = celda(cursos, fila, "C_CURSO").toString();
+        if (dia.isNull())
+            bd.execute(QStringLiteral("UPDATE SOL_TITULOS_SSTT SET CI_KEVO = ? WHERE "
+                                      "CI_SOLICITUD = ? AND CI_SERTEC = ? AND C_CURSO = ? AND "
+                                      "(F_CURSO IS NULL OR TRIM(F_CURSO) = '' OR F_CURSO = ?)"),
+                       {centro.toLongLong(), codigo, servicio, curso, fecha.toString()});
+        else
+            bd.execute(QStringLiteral("UPDATE SOL_TITULOS_SSTT SET CI_KEVO = ? WHERE "
+                                      "CI_SOLICITUD = ? AND CI_SERTEC = ? AND C_CURSO = ? AND "
+                                      "F_CURSO = ?"),
+                       {centro.toLongLong(), codigo, servicio, curso, dia});
+    }
+}
+
 void MarcarCursosGuardados(DatosRejilla& cursos, qint64 codigo, qint64 servicio) {
     const int cSol = cursos.columna(QStringLiteral("CI_SOLICITUD"));
     const int cSer = cursos.columna(QStringLiteral("CI_SERTEC"));

@@ -63,6 +63,11 @@ void LeerCursos(db::Connection& bd, const QString& tipoActividad, qint64 codigo,
 // transaction; raises on failure.
 void GuardarCursosNuevos(db::Connection& bd, qint64 codigo, qint64 servicio,
                          const QString& tipoActividad, const DatosRejilla& cursos);
+// The centre given in the grid to a stored course of the service (its row changed,
+// Modificada 2), which is found as BorrarCursoGuardado finds it. Runs inside the caller's
+// transaction; raises on failure.
+void GuardarCentrosCursos(db::Connection& bd, qint64 codigo, qint64 servicio,
+                          const DatosRejilla& cursos);
 // After the insert is committed: the added rows become stored rows of the service.
 void MarcarCursosGuardados(DatosRejilla& cursos, qint64 codigo, qint64 servicio);
 

@@ -371,8 +371,16 @@ std::optional<Rechazo> ServicioTecnico::bValidarDatos(const DatosRejilla& cursos
             const int cFecha = cursos.columna(QStringLiteral("F_CURSO"));
             if (cFecha < 0 || fechaCurso(cursos.matriz(cFecha, fila)).isNull())
                 return Rechazo{QStringLiteral("Debe rellenar la fecha de los cursos."), rejilla};
-            if (valor(fila, "KEVO").isEmpty())
-                return Rechazo{QStringLiteral("Debe rellenar el Centro de los cursos."), rejilla};
+            if (valor(fila, "KEVO").isEmpty()) {
+                // The course as its row shows it: its name (its code without one) and date.
+                const QString nombre = valor(fila, "D_CURSO");
+                return Rechazo{
+                    QStringLiteral("Debe rellenar el Centro de los cursos: el curso %1 del %2 "
+                                   "no lo tiene.")
+                        .arg(nombre.isEmpty() ? curso : QStringLiteral("«%1»").arg(nombre),
+                             text::formatoFecha(fechaCurso(cursos.matriz(cFecha, fila)).toDate())),
+                    rejilla};
+            }
         }
         for (int otra = fila + 1; otra < cursos.lNumFilas; ++otra)
             if (valor(otra, "C_CURSO") == curso)

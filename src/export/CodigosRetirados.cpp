@@ -23,8 +23,9 @@ namespace {
 constexpr int kListadas = 10;
 
 // Which requests hold the rows: every one, the operator requests (of kind "O" or "M" or
-// both), or the grouping and union requests.
-enum class Ambito { Todas, Operador, O, M, Agrupacion };
+// both), the grouping and union requests, or all but kind "O" (whose documents tab hides the
+// documents grid).
+enum class Ambito { Todas, Operador, O, M, Agrupacion, SinO };
 
 // One code a request's row names, looked up in its code table by the key its window uses.
 struct CodigoFila {
@@ -69,6 +70,7 @@ const std::vector<CodigoFila>& codigosFila() {
         const QString catastral = EtiquetaMunicipioProductor();
         const char* const producto = "el producto %1 ya no está en las tablas de códigos";
         const char* const garantia = "su producto ya no admite la garantía %1";
+        const char* const sinGarantia = "la garantía %1 ya no está en las tablas de códigos";
         const char* const reglamento = "el reglamento %1 ya no está en las tablas de códigos";
         std::vector<CodigoFila> v{
             municipio(Ambito::Todas, "SOL", "SOLICITUDES", cabecera,
@@ -78,14 +80,25 @@ const std::vector<CodigoFila>& codigosFila() {
             {Ambito::Agrupacion, "SOL", "SOLICITUDES", "CI_SOLICITUD", lista("C_PRODUCTO"),
              QStringLiteral("PRODUCTOS"), lista("C_PRODUCTO"), 0,
              "el cultivo %1 ya no está en las tablas de códigos", "elija otro"},
-            // Only a grouping's header shows its certification body.
-            {Ambito::Agrupacion, "SOL", "SOLICITUDES", "CI_SOLICITUD", lista("C_ENTIDAD_CERT"),
+            // A union's header shows no certification body, and the file leaves it out.
+            {Ambito::Todas, "SOL", "SOLICITUDES", "CI_SOLICITUD", lista("C_ENTIDAD_CERT"),
              QStringLiteral("ENTIDADES_CERT"), lista("C_ENTIDAD_CERT"), 0,
              "la entidad de certificación %1 ya no está en las tablas de códigos", "elija otra",
-             QString(), QStringLiteral("TRIM(C_TIPO_SOLICITUD) = '2'")},
+             QString(), QStringLiteral("COALESCE(TRIM(C_TIPO_SOLICITUD), '') <> '3'")},
+            {Ambito::Operador, "SER", "SOL_SERVICIOS_TECNICOS", "CI_SOLICITUD",
+             lista("C_TITULACION"), QStringLiteral("TITULACIONES"), lista("C_TITULACION"), 0,
+             "la titulación %1 ya no está en las tablas de códigos",
+             "elija otra en el servicio técnico con «Modificar»"},
             {Ambito::Operador, "CUR", "SOL_TITULOS_SSTT", "CI_SOLICITUD", lista("C_CURSO"),
              QStringLiteral("CURSOS"), lista("C_CURSO"), 0, "el curso %1 ya no está en vigor",
              "bórrelo y añada uno en vigor"},
+            // Only a handling course shows its centre; course "9", and one added to a
+            // production service, is stored with centre 0, which stands for none.
+            {Ambito::M, "CUR", "SOL_TITULOS_SSTT", "CI_SOLICITUD", lista("CI_KEVO"),
+             QStringLiteral("KEVOS"), lista("CI_KEVO"), 0,
+             "el centro de formación %1 ya no está en las tablas de códigos",
+             "elija otro en el curso, en su servicio técnico con «Modificar»", QString(),
+             QStringLiteral("TRIM(C_CURSO) <> '9' AND CI_KEVO <> 0")},
             municipio(Ambito::Todas, "PRO", "SOL_PRODUCTORES_API", catastral,
                       "elija otro en el productor"),
             municipio(Ambito::Agrupacion, "PAR", "SOL_PARCELAS_API", catastral,
@@ -110,6 +123,9 @@ const std::vector<CodigoFila>& codigosFila() {
             {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_GARANTIA,C_PRODUCTO"),
              QStringLiteral("GARANTIAS_PRODUCTOS"), lista("C_GARANTIA,C_PRODUCTO"), 0, garantia,
              "elija en la actividad con «Modificar» una que el producto admita, o bórrela"},
+            {Ambito::M, "ACT", "SOL_ACTIVIDADES_M", "CI_SOLICITUD", lista("C_GARANTIA"),
+             QStringLiteral("IDENTIFICACION_GARANTIAS"), lista("C_GARANTIA"), 0, sinGarantia,
+             "elija otra en la actividad con «Modificar», o bórrela"},
             {Ambito::O, "EXP", "SOL_EXPLOTACIONES_AGRARIAS", "CI_SOLICITUD",
              lista("C_PROVINCIA,C_MUNICIPIO"), QStringLiteral("MUNICIPIOS"),
              EtiquetaBusqueda::leer(catastral).columnasClave, 1,
@@ -123,6 +139,14 @@ const std::vector<CodigoFila>& codigosFila() {
              lista("C_GARANTIA,C_PRODUCTO"), QStringLiteral("GARANTIAS_PRODUCTOS"),
              lista("C_GARANTIA,C_PRODUCTO"), 0, garantia,
              "bórrela y añada una que el producto admita"},
+            {Ambito::O, "GAR", "SOL_GARANTIA_ACTIVIDADES", "CI_SOLICITUD", lista("C_GARANTIA"),
+             QStringLiteral("IDENTIFICACION_GARANTIAS"), lista("C_GARANTIA"), 0, sinGarantia,
+             "bórrela y añada una en vigor"},
+            // Only a presented document goes out.
+            {Ambito::SinO, "DOC", "SOL_DOCUMENTOS", "CI_SOLICITUD", lista("C_DOCUMENTO"),
+             QStringLiteral("DOCUMENTOS"), lista("C_DOCUMENTO"), 0,
+             "el documento %1 ya no está en las tablas de códigos", "desmarque en él «Presentado»",
+             QString(), QStringLiteral("F_PRESENTACION IS NOT NULL AND F_PRESENTACION <> ''")},
         };
         // A greenhouse parcel's crop cycles, as its editor offers them: the regulation's
         // horticultural products by number, and their varieties; 0 is none, or not defined.
@@ -175,6 +199,8 @@ bool aplica(Ambito a, const QString& tipoActividad) {
             return m;
         case Ambito::Agrupacion:
             return !o && !m;
+        case Ambito::SinO:
+            return !o;
     }
     return false;
 }

@@ -57,7 +57,7 @@ const std::vector<DisposicionRegistro> kDisposiciones = {
     {"SOO",
      "",
      {
-         {"INSCRIPCION_O_MODIFICACION", "inscripción o modificación", 1, F::SinRelleno},
+         {"INSCRIPCION_O_MODIFICACION", "inscripción o modificación", 1, F::Alfanumerico},
          {"VERSION", "versión del programa", 5, F::Alfanumerico, 0, false},
          {"N_CAMPANYA", "campaña", 4, F::Numerico},
          {"N_COMPARACION_SIGPAC", "año SIGPAC", 4, F::Numerico},
@@ -260,7 +260,8 @@ const std::vector<DisposicionRegistro> kDisposiciones = {
      "",
      {
          {"C_DOCUMENTO", "documento", 3, F::Numerico},
-         {"L_OBLIGATORIO", "obligatoriedad", 1, F::Alfanumerico},
+         // The mark the documents grid shows, not the stored one.
+         {"L_OBLIGATORIO", "obligatoriedad", 1, F::Alfanumerico, 0, false},
      }},
 };
 

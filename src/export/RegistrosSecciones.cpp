@@ -1,5 +1,7 @@
 // The records of the request's sections: technical services with their courses, crop units,
 // producers, grouping parcels, member groupings and presented documents.
+#include "app/Globales.h"
+#include "export/DocumentosMostrados.h"
 #include "export/LecturaExportacion.h"
 #include "export/ParcelasSinFila.h"
 #include "export/Registros.h"
@@ -95,9 +97,19 @@ bool ExportaAPIsUnion(ContextoExportacion& c) {
 
 bool ExportaDocumentos(ContextoExportacion& c) {
     return EjecutarEscritor("ExportaDocumentos", [&] {
-        return exportaTabla(c, "DOC",
-                            QStringLiteral("SELECT * FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = ? "
-                                           "AND F_PRESENTACION IS NOT NULL ORDER BY Id"));
+        // Each presented document with the mark its grid shows, whatever was stored with it.
+        const QHash<QString, DocumentoMostrado> mostrados = documentosMostrados(
+            baseDatosAbierta(), c.codigo, c.tipoActividad, QDateTime::currentDateTime());
+        const int obligatorio = disposicion("DOC", c).indice("L_OBLIGATORIO");
+        return exportaTabla(
+            c, "DOC",
+            QStringLiteral("SELECT * FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = ? AND "
+                           "F_PRESENTACION IS NOT NULL AND F_PRESENTACION <> '' ORDER BY Id"),
+            [&](ConsultaExportacion& q, ValoresCampos& v) {
+                const auto m = mostrados.constFind(q.campo("C_DOCUMENTO").toString());
+                v[size_t(obligatorio)] =
+                    m != mostrados.cend() ? QVariant(m->marca) : q.campo("L_OBLIGATORIO");
+            });
     });
 }
 

@@ -10,6 +10,7 @@
 #include "export/LugarFila.h"
 #include "export/ParcelasSinFila.h"
 #include "platform/core/Contexto.h"
+#include "platform/db/Nulos.h"
 
 #include <string_view>
 
@@ -33,6 +34,25 @@ bool rechazarEnCabecera(ContextoExportacion& c, const DisposicionRegistro& d,
     return c.salida.rechazarEn(lugarFila(
         d, [&](const char* columna) { return fila.campo(QLatin1String(columna)); }, c.lectura,
         c.codigo));
+}
+
+enum class TipoCabecera { Operador, Agrupacion, Union };
+
+// The editor that shows the request's header: a recognition request's type, any other an
+// operator request.
+TipoCabecera tipoCabecera(const Instantanea& fila) {
+    const QString tipo = fila.campo(QStringLiteral("C_TIPO_SOLICITUD")).toString().trimmed();
+    if (tipo == QLatin1String("2")) return TipoCabecera::Agrupacion;
+    if (tipo == QLatin1String("3")) return TipoCabecera::Union;
+    return TipoCabecera::Operador;
+}
+
+// A check box's mark as the editors load it: a stored "N" clears the box, anything else ticks
+// it.
+QString casillaSN(const Instantanea& fila, const char* columna) {
+    return vQuitarNulo(fila.campo(QLatin1String(columna))).toString() == QLatin1String("N")
+               ? QStringLiteral("N")
+               : QStringLiteral("S");
 }
 
 }  // namespace
@@ -142,16 +162,33 @@ bool ExportaSolicitud(const Instantanea& fila, ContextoExportacion& c) {
     return EjecutarEscritor("ExportaSolicitud", [&] {
         const DisposicionRegistro& d = disposicion("SOL", c);
         ValoresRegistro v = valoresDeFila(d, fila);
-        // A grouping's header shows no union options and a union's no certification body:
-        // what an earlier version stored there goes out empty, as for a request entered today.
-        const QString tipo = fila.campo(QStringLiteral("C_TIPO_SOLICITUD")).toString().trimmed();
-        if (tipo == QLatin1String("2"))
-            for (const char* opcion : {"L_UNION_MINSUP", "L_UNION_MIN50", "T_UNION_EXCEDE"})
-                v.insert(QLatin1String(opcion), QVariant());
-        if (tipo == QLatin1String("3")) v.insert(QStringLiteral("C_ENTIDAD_CERT"), QVariant());
-        // Only "O" exactly is production.
-        const bool produccion =
+        const auto vaciar = [&](std::initializer_list<const char*> columnas) {
+            for (const char* columna : columnas) v.insert(QLatin1String(columna), QVariant());
+        };
+        const auto comoCasilla = [&](const char* columna) {
+            v.insert(QLatin1String(columna), casillaSN(fila, columna));
+        };
+        // Only "O" exactly is production; a recognition request has no kind.
+        bool produccion =
             fila.campo(QStringLiteral("T_TIPO_ACTIVIDAD")).toString() == QLatin1String("O");
+        // What the request's windows do not show goes out as for a request entered today; a
+        // box goes out as it shows its stored mark.
+        switch (tipoCabecera(fila)) {
+            case TipoCabecera::Operador:
+                comoCasilla("T_API");
+                vaciar({"C_PRODUCTO", "L_UNION_MINSUP", "L_UNION_MIN50", "T_UNION_EXCEDE"});
+                break;
+            case TipoCabecera::Agrupacion:
+                vaciar({"T_API", "L_UNION_MINSUP", "L_UNION_MIN50", "T_UNION_EXCEDE"});
+                produccion = false;
+                break;
+            case TipoCabecera::Union:
+                vaciar({"T_API", "C_ENTIDAD_CERT"});
+                for (const char* opcion : {"L_UNION_MINSUP", "L_UNION_MIN50", "T_UNION_EXCEDE"})
+                    comoCasilla(opcion);
+                produccion = false;
+                break;
+        }
         v.insert(QStringLiteral("DIGITO_ACTIVIDAD"),
                  produccion ? QStringLiteral("5") : QStringLiteral("6"));
         return c.salida.escribir(d, v) || rechazarEnCabecera(c, d, fila);
@@ -163,6 +200,35 @@ bool ExportaSolicitudOperador(const Instantanea& fila, ContextoExportacion& c) {
         const DisposicionRegistro& d = disposicion("SOO", c);
         ValoresRegistro v = valoresDeFila(d, fila);
         v.insert(QStringLiteral("VERSION"), versionPrograma());
+        const auto texto = [&](const char* columna) {
+            return vQuitarNulo(fila.campo(QLatin1String(columna))).toString();
+        };
+        if (tipoCabecera(fila) != TipoCabecera::Operador) {
+            // No recognition window shows any of them: blank, the modality too, so that the
+            // line keeps its length.
+            for (const char* columna :
+                 {"INSCRIPCION_O_MODIFICACION", "N_CAMPANYA", "N_COMPARACION_SIGPAC",
+                  "C_CRITERIO_CONSTITUCION", "F_AUDITORIA", "T_CARGO_REP"})
+                v.insert(QLatin1String(columna), QVariant());
+        } else {
+            // The modality's options show "Modificación" for "M" only, "Inscripción" else.
+            v.insert(QStringLiteral("INSCRIPCION_O_MODIFICACION"),
+                     texto("INSCRIPCION_O_MODIFICACION") == QLatin1String("M")
+                         ? QStringLiteral("M")
+                         : QStringLiteral("A"));
+            if (c.tipoActividad == QLatin1String("M")) {
+                // Kind "M" hides the criterion, which a save stores as 3, and the audit date.
+                v.insert(QStringLiteral("C_CRITERIO_CONSTITUCION"), 3);
+                v.insert(QStringLiteral("F_AUDITORIA"), QVariant());
+            } else {
+                const QString criterio = texto("C_CRITERIO_CONSTITUCION");
+                const bool elegido = criterio == QLatin1String("1") ||
+                                     criterio == QLatin1String("2") ||
+                                     criterio == QLatin1String("3");
+                v.insert(QStringLiteral("C_CRITERIO_CONSTITUCION"),
+                         elegido ? QVariant(criterio) : QVariant());
+            }
+        }
         return c.salida.escribir(d, v) || rechazarEnCabecera(c, d, fila);
     });
 }

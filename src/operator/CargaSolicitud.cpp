@@ -57,6 +57,12 @@ const QString kProvincia =
 const QString kMunicipio =
     QStringLiteral("SELECT D_MUNICIPIO FROM MUNICIPIOS WHERE C_PROVINCIA = ? AND C_MUNICIPIO = ?");
 
+// A year as its field shows it: the 0 a save stores for an empty field shows empty again.
+QString anyo(const db::Statement& fila, const char* columna) {
+    const QString t = texto(fila, columna);
+    return t.trimmed() == QLatin1String("0") ? QString() : t;
+}
+
 bool marcaSN(const db::Statement& fila, const char* columna) {
     return texto(fila, columna) != QLatin1String("N");
 }
@@ -80,8 +86,8 @@ void llenarCabecera(VistaEditor& vista, const db::Statement& f) {
     pon(vista, "fpAuditoria", fecha(f, "F_AUDITORIA"));
     pon(vista, "fpCodPrv_Pre", conCeros(f, "C_PROVINCIA_PRE", 2));
     ponDescripcion(vista, "fpProvincia_Pre", kProvincia, {t(vista, "fpCodPrv_Pre")});
-    pon(vista, "fpCampanya", texto(f, "N_CAMPANYA"));
-    pon(vista, "fpAnyoSIGPAC", texto(f, "N_COMPARACION_SIGPAC"));
+    pon(vista, "fpCampanya", anyo(f, "N_CAMPANYA"));
+    pon(vista, "fpAnyoSIGPAC", anyo(f, "N_COMPARACION_SIGPAC"));
     const QString criterio = texto(f, "C_CRITERIO_CONSTITUCION");
     marca(vista, "OptUHC", criterio == QLatin1String("1"));
     marca(vista, "OptParcela", criterio == QLatin1String("2"));

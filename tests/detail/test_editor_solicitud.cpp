@@ -326,6 +326,62 @@ QString valorCurso(RejillaTabla& g, const char* clave) {
 
 }  // namespace
 
+// A stored course of a handling service without a training centre (none stored, or one the
+// tables dropped): accepting the service names the course as its row shows it, and the centre,
+// alone of the stored course's cells, is chosen in its cell and stored on accepting.
+TEST_F(EditorSolicitud, AStoredCourseWithoutItsCentreIsNamedAndGivenOne) {
+    for (const char* centro : {"NULL", "99"}) {
+        SCOPED_TRACE(centro);
+        // The service otherwise complete, so that only the course stops it.
+        base.bd().exec(QStringLiteral("UPDATE SOL_TITULOS_SSTT SET CI_KEVO = %1 WHERE Id = 3; "
+                                      "UPDATE SOL_SERVICIOS_TECNICOS SET C_TITULACION = '01', "
+                                      "F_TITULACION = '2010-01-01', T_APELLIDO2_ST = 'Gil' "
+                                      "WHERE CI_SOLICITUD = 2")
+                           .arg(QLatin1String(centro)));
+        abrir("M");
+        ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("2"));
+        editarServicio("ID_Modificar", [&](frmMostrarServiciosT& e, RejillaTabla& g) {
+            ASSERT_EQ(g.numFilas(), 1);
+            guion->esperaMensaje(QStringLiteral(
+                "Debe rellenar el Centro de los cursos: el curso «Manipulación» del 01/03/2020 "
+                "no lo tiene."));
+            QTest::mouseClick(e.cmdAceptar, Qt::LeftButton);
+            guion->verificar();
+            ASSERT_TRUE(e.isVisible());
+            QApplication::setActiveWindow(&e);
+            const auto celda = [&](const char* clave) {
+                return g.visualRect(
+                    g.model()->index(0, g.posicionColumna(QString::fromLatin1(clave)) - 1));
+            };
+            // The stored course stays as it is: a beep.
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                              celda("D_CURSO").topLeft() + QPoint(4, 4));
+            ASSERT_EQ(QApplication::focusWidget(), &g);
+            const int pitidos = guion->pitidos();
+            tecla(Qt::Key_F4);
+            EXPECT_EQ(guion->pitidos(), pitidos + 1);
+            tecla(Qt::Key_Right);
+            tecla(Qt::Key_Right);
+            ASSERT_EQ(g.claveColumna(g.columnaActual()), QStringLiteral("KEVO"));
+            conBuscador(
+                &e, [] { tecla(Qt::Key_F4); }, "frmLookupRejilla", "Aula Móvil");
+            EXPECT_EQ(valorCurso(g, "KEVO"), QStringLiteral("Aula Móvil"));
+            QTest::mouseClick(e.cmdAceptar, Qt::LeftButton);
+            EXPECT_FALSE(e.isVisible());
+        });
+        EXPECT_EQ(base.bd()
+                      .scalar(QStringLiteral("SELECT CI_KEVO FROM SOL_TITULOS_SSTT WHERE Id = 3"))
+                      .toLongLong(),
+                  1);
+        EXPECT_EQ(base.bd()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM SOL_TITULOS_SSTT WHERE "
+                                             "CI_SOLICITUD = 2"))
+                      .toLongLong(),
+                  1);
+        f.reset();
+    }
+}
+
 // In a handling request's technical service, the course and its training centre are chosen from
 // their cells by the keyboard (F4, Alt+Down) or by the button at the cell's right end; a double
 // click still works; a stored course only beeps.

@@ -121,6 +121,77 @@ TEST_F(CodigosRetirados, CadaCodigoQueLasTablasYaNoTienenSeNombraComoSuVentanaLo
     }
 }
 
+// The codes the file carries from a window that shows them blank: each refused by its row
+// and field, then let through once changed as its window changes it.
+TEST_F(CodigosRetirados, CadaCodigoQueElFicheroLlevaSeRechazaHastaCambiarloEnSuVentana) {
+    const struct {
+        const char* caso;
+        const char* sentencia;
+        qint64 codigo;
+        const char* tipo;
+        const char* fila;
+        const char* cambio;  // what the window stores once the user follows the refusal
+    } casos[] = {
+        {"an operator request's certification body",
+         "DELETE FROM ENTIDADES_CERT WHERE C_ENTIDAD_CERT = 'EC1'", 10, "O",
+         "En los datos de la solicitud: la entidad de certificación EC1 ya no está en las "
+         "tablas de códigos; elija otra.",
+         "UPDATE SOLICITUDES SET C_ENTIDAD_CERT = 'EC-01' WHERE CI_SOLICITUD = 10"},
+        {"a handling activity's guarantee without its name",
+         "DELETE FROM IDENTIFICACION_GARANTIAS WHERE C_GARANTIA = 2", 11, "M",
+         "En «Actividades de Manipulador en las que se inscribe», la actividad «Transformación "
+         "de cultivos extensivos» del producto 300 (Olivar): la garantía 2 ya no está en las "
+         "tablas de códigos; elija otra "
+         "en la actividad con «Modificar», o bórrela.",
+         "UPDATE SOL_ACTIVIDADES_M SET C_GARANTIA = 1 WHERE CI_SOLICITUD = 11 AND C_TIPOACT = 3"},
+        {"a production guarantee without its name",
+         "DELETE FROM IDENTIFICACION_GARANTIAS WHERE C_GARANTIA = 3", 10, "O",
+         "En «Garantías de calidad» de la actividad del producto 300 (Olivar), la garantía 3: "
+         "la garantía 3 ya no está en las tablas de códigos; bórrela y añada una en vigor.",
+         "UPDATE SOL_GARANTIA_ACTIVIDADES SET C_GARANTIA = 1 WHERE CI_SOLICITUD = 10"},
+        {"a presented document the tables dropped (one not presented goes out of the file)",
+         "INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
+         "VALUES (11, 28, '2024-01-10', 'S'), (11, 29, NULL, 'S'), (11, 27, '', 'S'); "
+         "DELETE FROM DOCUMENTOS WHERE C_DOCUMENTO IN (27, 28, 29)",
+         11, "M",
+         "En «Documentación que adjunta», el documento 28: el documento 28 ya no está en las "
+         "tablas de códigos; desmarque en él «Presentado».",
+         "UPDATE SOL_DOCUMENTOS SET F_PRESENTACION = NULL WHERE C_DOCUMENTO = 28"},
+        {"a recognition request's presented document",
+         "DELETE FROM DOCUMENTOS WHERE C_DOCUMENTO = 5", 12, "",
+         "En «Documentación que adjunta», el documento 5: el documento 5 ya no está en las "
+         "tablas de códigos; desmarque en él «Presentado».",
+         "UPDATE SOL_DOCUMENTOS SET F_PRESENTACION = NULL WHERE C_DOCUMENTO = 5"},
+        {"a handling course's training centre", "DELETE FROM KEVOS WHERE CI_KEVO = 4", 11, "M",
+         "En «Servicios técnicos», el curso CUR03 del servicio técnico con CIF/NIF 29000000B "
+         "(Marta Ruiz): el centro de formación 4 ya no está en las tablas de códigos; elija "
+         "otro en el curso, en su servicio técnico con «Modificar».",
+         "UPDATE SOL_TITULOS_SSTT SET CI_KEVO = 1 WHERE CI_SOLICITUD = 11"},
+        {"a technical service's qualification",
+         "UPDATE SOL_SERVICIOS_TECNICOS SET C_TITULACION = '99' WHERE CI_SOLICITUD = 11", 11, "M",
+         "En «Servicios técnicos», el servicio técnico con CIF/NIF 29000000B (Marta Ruiz): la "
+         "titulación 99 ya no está en las tablas de códigos; elija otra en el servicio técnico "
+         "con «Modificar».",
+         "UPDATE SOL_SERVICIOS_TECNICOS SET C_TITULACION = '02' WHERE CI_SOLICITUD = 11"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        base_.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        base_.bd().exec(QString::fromUtf8(c.sentencia));
+        const auto rechazo = [&] {
+            return rechazoCodigosRetirados(base_.bd(), c.codigo, QString::fromLatin1(c.tipo),
+                                           QStringLiteral("exportar"));
+        };
+        EXPECT_EQ(
+            rechazo().value_or(QString()),
+            QString::fromUtf8(kCabecera) + QStringLiteral("\n- ") + QString::fromUtf8(c.fila));
+        base_.bd().exec(QString::fromUtf8(c.cambio));
+        const std::optional<QString> despues = rechazo();
+        EXPECT_FALSE(despues) << despues->toStdString();
+        base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+    }
+}
+
 // A refusal names the first ten rows and counts the rest; a print says so.
 TEST_F(CodigosRetirados, SeNombranDiezYSeCuentanLasDemas) {
     base_.bd().exec(QStringLiteral(

@@ -840,6 +840,81 @@ TEST_F(Exportacion, LoQueNingunaVentanaMuestraDeUnaParcelaSaleVacioSiNoNombraNad
     }
 }
 
+// A header value no window of the request shows goes out as for the same request entered
+// today, and an option as its box shows the stored mark: a recognition request's operator
+// values (its SOO line keeps its length, the modality blank), the grouping mark and the kind
+// digit; a union's options; a handling request's audit date and criterion, which its window
+// hides; an operator request's crop and union options; an operator's modality and API mark as
+// their options show them.
+TEST_F(Exportacion, LoQueNingunaVentanaMuestraDeLaCabeceraSaleComoEnUnaSolicitudNueva) {
+    const QByteArray sooReconocimiento = QByteArray("SOO 4.0.0000000000") + QByteArray(258, ' ');
+    const struct {
+        const char* caso;
+        size_t fichero;  // of kFicheros
+        const char* sentencia;
+        int linea;     // 0 SOL, 1 SOO
+        int posicion;  // from 1
+        QByteArray esperado;
+    } casos[] = {
+        {"a grouping's operator values", 2,
+         "UPDATE SOLICITUDES SET INSCRIPCION_O_MODIFICACION = 'A', F_AUDITORIA = '2020-01-01' "
+         "WHERE CI_SOLICITUD = 12",
+         1, 1, sooReconocimiento},
+        {"a union's operator values, the modality empty", 3, "", 1, 1, sooReconocimiento},
+        {"a grouping's mark and activity kind", 2,
+         "UPDATE SOLICITUDES SET T_API = 'S', T_TIPO_ACTIVIDAD = 'O' WHERE CI_SOLICITUD = 12", 0, 4,
+         "6"},
+        {"a grouping's mark", 2, "UPDATE SOLICITUDES SET T_API = 'S' WHERE CI_SOLICITUD = 12", 0,
+         478, " "},
+        {"a union's options: X, none and N", 3,
+         "UPDATE SOLICITUDES SET L_UNION_MINSUP = 'X', L_UNION_MIN50 = NULL, T_UNION_EXCEDE = "
+         "'N' WHERE CI_SOLICITUD = 13",
+         0, 499, "SS29N"},
+        {"a handling request's audit date and criterion", 1,
+         "UPDATE SOLICITUDES SET C_CRITERIO_CONSTITUCION = 1 WHERE CI_SOLICITUD = 11", 1, 18,
+         "3        "},
+        {"an operator request's crop and union options", 1,
+         "UPDATE SOLICITUDES SET C_PRODUCTO = '300', L_UNION_MINSUP = 'S', L_UNION_MIN50 = 'N', "
+         "T_UNION_EXCEDE = 'S' WHERE CI_SOLICITUD = 11",
+         0, 488, QByteArray(11, ' ') + "  29 "},
+        {"an operator's mark stored as X and an empty modality", 1,
+         "UPDATE SOLICITUDES SET T_API = 'X', INSCRIPCION_O_MODIFICACION = NULL WHERE "
+         "CI_SOLICITUD = 11",
+         0, 478, "S"},
+        {"an empty modality shows Inscripción", 1,
+         "UPDATE SOLICITUDES SET INSCRIPCION_O_MODIFICACION = NULL WHERE CI_SOLICITUD = 11", 1, 4,
+         "A4.0.0"},
+        {"a criterion no option shows", 0,
+         "UPDATE SOLICITUDES SET C_CRITERIO_CONSTITUCION = 7 WHERE CI_SOLICITUD = 10", 1, 18, "0"},
+        {"a criterion an option shows", 0,
+         "UPDATE SOLICITUDES SET C_CRITERIO_CONSTITUCION = 1 WHERE CI_SOLICITUD = 10", 1, 18, "1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        base_.bd().exec(QStringLiteral("SAVEPOINT caso"));
+        if (*c.sentencia) base_.bd().exec(QString::fromUtf8(c.sentencia));
+        const Fichero& f = kFicheros[c.fichero];
+        QTemporaryDir carpeta;
+        {
+            GuionInstalado guion;
+            ASSERT_TRUE(GeneraFichero(f.codigo, carpeta.path(), false, false,
+                                      QLatin1String(f.tipoActividad), ventana_));
+        }
+        // The only file: its name follows the stored mark, not its box.
+        const QStringList escritos = QDir(carpeta.path()).entryList(QDir::Files);
+        ASSERT_EQ(escritos.size(), 1);
+        const QList<QByteArray> lineas =
+            leer(QDir(carpeta.path()).filePath(escritos[0])).split('\n');
+        ASSERT_GT(lineas.size(), 2);
+        const QByteArray linea = lineas[c.linea].chopped(1);  // without its CR
+        if (c.linea == 1) {
+            EXPECT_EQ(linea.size(), 276);
+        }
+        EXPECT_EQ(linea.mid(c.posicion - 1, c.esperado.size()), c.esperado);
+        base_.bd().exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
+    }
+}
+
 // Many such parcels: the first ten by the order they were saved, then how many more.
 TEST_F(Exportacion, MuchasParcelasQueNombranLoQueNoHaySeCuentanTrasLasDiezPrimeras) {
     base_.bd().exec(QStringLiteral(

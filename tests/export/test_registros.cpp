@@ -110,7 +110,7 @@ TEST_F(Registros, CadaRechazoNombraLaFilaComoLaMuestraSuRejilla) {
          "CI_SOLICITUD = 10",
          "En los datos de la solicitud: el campo «nombre o razón social del titular» contiene "
          "un salto de línea, que partiría el registro."},
-        {11, "M", "UPDATE SOLICITUDES SET F_AUDITORIA = 'abc' WHERE CI_SOLICITUD = 11",
+        {10, "O", "UPDATE SOLICITUDES SET F_AUDITORIA = 'abc' WHERE CI_SOLICITUD = 10",
          "En los datos de la solicitud: el campo «fecha de auditoría» contiene «abc», que no "
          "es una fecha."},
         {13, "", "UPDATE SOL_NOTIFICACIONES_API SET T_FAX_NOT = '✓' WHERE CI_SOLICITUD = 13",
@@ -182,10 +182,6 @@ TEST_F(Registros, CadaRechazoNombraLaFilaComoLaMuestraSuRejilla) {
          "agrupación con número de registro 12/34-56789 (API Dos): el campo «número de registro "
          "de la agrupación» contiene «1234567890», que ocupa 10 posiciones y el campo sólo "
          "tiene 9 (admite como máximo 999999999)."},
-        {12, "", "UPDATE SOL_DOCUMENTOS SET L_OBLIGATORIO = 'S' || char(10) WHERE C_DOCUMENTO = 5",
-         "En «Documentación que adjunta», el documento «Cuaderno de explotación de la campaña "
-         "anterior»: el campo «obligatoriedad» contiene un salto de línea, que partiría el "
-         "registro."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sentencia);

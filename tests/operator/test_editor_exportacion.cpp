@@ -1062,6 +1062,30 @@ TEST_F(ProductoresManipulacion, ProducersEnteredInTheTabMeetTheExportsMinimum) {
     EXPECT_TRUE(guion->errores().empty());
 }
 
+// A handling request saved once holds 0 for its campaign and SIGPAC year, as a save stores
+// for their empty fields: they show empty, as for a new request, and the question names no
+// campaign.
+TEST_F(ProductoresManipulacion, AStoredZeroCampaignShowsEmptyAndIsNotNamed) {
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET N_CAMPANYA = 0, N_COMPARACION_SIGPAC = 0 WHERE CI_SOLICITUD = "
+        "11; INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, "
+        "T_CIFNIF, T_NOMBRE, L_ROTACION) VALUES (11, 1, 'F', '11111111H', 'Ana', 0), "
+        "(11, 2, 'F', '22222222J', 'Luis', 0)"));
+    abrir();
+    ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("11"));
+    EXPECT_EQ(f->texto(QStringLiteral("fpCampanya")), QString());
+    EXPECT_EQ(f->texto(QStringLiteral("fpAnyoSIGPAC")), QString());
+    const QString pregunta = QStringLiteral(
+        "Se procederá a generar el fichero con los datos de la solicitud con fecha 15/01/2024 . "
+        "\n Este proceso puede tardar varios minutos. ¿Desea continuar?");
+    guion->esperaMensaje(pregunta, QStringLiteral("N"));
+    principal("ID_Exportardatos");
+    guion->verificar();
+    ASSERT_FALSE(guion->llamadas().empty());
+    EXPECT_EQ(guion->llamadas().back().texto, pregunta);
+    EXPECT_TRUE(guion->errores().empty());
+}
+
 // Unticking the mark of a handling grouping takes its producers with it, as for a production
 // one, after the question; ticking it again enables the tab once more.
 TEST_F(ProductoresManipulacion, UntickingTheMarkDeletesTheProducers) {
@@ -1255,6 +1279,122 @@ TEST_F(FilasSinActividadEditor, StoredDocumentsOutOfTheSkeletonAreListedAsTheFil
     for (const auto& [c, m] : lineas) codigosTab << c;
     EXPECT_EQ(codigosFichero, codigosTab);
     EXPECT_TRUE(guion->errores().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Each presented document of the documents tab, by its code: the mark its row shows ("S"
+// obligatory, "G" depending on the request, "N" neither).
+std::map<QString, QString> documentosDeLaPestana(frmRegistroOperador& f) {
+    const DatosRejilla& d = f.estado().datos(numero_rejilla::RejillaDocumentos).datos;
+    const auto celda = [&](int fila, const char* clave) {
+        return d.matriz(d.columna(QString::fromLatin1(clave)), fila).toString();
+    };
+    std::map<QString, QString> v;
+    for (int fila = 0; fila < d.lNumFilas; ++fila) {
+        if (celda(fila, "Presentado") != QLatin1String("1")) continue;
+        v[QString::number(celda(fila, "C_DOCUMENTO").toInt())] =
+            celda(fila, "Obligatorio") == QLatin1String("1")     ? QStringLiteral("S")
+            : celda(fila, "Inf_Adicional") == QLatin1String("1") ? QStringLiteral("G")
+                                                                 : QStringLiteral("N");
+    }
+    return v;
+}
+
+// The DOC lines of the request's file, by code: the mark each carries.
+std::map<QString, QString> documentosDelFichero(qint64 codigo, const QString& tipo) {
+    QTemporaryDir carpeta;
+    std::map<QString, QString> v;
+    if (!GeneraFichero(codigo, carpeta.path(), false, false, tipo)) {
+        ADD_FAILURE() << "no file";
+        return v;
+    }
+    const QStringList escritos = QDir(carpeta.path()).entryList(QDir::Files);
+    if (escritos.size() != 1) {
+        ADD_FAILURE() << "files: " << escritos.join(' ').toStdString();
+        return v;
+    }
+    QFile f(QDir(carpeta.path()).filePath(escritos[0]));
+    if (!f.open(QIODevice::ReadOnly)) return v;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("DOC"))
+            v[QString::number(l.mid(3, 3).toInt())] = QString::fromLatin1(l.mid(6, 1));
+    return v;
+}
+
+// The DOC lines are the documents tab's presented rows with the marks they show, however the
+// request's stored marks and dates differ from it: the skeleton's obligation changed since the
+// documents were stored (and the editor's rules on documents 1, 8, 9 and 15 over it), a date
+// stored as the empty text (not presented), none at all.
+TEST(DocumentosExportados, EachDocLineIsAPresentedRowOfTheTabWithItsMark) {
+    const struct {
+        const char* caso;
+        const char* tipo;
+        const char* sentencia;
+    } casos[] = {
+        {"as stored", "O", ""},
+        {"the skeleton's marks changed", "O",
+         "UPDATE ESQUELETOS_DOCS SET L_OBLIGATORIO = CASE L_OBLIGATORIO WHEN 'S' THEN 'N' ELSE "
+         "'S' END WHERE C_TIPO_SOLICITUD = 'O'"},
+        {"a date stored as the empty text", "O",
+         "UPDATE SOL_DOCUMENTOS SET F_PRESENTACION = '' WHERE CI_SOLICITUD = 10 AND "
+         "C_DOCUMENTO IN (12, 2)"},
+        {"no date", "O",
+         "UPDATE SOL_DOCUMENTOS SET F_PRESENTACION = NULL WHERE CI_SOLICITUD = 10 AND "
+         "C_DOCUMENTO IN (12, 2)"},
+        {"a handling request's skeleton marks changed", "M",
+         "UPDATE ESQUELETOS_DOCS SET L_OBLIGATORIO = CASE L_OBLIGATORIO WHEN 'S' THEN 'G' WHEN "
+         "'G' THEN 'N' ELSE 'S' END WHERE C_TIPO_SOLICITUD = 'M'"},
+        {"a handling request's empty date", "M",
+         "UPDATE SOL_DOCUMENTOS SET F_PRESENTACION = '' WHERE CI_SOLICITUD = 11 AND "
+         "C_DOCUMENTO IN (SELECT MIN(C_DOCUMENTO) FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = 11)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        test::SolicitudesExportacionEditor base;
+        test::GuionInstalado guion;
+        base.dejarComprobable();
+        // Every document of each kind's skeleton stored presented, with the mark 'S'.
+        base.bd().exec(
+            QStringLiteral("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, "
+                           "L_OBLIGATORIO) SELECT DISTINCT 11, C_DOCUMENTO, '2024-01-10', 'S' FROM "
+                           "ESQUELETOS_DOCS WHERE C_TIPO_SOLICITUD = 'M'"));
+        if (*c.sentencia) base.bd().exec(QString::fromUtf8(c.sentencia));
+        const QString tipo = QString::fromLatin1(c.tipo);
+        std::map<QString, QString> pestana;
+        {
+            frmRegistroOperador f;
+            f.tipoActividad(tipo);
+            f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
+            f.Form_Load();
+            f.reloj1->stop();
+            ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")),
+                      tipo == QLatin1String("O") ? QStringLiteral("10") : QStringLiteral("11"));
+            pestana = documentosDeLaPestana(f);
+        }
+        EXPECT_FALSE(pestana.empty());
+        const std::map<QString, QString> fichero =
+            documentosDelFichero(tipo == QLatin1String("O") ? 10 : 11, tipo);
+        EXPECT_EQ(fichero.size(), pestana.size());
+        // The representative's documents follow its rule (request 10's four fields are filled;
+        // request 11 has none): the tab re-marks only the first of them on opening.
+        if (tipo == QLatin1String("O")) {
+            for (const char* codigo : {"8", "9"})
+                if (pestana.count(QLatin1String(codigo)))
+                    EXPECT_EQ(fichero.at(QLatin1String(codigo)), QStringLiteral("S")) << codigo;
+            pestana.erase(QStringLiteral("9"));
+        }
+        for (const auto& [codigo, marca] : pestana) {
+            const auto enFichero = fichero.find(codigo);
+            EXPECT_TRUE(enFichero != fichero.end() && enFichero->second == marca)
+                << "document " << codigo.toStdString() << ": the tab shows " << marca.toStdString()
+                << ", the file "
+                << (enFichero == fichero.end() ? "no line" : enFichero->second.toStdString());
+        }
+        EXPECT_TRUE(guion->errores().empty());
+    }
 }
 
 }  // namespace

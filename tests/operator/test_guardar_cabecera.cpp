@@ -124,7 +124,8 @@ TEST_F(Cabecera, ANewRequestGetsItsRowsAndReadsBackByTheLoadersRules) {
     EXPECT_EQ(texto("fpProvincia"), QStringLiteral("Sietemar"));
     EXPECT_EQ(texto("fpCodMun"), QStringLiteral("012"));
     EXPECT_EQ(texto("fpMunicipio"), QStringLiteral("Doce"));
-    EXPECT_EQ(texto("fpCampanya"), QStringLiteral("0"));
+    // The 0 stored for the empty campaign shows empty again.
+    EXPECT_EQ(texto("fpCampanya"), QString());
     EXPECT_EQ(texto("fpAnyoSIGPAC"), QStringLiteral("2023"));
     EXPECT_EQ(texto("fpAuditoria"), QString());
     EXPECT_EQ(texto("fpNombre"), QStringLiteral("Cooperativa O'Donnell"));

@@ -53,7 +53,8 @@ inline constexpr const char* kCodigosMuestrasExportacion =
     "INSERT INTO GARANTIAS_PRODUCTOS VALUES (3, '300'), (1, '300'), (2, '300');"
     "INSERT INTO CURSOS (C_CURSO, T_TIPO_ACTIVIDAD) VALUES ('CUR01', 'O'), ('CUR02', 'O'), "
     "('CUR03', 'M'), ('CUR09', 'O');"
-    "INSERT INTO ENTIDADES_CERT VALUES ('EC1', NULL);";
+    "INSERT INTO ENTIDADES_CERT VALUES ('EC1', NULL), ('EC2', NULL);"
+    "INSERT INTO TITULACIONES (C_TITULACION) VALUES ('A');";
 
 // The export's sample requests (tests/data/export) for the operator editor: requests of type
 // 1, and request 10 with the notification telephone the editor's check of its data asks for.

@@ -319,6 +319,7 @@ bool frmMostrarServiciosT::escribirYGuardar() {
     const std::optional<qint64> guardada = guardado_(clave.toLongLong(), [&](qint64 servicio) {
         db::Connection& bd = baseDatosAbierta();
         GuardarCursosNuevos(bd, codigoSol, servicio, tipoActividad_, cursos_);
+        GuardarCentrosCursos(bd, codigoSol, servicio, cursos_);
         BorrarRespaldoCursos(bd);
     });
     if (!guardada) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include "common/DatosRejilla.h"
 #include "detail/ServicioTecnico.h"
 #include "detail/ui/FormularioDetalle.h"
@@ -121,6 +123,10 @@ class frmMostrarServiciosT : public FormularioDetalle, public EditorServiciosTec
     void CambioCurso();
     // A course cell's button (or double click): the course or the centre picker.
     void BotonCurso(const QString& clave);
+    // Whether the user may change the cell of that column (by key) of the course at `fila`: any
+    // of a course added in the grid; of a stored one, which is not changed in place, only the
+    // centre it lacks (none stored, or one the tables dropped) until it is given.
+    bool celdaCursoCambiable(int fila, const QString& clave) const;
     void BuscarCurso();
     void BuscarCentro();
     qint64 codigo() const;
@@ -137,6 +143,10 @@ class frmMostrarServiciosT : public FormularioDetalle, public EditorServiciosTec
     GuardadoServicios guardado_;
     int vFilaCursos_ = 0;
     bool enCambioCurso_ = false;
+    // The stored handling courses that were loaded without a centre (none, or one the tables
+    // dropped), by course and date: only there can the user give one.
+    QSet<QString> cursosSinCentro_;
+    QString claveCurso(int fila) const;
     bool enDespuesActualizar_ = false;
     bool mostrando_ = false;
 };

@@ -61,9 +61,9 @@ void frmMostrarServiciosT::crearCursos() {
     capa->addWidget(jgrCursos);
 
     EventosRejilla& ev = jgrCursos->eventos();
-    ev.antesActualizarColumna = [this](int, const QVariant&, bool& cancelar) {
-        // Stored rows are not changed in place.
-        if (esCursoGuardado(vDameValorR(*jgrCursos, QStringLiteral("CI_SOLICITUD"))))
+    ev.antesActualizarColumna = [this](int columna, const QVariant&, bool& cancelar) {
+        // Stored rows are not changed in place, but for the centre they lack.
+        if (!celdaCursoCambiable(jgrCursos->filaActual(), jgrCursos->claveColumna(columna)))
             cancelar = true;
     };
     // The date typed into its cell is read as the date fields read theirs; a text that is no
@@ -89,10 +89,10 @@ void frmMostrarServiciosT::crearCursos() {
         PonerEstadoRejillaCursos(barra_cursos::Refrescar);
     };
     ev.botonCelda = [this](int columna) { BotonCurso(jgrCursos->claveColumna(columna)); };
-    // A stored course is not changed in place: no picker button, no Tab stop, no typing.
-    ev.filaCambiable = [this](int fila) {
-        return !esCursoGuardado(jgrCursos->valorMostrado(
-            fila, jgrCursos->posicionColumna(QStringLiteral("CI_SOLICITUD"))));
+    // A stored course is not changed in place: no picker button, no Tab stop, no typing, but
+    // for the centre it lacks.
+    ev.celdaCambiable = [this](int fila, int columna) {
+        return celdaCursoCambiable(fila, jgrCursos->claveColumna(columna));
     };
     // A double click on the course or the centre does what their buttons do.
     ev.dobleClic = [this] { BotonCurso(jgrCursos->claveColumna(jgrCursos->columnaActual())); };
@@ -127,10 +127,29 @@ int frmMostrarServiciosT::anchoQueFalta() {
     return jgrCursos->anchoQueFaltaParaBotones();
 }
 
+QString frmMostrarServiciosT::claveCurso(int fila) const {
+    const auto valor = [&](const char* c) {
+        return vQuitarNulo(
+                   jgrCursos->valorMostrado(fila, jgrCursos->posicionColumna(QLatin1String(c))))
+            .toString()
+            .trimmed();
+    };
+    return valor("C_CURSO") + QLatin1Char('|') + valor("F_CURSO");
+}
+
+bool frmMostrarServiciosT::celdaCursoCambiable(int fila, const QString& clave) const {
+    if (fila == 0 || !esCursoGuardado(jgrCursos->valorMostrado(
+                         fila, jgrCursos->posicionColumna(QStringLiteral("CI_SOLICITUD")))))
+        return true;
+    return (clave == QLatin1String("KEVO") || clave == QLatin1String("CI_KEVO") ||
+            clave == QLatin1String("Modificada")) &&
+           cursosSinCentro_.contains(claveCurso(fila));
+}
+
 void frmMostrarServiciosT::BotonCurso(const QString& clave) {
     if (!tlbCursos->isEnabled()) return;
     // A stored course is not changed in place: a picker there could change nothing.
-    if (esCursoGuardado(vDameValorR(*jgrCursos, QStringLiteral("CI_SOLICITUD")))) {
+    if (!celdaCursoCambiable(jgrCursos->filaActual(), clave)) {
         interaccion().pitido();
         return;
     }
@@ -146,6 +165,18 @@ void frmMostrarServiciosT::CargajgrRejilla() {
         LeerCursos(baseDatosAbierta(), tipoActividad_, codigo(), servicioCursos_, cursos_);
         jgrCursos->ponNumFilas(cursos_.lNumFilas);
         jgrCursos->refrescar();
+        // Only a handling course with a date has a centre.
+        cursosSinCentro_.clear();
+        for (int fila = 1; fila <= cursos_.lNumFilas; ++fila) {
+            const auto valor = [&](const char* c) {
+                return vQuitarNulo(jgrCursos->valorMostrado(
+                                       fila, jgrCursos->posicionColumna(QLatin1String(c))))
+                    .toString()
+                    .trimmed();
+            };
+            if (cursoConFecha(tipoActividad_, valor("C_CURSO")) && valor("KEVO").isEmpty())
+                cursosSinCentro_.insert(claveCurso(fila));
+        }
     } catch (const std::exception& e) {
         MostrarError(e, objectName(), QStringLiteral("CargajgrRejilla"),
                      QString::fromUtf8(e.what()), Aviso::SinBloquear);
@@ -214,8 +245,11 @@ void frmMostrarServiciosT::BuscarCentro() {
     picker->LetTexto2(celda(*jgrCursos, "KEVO"));
     picker->sTabla = QStringLiteral("Look Kevos Todas");
     picker->Mostrar();
+    const QString antes = celda(*jgrCursos, "CI_KEVO");
     MeteValorR(*jgrCursos, QStringLiteral("KEVO"), picker->GetTexto2());
     MeteValorR(*jgrCursos, QStringLiteral("CI_KEVO"), picker->GetTexto1());
+    // A stored course given its centre is changed, and accepting stores the centre.
+    if (celda(*jgrCursos, "CI_KEVO") != antes) CambioCurso();
 }
 
 void frmMostrarServiciosT::tlbCursos_Click(const QString& clave) {

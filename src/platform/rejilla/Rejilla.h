@@ -32,10 +32,10 @@ struct EventosRejilla {
     // The cell button of a column of the current row was pressed (clicked, or F4 or Alt+Down
     // in its cell). Only a grid on screen raises it.
     std::function<void(int columna)> botonCelda;
-    // Whether the user may change the cells of a row (`fila`, or kLineaNueva): a row the form
-    // keeps from being changed shows no buttons, takes no Tab stop and no typing (its changes
-    // would be dropped). Unset: every row.
-    std::function<bool(int fila)> filaCambiable;
+    // Whether the user may change a cell (`fila`, or kLineaNueva, and `columna` from 1): a cell
+    // the form keeps from being changed shows no button, takes no Tab stop and no typing (its
+    // changes would be dropped). Unset: every cell.
+    std::function<bool(int fila, int columna)> celdaCambiable;
     // The user leaves the editor of a cell holding `valor` (Enter, Tab, a click elsewhere, or
     // the grid ending the edit); setting `cancelar` keeps the editor open with what was typed
     // and the focus in it, and nothing is written. The handler may put in `valor` the value to

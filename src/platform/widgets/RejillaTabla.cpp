@@ -87,7 +87,8 @@ class RejillaTabla::Modelo : public QAbstractTableModel {
         if (!checkIndex(indice, CheckIndexOption::IndexIsValid)) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         const ColumnaRejilla& c = r_.columna(indice.column() + 1);
-        if (r_.permitirEditar() && c.editable && r_.filaCambiable(indice.row()))
+        if (r_.permitirEditar() && c.editable &&
+            r_.celdaCambiable(indice.row(), indice.column() + 1))
             f |= c.casilla ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
         return f;
     }
@@ -442,14 +443,15 @@ bool RejillaTabla::tieneBoton(int columna) const {
 }
 
 bool RejillaTabla::muestraBoton(const QModelIndex& indice) const {
-    return indice.isValid() && tieneBoton(indice.column() + 1) && filaCambiable(indice.row());
+    return indice.isValid() && tieneBoton(indice.column() + 1) &&
+           celdaCambiable(indice.row(), indice.column() + 1);
 }
 
-bool RejillaTabla::filaCambiable(int filaVista) const {
-    const auto& cambiable = eventos().filaCambiable;
+bool RejillaTabla::celdaCambiable(int filaVista, int columna) const {
+    const auto& cambiable = eventos().celdaCambiable;
     if (!cambiable) return true;
     try {
-        return cambiable(filaDeVista(filaVista));
+        return cambiable(filaDeVista(filaVista), columna);
     } catch (const std::exception&) {
         return true;  // a failing handler must not stop painting
     }
@@ -835,7 +837,7 @@ bool RejillaTabla::tecleoRechazado(const QKeyEvent* evento) const {
     if (!actual.isValid() || state() == EditingState || !permitirEditar() ||
         !RejillaMatriz::columna(actual.column() + 1).editable)
         return false;
-    return !filaCambiable(actual.row());
+    return !celdaCambiable(actual.row(), actual.column() + 1);
 }
 
 void RejillaTabla::mousePressEvent(QMouseEvent* evento) {

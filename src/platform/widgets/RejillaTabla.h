@@ -24,9 +24,9 @@ namespace pi {
 // (Shift+Tab, before the first); any other grid is a single Tab stop, moved in with the arrows.
 // The current cell of a row is always a shown one, so the arrows move from it at once. The
 // grid with the focus shows its selection in the highlight colour and frames its current cell
-// (without rows, its whole view); without it, its selection is grey. A row the form keeps from
-// being changed (EventosRejilla::filaCambiable) has no cell the user can change: no Tab stop,
-// no button, and typing into it beeps.
+// (without rows, its whole view); without it, its selection is grey. A cell the form keeps from
+// being changed (EventosRejilla::celdaCambiable) is no Tab stop and shows no button, and typing
+// into it beeps.
 class RejillaTabla : public QTableView, public RejillaMatriz {
     Q_OBJECT
   public:
@@ -50,7 +50,7 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
 
     // Where the button of a cell is drawn, in the viewport; empty when the cell shows none
     // (its column has no button, the grid does not let its cells be changed, or the user may
-    // not change its row: EventosRejilla::filaCambiable).
+    // not change it: EventosRejilla::celdaCambiable).
     QRect botonDeCelda(const QModelIndex& indice) const;
     // How much wider the grid must be to show whole the shown columns up to the last one
     // whose cells show a button, once its row header has a few rows to number (it widens
@@ -117,10 +117,11 @@ class RejillaTabla : public QTableView, public RejillaMatriz {
     int anchoBoton() const;
     bool tieneBoton(int columna) const;
     bool muestraBoton(const QModelIndex& indice) const;
-    // Whether the form lets the user change that view row (EventosRejilla::filaCambiable).
-    bool filaCambiable(int filaVista) const;
-    // A key that would type into the current cell, of a column typed into, of a row the user
-    // may not change.
+    // Whether the form lets the user change that cell of a view row, its column from 1
+    // (EventosRejilla::celdaCambiable).
+    bool celdaCambiable(int filaVista, int columna) const;
+    // A key that would type into the current cell, of a column typed into, that the user may
+    // not change.
     bool tecleoRechazado(const QKeyEvent* evento) const;
     // The button of a cell with that rectangle (the viewport's, or the one painted).
     static QRect botonEn(const QRect& celda);
