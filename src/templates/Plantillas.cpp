@@ -1,5 +1,6 @@
 #include "templates/Plantillas.h"
 
+#include "app/Mensajes.h"
 #include "app/Puntero.h"
 #include "app/Shell.h"
 #include "platform/core/Contexto.h"
@@ -8,6 +9,9 @@
 #include "templates/DescargaDatos.h"
 #include "templates/EscrituraFichero.h"
 #include "templates/ResultadoDescarga.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace pi {
 
@@ -120,15 +124,28 @@ QString sNombreFicheroDatos(const TipoPlantilla& tipo, const QString& cifNif) {
 
 namespace {
 
-// Writes a file of the kind into `carpeta`, asking for it with `pregunta` when it is empty:
-// the header lines, then what `filas` writes (a Fallo it raises gives its number, and the
-// earlier file stays). Handed to the shell once in its place. On a failure the hourglass stays
-// until the result is shown.
+// Whether the user lets a file of that name in the folder go: a template they may have
+// filled is never replaced unasked. True when there is none.
+bool sustituirExistente(const QString& carpeta, const QString& nombre) {
+    const QFileInfo existente(QDir(carpeta).filePath(nombre));
+    if (!existente.exists() && !existente.isSymLink()) return true;
+    return sMostrarMensaje(
+               QStringLiteral("Ya existe el fichero «%1» en la carpeta «%2».\r\n"
+                              "¿Desea sustituirlo? Si lo sustituye, se perderá lo que contiene.")
+                   .arg(nombre, QDir::toNativeSeparators(carpeta)),
+               QStringLiteral("P")) == QLatin1String("S");
+}
+
+// Writes a file of the kind into `carpeta`, asking for it with `pregunta` when it is empty,
+// and asking before it replaces a file of that name ("No" writes nothing and counts as
+// cancelled): the header lines, then what `filas` writes (a Fallo it raises gives its number,
+// and the earlier file stays). Handed to the shell once in its place. On a failure the
+// hourglass stays until the result is shown.
 template <typename Filas>
 long escribirPlantilla(const TipoPlantilla& tipo, const QString& nombre, QString& carpeta,
                        const QString& pregunta, Filas&& filas) {
     if (carpeta.isEmpty()) carpeta = sSeleccionarCarpeta(pregunta);
-    if (carpeta.isEmpty()) {
+    if (carpeta.isEmpty() || !sustituirExistente(carpeta, nombre)) {
         PunteroNormal();
         return kDescargaCancelada;
     }

@@ -59,9 +59,10 @@ QString campoParaPlantilla(QString valor);
 QString sNombreFicheroDatos(const TipoPlantilla& tipo, const QString& cifNif);
 
 // Writes the empty template of the kind ("PRODUCTORES", "PARCELAS", "EXPLOTACIONES") into a
-// folder the user chooses, replacing one of that name, and hands it to the shell (whose
-// outcome is not looked at). The results of MostrarResultadoDescarga: 0 written, -1 no folder
-// chosen, errores::RutaInexistente, errores::PermisoDenegado, errores::DiscoLleno or
+// folder the user chooses and hands it to the shell (whose outcome is not looked at). A file
+// of that name there is replaced only when the user says so. The results of
+// MostrarResultadoDescarga: 0 written, -1 no folder chosen or the earlier file kept,
+// errores::RutaInexistente, errores::PermisoDenegado, errores::DiscoLleno or
 // errores::EntradaSalida;
 // errores::ArgumentoNoValido for an unknown kind.
 long lDescargarPlantilla(const QString& tipo);
@@ -69,10 +70,10 @@ long lDescargarPlantilla(const QString& tipo);
 // Writes the request's stored rows of the kind as a filled template, with the empty template's
 // header: every producer, every parcel of a grouping, or every agricultural parcel of every
 // activity. The activity texts are not used. With an empty `carpeta` the user chooses the
-// folder and it is given back. For "EXPLOTACIONES" column 1 holds each parcel's producer when
-// `agrupacion`, otherwise the request's first producer (lowest key) on every line. A missing
-// producer, service or UHC gives an empty value. Results as lDescargarPlantilla; a failed read
-// gives its error's number and no file.
+// folder and it is given back. A file of that name is replaced only when the user says so. For
+// "EXPLOTACIONES" column 1 holds each parcel's producer when `agrupacion`, otherwise the request's
+// first producer (lowest key) on every line. A missing producer, service or UHC gives an empty
+// value. Results as lDescargarPlantilla; a failed read gives its error's number and no file.
 long lDescargarDatos(const QString& tipo, const QString& cifNif, const QString& codProducto,
                      const QString& codReglamento, const QString& codigo1,
                      const QString& codigo2, QString& carpeta, bool agrupacion,

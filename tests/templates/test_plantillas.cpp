@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -112,9 +113,12 @@ TEST_F(Plantillas, EachEmptyTemplateHoldsItsThreeHeaderLinesInWindows1252) {
     for (const Vacia& v : kVacias) {
         SCOPED_TRACE(v.tipo);
         const QString ruta = dir.filePath(QString::fromLatin1(v.fichero));
-        // An earlier file of that name is replaced without a question.
+        // An earlier file of that name is replaced once the user says so.
         EXPECT_TRUE(test::escribirFichero(ruta, QByteArray(300, 'x')));
-        guion->esperaCarpeta(dir.path()).esperaDocumento(QString::fromLatin1(v.fichero));
+        guion->esperaCarpeta(dir.path())
+            .esperaMensaje(QStringLiteral("Ya existe el fichero «%1»").arg(v.fichero),
+                           QStringLiteral("S"))
+            .esperaDocumento(QString::fromLatin1(v.fichero));
         EXPECT_EQ(lDescargarPlantilla(QString::fromLatin1(v.tipo)), kDescargaCorrecta);
         EXPECT_EQ(guion->llamadas().front().extra,
                   QStringLiteral("Seleccione la carpeta en la cual se descargará la plantilla"));
@@ -139,7 +143,8 @@ TEST_F(Plantillas, ACancelledOrRefusedTemplateLeavesTheFolderAsItWas) {
     {
         CarpetaProtegida protegida(dir.path());
         if (!protegida.protegida()) GTEST_SKIP() << "this machine cannot protect a folder";
-        guion->esperaCarpeta(dir.path());
+        guion->esperaCarpeta(dir.path())
+            .esperaMensaje(QStringLiteral("PA_Operador.xls"), QStringLiteral("S"));
         EXPECT_EQ(lDescargarPlantilla(QStringLiteral("EXPLOTACIONES")), errores::PermisoDenegado);
     }
     EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior"));
@@ -199,6 +204,10 @@ class Descargas : public ::testing::Test {
                           const QString& cifNif = QStringLiteral("G41000001")) {
         const TipoPlantilla& t = *tipoPlantilla(QString::fromLatin1(tipo));
         const QString nombre = sNombreFicheroDatos(t, cifNif);
+        // An earlier download of the same request is replaced with the user's leave.
+        if (QFileInfo::exists(dir.filePath(nombre)))
+            guion->esperaMensaje(QStringLiteral("Ya existe el fichero «%1»").arg(nombre),
+                                 QStringLiteral("S"));
         guion->esperaDocumento(nombre);
         QString carpeta = dir.path();
         const long r = lDescargarDatos(t.texto, cifNif, QStringLiteral("120"), QStringLiteral("23"),
@@ -325,6 +334,7 @@ TEST_F(Descargas, AFailedReadKeepsTheEarlierDownloadWhole) {
     const QString ruta = dir.filePath(QStringLiteral("ParcelasAgricolas-OpG41000001.xls"));
     EXPECT_TRUE(test::escribirFichero(ruta, "anterior"));
     base.bd().exec(QStringLiteral("DROP TABLE SOL_UHCS"));
+    guion->esperaMensaje(QStringLiteral("ParcelasAgricolas-OpG41000001.xls"), QStringLiteral("S"));
     QString carpeta = dir.path();
     const long r = lDescargarDatos(QStringLiteral("EXPLOTACIONES"), QStringLiteral("G41000001"), {},
                                    {}, {}, {}, carpeta, true, 1);
@@ -333,4 +343,56 @@ TEST_F(Descargas, AFailedReadKeepsTheEarlierDownloadWhole) {
     EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{ruta.section(QLatin1Char('/'), -1)});
+}
+
+// A template the user filled where the program writes: asked before it goes, "No" keeps it
+// byte for byte and writes nothing; a folder without one is written unasked.
+TEST_F(Descargas, AFileOfThatNameIsReplacedOnlyWhenTheUserSaysSo) {
+    const QString cifNif = QStringLiteral("G41000001");
+    for (const TipoPlantilla& t : tiposPlantilla()) {
+        for (const bool datos : {false, true}) {
+            const QString nombre = datos ? sNombreFicheroDatos(t, cifNif) : t.ficheroVacio;
+            SCOPED_TRACE(nombre.toStdString());
+            const QString ruta = dir.filePath(nombre);
+            const auto escribir = [&] {
+                if (datos) {
+                    QString carpeta = dir.path();
+                    return lDescargarDatos(t.texto, cifNif, {}, {}, {}, {}, carpeta, true, 1);
+                }
+                guion->esperaCarpeta(dir.path());
+                return lDescargarPlantilla(t.texto);
+            };
+            const QByteArray rellena =
+                text::aAnsi(cabeceraPlantilla(t).join(QStringLiteral("\r\n")) +
+                            QStringLiteral("\r\nF\t12345678Z\tRellenada a mano\r\n"));
+            ASSERT_TRUE(test::escribirFichero(ruta, rellena));
+            const QString pregunta =
+                QStringLiteral(
+                    "Ya existe el fichero «%1» en la carpeta «%2».\r\n¿Desea "
+                    "sustituirlo? Si lo sustituye, se perderá lo que contiene.")
+                    .arg(nombre, dir.path());
+
+            guion->esperaMensaje(pregunta, QStringLiteral("N"));
+            EXPECT_EQ(escribir(), kDescargaCancelada);
+            guion->verificar();
+            EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("P"));
+            EXPECT_EQ(test::leerFichero(ruta), rellena);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{nombre});
+
+            guion->esperaMensaje(pregunta, QStringLiteral("S")).esperaDocumento(nombre);
+            EXPECT_EQ(escribir(), kDescargaCorrecta);
+            guion->verificar();
+            const QByteArray escrita = test::leerFichero(ruta);
+            EXPECT_NE(escrita, rellena);
+            EXPECT_TRUE(escrita.startsWith(text::aAnsi(t.titulo) + "\r\n"));
+
+            // None there: no question.
+            ASSERT_TRUE(QFile::remove(ruta));
+            guion->esperaDocumento(nombre);
+            EXPECT_EQ(escribir(), kDescargaCorrecta);
+            guion->verificar();
+            EXPECT_EQ(test::leerFichero(ruta), escrita);
+            ASSERT_TRUE(QFile::remove(ruta));
+        }
+    }
 }
