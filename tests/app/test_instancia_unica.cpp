@@ -211,7 +211,10 @@ TEST(InstanciaUnicaArranque, ASecondStartDecidesWithoutSpinningWhateverTheLockLi
             ASSERT_EQ(propia->ocupar(), Estado::Primera);
         }
         test::GuardiaEnHijo segunda(carpeta.ruta(), {.antes = c.antes});
-        ASSERT_TRUE(segunda.decidir()) << "the start did not decide: " << segunda.salida();
+        if (!segunda.decidir()) {
+            ADD_FAILURE() << "the start did not decide: " << segunda.salida();
+            continue;
+        }
         EXPECT_EQ(segunda.estado(), int(c.esperado)) << segunda.salida();
         EXPECT_LT(segunda.ms(), kTraspasoMs);
         EXPECT_LT(segunda.procesadorMs(), kProcesadorMs);
