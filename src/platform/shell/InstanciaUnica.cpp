@@ -551,9 +551,9 @@ bool InstanciaUnica::confirmar() {
     return true;
 }
 
-// A new lock file in place of what the name gives, made aside and locked before it takes the
-// name (only one who may write the folder can put it there); `enMarcha` for a running copy's,
-// kept open in `fd`. False with errno when it cannot be had.
+// A new lock file in place of what the name gives, made aside before it takes the name (only one
+// who may write the folder can put it there); `enMarcha` for a running copy's, locked and marked
+// first and kept open in `fd`. False with errno when it cannot be had.
 bool InstanciaUnica::reemplazarBloqueo(bool enMarcha, int* fd) {
     const QByteArray nuevo = QByteArray(kNombreBloqueo) + '.' +
                              QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
