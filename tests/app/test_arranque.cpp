@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/shell/InstanciaUnica.h"
 #include "support/FinPrograma.h"
+#include "support/Guardia.h"
 #include "support/ProgramaReal.h"
 #include "support/Soporte.h"
 #include "platform/text/Ansi.h"
@@ -43,6 +44,8 @@
 #include <unistd.h>
 
 using namespace pi;
+using test::BloqueoEnHijo;
+using test::FlockAjeno;
 
 namespace {
 
@@ -61,15 +64,7 @@ class Arranque : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    // Starts a copy whose start-up ends the program; whether it ran the migration.
-    bool arrancarHastaElFin() {
-        bool migrada = false;
-        frmPrincipalSolicitud f;
-        f.ponPasoMigracion([&] { return migrada = true; });
-        EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
-        guion->verificar();
-        return migrada;
-    }
+    bool arrancarHastaElFin() { return test::arrancarHastaElFin(guion); }
     int recintos(const QString& tabla) const {
         return carpeta.abrir()
             ->columns(tabla)
@@ -81,77 +76,6 @@ class Arranque : public ::testing::Test {
     test::FinInterceptado fin;
     test::GuionInstalado guion;
 };
-
-// A process of another account (uid 65534) that holds a lock with `flock` on a file or folder
-// until it goes; `opcion` is "-s" or "-x".
-class FlockAjeno {
-  public:
-    FlockAjeno(const QString& ruta, const QString& opcion) {
-        proceso_.setChildProcessModifier(test::comoOtraCuenta);
-        // -o: the command does not keep the lock after flock itself has gone.
-        proceso_.start(QStringLiteral("flock"), {opcion, QStringLiteral("-o"), ruta,
-                                                 QStringLiteral("sleep"), QStringLiteral("60")});
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-                const bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-                ::close(fd);
-                return tomado;
-            },
-            10000))
-            << "flock " << opcion.toStdString() << " did not take " << ruta.toStdString();
-    }
-    ~FlockAjeno() {
-        proceso_.kill();
-        proceso_.waitForFinished();
-    }
-
-  private:
-    QProcess proceso_;
-};
-
-// A process of another account holding a shared record lock on a file it may read, until it
-// goes.
-class LecturaAjena {
-  public:
-    explicit LecturaAjena(const QString& ruta) {
-        const QByteArray nombre = QFile::encodeName(ruta);
-        int par[2];
-        if (::pipe2(par, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            test::comoOtraCuenta();
-            const int fd = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC);
-            struct flock marca {};
-            marca.l_type = F_RDLCK;
-            marca.l_whence = SEEK_SET;
-            const char hecho = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &marca) == 0 ? 's' : 'n';
-            ::write(par[1], &hecho, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        ::close(par[1]);
-        char hecho = 0;
-        EXPECT_TRUE(::read(par[0], &hecho, 1) == 1 && hecho == 's');
-        ::close(par[0]);
-    }
-    ~LecturaAjena() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-// What a running copy holds first: the lock on the program folder, from a descriptor of its own.
-int tomarCarpeta(const QString& carpeta) {
-    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY);
-    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    return fd;
-}
 
 // Whether a label shows its whole text.
 bool textoEntero(const QLabel& l) {
@@ -201,27 +125,29 @@ TEST_F(Arranque, ASecondCopyHandsOverToTheFirstWhichComesToTheFront) {
 TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
     const QByteArray rutaCarpeta = QFile::encodeName(carpeta.ruta());
-    std::unique_ptr<FlockAjeno> ajeno;
     QTemporaryDir raiz;
     const QString sinCasa = raiz.filePath(QStringLiteral("no-existe"));
     const bool superusuario = ::geteuid() == 0;
     const bool conRuntime = QFileInfo(QStringLiteral("/run/user/%1").arg(::geteuid())).isDir();
+    // A running copy, as far as a start can see: a process holding the lock file.
+    const auto copia = [&](BloqueoEnHijo::Forma forma = {}) {
+        return std::make_shared<BloqueoEnHijo>(bloqueo, forma);
+    };
     struct Caso {
         const char* nombre;
-        std::function<QList<int>()> preparar;  // the descriptors to close afterwards
+        std::function<std::shared_ptr<void>()> preparar;  // what holds it until the case ends
         QString mensaje;
         bool omitir = false;
     };
     const std::vector<Caso> casos = {
-        {"a copy that does not answer", [&] { return QList<int>{tomarCarpeta(carpeta.ruta())}; },
+        {"a copy that does not answer", [&] { return copia(); },
          QStringLiteral("El programa ya está abierto en esta carpeta y no responde. Ciérrelo "
                         "antes de volver a abrirlo.")},
         // A process of another account that may write the folder, holding it.
         {"another user's copy",
          [&] {
              EXPECT_EQ(::chmod(rutaCarpeta.constData(), 0777), 0);
-             ajeno = std::make_unique<FlockAjeno>(carpeta.ruta(), QStringLiteral("-x"));
-             return QList<int>{};
+             return copia({.cuenta = test::comoOtraCuenta, .modo = 0666});
          },
          QStringLiteral("El programa ya está abierto en esta carpeta por otro usuario. Podrá "
                         "abrirlo cuando ese usuario lo cierre."),
@@ -229,7 +155,7 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
         {"a copy of this user, with no private folder to meet it in",
          [&] {
              InstanciaUnica::fijarCarpetaUsuario(sinCasa);
-             return QList<int>{tomarCarpeta(carpeta.ruta())};
+             return copia();
          },
          QStringLiteral("El programa ya está abierto en esta carpeta, pero no se le puede pedir "
                         "que pase al frente: no hay una carpeta privada de este usuario donde "
@@ -242,7 +168,7 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
         {"a lock file that cannot be opened",
          [&] {
              QDir().mkdir(bloqueo);
-             return QList<int>{};
+             return std::shared_ptr<void>();
          },
          QStringLiteral("No se puede comprobar si el programa ya está abierto en esta carpeta (") +
              bloqueo + QStringLiteral(": es una carpeta).")},
@@ -251,15 +177,14 @@ TEST_F(Arranque, ACopyThatCannotHandOverEndsWithAMessageAndTouchesNothing) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         if (c.omitir) continue;
-        const QList<int> abiertos = c.preparar();
+        std::shared_ptr<void> titular = c.preparar();
         guion->esperaMensaje(c.mensaje);
         EXPECT_FALSE(arrancarHastaElFin());
         EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("M"));
         EXPECT_EQ(guion->llamadas().back().texto, c.mensaje);
         EXPECT_FALSE(gBaseDatos);
         EXPECT_EQ(test::leerFichero(carpeta.rutaBaseDatos()), base);
-        for (const int fd : abiertos) ::close(fd);
-        ajeno.reset();
+        titular.reset();
         InstanciaUnica::fijarCarpetaUsuario(QString());
         ::chmod(rutaCarpeta.constData(), 0700);
         QFile::remove(bloqueo);
@@ -543,6 +468,13 @@ TEST_F(Arranque, AnAccountThatCannotWriteTheFolderNeitherHoldsItNorMisleadsAStar
     if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
     ASSERT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0755), 0);
+    const auto lectura = [&]() -> std::shared_ptr<void> {
+        return std::make_shared<BloqueoEnHijo>(bloqueo,
+                                               BloqueoEnHijo::Forma{.cuenta = test::comoOtraCuenta,
+                                                                    .orden = F_OFD_SETLK,
+                                                                    .tipo = F_RDLCK,
+                                                                    .enMarcha = false});
+    };
     const std::vector<std::pair<const char*, std::function<std::shared_ptr<void>()>>> casos = {
         {"flock -s on the lock file",
          [&] { return std::make_shared<FlockAjeno>(bloqueo, QStringLiteral("-s")); }},
@@ -550,12 +482,11 @@ TEST_F(Arranque, AnAccountThatCannotWriteTheFolderNeitherHoldsItNorMisleadsAStar
          [&] { return std::make_shared<FlockAjeno>(carpeta.ruta(), QStringLiteral("-s")); }},
         {"flock -x on the folder",
          [&] { return std::make_shared<FlockAjeno>(carpeta.ruta(), QStringLiteral("-x")); }},
-        {"a record read lock on the lock file",
-         [&] { return std::make_shared<LecturaAjena>(bloqueo); }},
+        {"a record read lock on the lock file", [&] { return lectura(); }},
         {"a read lock on the lock file and flock -x on the folder",
          [&] {
-             return std::make_shared<std::pair<LecturaAjena, FlockAjeno>>(
-                 std::piecewise_construct, std::forward_as_tuple(bloqueo),
+             return std::make_shared<std::pair<std::shared_ptr<void>, FlockAjeno>>(
+                 std::piecewise_construct, std::forward_as_tuple(lectura()),
                  std::forward_as_tuple(carpeta.ruta(), QStringLiteral("-x")));
          }},
     };
@@ -578,34 +509,57 @@ TEST_F(Arranque, AnAccountThatCannotWriteTheFolderNeitherHoldsItNorMisleadsAStar
     ::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0700);
 }
 
-// The lock file goes and something else takes its place under a running copy: the copy leaves
-// it alone and says so in the error log; when nothing else keeps the installation its own (the
-// folder's lock is another account's), it tells the user too.
+// Something else takes the lock file's place under a running copy. Anything but a file (a link)
+// keeps every start out as well: the copy leaves it alone and says so in the error log only.
+// Another running copy's lock file lets that copy run beside it: the user is told too, and
+// once that copy has gone the running one takes the name back.
 TEST_F(Arranque, ARunningCopyThatCannotKeepItsLockFileSaysSo) {
-    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
     const QString ini = carpeta.fichero(QStringLiteral("pi.ini"));
     const QString log = carpeta.fichero(QStringLiteral("Errores.log"));
-    ASSERT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0755), 0);
-    for (const bool carpetaAjena : {false, true}) {
-        SCOPED_TRACE(carpetaAjena ? "the folder's lock held by another account" : "folder held");
-        std::unique_ptr<FlockAjeno> ajeno;
-        if (carpetaAjena)
-            ajeno = std::make_unique<FlockAjeno>(carpeta.ruta(), QStringLiteral("-s"));
-        const QString aviso = QStringLiteral("pi.enmarcha: es un enlace, no un fichero");
-        if (carpetaAjena) guion->esperaMensaje(aviso);
+    struct Caso {
+        const char* nombre;
+        std::function<std::shared_ptr<void>()> poner;
+        const char* motivo;
+        bool alUsuario;
+    };
+    const Caso casos[] = {
+        {"a link",
+         [&] {
+             EXPECT_TRUE(QFile::remove(bloqueo));
+             EXPECT_TRUE(QFile::link(ini, bloqueo));
+             return std::shared_ptr<void>();
+         },
+         "pi.enmarcha: es un enlace, no un fichero", false},
+        {"another running copy's lock file",
+         [&] {
+             BloqueoEnHijo::Forma forma;
+             forma.reemplazar = true;
+             return std::make_shared<BloqueoEnHijo>(bloqueo, forma);
+         },
+         "pi.enmarcha: otro proceso lo tiene tomado", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString aviso = QString::fromUtf8(c.motivo);
+        if (c.alUsuario) guion->esperaMensaje(aviso);
         const mode_t modoIni = modo(ini);
         {
             frmPrincipalSolicitud f;
             f.Form_Load();
             ASSERT_TRUE(gBaseDatos);
-            ASSERT_TRUE(QFile::remove(bloqueo));
-            ASSERT_TRUE(QFile::link(ini, bloqueo));
-            QTest::qWait(2500);
+            std::shared_ptr<void> puesto = c.poner();
+            QTest::qWait(1500);
+            puesto.reset();
+            if (c.alUsuario) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return test::titularVisto(bloqueo) == ::getpid(); }, 5000))
+                    << "the running copy did not take the name back";
+            }
             CerrarBaseDatos();
         }
         guion->verificar();
-        EXPECT_EQ(guion->llamadas().size(), carpetaAjena ? 1u : 0u);
+        EXPECT_EQ(guion->llamadas().size(), c.alUsuario ? 1u : 0u);
         EXPECT_EQ(modo(ini), modoIni);
         QStringList lineas;
         ASSERT_TRUE(text::leerLineasAnsi(log, &lineas));
@@ -614,7 +568,6 @@ TEST_F(Arranque, ARunningCopyThatCannotKeepItsLockFileSaysSo) {
         QFile::remove(log);
         QFile::remove(bloqueo);
     }
-    ::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0700);
 }
 
 // Runs in a child process only, as another account that may write the parent's folder: round

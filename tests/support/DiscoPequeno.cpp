@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace pi::test {
 
@@ -91,6 +93,44 @@ void DiscoPequeno::llenar(qint64 libre) {
 
 void DiscoPequeno::vaciar() {
     QFile::remove(QDir(punto_.path()).filePath(kRelleno));
+}
+
+DiscoBtrfs::DiscoBtrfs() {
+    if (::geteuid() != 0) {
+        motivo_ = "mounting needs the superuser";
+        return;
+    }
+    motivo_ = espacioPropio();
+    if (!motivo_.empty()) return;
+    const QString imagen = imagen_.filePath(QStringLiteral("btrfs.img"));
+    QFile f(imagen);
+    // Sparse: only what is written takes room.
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(qint64(256) << 20)) {
+        motivo_ = "no room for the image";
+        return;
+    }
+    f.close();
+    const auto ejecutar = [&](const QString& orden, const QStringList& argumentos) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(orden, argumentos);
+        if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return true;
+        motivo_ = (orden + QStringLiteral(": ")).toStdString() +
+                  (p.error() == QProcess::FailedToStart ? std::string("not installed")
+                                                        : p.readAll().toStdString());
+        p.kill();
+        p.waitForFinished();
+        return false;
+    };
+    montado_ = ejecutar(QStringLiteral("mkfs.btrfs"), {QStringLiteral("-q"), imagen}) &&
+               ejecutar(QStringLiteral("mount"),
+                        {QStringLiteral("-o"), QStringLiteral("loop"), imagen, punto_.path()});
+}
+
+DiscoBtrfs::~DiscoBtrfs() {
+    // The loop device goes with the last user of the file system.
+    if (montado_) ::umount2(QFile::encodeName(punto_.path()).constData(), MNT_DETACH);
 }
 
 }  // namespace pi::test

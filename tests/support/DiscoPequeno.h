@@ -39,4 +39,25 @@ class DiscoPequeno {
     std::string motivo_;
 };
 
+// A btrfs file system of the test's own, on an image in a loop device, mounted as the small
+// disk is (in the process's own mount namespace). It needs root, mkfs.btrfs and loop devices;
+// montado() and motivo() as above. `stat` gives its files the device number of its subvolume,
+// the system's list of locks that of the file system.
+class DiscoBtrfs {
+  public:
+    DiscoBtrfs();
+    ~DiscoBtrfs();
+    DiscoBtrfs(const DiscoBtrfs&) = delete;
+    DiscoBtrfs& operator=(const DiscoBtrfs&) = delete;
+
+    bool montado() const { return montado_; }
+    const std::string& motivo() const { return motivo_; }
+    QString carpeta() const { return punto_.path(); }
+
+  private:
+    QTemporaryDir imagen_, punto_;
+    bool montado_ = false;
+    std::string motivo_;
+};
+
 }  // namespace pi::test

@@ -213,6 +213,11 @@ void frmPrincipalSolicitud::ActivatePrevInstance() {
                                            "usuario. Podrá abrirlo cuando ese usuario lo cierre."),
                             QStringLiteral("M"));
             break;
+        case InstanciaUnica::Estado::Ocupada:
+            sMostrarMensaje(QStringLiteral("El programa ya está abierto en esta carpeta. Podrá "
+                                           "abrirlo cuando se cierre."),
+                            QStringLiteral("M"));
+            break;
         case InstanciaUnica::Estado::SinRespuesta:
             sMostrarMensaje(QStringLiteral("El programa ya está abierto en esta carpeta y no "
                                            "responde. Ciérrelo antes de volver a abrirlo."),

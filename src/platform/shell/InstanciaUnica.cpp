@@ -12,19 +12,19 @@
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
 
 namespace pi {
@@ -33,7 +33,18 @@ namespace {
 
 constexpr int kPausaReintentoMs = 50;
 // How often the running copy looks whether its lock file is still the one the folder holds.
-constexpr int kVigiaMs = 1000;
+constexpr int kVigiaMs = 250;
+// How long a start in a folder others may write holds its lock file before it goes on: a
+// running copy whose lock file was deleted has put one of its own back by then.
+constexpr int kConfirmarMs = 4 * kVigiaMs;
+// How long a start waits for the running copy's answer (a copy still starting answers once its
+// start-up serves events), and for a holder it cannot tell.
+constexpr int kRespuestaMs = 10000;
+constexpr int kPlazoDesconocidoMs = 1500;
+// However long a closing copy's exit takes, a start gives up on it once this has passed.
+constexpr int kPlazoCierreMs = 10 * 60 * 1000;
+// What the running copy answers once it has come to the front.
+constexpr char kAlFrente = '1';
 constexpr char kNombreBloqueo[] = "pi.enmarcha";
 constexpr char kPrefijo[] = "pi-";
 constexpr char kSufijoEstado[] = ".estado";
@@ -230,10 +241,22 @@ mode_t modoBloqueo(const struct stat& carpeta) {
            ((carpeta.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
 }
 
-// A lock file just made: its mode, and the folder's group when the folder's group may write it.
+// Whether a lock file lets in someone the folder keeps from writing (a folder made narrower
+// after the file was made): such a one could lock it, a mode change does not end a lock held.
+bool masAmplio(const struct stat& fichero, const struct stat& carpeta) {
+    mode_t permitido = modoBloqueo(carpeta);
+    if (!(permitido & S_IWOTH) && fichero.st_gid != carpeta.st_gid) permitido &= ~mode_t(S_IRWXG);
+    return (fichero.st_mode & 0777 & ~permitido) != 0;
+}
+
+// A lock file just made: its mode, and the folder's group when the folder's group may write it
+// (its own group's members are kept out when it cannot have it).
 void prepararNuevo(int fd, const struct stat& carpeta) {
-    ::fchmod(fd, modoBloqueo(carpeta));
-    if (carpeta.st_mode & S_IWGRP) ::fchown(fd, uid_t(-1), carpeta.st_gid);
+    mode_t modo = modoBloqueo(carpeta);
+    if ((carpeta.st_mode & S_IWGRP) && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0 &&
+        !(modo & S_IWOTH))
+        modo &= ~mode_t(S_IRWXG);
+    ::fchmod(fd, modo);
 }
 
 // Opens the lock file for writing, making it when missing, never through a link. -1 with the
@@ -268,16 +291,21 @@ QString motivoBloqueo(const QString& ruta, int numero) {
     return enPalabras(ruta, numero);
 }
 
+bool mismoFichero(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Whether the folder's name still gives the file open as `fd`: a lock on a file deleted or
 // replaced meanwhile keeps nobody out.
 bool nombraAlBloqueado(int carpeta, int fd) {
     struct stat nombre {
     }, abierto{};
-    return ::fstatat(carpeta, kNombreBloqueo, &nombre, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(fd, &abierto) == 0 && nombre.st_dev == abierto.st_dev &&
-           nombre.st_ino == abierto.st_ino;
+    return fd >= 0 && ::fstatat(carpeta, kNombreBloqueo, &nombre, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &abierto) == 0 && mismoFichero(nombre, abierto);
 }
 
+// A copy's lock: a process's write lock on the whole file (never an OFD lock), so that whoever
+// meets it learns which process holds it.
 bool bloquearEscritura(int fd) {
     struct flock marca {};
     marca.l_type = F_WRLCK;
@@ -285,54 +313,32 @@ bool bloquearEscritura(int fd) {
     return ::fcntl(fd, F_SETLK, &marca) == 0;
 }
 
-// The processes holding a lock of one of `tipos` on a file, from the system's list of locks
-// ("1: FLOCK  ADVISORY  WRITE 1234 08:02:131 0 EOF"; one waiting has "->" after the number).
-// Only write locks when `escritura`. -1 stands for a process the list does not name.
-QList<long> duenosDe(const struct stat& datos, std::initializer_list<const char*> tipos,
-                     bool escritura) {
-    QFile bloqueos(QStringLiteral("/proc/locks"));
-    if (!bloqueos.open(QIODevice::ReadOnly)) return {-1};
-    const auto hex2 = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
-    const QByteArray fichero = hex2(major(datos.st_dev)) + ':' + hex2(minor(datos.st_dev)) + ':' +
-                               QByteArray::number(quint64(datos.st_ino));
-    QList<long> procesos;
-    for (const QByteArray& linea : bloqueos.readAll().split('\n')) {
-        const QList<QByteArray> campos = linea.simplified().split(' ');
-        if (campos.size() < 6 || campos.at(5) != fichero) continue;
-        if (escritura && campos.at(3) != "WRITE") continue;
-        for (const char* tipo : tipos)
-            if (campos.at(1) == tipo) procesos << campos.at(4).toLong();
-    }
-    return procesos;
+// Who holds a lock on the file that keeps a write lock out: a process as this pid namespace
+// numbers it, 0 when it lies outside it (or on another computer), -1 for an OFD lock, which no
+// copy takes, and no value when nobody holds one.
+std::optional<pid_t> titularDe(int fd) {
+    struct flock marca {};
+    marca.l_type = F_WRLCK;
+    marca.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_GETLK, &marca) != 0) return pid_t(0);
+    if (marca.l_type == F_UNLCK) return std::nullopt;
+    // Network file systems give a remote holder's number negated.
+    return marca.l_pid < -1 ? pid_t(0) : marca.l_pid;
 }
 
-// Who a process acts as on files, from its status: its user and its groups. False when the
-// process cannot be seen (gone, or /proc hides it).
-bool credencialesDe(long pid, uid_t* usuario, QList<gid_t>* grupos) {
-    if (pid <= 0) return false;
+// The user a process acts as on files, from its status. False when its status cannot be read.
+bool usuarioDe(pid_t pid, uid_t* usuario) {
     QFile estado(QStringLiteral("/proc/%1/status").arg(pid));
     if (!estado.open(QIODevice::ReadOnly)) return false;
-    bool conUsuario = false;
     for (const QByteArray& linea : estado.readAll().split('\n')) {
         const QList<QByteArray> campos = linea.simplified().split(' ');
         // "Uid: real effective saved filesystem"
-        if (campos.size() >= 5 && campos.at(0) == "Uid:") {
-            *usuario = uid_t(campos.at(4).toULong(&conUsuario));
-        } else if (campos.size() >= 5 && campos.at(0) == "Gid:") {
-            grupos->append(gid_t(campos.at(4).toULong()));
-        } else if (campos.at(0) == "Groups:") {
-            for (qsizetype i = 1; i < campos.size(); ++i)
-                if (!campos.at(i).isEmpty()) grupos->append(gid_t(campos.at(i).toULong()));
-        }
+        bool ok = false;
+        if (campos.size() >= 5 && campos.at(0) == "Uid:")
+            *usuario = uid_t(campos.at(4).toULong(&ok));
+        if (ok) return true;
     }
-    return conUsuario;
-}
-
-bool puedeEscribir(uid_t usuario, const QList<gid_t>& grupos, const struct stat& carpeta) {
-    if (usuario == 0) return true;
-    if (usuario == carpeta.st_uid) return carpeta.st_mode & S_IWUSR;
-    if (grupos.contains(carpeta.st_gid)) return carpeta.st_mode & S_IWGRP;
-    return carpeta.st_mode & S_IWOTH;
+    return false;
 }
 
 // A pause in which the windows shown meanwhile still paint and a SIGTERM is still heard.
@@ -388,7 +394,7 @@ QByteArray InstanciaUnica::nombreEstado() const {
 }
 
 InstanciaUnica::Estado InstanciaUnica::ocupar(int plazoMs) {
-    if (bloqueo_ >= 0) return Estado::Primera;
+    if (enMarcha_) return Estado::Primera;
     const QString carpeta = carpetaPrograma();
     rutaBloqueo_ = rutaBloqueo(carpeta);
     // Never a file of the working folder.
@@ -409,81 +415,83 @@ InstanciaUnica::Estado InstanciaUnica::ocupar(int plazoMs) {
         privada_ = carpetaPrivada(&ruta, &motivoSinAviso_);
         if (privada_ >= 0) aviso_ = QDir(ruta).filePath(QString::fromLatin1(nombre_));
     }
+    // What a turn that decides nothing leaves to say once the time is up.
+    Estado estado = Estado::Ocupada;
     bool esperando = false;
-    QElapsedTimer reloj;
+    QElapsedTimer reloj, cierre;
     reloj.start();
     for (;;) {
         if (finPedido()) {
             soltar();
             return Estado::Interrumpida;
         }
-        // The folder first, then the file: two copies starting together never each hold one.
-        Dueno dueno = tomarCarpeta();
-        if (dueno == Dueno::Libre) dueno = tomarFichero();
-        if (dueno == Dueno::Fallo) {
-            soltar();
-            return Estado::SinBloqueo;
-        }
-        if (dueno == Dueno::Reintentar) {
-            soltar();
+        // The user's own copy first, wherever it runs and whatever the locks show.
+        if (!saliendo() && avisar() == Respuesta::AlFrente) return Estado::Avisada;
+        // Its exit has begun (perhaps as it was reached): waited for, however long it takes;
+        // then a copy still starting is given its time.
+        if (saliendo()) {
+            if (!esperando) {
+                emit esperandoCierre();
+                cierre.start();
+            }
+            esperando = true;
+            if (cierre.elapsed() >= kPlazoCierreMs) return Estado::SinRespuesta;
+            reloj.restart();
+            pausa(kPausaReintentoMs);
             continue;
         }
-        Estado estado = Estado::SinRespuesta;
-        if (dueno == Dueno::Otro) {
-            soltar();
-            return Estado::OtroUsuario;
-        }
-        if (!saliendo()) {
-            if (dueno == Dueno::Mismo && privada_ < 0) {
+        switch (tomarFichero()) {
+            case Dueno::Fallo:
                 soltar();
-                motivo_ = motivoSinAviso_;
-                return Estado::SinAviso;
-            }
-            // A copy of this user that lost both its locks is still found where it listens.
-            estado = avisar();
-            if (estado == Estado::Avisada) {
+                return Estado::SinBloqueo;
+            case Dueno::Otro:
+                return Estado::OtroUsuario;
+            case Dueno::Libre:
+                if (confirmar()) {
+                    escuchar();
+                    return Estado::Primera;
+                }
                 soltar();
-                return estado;
-            }
-            if (dueno == Dueno::Libre) {
-                escuchar();
-                return Estado::Primera;
-            }
+                break;
+            case Dueno::Mismo:
+                if (privada_ < 0) {
+                    motivo_ = motivoSinAviso_;
+                    return Estado::SinAviso;
+                }
+                estado = Estado::SinRespuesta;
+                break;
+            case Dueno::Desconocido:
+                estado = Estado::Ocupada;
+                break;
+            case Dueno::Reintentar:
+                break;
         }
-        soltar();
-        // An exit begun as it was reached takes no hand-over: the next turn waits for it.
-        if (saliendo()) {
-            if (!esperando) emit esperandoCierre();
-            esperando = true;
-            // However long its exit takes; then a copy still starting is given its time.
-            reloj.restart();
-        } else if (reloj.elapsed() >= plazoMs) {
-            return estado;
-        }
+        // A copy of this user that has just started listens soon; any other holder does not
+        // change while we wait.
+        const int plazo =
+            estado == Estado::SinRespuesta ? plazoMs : qMin(plazoMs, kPlazoDesconocidoMs);
+        if (reloj.elapsed() >= plazo) return estado;
         pausa(kPausaReintentoMs);
     }
 }
 
-// The lock on the program folder. One held by an account that may not write the folder is
-// no copy of the program: the lock file then decides alone, as on a disk that has no such
-// locks.
-InstanciaUnica::Dueno InstanciaUnica::tomarCarpeta() {
-    if (carpetaTomada_ || ::flock(carpeta_, LOCK_EX | LOCK_NB) == 0) {
-        carpetaTomada_ = true;
-        return Dueno::Libre;
-    }
-    if (errno != EWOULDBLOCK) return Dueno::Libre;
-    const QList<long> procesos = duenosDe(datosCarpeta_, {"FLOCK"}, false);
-    return procesos.isEmpty() ? Dueno::Reintentar : clasificar(procesos);
-}
-
+// The lock file, taken for this copy (Libre) or its holder told.
 InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
     int numero = 0;
     const int fd = abrirBloqueo(carpeta_, datosCarpeta_, &numero);
     if (fd < 0) {
         if (numero == EEXIST) return Dueno::Reintentar;
-        if (numero == EACCES && sanearBloqueo()) return Dueno::Reintentar;
+        // A file this copy may not open is none a copy made here: the folder's mode is kept.
+        if (numero == EACCES && reemplazarBloqueo(false)) return Dueno::Reintentar;
         motivo_ = motivoBloqueo(rutaBloqueo_, numero);
+        return Dueno::Fallo;
+    }
+    struct stat datos {};
+    ::fstat(fd, &datos);
+    if (masAmplio(datos, datosCarpeta_)) {
+        ::close(fd);
+        if (reemplazarBloqueo(false)) return Dueno::Reintentar;
+        motivo_ = motivoBloqueo(rutaBloqueo_, errno);
         return Dueno::Fallo;
     }
     if (bloquearEscritura(fd)) {
@@ -491,84 +499,118 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
             ::close(fd);
             return Dueno::Reintentar;
         }
+        // Empty until this copy goes on: a start not yet gone on is no copy to yield to.
+        if (::ftruncate(fd, 0) != 0) {
+            motivo_ = enPalabras(rutaBloqueo_, errno);
+            ::close(fd);
+            return Dueno::Fallo;
+        }
         bloqueo_ = fd;
         return Dueno::Libre;
     }
     numero = errno;
-    struct stat datos {};
-    ::fstat(fd, &datos);
+    const std::optional<pid_t> titular = titularDe(fd);
     ::close(fd);
     if (numero != EACCES && numero != EAGAIN) {
         motivo_ = enPalabras(rutaBloqueo_, numero);
         return Dueno::Fallo;
     }
-    // Only a write lock is a copy's: whoever only reads the file keeps nobody out.
-    const QList<long> procesos = duenosDe(datos, {"POSIX", "OFDLCK"}, true);
-    const Dueno dueno = procesos.isEmpty() ? Dueno::Libre : clasificar(procesos);
-    if (dueno != Dueno::Libre) return dueno;
-    if (sanearBloqueo()) return Dueno::Reintentar;
-    motivo_ = rutaBloqueo_ +
-              QStringLiteral(": lo tiene tomado otra cuenta, que no puede escribir en la carpeta");
+    if (!titular) return Dueno::Reintentar;  // let go meanwhile
+    if (*titular != -1) return clasificar(*titular);
+    // An OFD lock: no copy's. A new file takes the name.
+    if (reemplazarBloqueo(false)) return Dueno::Reintentar;
+    motivo_ = motivoBloqueo(rutaBloqueo_, errno);
     return Dueno::Fallo;
 }
 
-// The user's own process first; another account that may write the folder, or a process whose
-// user cannot be seen, holds the installation; any other is not a copy.
-InstanciaUnica::Dueno InstanciaUnica::clasificar(const QList<long>& procesos) const {
-    bool otro = false, alguno = false;
-    for (const long pid : procesos) {
-        uid_t usuario = 0;
-        QList<gid_t> grupos;
-        if (!credencialesDe(pid, &usuario, &grupos)) {
-            otro = true;
-            continue;
-        }
-        alguno = true;
-        if (usuario == ::geteuid()) return Dueno::Mismo;
-        if (puedeEscribir(usuario, grupos, datosCarpeta_)) otro = true;
-    }
-    if (otro) return Dueno::Otro;
-    return alguno ? Dueno::Libre : Dueno::Reintentar;
+// Only one who may write the folder opens its lock file for writing: a holder of another user
+// is another user's copy. One this pid namespace cannot see cannot be told.
+InstanciaUnica::Dueno InstanciaUnica::clasificar(pid_t pid) const {
+    if (pid <= 0) return Dueno::Desconocido;
+    uid_t usuario = 0;
+    if (usuarioDe(pid, &usuario)) return usuario == ::geteuid() ? Dueno::Mismo : Dueno::Otro;
+    // A process that exists but /proc hides is another user's (hidepid shows one's own).
+    if (::kill(pid, 0) == 0 || errno == EPERM) return Dueno::Otro;
+    return Dueno::Reintentar;
 }
 
-// A lock file this copy may not open, or that only readers hold: when no process holds it for
-// writing, as every copy does, a new one, openable by whoever may write the folder, takes its
-// place (only one who may write the folder can put it there).
-bool InstanciaUnica::sanearBloqueo() {
-    struct stat datos {};
-    if (::fstatat(carpeta_, kNombreBloqueo, &datos, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(datos.st_mode) || !duenosDe(datos, {"POSIX", "OFDLCK"}, true).isEmpty())
-        return false;
+// In a folder another account may write (or for a user no later start of his can reach), the
+// lock file may have been deleted under a running copy: its watch puts one of its own back
+// within a turn, and this start then finds that copy. Elsewhere the name is this user's alone.
+bool InstanciaUnica::confirmar() {
+    const mode_t modo = datosCarpeta_.st_mode;
+    const bool compartida =
+        (modo & (S_IWGRP | S_IWOTH)) || (datosCarpeta_.st_uid != ::geteuid() && (modo & S_IWUSR));
+    if (!compartida && privada_ >= 0) return true;
+    const QDeadlineTimer fin(kConfirmarMs);
+    while (!fin.hasExpired()) {
+        if (finPedido()) return false;
+        pausa(kPausaReintentoMs);
+        if (!nombraAlBloqueado(carpeta_, bloqueo_)) return false;
+    }
+    return true;
+}
+
+// A new lock file in place of what the name gives, made aside before it takes the name (only one
+// who may write the folder can put it there); `enMarcha` for a running copy's, locked and marked
+// first and kept open in `fd`. False with errno when it cannot be had.
+bool InstanciaUnica::reemplazarBloqueo(bool enMarcha, int* fd) {
     const QByteArray nuevo = QByteArray(kNombreBloqueo) + '.' +
                              QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
                              ".tmp";
-    const int fd = ::openat(carpeta_, nuevo.constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    prepararNuevo(fd, datosCarpeta_);
-    ::close(fd);
-    if (::renameat(carpeta_, nuevo.constData(), carpeta_, kNombreBloqueo) == 0) return true;
+    const int f = ::openat(carpeta_, nuevo.constData(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (f < 0) return false;
+    prepararNuevo(f, datosCarpeta_);
+    if ((!enMarcha || (bloquearEscritura(f) && ::pwrite(f, &kAlFrente, 1, 0) == 1)) &&
+        ::renameat(carpeta_, nuevo.constData(), carpeta_, kNombreBloqueo) == 0) {
+        if (fd)
+            *fd = f;
+        else
+            ::close(f);
+        return true;
+    }
+    const int numero = errno;
     ::unlinkat(carpeta_, nuevo.constData(), 0);
+    ::close(f);
+    errno = numero;
     return false;
 }
 
 void InstanciaUnica::soltar() {
+    if (vigia_.joinable()) {
+        {
+            const std::lock_guard<std::mutex> cerrojo(mutexVigia_);
+            vigiaParada_ = true;
+        }
+        pararVigia_.notify_all();
+        vigia_.join();
+    }
     if (bloqueo_ >= 0) ::close(bloqueo_);
     bloqueo_ = -1;
-    if (carpetaTomada_) ::flock(carpeta_, LOCK_UN);
-    carpetaTomada_ = false;
 }
 
-InstanciaUnica::Estado InstanciaUnica::avisar() const {
+// Reaches this user's copy of the installation and waits for its answer: it has come to the
+// front, or its exit began (no answer).
+InstanciaUnica::Respuesta InstanciaUnica::avisar() const {
     sockaddr_un dir;
-    if (privada_ < 0 || !direccionLocal(privada_, nombre_, dir)) return Estado::SinRespuesta;
+    if (privada_ < 0 || !direccionLocal(privada_, nombre_, dir)) return Respuesta::Nadie;
     const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (s < 0) return Estado::SinRespuesta;
-    // Nobody listening yet, or its queue full: tried again. Being reached is the whole message.
-    const bool avisada =
-        ::connect(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0 && delMismoUsuario(s);
+    if (s < 0) return Respuesta::Nadie;
+    // Nobody listening yet, or its queue full: tried again.
+    if (::connect(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0 || !delMismoUsuario(s)) {
+        ::close(s);
+        return Respuesta::Nadie;
+    }
+    const QDeadlineTimer fin(kRespuestaMs);
+    char respuesta = 0;
+    ssize_t leido = -1;
+    while ((leido = ::recv(s, &respuesta, 1, 0)) < 0 &&
+           (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) && !fin.hasExpired() &&
+           !finPedido())
+        pausa(10);
     ::close(s);
-    return avisada ? Estado::Avisada : Estado::SinRespuesta;
+    return leido == 1 && respuesta == kAlFrente ? Respuesta::AlFrente : Respuesta::Callada;
 }
 
 // The closing copy holds byte 1 of its state file in the private folder: only this user's
@@ -584,10 +626,12 @@ bool InstanciaUnica::saliendo() const {
 }
 
 void InstanciaUnica::escuchar() {
+    // From now on a copy that meets the lock file yields to this one.
+    ::pwrite(bloqueo_, &kAlFrente, 1, 0);
+    enMarcha_ = true;
     // Whatever happens to the socket, the lock file is kept the folder's.
-    vigia_ = new QTimer(this);
-    connect(vigia_, &QTimer::timeout, this, &InstanciaUnica::vigilarBloqueo);
-    vigia_->start(kVigiaMs);
+    vigiaParada_ = false;
+    vigia_ = std::thread(&InstanciaUnica::vigilar, this);
     // The event loop's end is an exit too (a SIGTERM ends it).
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &InstanciaUnica::empezarSalida);
@@ -627,55 +671,83 @@ void InstanciaUnica::escuchar() {
     connect(notificador_, &QSocketNotifier::activated, this, &InstanciaUnica::atender);
 }
 
+// Every start waiting is answered once the window has come to the front; none once the exit
+// has begun.
 void InstanciaUnica::atender() {
-    bool pedida = false;
+    QList<int> pedidas;
     for (int c; (c = ::accept4(escucha_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-        if (delMismoUsuario(c)) pedida = true;
+        if (delMismoUsuario(c))
+            pedidas << c;
+        else
+            ::close(c);
+    }
+    if (pedidas.isEmpty()) return;
+    if (!saliendo_) emit activacionPedida();
+    for (const int c : pedidas) {
+        if (!saliendo_) ::send(c, &kAlFrente, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         ::close(c);
     }
-    if (pedida) emit activacionPedida();
 }
 
+void InstanciaUnica::vigilar() {
+    std::unique_lock<std::mutex> cerrojo(mutexVigia_);
+    while (!pararVigia_.wait_for(cerrojo, std::chrono::milliseconds(kVigiaMs),
+                                 [this] { return vigiaParada_; })) {
+        cerrojo.unlock();
+        vigilarBloqueo();
+        cerrojo.lock();
+    }
+}
+
+// The lock file was deleted or replaced (a clean-up, an update, another account's start): a
+// lock file of this copy's takes the name again, so that every start finds this copy. One a
+// running copy holds is not fought over; anything but a file in its place is left as it is.
 void InstanciaUnica::vigilarBloqueo() {
-    if (bloqueo_ >= 0 && nombraAlBloqueado(carpeta_, bloqueo_)) {
+    if (nombraAlBloqueado(carpeta_, bloqueo_)) {
         perdidaDicha_ = false;
         return;
     }
-    // The lock file was deleted or replaced (a clean-up, an update): the folder's file is
-    // taken again, so that a start of another account finds a write lock there. Anything else
-    // in its place is left as it is.
     struct stat datos {};
-    const bool hay = ::fstatat(carpeta_, kNombreBloqueo, &datos, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool fichero = !hay || S_ISREG(datos.st_mode);
-    int numero = 0;
-    const int fd = fichero ? abrirBloqueo(carpeta_, datosCarpeta_, &numero) : -1;
-    if (fd >= 0 && bloquearEscritura(fd) && nombraAlBloqueado(carpeta_, fd)) {
-        if (bloqueo_ >= 0) ::close(bloqueo_);
-        bloqueo_ = fd;
-        perdidaDicha_ = false;
-        return;
+    if (::fstatat(carpeta_, kNombreBloqueo, &datos, AT_SYMLINK_NOFOLLOW) == 0) {
+        // While it stays, no start goes on either.
+        if (!S_ISREG(datos.st_mode))
+            return decir(motivoBloqueo(rutaBloqueo_, S_ISLNK(datos.st_mode) ? ELOOP : ENODEV),
+                         false);
+        const int fd = ::openat(carpeta_, kNombreBloqueo,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat abierto {};
+        struct stat propio {};
+        if (fd >= 0 && ::fstat(fd, &abierto) == 0 && ::fstat(bloqueo_, &propio) == 0 &&
+            mismoFichero(abierto, propio)) {
+            // Its own file came back: closing a second descriptor of it let the lock go.
+            ::close(fd);
+            if (bloquearEscritura(bloqueo_)) perdidaDicha_ = false;
+            return;
+        }
+        const std::optional<pid_t> titular = fd >= 0 ? titularDe(fd) : std::nullopt;
+        if (fd >= 0) ::close(fd);
+        if (titular && *titular != -1 && abierto.st_size > 0)
+            return decir(rutaBloqueo_ + QStringLiteral(": otro proceso lo tiene tomado"), true);
     }
-    if (fd >= 0) {
-        numero = EAGAIN;
-        ::close(fd);
-    }
-    // A start taking the new file meanwhile finds the folder held and lets it go.
-    if (perdidaDicha_ || (fichero && carpetaTomada_)) return;
+    int nuevo = -1;
+    if (!reemplazarBloqueo(true, &nuevo)) return decir(motivoBloqueo(rutaBloqueo_, errno), true);
+    ::close(bloqueo_);
+    bloqueo_ = nuevo;
+    perdidaDicha_ = false;
+}
+
+// Once for each loss, through the event loop: a message shown there never holds the watch.
+void InstanciaUnica::decir(const QString& motivo, bool sinInstalacion) {
+    if (perdidaDicha_ || saliendo_) return;
     perdidaDicha_ = true;
-    const QString motivo =
-        !fichero           ? motivoBloqueo(rutaBloqueo_, S_ISLNK(datos.st_mode) ? ELOOP : ENODEV)
-        : numero == EAGAIN ? rutaBloqueo_ + QStringLiteral(
-                                                ": otro proceso lo "
-                                                "tiene tomado")
-                           : motivoBloqueo(rutaBloqueo_, numero);
-    emit bloqueoPerdido(motivo, !carpetaTomada_);
+    QMetaObject::invokeMethod(
+        this, [this, motivo, sinInstalacion] { emit bloqueoPerdido(motivo, sinInstalacion); },
+        Qt::QueuedConnection);
 }
 
 void InstanciaUnica::empezarSalida() {
-    if ((bloqueo_ < 0 && !carpetaTomada_) || saliendo_) return;
+    if (!enMarcha_ || saliendo_) return;
     saliendo_ = true;
-    delete vigia_;
-    vigia_ = nullptr;
     // The mark goes first: a copy that reaches the socket before it closes sees the mark.
     if (estado_ >= 0) {
         CerrojoPrivado cerrojo(privada_);

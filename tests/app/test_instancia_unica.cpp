@@ -1,0 +1,385 @@
+// A second start reaches the running copy on every file system and from another pid namespace,
+// never spins, and no other account locks the user out or splits the installation.
+#include "app/BaseDatos.h"
+#include "app/Globales.h"
+#include "app/ui/frmPrincipalSolicitud.h"
+#include "platform/core/Contexto.h"
+#include "platform/shell/InstanciaUnica.h"
+#include "support/DiscoPequeno.h"
+#include "support/FinPrograma.h"
+#include "support/Guardia.h"
+#include "support/Soporte.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace pi;
+using Estado = InstanciaUnica::Estado;
+
+namespace {
+
+// Bounds on a hang, not measures of speed.
+constexpr qint64 kTraspasoMs = 3000;
+constexpr qint64 kProcesadorMs = 1000;
+
+// The user, a co-user of the user's group and their group, for the folder a group shares.
+constexpr uid_t kUsuario = 4242, kCompanero = 4243;
+constexpr gid_t kGrupo = 4300;
+
+qint64 procesadorMs(const rusage& r) {
+    return qint64(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000 +
+           (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
+}
+
+mode_t modo(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode & 07777
+                                                                     : mode_t(-1);
+}
+
+ino_t inodo(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_ino : 0;
+}
+
+bool chmodRuta(const QString& ruta, mode_t m) {
+    return ::chmod(QFile::encodeName(ruta).constData(), m) == 0;
+}
+
+// Whether this system lets a process start another in a new pid namespace with its own /proc.
+bool espacioPidPermitido() {
+    QProcess p;
+    p.start(QStringLiteral("unshare"), {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                        QStringLiteral("--mount-proc"), QStringLiteral("true")});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+const QStringList kOtroEspacioPid = {QStringLiteral("unshare"), QStringLiteral("--pid"),
+                                     QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                                     QStringLiteral("--kill-child")};
+
+// The program's start-up as the user meets it: the real form, its messages scripted.
+class ArranqueGuardia : public ::testing::Test {
+  protected:
+    ~ArranqueGuardia() override { CerrarBaseDatos(); }
+    // The user's start opens, says nothing, and the next one hands over to it.
+    void abreYRecibeLaSiguiente() {
+        frmPrincipalSolicitud f;
+        f.Form_Load();
+        EXPECT_TRUE(gBaseDatos) << "the user's start did not open";
+        EXPECT_TRUE(guion->llamadas().empty()) << guion->llamadas().front().texto.toStdString();
+        EXPECT_FALSE(test::arrancarHastaElFin(guion)) << "the next start went on beside the first";
+        EXPECT_TRUE(guion->llamadas().empty());
+        CerrarBaseDatos();
+    }
+
+    test::CarpetaTemporal carpeta;
+    test::FinInterceptado fin;
+    test::GuionInstalado guion;
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
+};
+
+// A program folder that the user (kUsuario) and a co-user of the user's group may write and
+// every account may enter; another account holds a shared flock on it, as any reader may.
+class TresCuentas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the superuser";
+        ASSERT_TRUE(chmodRuta(raiz.path(), 0755));
+        ASSERT_TRUE(QDir(raiz.path()).mkdir(QStringLiteral("instalacion")));
+        ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), kUsuario, kGrupo), 0);
+        ASSERT_TRUE(chmodRuta(carpeta, 0775));
+        lector = std::make_unique<test::FlockAjeno>(carpeta, QStringLiteral("-s"));
+    }
+    void TearDown() override { fijarCarpetaPrograma(QString()); }
+    // A control folder every account may write, new for each round.
+    QString control(int ronda) const {
+        const QString c = raiz.filePath(QStringLiteral("control-%1").arg(ronda));
+        EXPECT_TRUE(QDir().mkdir(c));
+        EXPECT_TRUE(chmodRuta(c, 0777));
+        return c;
+    }
+
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.filePath(QStringLiteral("instalacion"));
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta);
+    std::unique_ptr<test::FlockAjeno> lector;
+};
+
+}  // namespace
+
+// Runs in a child process only: one start of the guard on the folder the parent names, which
+// prints what it decided, how long that took and the processor it used; one that goes on holds
+// the installation until the parent says.
+TEST(GuardiaHija, Arranca) {
+    const QString carpeta = QString::fromLocal8Bit(qgetenv("PI_GUARDIA_CARPETA"));
+    if (carpeta.isEmpty()) GTEST_SKIP() << "run by the single-copy tests as their child";
+    const QString control = QString::fromLocal8Bit(qgetenv("PI_GUARDIA_CONTROL"));
+    fijarCarpetaPrograma(carpeta);
+    if (qEnvironmentVariableIsSet("PI_GUARDIA_BORRAR"))
+        QFile::remove(InstanciaUnica::rutaBloqueo(carpeta));
+    rusage antes{}, despues{};
+    ::getrusage(RUSAGE_SELF, &antes);
+    QElapsedTimer reloj;
+    reloj.start();
+    InstanciaUnica guardia;
+    const Estado estado = guardia.ocupar();
+    const qint64 ms = reloj.elapsed();
+    ::getrusage(RUSAGE_SELF, &despues);
+    std::printf("estado=%d ms=%lld procesador=%lld\n", int(estado), ms,
+                procesadorMs(despues) - procesadorMs(antes));
+    std::fflush(stdout);
+    if (estado == Estado::Primera && !control.isEmpty()) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QFile::exists(QDir(control).filePath(QStringLiteral("fin"))); }, 60000));
+    }
+    fijarCarpetaPrograma(QString());
+}
+
+// A start whose lock list does not name the running copy: a start in another pid namespace (a
+// sandboxed launcher), a folder on btrfs (whose `stat` and lock list give different device
+// numbers). Each hands over, or says at once that the program is open, within a bounded time
+// and processor; none spins.
+TEST(InstanciaUnicaArranque, ASecondStartDecidesWithoutSpinningWhateverTheLockListShows) {
+    const bool superusuario = ::geteuid() == 0;
+    const bool espacioPid = espacioPidPermitido();
+    test::DiscoBtrfs btrfs;
+    struct Caso {
+        const char* nombre;
+        QString dondeCarpeta;  // "" for the system's temporary folder
+        bool titularAjeno;     // the copy that runs is another account's, in a process apart
+        QStringList antes;
+        Estado esperado;
+        std::string omitir;
+    };
+    const std::string sinPid = espacioPid ? "" : "no new pid namespace here";
+    const std::string sinRaiz = superusuario ? "" : "another account needs the superuser";
+    const std::string sinBtrfs = btrfs.montado() ? "" : btrfs.motivo();
+    const Caso casos[] = {
+        {"the same pid namespace", {}, false, {}, Estado::Avisada, ""},
+        {"a start in another pid namespace", {}, false, kOtroEspacioPid, Estado::Avisada, sinPid},
+        {"another account's copy, from another pid namespace",
+         {},
+         true,
+         kOtroEspacioPid,
+         Estado::Ocupada,
+         sinPid.empty() ? sinRaiz : sinPid},
+        {"a folder on btrfs", btrfs.carpeta(), false, {}, Estado::Avisada, sinBtrfs},
+        {"another account's copy on btrfs",
+         btrfs.carpeta(),
+         true,
+         {},
+         Estado::OtroUsuario,
+         sinBtrfs},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.omitir.empty()) {
+            std::printf("[ SKIPPED  ] %s: %s\n", c.nombre, c.omitir.c_str());
+            continue;
+        }
+        test::CarpetaTemporal carpeta(false, c.dondeCarpeta);
+        std::unique_ptr<InstanciaUnica> propia;
+        std::unique_ptr<test::BloqueoEnHijo> ajena;
+        if (c.titularAjeno) {
+            ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0777));
+            ajena = std::make_unique<test::BloqueoEnHijo>(
+                InstanciaUnica::rutaBloqueo(carpeta.ruta()),
+                test::BloqueoEnHijo::Forma{.cuenta = test::comoOtraCuenta, .modo = 0666});
+        } else {
+            propia = std::make_unique<InstanciaUnica>();
+            ASSERT_EQ(propia->ocupar(), Estado::Primera);
+        }
+        test::GuardiaEnHijo segunda(carpeta.ruta(), {.antes = c.antes});
+        if (!segunda.decidir()) {
+            ADD_FAILURE() << "the start did not decide: " << segunda.salida();
+            continue;
+        }
+        EXPECT_EQ(segunda.estado(), int(c.esperado)) << segunda.salida();
+        EXPECT_LT(segunda.ms(), kTraspasoMs);
+        EXPECT_LT(segunda.procesadorMs(), kProcesadorMs);
+    }
+}
+
+// Another account that may only enter the user's folder takes its flock as the shell lets it
+// (the lock stays with the shell's open file whether the process that took it has gone or
+// not): the user's start opens as the first, with no word of another user, and the user's next
+// start hands over to it.
+TEST_F(ArranqueGuardia, AnAccountThatOnlyEntersTheFolderNeverLocksTheUserOut) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0755));
+    const std::pair<const char*, const char*> casos[] = {
+        {"the locking process gone", "exec 9<\"$0\"; flock -x 9; exec sleep 600"},
+        {"the locking process alive", "exec flock -x -o \"$0\" sleep 600"},
+    };
+    for (const auto& [nombre, orden] : casos) {
+        SCOPED_TRACE(nombre);
+        QProcess shell;
+        shell.setChildProcessModifier(test::comoOtraCuenta);
+        shell.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), QString::fromUtf8(orden), carpeta.ruta()});
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return test::FlockAjeno::flockTomado(carpeta.ruta()); }, 10000));
+        abreYRecibeLaSiguiente();
+        shell.kill();
+        shell.waitForFinished();
+    }
+}
+
+// The user's copy, a co-user's and another account's flock on the folder: whoever starts first,
+// the other deletes the lock file and starts at once; ten rounds, never two copies.
+TEST_F(TresCuentas, NeverTwoCopiesWhateverAnotherAccountHolds) {
+    const std::function<void()> cuentas[] = {[] { test::comoCuenta(kUsuario, kGrupo); },
+                                             [] { test::comoCuenta(kCompanero, kGrupo); }};
+    for (int ronda = 0; ronda < 10; ++ronda) {
+        SCOPED_TRACE(ronda);
+        test::GuardiaEnHijo primera(carpeta,
+                                    {.enElHijo = cuentas[ronda % 2], .control = control(ronda)});
+        ASSERT_TRUE(primera.decidir()) << primera.salida();
+        ASSERT_EQ(primera.estado(), int(Estado::Primera)) << primera.salida();
+        test::GuardiaEnHijo segunda(carpeta,
+                                    {.enElHijo = cuentas[(ronda + 1) % 2], .borrar = true});
+        ASSERT_TRUE(segunda.decidir()) << segunda.salida();
+        EXPECT_EQ(segunda.estado(), int(Estado::OtroUsuario)) << segunda.salida();
+    }
+}
+
+// A co-user's copy takes the lock file's name while the user's copy runs: the user's copy says
+// so once, and while that message waits for its answer, its watch goes on: the co-user's next
+// start, which deletes the lock file first, still finds the user's copy.
+TEST_F(TresCuentas, TheRunningCopysWatchGoesOnWhileItsMessageWaits) {
+    ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo), 0);
+    fijarCarpetaPrograma(carpeta);
+    InstanciaUnica copia;
+    ASSERT_EQ(copia.ocupar(), Estado::Primera);
+    const auto companero = [] { test::comoCuenta(kCompanero, kGrupo); };
+    test::BloqueoEnHijo ajena(bloqueo, {.cuenta = companero, .reemplazar = true, .modo = 0660});
+    int dichos = 0, segunda = -1;
+    QObject::connect(&copia, &InstanciaUnica::bloqueoPerdido, [&](const QString& motivo, bool) {
+        ++dichos;
+        EXPECT_TRUE(motivo.contains(QStringLiteral("pi.enmarcha"))) << motivo.toStdString();
+        // As a message box: an event loop of its own until the user answers.
+        QEventLoop mensaje;
+        QTimer::singleShot(0, [&] {
+            ajena.terminar();
+            test::GuardiaEnHijo otra(carpeta, {.enElHijo = companero, .borrar = true});
+            EXPECT_TRUE(otra.decidir()) << otra.salida();
+            segunda = otra.estado();
+            mensaje.quit();
+        });
+        mensaje.exec();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segunda != -1; }, 30000)) << "nothing was said";
+    EXPECT_EQ(segunda, int(Estado::OtroUsuario));
+    EXPECT_EQ(dichos, 1);
+    EXPECT_EQ(test::titularVisto(bloqueo), ::getpid());
+}
+
+// A lock file left readable and writable by all (its folder was 0777) once the folder is made
+// the user's alone: another account that opened it and holds a write lock on it, a process's
+// or an OFD lock, keeps the user out no more. The user's start puts a file of its own, of the
+// folder's mode now, in its place.
+TEST_F(ArranqueGuardia, ALockFileWiderThanTheFolderNowAllowsIsReplacedByTheUsersStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    const std::pair<const char*, int> casos[] = {{"a process's lock", F_SETLK},
+                                                 {"an OFD lock", F_OFD_SETLK}};
+    for (const auto& [nombre, orden] : casos) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0777));
+        {
+            InstanciaUnica anterior;
+            ASSERT_EQ(anterior.ocupar(), Estado::Primera);
+        }
+        ASSERT_EQ(modo(bloqueo), mode_t(0666));
+        ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0755));
+        const ino_t ensanchado = inodo(bloqueo);
+        test::BloqueoEnHijo ajena(
+            bloqueo, {.cuenta = test::comoOtraCuenta, .orden = orden, .enMarcha = false});
+        abreYRecibeLaSiguiente();
+        EXPECT_EQ(modo(bloqueo), mode_t(0600));
+        EXPECT_NE(inodo(bloqueo), ensanchado);
+        QFile::remove(bloqueo);
+    }
+}
+
+// The running copy begins its exit just as a start reaches it: it still listens, but it never
+// answers that it has come to the front. The start does not count that as a hand-over: it waits
+// under the closing window until that copy has ended, and goes on as the first.
+TEST_F(ArranqueGuardia, AStartReachingACopyWhoseExitBeganWaitsForItAndThenOpens) {
+    const QString aviso = InstanciaUnica::direccionAviso(carpeta.ruta());
+    ASSERT_FALSE(aviso.isEmpty());
+    const QByteArray rutaAviso = QFile::encodeName(aviso);
+    ASSERT_LT(size_t(rutaAviso.size()), sizeof(sockaddr_un::sun_path));
+    const QByteArray rutaEstado = rutaAviso + ".estado", rutaBloqueo = QFile::encodeName(bloqueo);
+    int par[2];
+    ASSERT_EQ(::pipe2(par, O_CLOEXEC), 0);
+    const pid_t cerrando = ::fork();
+    if (cerrando == 0) {
+        // A copy of the same user, as far as a start can see: only system calls from here.
+        const int fb = ::open(rutaBloqueo.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        struct flock todo {};
+        todo.l_type = F_WRLCK;
+        todo.l_whence = SEEK_SET;
+        ::fcntl(fb, F_SETLK, &todo);
+        ::pwrite(fb, "1", 1, 0);
+        const int fe = ::open(rutaEstado.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        struct flock byte = todo;
+        byte.l_len = 1;
+        ::fcntl(fe, F_OFD_SETLK, &byte);
+        sockaddr_un dir{};
+        dir.sun_family = AF_UNIX;
+        std::memcpy(dir.sun_path, rutaAviso.constData(), size_t(rutaAviso.size()));
+        ::unlink(rutaAviso.constData());
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool escucha =
+            ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0 && ::listen(s, 16) == 0;
+        ::write(par[1], escucha ? "s" : "n", 1);
+        // Reached, its exit begins (the mark on byte 1); it goes on listening for 1.5 s more.
+        int espera = 20000;
+        for (pollfd p{s, POLLIN, 0}; ::poll(&p, 1, espera) > 0; p.revents = 0) {
+            const int c = ::accept4(s, nullptr, nullptr, SOCK_CLOEXEC);
+            byte.l_start = 1;
+            ::fcntl(fe, F_OFD_SETLK, &byte);
+            ::close(c);
+            espera = 1500;
+        }
+        ::_exit(0);
+    }
+    ::close(par[1]);
+    char listo = 0;
+    ASSERT_TRUE(::read(par[0], &listo, 1) == 1 && listo == 's');
+    ::close(par[0]);
+    bool esperando = false;
+    InstanciaUnica segunda;
+    QObject::connect(&segunda, &InstanciaUnica::esperandoCierre, [&] { esperando = true; });
+    const Estado estado = segunda.ocupar();
+    int fin = 0;
+    const bool terminada = ::waitpid(cerrando, &fin, WNOHANG) == cerrando;
+    if (!terminada) {
+        ::kill(cerrando, SIGKILL);
+        ::waitpid(cerrando, nullptr, 0);
+    }
+    EXPECT_EQ(estado, Estado::Primera);
+    EXPECT_TRUE(esperando) << "no closing window";
+    EXPECT_TRUE(terminada) << "it went on beside the closing copy";
+}
