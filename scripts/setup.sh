@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libgl-dev
   qt6-translations-l10n
   libsqlcipher-dev sqlcipher
   libzint-dev

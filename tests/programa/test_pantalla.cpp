@@ -28,8 +28,10 @@
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/RejillaTabla.h"
+#include "platform/widgets/VistaTabla.h"
 #include "platform/shell/InteraccionQt.h"
 #include "reports/ui/frmVistaPrevia.h"
+#include "support/LectorPantalla.h"
 #include "support/Soporte.h"
 
 #include <QAbstractButton>
@@ -45,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -642,6 +645,54 @@ TEST_F(Pantalla, EveryPickerShowsItsHeadingsAndValuesWhole) {
     EXPECT_EQ(vistos[u("TodosCursosManipuladores")], QStringList({"D_CURSO", "Observaciones"}));
 }
 
+// Only the control with the focus announces it to a screen reader: the grids a new request
+// loads after its two questions, and those an editor reloads after a detail editor closes,
+// say nothing while the focus is elsewhere (out of sight, or beside the control in use).
+TEST_F(Pantalla, OnlyTheControlWithTheFocusAnnouncesItToAScreenReader) {
+    test::LectorPantalla lector;
+    auto* editor =
+        qobject_cast<frmRegistroOperador*>(aceptar("Solicitud de Inscripción de Operador"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->reloj1->isActive(); }));
+    // The grid with the focus announces the cell the arrows move to, by what it shows, past
+    // its hidden columns.
+    RejillaTabla* servicios = editor->seccion(numero_rejilla::RejillaServTecnicos)->rejilla();
+    ASSERT_GT(servicios->numFilas(), 0);
+    QApplication::setActiveWindow(editor);
+    DarFoco(servicios);
+    ASSERT_EQ(QApplication::focusWidget(), servicios);
+    for (int paso = 0; paso < 3; ++paso) {
+        lector.olvidar();
+        tecla(editor, Qt::Key_Right);
+        ASSERT_FALSE(lector.focos().empty());
+        EXPECT_TRUE(lector.focos().back().conFoco);
+        EXPECT_EQ(lector.focos().back().leido, servicios->currentIndex().data().toString());
+    }
+    guion->ponVentanaEnMensajes(true);
+    guion->esperaMensaje(u("¿es una API?"), u("N")).esperaMensaje(u("La Solicitud es de"), u("I"));
+    lector.olvidar();
+    editor->tlbSolicitantes->herramienta(u("ID_Insertarnuevo"))->trigger();
+    QTest::qWait(50);
+    EXPECT_FALSE(lector.focos().empty()) << "the screen reader heard nothing";
+    EXPECT_EQ(lector.focosSinFoco(), QStringList()) << "after the new request's questions";
+    guion->ponVentanaEnMensajes(false);
+    cerrar(*editor);
+
+    int detalles = 0;
+    cadaEditorSolicitud([&](QMainWindow& e, const QString& nombre) {
+        SCOPED_TRACE(nombre.toStdString());
+        RespuestasNo respuestas;
+        lector.olvidar();
+        cadaDetalle(e, [&](QWidget* w, bool, MarcoRejilla&) {
+            ++detalles;
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        QTest::qWait(20);
+        EXPECT_EQ(lector.focosSinFoco(), QStringList()) << "as detail editors opened and closed";
+    });
+    EXPECT_GT(detalles, 20);
+}
+
 // The lists of the detail editors show their entry whole: the handling activity's technical
 // service, named by its degree and its person's full name.
 TEST_F(Pantalla, TheDetailEditorsListsShowTheirEntryWhole) {
@@ -754,12 +805,68 @@ TEST_F(Pantalla, TheOperatorEditorOpensInsideTheFreeAreaAndKeepsEveryControlAt10
 
 namespace {
 
-// What a screen reader reads as the control's name. A list box gives its entry shown as its
-// name here, which names nothing: its own name is the one it is given.
+// What a screen reader reads as the control's name.
 QString nombreLeido(QWidget* w) {
-    if (qobject_cast<QComboBox*>(w)) return w->accessibleName();
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
     return i ? i->text(QAccessible::Name) : QString();
+}
+
+// The titles of the columns the grid shows, in their order on screen.
+QStringList titulosMostrados(const QTableView& g) {
+    QStringList titulos;
+    const QHeaderView* h = g.horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (const int c = h->logicalIndex(v); !h->isSectionHidden(c))
+            titulos << g.model()->headerData(c, Qt::Horizontal).toString();
+    return titulos;
+}
+
+// A screen reader reads the grid as it is shown: its shown columns, in their order, by their
+// titles (as columns and as the headings of their cells); each cell by its text, or, with a
+// tick, as checkable with its state. `casillas` gets the titles of the tick columns read.
+void rejillaLeida(QTableView* g, std::set<QString>& casillas) {
+    SCOPED_TRACE(g->objectName().toStdString());
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(g);
+    QAccessibleTableInterface* t = i ? i->tableInterface() : nullptr;
+    ASSERT_TRUE(t);
+    const QStringList titulos = titulosMostrados(*g);
+    QStringList columnas;
+    for (int c = 0; c < t->columnCount(); ++c) columnas << t->columnDescription(c);
+    EXPECT_EQ(columnas, titulos);
+    QStringList encabezados;
+    for (int c = 0; c < titulos.size() && c < i->childCount(); ++c)
+        encabezados << i->child(c)->text(QAccessible::Name);
+    EXPECT_EQ(encabezados, titulos);
+    ASSERT_EQ(t->rowCount(), g->model()->rowCount());
+    const QHeaderView* h = g->horizontalHeader();
+    for (int f = 0; f < std::min(t->rowCount(), 6); ++f) {
+        int c = 0;
+        for (int v = 0; v < h->count(); ++v) {
+            const int columna = h->logicalIndex(v);
+            if (h->isSectionHidden(columna)) continue;
+            const QModelIndex indice = g->model()->index(f, columna);
+            QAccessibleInterface* celda = t->cellAt(f, c);
+            ASSERT_TRUE(celda) << f << "," << c;
+            EXPECT_EQ(i->indexOfChild(celda), (f + 1) * int(titulos.size()) + c);
+            QAccessibleTableCellInterface* ci = celda->tableCellInterface();
+            ASSERT_TRUE(ci);
+            const QList<QAccessibleInterface*> titulo = ci->columnHeaderCells();
+            ASSERT_EQ(titulo.size(), 1);
+            EXPECT_EQ(titulo.front()->text(QAccessible::Name), titulos[c]);
+            const QVariant tick = indice.data(Qt::CheckStateRole);
+            const QAccessible::State estado = celda->state();
+            if (tick.isValid()) {
+                casillas.insert(titulos[c]);
+                EXPECT_TRUE(estado.checkable) << titulos[c].toStdString();
+                EXPECT_EQ(bool(estado.checked), tick.toInt() == Qt::Checked)
+                    << titulos[c].toStdString() << " row " << f;
+            } else {
+                EXPECT_FALSE(estado.checkable) << titulos[c].toStdString();
+                EXPECT_EQ(celda->text(QAccessible::Name), indice.data().toString());
+            }
+            ++c;
+        }
+    }
 }
 
 // A field the user types into or chooses in (the text of a combo box is the box's own).
@@ -869,8 +976,21 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
         {"Productores no asignados", "btnSalir", "Cerrar la ventana de exploración"},
         {"calendario", "qt_calendar_calendarview", "Calendario de Fecha"},
         {"calendario", "qt_calendar_prevmonth", "Mes anterior"},
+        // Lists, by their label whichever entry they show.
+        {"frmPrincipalSolicitud", "cboTipoSolicitud", "Selección tipo de solicitud"},
+        {"frmMostrarActividades", "cboReglamento", "Cultivo o Reglamento"},
+        {"frmMostrarActividades_M", "cboReglamento", "Reglamento"},
+        {"frmMostrarActividades_M", "cboSerTec", "Servicio Técnico"},
+        {"frmMostrarParcelas", "cboUHC", "UHC"},
+        {"frmVistaPrevia", "cboZoom", "Zoom"},
+        // Options, by the question they answer.
+        {"frmMsg IM", "frInsMod", "¿Desea continuar?"},
+        {"frmMsg OM", "frObtMan", "¿Desea continuar?"},
     };
     std::set<QString> vistos;
+    std::set<QString> casillas;
+    int listas = 0;
+    int rejillas = 0;
     const auto comprobar = [&](QWidget* ventana, const QString& nombreVentana) {
         SCOPED_TRACE(nombreVentana.toStdString());
         cadaPagina(ventana, [&] {
@@ -885,6 +1005,29 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
                 const QString marco = tituloDeMarcoCompartido(w, ventana);
                 if (esCampo(w) && !marco.isEmpty())
                     EXPECT_NE(nombre, marco) << control << " is named by its frame";
+                // A list by its label, not by the entry it shows; its entry is its value.
+                if (auto* lista = qobject_cast<QComboBox*>(w)) {
+                    ++listas;
+                    EXPECT_EQ(nombre, w->accessibleName()) << control;
+                    EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value),
+                              lista->currentText())
+                        << control;
+                }
+                // A field with a lookup button says how the keyboard opens it.
+                if (auto* campo = qobject_cast<CampoTexto*>(w); campo && campo->tieneBoton())
+                    EXPECT_EQ(
+                        QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description),
+                        qobject_cast<CampoFecha*>(w) ? u("F4 abre el calendario")
+                                                     : u("F4 abre la lista"))
+                        << control;
+                // Options are read within a group that says what they choose.
+                if (qobject_cast<QRadioButton*>(w))
+                    EXPECT_FALSE(nombreLeido(w->parentWidget()).trimmed().isEmpty())
+                        << control << " is in a group with no name";
+                if (auto* g = qobject_cast<VistaTabla*>(w)) {
+                    ++rejillas;
+                    rejillaLeida(g, casillas);
+                }
             }
             // The tabs a tab bar shows.
             for (QTabBar* barra : ventana->findChildren<QTabBar*>()) {
@@ -916,4 +1059,9 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
     for (const Caso& c : kCasos)
         EXPECT_TRUE(vistos.count(u(c.ventana) + u(" ") + u(c.control)))
             << c.ventana << " " << c.control << " was not seen";
+    EXPECT_GT(listas, 10);
+    EXPECT_GT(rejillas, 30);
+    for (const char* columna :
+         {"Obligatorio", "Según Sol.*", "Form. postg. válida", "Director", "Plan Estudios"})
+        EXPECT_TRUE(casillas.count(u(columna))) << columna << " was not read";
 }

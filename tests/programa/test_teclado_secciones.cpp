@@ -8,6 +8,7 @@
 #include "platform/widgets/TeclasAlt.h"
 
 #include <QDialog>
+#include <QAccessible>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -104,6 +105,23 @@ void recorrerSecciones(QWidget* ventana, std::set<QString>& barras) {
         QMenu* menu = menuAbierto();
         ASSERT_TRUE(menu) << "Shift+F10 opened nothing";
         EXPECT_EQ(mostradas(menu->actions()), mostradas(barra->actions(), !barra->isEnabled()));
+        // It opens on its first entry that runs, which a screen reader reads at once, and hands
+        // the screen reader only the entries it shows.
+        const QAction* primera = nullptr;
+        QStringList leibles;
+        for (const QAction* a : barra->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            leibles << QString(a->text()).remove(QLatin1Char('&'));
+            if (!primera && a->isEnabled() && barra->isEnabled()) primera = a;
+        }
+        EXPECT_EQ(menu->activeAction(), primera);
+        QAccessibleInterface* lectura = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_TRUE(lectura);
+        QStringList leidas;
+        for (int i = 0; i < lectura->childCount(); ++i)
+            if (lectura->child(i)->role() != QAccessible::Separator)
+                leidas << lectura->child(i)->text(QAccessible::Name);
+        EXPECT_EQ(leidas, leibles);
         std::set<int> letras;
         for (const QAction* a : menu->actions()) {
             if (a->isSeparator() || !a->isVisible()) continue;

@@ -114,6 +114,8 @@ void frmMsg::Form_Load() {
         cmdIzqda->move(twips(2900), cmdIzqda->y());
     }
     lblMsg->setText(Mensaje);
+    // The options answer the message: a screen reader names their group by it.
+    for (QFrame* f : {frInsMod, frObtMan}) f->setAccessibleName(Mensaje);
     // The first control of the tab order that can take it: "No" in a question.
     (cmdDcha->isVisibleTo(this) ? cmdDcha : cmdIzqda)->setFocus();
     estilo::centrarEnPantalla(this);

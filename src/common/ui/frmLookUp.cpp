@@ -7,6 +7,7 @@
 #include "platform/widgets/Estilo.h"
 #include "common/Comun.h"
 #include "platform/widgets/Controles.h"
+#include "platform/widgets/VistaTabla.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -142,22 +143,22 @@ namespace {
 
 // A list with the focus shows it on its current row; one without (no rows) frames its view,
 // as the grids do.
-class ListaBusqueda : public QTableView {
+class ListaBusqueda : public VistaTabla {
   public:
-    using QTableView::QTableView;
+    using VistaTabla::VistaTabla;
 
   protected:
     void paintEvent(QPaintEvent* evento) override {
-        QTableView::paintEvent(evento);
+        VistaTabla::paintEvent(evento);
         if (hasFocus() && !currentIndex().isValid())
             estilo::enmarcarFoco(this, viewport()->rect(), evento->rect());
     }
     void focusInEvent(QFocusEvent* evento) override {
-        QTableView::focusInEvent(evento);
+        VistaTabla::focusInEvent(evento);
         viewport()->update();
     }
     void focusOutEvent(QFocusEvent* evento) override {
-        QTableView::focusOutEvent(evento);
+        VistaTabla::focusOutEvent(evento);
         viewport()->update();
     }
 };

@@ -61,10 +61,10 @@ class BarraHerramientas : public QToolBar, public Barra {
     // 0 never.
     quint64 uso() const { return uso_; }
 
-    // Shift+F10 or the Menu key in `control` opens, at its current item, a menu of the tools
-    // the band shows, each on or off as its button (all off while the toolbar is): the keyboard
-    // reaches there every tool, one without a letter too. A tool shown as an icon alone is
-    // offered under its menu caption (ponTituloMenu). Once, for one control.
+    // Shift+F10 or the Menu key in `control` opens, at its current item and on its first
+    // entry that runs, a menu of the tools the band shows, each on or off as its button (all
+    // off while the toolbar is): the keyboard reaches there every tool, one without a letter
+    // too. A tool shown as an icon alone is offered under its menu caption. Once, per control.
     void ponMenuDesde(QWidget* control);
     // Opens that menu (nothing when the band is hidden or shows no tool).
     void abrirMenu();

@@ -69,20 +69,26 @@ void BarraHerramientas::abrirMenu() {
     menu_->clear();
     // The band's own tools while it is on: they switch on and off, show and hide in both
     // places at once. A toolbar switched off offers them off.
+    // A hidden tool is left out: a screen reader would read it among the menu's entries.
     const bool activa = isEnabled();
+    QAction* primera = nullptr;
     bool alguna = false;
     for (QAction* accion : actions()) {
-        alguna = alguna || (!accion->isSeparator() && accion->isVisible());
+        if (!accion->isVisible()) continue;
+        alguna = alguna || !accion->isSeparator();
         if (activa || accion->isSeparator()) {
             menu_->addAction(accion);
+            if (!primera && !accion->isSeparator() && accion->isEnabled()) primera = accion;
             continue;
         }
         QAction* apagada = menu_->addAction(accion->text());
         apagada->setObjectName(accion->objectName());
-        apagada->setVisible(accion->isVisible());
         apagada->setEnabled(false);
     }
-    if (alguna) menu_->popup(dondeAbrir(control_));
+    if (!alguna) return;
+    menu_->popup(dondeAbrir(control_));
+    // Opened on its first entry that can run, which a screen reader reads at once.
+    if (primera) menu_->setActiveAction(primera);
 }
 
 }  // namespace pi

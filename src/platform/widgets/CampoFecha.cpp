@@ -41,6 +41,7 @@ CampoFecha::CampoFecha(QWidget* padre, const QString& nombre) : CampoTexto(padre
     setInputMask(QStringLiteral("99/99/9999;_"));
     ponBoton(true);
     ponIconoBoton(iconoCalendario());
+    ponDescripcionBoton(QStringLiteral("F4 abre el calendario"));
     connect(this, &CampoTexto::botonPulsado, this, &CampoFecha::abrirCalendario);
 }
 

@@ -36,14 +36,24 @@ void CampoTexto::ponMayusculas() {
 
 void CampoTexto::ponBoton(bool boton) {
     if (boton == tieneBoton()) return;
+    // A screen reader says how the list opens from the keyboard.
     if (boton) {
         boton_ = addAction(estilo::iconoBusqueda(), QLineEdit::TrailingPosition);
         connect(boton_, &QAction::triggered, this, &CampoTexto::botonPulsado);
+        ponDescripcionBoton(QStringLiteral("F4 abre la lista"));
     } else {
         removeAction(boton_);
         delete boton_;
         boton_ = nullptr;
+        ponDescripcionBoton({});
     }
+}
+
+void CampoTexto::ponDescripcionBoton(const QString& descripcion) {
+    // A description the form gives stays.
+    if (accessibleDescription() != descripcionBoton_) return;
+    setAccessibleDescription(descripcion);
+    descripcionBoton_ = descripcion;
 }
 
 void CampoTexto::ponIconoBoton(const QIcon& icono) {

@@ -32,6 +32,9 @@ class CampoTexto : public QLineEdit {
     bool tieneBoton() const;
     // The picture on the lookup button (three dots unless given).
     void ponIconoBoton(const QIcon& icono);
+    // What a screen reader says of the field with a button: how the keyboard opens what the
+    // button opens ("F4 abre la lista" unless given).
+    void ponDescripcionBoton(const QString& descripcion);
 
     // BackColor, NullColor (shown while the field is empty) and InvalidColor; an invalid
     // colour leaves the system's.
@@ -80,6 +83,7 @@ class CampoTexto : public QLineEdit {
 
     bool soloDigitos_ = false;
     QAction* boton_ = nullptr;
+    QString descripcionBoton_;  // the description the button gave the field
     QColor fondo_;
     QColor nulo_;
     QColor invalido_;

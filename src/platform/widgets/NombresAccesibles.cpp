@@ -1,5 +1,6 @@
 #include "platform/widgets/NombresAccesibles.h"
 
+#include "platform/widgets/Accesibles.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/Controles.h"
 
@@ -250,6 +251,8 @@ class FiltroNombres : public QObject {
 }  // namespace
 
 void InstalarNombresAccesibles() {
+    // Lists and tables read by those names and as they are shown.
+    instalarInterfacesAccesibles();
     instalarFiltroAplicacion(QStringLiteral("NombresAccesibles"), [] { return new FiltroNombres; });
 }
 

@@ -247,7 +247,7 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
 // ---------------------------------------------------------------- widget
 
 RejillaTabla::RejillaTabla(QWidget* padre, const QString& nombre)
-    : QTableView(padre), modelo_(new Modelo(*this)), delegado_(new Delegado(this)) {
+    : VistaTabla(padre), modelo_(new Modelo(*this)), delegado_(new Delegado(this)) {
     if (!nombre.isEmpty()) setObjectName(nombre);
     setModel(modelo_);
     setItemDelegate(delegado_);
@@ -685,7 +685,7 @@ void RejillaTabla::descartarEdicion() {
 // ---------------------------------------------------------------- user actions
 
 void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior) {
-    QTableView::currentChanged(actual, anterior);
+    VistaTabla::currentChanged(actual, anterior);
     if (sincronizando_ || cambiando_ || cerrando_) return;
     try {
         const int fila = actual.isValid() ? filaDeVista(actual.row()) : 0;
@@ -703,11 +703,11 @@ QModelIndex RejillaTabla::moveCursor(CursorAction accion, Qt::KeyboardModifiers 
     if ((accion == MoveNext || accion == MovePrevious) && permitirEditar() &&
         currentIndex().isValid())
         return siguienteCambiable(currentIndex(), accion == MoveNext);
-    return QTableView::moveCursor(accion, teclas);
+    return VistaTabla::moveCursor(accion, teclas);
 }
 
 void RejillaTabla::focusInEvent(QFocusEvent* evento) {
-    QTableView::focusInEvent(evento);
+    VistaTabla::focusInEvent(evento);
     const QModelIndex actual = currentIndex();
     if (!actual.isValid() || cambiando_) return;
     QModelIndex destino =
@@ -738,7 +738,7 @@ bool RejillaTabla::tabSale(bool siguiente) {
 
 bool RejillaTabla::focusNextPrevChild(bool siguiente) {
     // A grid not edited in place is one Tab stop; one edited in place is left past its ends.
-    if (permitirEditar() && !tabSale(siguiente)) return QTableView::focusNextPrevChild(siguiente);
+    if (permitirEditar() && !tabSale(siguiente)) return VistaTabla::focusNextPrevChild(siguiente);
     return QWidget::focusNextPrevChild(siguiente);
 }
 
@@ -748,8 +748,8 @@ void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
     const bool tab = pista == QAbstractItemDelegate::EditNextItem ||
                      pista == QAbstractItemDelegate::EditPreviousItem;
     const bool siguiente = pista == QAbstractItemDelegate::EditNextItem;
-    if (!tab || !tabSale(siguiente)) return QTableView::closeEditor(editor, pista);
-    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!tab || !tabSale(siguiente)) return VistaTabla::closeEditor(editor, pista);
+    VistaTabla::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (hasFocus()) QWidget::focusNextPrevChild(siguiente);
 }
 
@@ -759,14 +759,14 @@ bool RejillaTabla::conFoco() const {
 }
 
 void RejillaTabla::initViewItemOption(QStyleOptionViewItem* opcion) const {
-    QTableView::initViewItemOption(opcion);
+    VistaTabla::initViewItemOption(opcion);
     // Painted as the style paints an inactive window's selection.
     if (!conFoco()) opcion->state &= ~QStyle::State_Active;
 }
 
 void RejillaTabla::paintEvent(QPaintEvent* evento) {
     medirVisibles();
-    QTableView::paintEvent(evento);
+    VistaTabla::paintEvent(evento);
     // The current cell of the grid with the focus is framed, whatever the style draws; a grid
     // with no current cell (no rows) frames its whole view instead.
     const QModelIndex actual = currentIndex();
@@ -776,7 +776,7 @@ void RejillaTabla::paintEvent(QPaintEvent* evento) {
 }
 
 void RejillaTabla::changeEvent(QEvent* evento) {
-    QTableView::changeEvent(evento);
+    VistaTabla::changeEvent(evento);
     // Widths follow the font the text is shown in.
     if (evento->type() == QEvent::StyleChange) medidas_.clear();
     if (evento->type() == QEvent::FontChange) {
@@ -786,7 +786,7 @@ void RejillaTabla::changeEvent(QEvent* evento) {
 }
 
 void RejillaTabla::focusOutEvent(QFocusEvent* evento) {
-    QTableView::focusOutEvent(evento);
+    VistaTabla::focusOutEvent(evento);
     // Leaving the grid for another control of its window stores the pending row (a cell's own
     // editor, a popup or another window do not count as leaving).
     if (cerrando_ || evento->reason() == Qt::PopupFocusReason ||
@@ -825,7 +825,7 @@ void RejillaTabla::keyPressEvent(QKeyEvent* evento) {
         interaccion().pitido();
         return;
     }
-    QTableView::keyPressEvent(evento);
+    VistaTabla::keyPressEvent(evento);
 }
 
 bool RejillaTabla::tecleoRechazado(const QKeyEvent* evento) const {
@@ -842,13 +842,13 @@ bool RejillaTabla::tecleoRechazado(const QKeyEvent* evento) const {
 
 void RejillaTabla::mousePressEvent(QMouseEvent* evento) {
     const QModelIndex boton = botonBajoRaton(evento);
-    QTableView::mousePressEvent(evento);
+    VistaTabla::mousePressEvent(evento);
     botonPulsado_ = boton;
     if (boton.isValid()) viewport()->update(visualRect(boton));
 }
 
 void RejillaTabla::mouseReleaseEvent(QMouseEvent* evento) {
-    QTableView::mouseReleaseEvent(evento);
+    VistaTabla::mouseReleaseEvent(evento);
     const QPersistentModelIndex pulsado = botonPulsado_;
     botonPulsado_ = QPersistentModelIndex();
     if (!pulsado.isValid()) return;
@@ -862,7 +862,7 @@ void RejillaTabla::mouseReleaseEvent(QMouseEvent* evento) {
 void RejillaTabla::mouseDoubleClickEvent(QMouseEvent* evento) {
     // Two quick clicks on a cell's button are two clicks of the button.
     if (botonBajoRaton(evento).isValid()) return mousePressEvent(evento);
-    QTableView::mouseDoubleClickEvent(evento);
+    VistaTabla::mouseDoubleClickEvent(evento);
     if (eventos().dobleClic) sinFallos(this, QStringLiteral("_DblClick"), eventos().dobleClic);
 }
 

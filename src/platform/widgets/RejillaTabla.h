@@ -5,7 +5,7 @@
 
 #include <QColor>
 #include <QHash>
-#include <QTableView>
+#include "platform/widgets/VistaTabla.h"
 
 #include <optional>
 #include <utility>
@@ -27,7 +27,7 @@ namespace pi {
 // (without rows, its whole view); without it, its selection is grey. A cell the form keeps from
 // being changed (EventosRejilla::celdaCambiable) is no Tab stop and shows no button, and typing
 // into it beeps.
-class RejillaTabla : public QTableView, public RejillaMatriz {
+class RejillaTabla : public VistaTabla, public RejillaMatriz {
     Q_OBJECT
   public:
     explicit RejillaTabla(QWidget* padre = nullptr, const QString& nombre = {});

@@ -1,0 +1,55 @@
+#include "support/LectorPantalla.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QWidget>
+
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace pi::test {
+
+namespace {
+
+LectorPantalla* gLector = nullptr;
+
+QPlatformAccessibility* plataforma() {
+    QPlatformIntegration* integracion = QGuiApplicationPrivate::platformIntegration();
+    return integracion ? integracion->accessibility() : nullptr;
+}
+
+}  // namespace
+
+LectorPantalla::LectorPantalla() {
+    gLector = this;
+    anterior_ = QAccessible::installUpdateHandler(&LectorPantalla::recibir);
+    if (QPlatformAccessibility* a = plataforma()) a->setActive(true);
+}
+
+LectorPantalla::~LectorPantalla() {
+    if (QPlatformAccessibility* a = plataforma()) a->setActive(false);
+    QAccessible::installUpdateHandler(anterior_);
+    gLector = nullptr;
+}
+
+void LectorPantalla::recibir(QAccessibleEvent* evento) {
+    if (!gLector || evento->type() != QAccessible::Focus) return;
+    QObject* objeto = evento->object();
+    auto* w = qobject_cast<QWidget*>(objeto);
+    QAccessibleInterface* i = evento->accessibleInterface();
+    gLector->focos_.push_back({objeto,
+                               objeto ? QString::fromLatin1(objeto->metaObject()->className()) +
+                                            QLatin1Char(' ') + objeto->objectName()
+                                      : QString(),
+                               i ? i->text(QAccessible::Name) : QString(), w && w->hasFocus()});
+}
+
+QStringList LectorPantalla::focosSinFoco() const {
+    QStringList r;
+    for (const Foco& f : focos_)
+        if (!f.conFoco) r << f.control + QStringLiteral(" «") + f.leido + QStringLiteral("»");
+    return r;
+}
+
+}  // namespace pi::test
