@@ -92,8 +92,7 @@ QString sClaveNoAbre(const QString& ruta) {
                "La clave de la base de datos guardada en «%1» no abre «%2»: no es la "
                "clave de esa base de datos, o el fichero no es una base de datos del "
                "programa.")
-        .arg(QDir::toNativeSeparators(rutaEnPrograma(QStringLiteral("pi.ini"))),
-             QDir::toNativeSeparators(ruta));
+        .arg(rutaParaMostrar(rutaEnPrograma(QStringLiteral("pi.ini"))), rutaParaMostrar(ruta));
 }
 
 // The compaction's work copy, and the engine's files an interrupted one leaves beside it.
@@ -124,7 +123,7 @@ FinPrograma fijarFinPrograma(FinPrograma fin) {
 QString sExigirClaveBaseDatos() {
     const LecturaClave l = leerClaveBaseDatos(carpetaPrograma());
     if (l.estado == LecturaClave::Estado::Leida) return l.clave;
-    const QString ruta = QDir::toNativeSeparators(l.ruta);
+    const QString ruta = rutaParaMostrar(l.ruta);
     QString texto;
     switch (l.estado) {
         case LecturaClave::Estado::SinFichero:
@@ -212,9 +211,8 @@ PasosCompactacion pasosCompactacionPorDefecto() {
     pasos.reemplazar = [](const QString& copia, const QString& origen) {
         QString motivo;
         if (!reemplazarFichero(copia, origen, &motivo))
-            throw db::Error(errores::AccesoRuta,
-                            QStringLiteral("No se pudo sustituir '%1': %2")
-                                .arg(QDir::toNativeSeparators(origen), motivo));
+            throw db::Error(errores::AccesoRuta, QStringLiteral("No se pudo sustituir '%1': %2")
+                                                     .arg(rutaParaMostrar(origen), motivo));
     };
     return pasos;
 }

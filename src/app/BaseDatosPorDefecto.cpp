@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pi {
 
 namespace {
@@ -246,19 +249,21 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
     }
     // The key first: a pi.ini refused leaves the folder as it was.
     escribirClave(carpeta, clave);
-    const QString trabajo = destino + QStringLiteral(".nuevo");
-    QFile::remove(trabajo);
-    if (!QFile::copy(origen, trabajo))
+    // Written beside pi.mdb and renamed: nothing goes through a link at either name.
+    FicheroEntero nuevo(destino);
+    QFile fuente(origen);
+    if (!fuente.open(QIODevice::ReadOnly) || !nuevo.crear() ||
+        !escribirEntero(nuevo, fuente.readAll()))
         falloFichero(QStringLiteral("No se puede copiar la base de datos a %1."), carpeta);
-    QFile::setPermissions(
-        trabajo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    sustituir(trabajo, destino);
+    nuevo.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                         QFile::ReadOther);
+    if (!nuevo.colocar()) falloFichero(QStringLiteral("No se puede escribir %1."), destino);
     const QString bandera = rutaSinMayusculas(carpeta, QStringLiteral("VPIFLAG.TXT"));
-    if (!QFileInfo::exists(bandera)) {
-        QFile f(bandera);
-        if (!f.open(QIODevice::WriteOnly))
-            falloFichero(QStringLiteral("No se puede crear %1."), bandera);
-    }
+    QString motivo;
+    const int fd = abrirSinEnlace(bandera, O_WRONLY | O_CREAT, &motivo);
+    if (fd < 0)
+        falloFichero(QStringLiteral("No se puede crear %1: ") + motivo + QLatin1Char('.'), bandera);
+    ::close(fd);
     return ResultadoInstalacion::Instalada;
 }
 

@@ -25,7 +25,11 @@ QString fechaGeneral(const QDateTime& momento) {
     return momento.toString(QStringLiteral("dd/MM/yyyy H:mm:ss"));
 }
 
-void escribirLog(const InformeError& informe) {
+// Appends the report to the log, and says what to tell the user about it ("" for nothing). A
+// log that cannot be written (read-only folder, full disk) must not turn one error into two;
+// one that is no file of its own (a link another account put there, a pipe) is left as it is,
+// and the user, whose report it is, hears where it did not go.
+QString escribirLog(const InformeError& informe) {
     const QStringList lineas{
         QStringLiteral("Fecha: ") + fechaGeneral(QDateTime::currentDateTime()),
         QStringLiteral("Número: ") + QString::number(informe.numero),
@@ -34,12 +38,17 @@ void escribirLog(const InformeError& informe) {
         QStringLiteral("Procedimiento o función: ") + informe.procedimiento,
         QString(68, QLatin1Char('-')),
     };
-    // Appending never touches what the file already holds; a log that cannot be written
-    // (read-only folder, full disk) must not turn one error into two.
+    // Appending never touches what the file already holds.
+    const QString ruta = rutaEnPrograma(QString::fromLatin1(kFicheroErrores));
     QString motivo;
-    if (!text::anadirLineasAnsi(rutaEnPrograma(QString::fromLatin1(kFicheroErrores)), lineas,
-                                &motivo))
-        qWarning() << "Errores.log:" << motivo;
+    bool otraCosa = false;
+    if (text::anadirLineasAnsi(ruta, lineas, &motivo, &otraCosa)) return {};
+    qWarning() << "Errores.log:" << motivo;
+    if (!otraCosa) return {};
+    return QStringLiteral(
+               "Este error no se ha anotado en «%1»: %2. Si no lo ha puesto usted ahí, bórrelo "
+               "de la carpeta del programa.")
+        .arg(rutaParaMostrar(ruta), motivo);
 }
 
 // The report as the dialog and the log give it. The report variables are emptied before it
@@ -76,7 +85,7 @@ void MostrarError(const std::exception& fallo, const QString& objeto, const QStr
     bool mensajeLlano = false;
     const InformeError informe =
         prepararInforme(datosFallo(fallo), aviso == Aviso::Modal, &mensajeLlano);
-    escribirLog(informe);
+    const QString sinAnotar = escribirLog(informe);
     if (aviso == Aviso::SoloRegistro) return;
     interaccion().pitido();
     PunteroNormal();
@@ -84,6 +93,9 @@ void MostrarError(const std::exception& fallo, const QString& objeto, const QStr
         sMostrarMensaje(informe.descripcion, QStringLiteral("M"));
     else
         interaccion().informeError(informe);
+    // After the report, which it is about; a report the caller goes on behind is not held up.
+    if (!sinAnotar.isEmpty() && (mensajeLlano || aviso == Aviso::Modal))
+        sMostrarMensaje(sinAnotar, QStringLiteral("M"));
 }
 
 }  // namespace pi

@@ -25,7 +25,8 @@ enum class Aviso { Modal, SinBloquear, SoloRegistro };
 // access, grid; any other exception is number 0 with its text). The text shown is `texto` or
 // the description, from after its last "]"; ClaveDuplicada and ClavePrimariaDuplicada
 // become a plain message of kind "M" instead. Never throws for the log: a log that cannot be
-// written loses this report only.
+// written loses this report only. A log that is a link or no file is never written through;
+// a report shown modally is followed by a plain message that says it was not logged and why.
 void MostrarError(const std::exception& fallo, const QString& objeto, const QString& procedimiento,
                   const QString& texto = {}, Aviso aviso = Aviso::Modal);
 

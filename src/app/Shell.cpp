@@ -80,15 +80,15 @@ QString noSePuedeAbrir(const QString& fichero) {
 }
 
 void avisarNoAbierto(const QString& rutaOUrl) {
-    const QString texto =
-        esDireccion(rutaOUrl)
-            ? QStringLiteral("El escritorio no ha podido abrir la página:\r\n") + rutaOUrl +
-                  QStringLiteral("\r\nEscriba esa dirección en su navegador.")
-            : QStringLiteral("El escritorio no ha podido abrir el archivo:\r\n") +
-                  QDir::toNativeSeparators(QFileInfo(rutaOUrl).absoluteFilePath()) +
-                  QStringLiteral(
-                      "\r\nÁbralo usted desde su carpeta con el programa que "
-                      "corresponda.");
+    const QString texto = esDireccion(rutaOUrl)
+                              ? QStringLiteral("El escritorio no ha podido abrir la página:\r\n") +
+                                    rutaOUrl +
+                                    QStringLiteral("\r\nEscriba esa dirección en su navegador.")
+                              : QStringLiteral("El escritorio no ha podido abrir el archivo:\r\n") +
+                                    rutaParaMostrar(QFileInfo(rutaOUrl).absoluteFilePath()) +
+                                    QStringLiteral(
+                                        "\r\nÁbralo usted desde su carpeta con el programa que "
+                                        "corresponda.");
     sMostrarMensaje(texto, QStringLiteral("M"));
 }
 

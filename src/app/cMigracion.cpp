@@ -18,6 +18,9 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pi {
 
 // ---------------------------------------------------------------- file operations
@@ -46,10 +49,10 @@ bool OperacionesFichero::borrar(const QString& ruta, QString* motivo) {
 }
 
 bool OperacionesFichero::vaciar(const QString& ruta, QString* motivo) {
-    QFile f(ruta);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return true;
-    if (motivo) *motivo = f.errorString();
-    return false;
+    const int fd = abrirSinEnlace(ruta, O_WRONLY | O_TRUNC | O_CREAT, motivo);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 // ---------------------------------------------------------------- versions
@@ -444,10 +447,16 @@ bool cMigracion::EjecutarMigracion() {
             return false;
         }
         // Pending while the first line holds text.
-        QFile flag(indicador);
-        if (!flag.open(QIODevice::ReadOnly))
+        // Read as the file it is: a pipe in its place would hold the start-up for ever.
+        QString motivo;
+        const int fd = abrirSinEnlace(indicador, O_RDONLY, &motivo);
+        QFile flag;
+        if (fd < 0 || !flag.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0) ::close(fd);
             return fallo(QStringLiteral("No se ha podido leer el fichero %1: %2.")
-                             .arg(QString::fromLatin1(kFicheroIndicador), flag.errorString()));
+                             .arg(QString::fromLatin1(kFicheroIndicador),
+                                  fd < 0 ? motivo : flag.errorString()));
+        }
         const QByteArray inicio = flag.read(1);
         flag.close();
         if (inicio.isEmpty() || inicio[0] == '\r' || inicio[0] == '\n') return true;

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pi {
 
@@ -31,9 +30,9 @@ EscrituraFichero::~EscrituraFichero() = default;
 long EscrituraFichero::abrir(const QString& carpeta, const QString& nombre) {
     if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) return errores::RutaInexistente;
     ruta_ = QDir(carpeta).filePath(nombre);
-    fichero_ = std::make_unique<QSaveFile>(ruta_);
+    fichero_ = std::make_unique<FicheroEntero>(ruta_);
     // The text reaches it in pieces of its own: a write fails with the system's reason.
-    if (!fichero_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!fichero_->crear()) {
         fichero_.reset();
         return errores::PermisoDenegado;
     }
@@ -64,8 +63,9 @@ long EscrituraFichero::cerrar() {
     if (!fichero_) return errores::EntradaSalida;
     vaciar();
     // Not committed, the file beside the target goes with the object.
-    const bool escrito = !fallo_ && fichero_->commit();
-    if (!escrito && !fallo_) sinEspacio_ = sinEspacio(*fichero_);
+    QString motivo;
+    const bool escrito = !fallo_ && fichero_->colocar(&motivo);
+    if (!escrito && !fallo_) sinEspacio_ = esTextoSinEspacio(motivo);
     fichero_.reset();
     if (escrito) return 0;
     return sinEspacio_ ? errores::DiscoLleno : errores::EntradaSalida;

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-class QSaveFile;
-
 namespace pi {
+
+class FicheroEntero;
 
 // The letters A-Z and digits of a CIF/NIF, upper-cased: a file name made from it always
 // stays in the chosen folder, whatever was typed.
@@ -16,7 +16,8 @@ QString sCifNifParaFichero(const QString& cifNif);
 
 // A Windows-1252 file of the template subsystem while it is written. The text goes to a file
 // beside the target, which replaces the target only once all of it is written: a failure never
-// leaves half a file, nor loses the earlier one.
+// leaves half a file, nor loses the earlier one, and a link at the target is replaced, never
+// written through.
 class EscrituraFichero {
   public:
     EscrituraFichero();
@@ -42,7 +43,7 @@ class EscrituraFichero {
   private:
     void vaciar();
 
-    std::unique_ptr<QSaveFile> fichero_;
+    std::unique_ptr<FicheroEntero> fichero_;
     QByteArray pendiente_;
     QString ruta_;
     bool fallo_ = false;

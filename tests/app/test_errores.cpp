@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -17,6 +19,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pi;
 
@@ -166,6 +172,77 @@ TEST_F(Errores, ALogThatCannotBeWrittenDoesNotStopTheReport) {
                                  QStringLiteral("Funciones"), QStringLiteral("AbreBD")));
     EXPECT_EQ(guion->errores().size(), 1u);
     variablesVacias();
+}
+
+// Another account that may write the program folder puts a link to a file of the user's, or a
+// pipe, where Errores.log goes. A report never goes through it and nothing waits on it: the
+// file stays byte for byte, the pipe gets nothing and stays where it is. The report is still
+// shown, and the user hears it was not logged and why; a report for the log only tells nobody.
+// Once the name is free again the report is logged.
+TEST_F(Errores, ALogThatIsALinkOrAPipeIsLeftAsItIsAndTheUserIsTold) {
+    QTemporaryDir fuera;
+    const QString privado = fuera.filePath(QStringLiteral("privado"));
+    ASSERT_TRUE(test::escribirFichero(privado, "secreto\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(privado).constData(), 0600), 0);
+    const QString nada = fuera.filePath(QStringLiteral("nada"));
+    const QString ruta = carpeta.fichero(QStringLiteral("Errores.log"));
+    const QByteArray bytes = QFile::encodeName(ruta);
+    int lector = -1;
+    const auto tuberia = [&](bool leida) {
+        if (::mkfifo(bytes.constData(), 0666) != 0) return false;
+        if (leida) lector = ::open(bytes.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        return !leida || lector >= 0;
+    };
+    const QString enlace = QStringLiteral("es un enlace a otro fichero, y el programa no lo sigue");
+    const QString otraCosa = QStringLiteral("no es un fichero, y el programa no lo abre");
+    const struct {
+        const char* nombre;
+        std::function<bool()> poner;
+        QString motivo;
+    } casos[] = {
+        {"a link to a private file", [&] { return QFile::link(privado, ruta); }, enlace},
+        {"a link to nothing", [&] { return QFile::link(nada, ruta); }, enlace},
+        {"a pipe someone reads", [&] { return tuberia(true); }, otraCosa},
+        {"a pipe nobody reads", [&] { return tuberia(false); }, otraCosa},
+    };
+    for (const auto& c : casos) {
+        for (const Aviso aviso : {Aviso::Modal, Aviso::SoloRegistro}) {
+            SCOPED_TRACE(std::string(c.nombre) + (aviso == Aviso::Modal ? "" : ", log only"));
+            ASSERT_TRUE(c.poner());
+            struct stat antes {};
+            ASSERT_EQ(::lstat(bytes.constData(), &antes), 0);
+            if (aviso == Aviso::Modal)
+                guion->esperaError(QStringLiteral("Sin acceso"))
+                    .esperaMensaje(QStringLiteral("Este error no se ha anotado en «") + ruta +
+                                   QStringLiteral("»: ") + c.motivo +
+                                   QStringLiteral(". Si no lo ha puesto usted ahí, bórrelo de la "
+                                                  "carpeta del programa."));
+            MostrarError(Fallo(errores::AccesoRuta, QStringLiteral("Sin acceso")),
+                         QStringLiteral("frmPrincipalSolicitud"),
+                         QStringLiteral("ActivatePrevInstance"), {}, aviso);
+            guion->verificar();
+            variablesVacias();
+            EXPECT_EQ(test::leerFichero(privado), QByteArray("secreto\n"));
+            struct stat datos {};
+            ASSERT_EQ(::stat(QFile::encodeName(privado).constData(), &datos), 0);
+            EXPECT_EQ(datos.st_mode & 07777, 0600u);
+            EXPECT_FALSE(QFileInfo::exists(nada)) << "the link's target was made";
+            char leido = 0;
+            if (lector >= 0) {
+                EXPECT_LE(::read(lector, &leido, 1), 0) << "the pipe got the report";
+            }
+            struct stat despues {};
+            ASSERT_EQ(::lstat(bytes.constData(), &despues), 0);
+            EXPECT_EQ(despues.st_ino, antes.st_ino) << "what stood there was replaced";
+            if (lector >= 0) ::close(lector);
+            lector = -1;
+            ASSERT_EQ(::unlink(bytes.constData()), 0);
+        }
+    }
+    guion->esperaError(QStringLiteral("Sin acceso"));
+    MostrarError(Fallo(errores::AccesoRuta, QStringLiteral("Sin acceso")),
+                 QStringLiteral("Funciones"), QStringLiteral("AbreBD"));
+    EXPECT_EQ(log().size(), 6);
 }
 
 // Every kind of failure reaches the report with its own number: a grid's, the engine's, the

@@ -10,9 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pi;
 
@@ -340,6 +345,64 @@ TEST_F(Migracion, APendingFlagWithoutTheNewDatabaseEndsBeforeLookingAtTheOldOne)
     EXPECT_FALSE(migrar());
     EXPECT_EQ(ficheros(), QStringList{"VPIFLAG.TXT"});
     EXPECT_GT(tamanoIndicador(), 0);
+}
+
+// Another account that may write the program folder puts a link to a file of the user's, or a
+// pipe, where the flag goes. The start-up neither reads, empties nor waits on it: it stops with
+// a message that says what stands there, and the file it points to and the databases stay as
+// they were.
+TEST_F(Migracion, AFlagThatIsALinkOrAPipeIsNeitherReadNorEmptied) {
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    QTemporaryDir fuera;
+    const QString privado = fuera.filePath(QStringLiteral("privado"));
+    ASSERT_TRUE(test::escribirFichero(privado, "instalado\r\n"));
+    const QString indicador = fichero("VPIFLAG.TXT");
+    const QByteArray nombre = QFile::encodeName(indicador);
+    const QMap<QString, QByteArray> antes = bytes();
+    int escritor = -1;
+    const QString enlace = QStringLiteral("es un enlace a otro fichero, y el programa no lo sigue");
+    const struct {
+        const char* nombre;
+        std::function<bool()> poner;
+        QString motivo;
+    } casos[] = {
+        {"a link to a file of the user's", [&] { return QFile::link(privado, indicador); }, enlace},
+        // Written to, so that a reader would take it for pending.
+        {"a pipe",
+         [&] {
+             escritor = ::mkfifo(nombre.constData(), 0666) == 0
+                            ? ::open(nombre.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC)
+                            : -1;
+             return escritor >= 0 && ::write(escritor, "instalado\r\n", 11) == 11;
+         },
+         QStringLiteral("no es un fichero, y el programa no lo abre")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(QFile::remove(indicador));
+        ASSERT_TRUE(c.poner());
+        guion->esperaMensaje(QStringLiteral("No se ha podido leer el fichero VPIFLAG.TXT: ") +
+                             c.motivo + QLatin1Char('.'));
+        EXPECT_FALSE(migrar());
+        guion->verificar();
+        EXPECT_EQ(leer(privado), QByteArray("instalado\r\n"));
+        QMap<QString, QByteArray> despues = bytes();
+        despues.remove(QStringLiteral("VPIFLAG.TXT"));
+        QMap<QString, QByteArray> esperado = antes;
+        esperado.remove(QStringLiteral("VPIFLAG.TXT"));
+        EXPECT_TRUE(despues == esperado) << "a database or another file changed";
+        // Emptying it on its own goes through neither.
+        QString motivo;
+        EXPECT_FALSE(OperacionesFichero().vaciar(indicador, &motivo));
+        EXPECT_EQ(motivo, c.motivo);
+        EXPECT_EQ(leer(privado), QByteArray("instalado\r\n"));
+        if (escritor >= 0) {
+            char resto[16];
+            EXPECT_EQ(::read(escritor, resto, sizeof resto), 11) << "the pipe was read";
+            ::close(escritor);
+            escritor = -1;
+        }
+    }
 }
 
 TEST_F(Migracion, AFirstInstallationPutsAWritableCopyOfTheNewDatabaseInPlaceWithoutAsking) {

@@ -2,6 +2,8 @@
 #include "app/Shell.h"
 #include "app/ui/TeclaAyuda.h"
 #include "platform/db/Error.h"
+#include "platform/shell/InteraccionQt.h"
+#include "support/CarpetaLatina.h"
 #include "support/Soporte.h"
 
 #include <QDir>
@@ -112,6 +114,43 @@ TEST_F(Shell, HelpOpensAtTheTopicOrReportsAMissingFile) {
 
     guion->esperaAyuda(QStringLiteral("ZERVA_REDIR.chm"), false)
         .esperaMensaje(kNoAbierto.arg(carpeta.fichero(QStringLiteral("ZERVA_REDIR.chm"))));
+    EXPECT_FALSE(AbrirAyuda(62));
+}
+
+// A program folder whose name is not UTF-8 is reached through /proc/self/fd/N, which names
+// nothing in another process. The desktop's launcher, a stand-in that reads the file it is
+// given, gets the help and the tutorial by their real names and reads them; what it cannot open
+// is named to the user by the folder the user knows.
+TEST(ShellCarpetaLatina, TheLauncherReadsTheFileItIsGivenAndMessagesNameTheRealFolder) {
+    test::CarpetaLatina carpeta;
+    ASSERT_TRUE(carpeta.valida());
+    ASSERT_TRUE(carpeta.escribir(kFicheroAyuda, "ayuda"));
+    ASSERT_TRUE(carpeta.escribir(kTutorial, "tutorial"));
+    QTemporaryDir dir;
+    const QString dado = dir.filePath(QStringLiteral("dado"));
+    const QString leido = dir.filePath(QStringLiteral("leido"));
+    const QString linea =
+        QStringLiteral("printf '%s' \"$1\" > '%1'; cat -- \"$1\" > '%2'").arg(dado, leido);
+    InteraccionQt escritorio(
+        {}, {}, {QStringLiteral("sh"), {QStringLiteral("-c"), linea, QStringLiteral("lanzador")}});
+    test::GuionInstalado guion;
+    guion->ponAbridor([&](const QString& r) { return escritorio.abrirDocumento(r); });
+
+    guion->esperaAyuda(QString::fromLatin1(kFicheroAyuda));
+    EXPECT_TRUE(AbrirAyuda(62));
+    EXPECT_EQ(test::leerFichero(leido), QByteArray("ayuda"));
+    EXPECT_EQ(test::leerFichero(dado), carpeta.bytes() + '/' + kFicheroAyuda);
+    guion->esperaDocumento(QString::fromLatin1(kTutorial));
+    AbrirDocumentoAplicacion(QString::fromLatin1(kTutorial));
+    EXPECT_EQ(test::leerFichero(leido), QByteArray("tutorial"));
+    guion->verificar();
+
+    InteraccionQt sinPrograma(
+        {}, {}, {QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}});
+    guion->ponAbridor([&](const QString& r) { return sinPrograma.abrirDocumento(r); });
+    guion->esperaAyuda(QString::fromLatin1(kFicheroAyuda))
+        .esperaMensaje(kNoAbierto.arg(carpeta.comoLaConoce() + QLatin1Char('/') +
+                                      QString::fromLatin1(kFicheroAyuda)));
     EXPECT_FALSE(AbrirAyuda(62));
 }
 

@@ -255,6 +255,32 @@ TEST_F(Instalacion, AFirstInstallWritesTheDatabaseItsKeyAndTheMigrationFlag) {
     EXPECT_EQ(bandera.size(), 0);
 }
 
+// Links another account put in a folder it may write, where the database and the flag go, to
+// names of the user's that do not exist yet: the database replaces its link, the flag's is
+// refused in words, and neither link makes a file where it points.
+TEST_F(Instalacion, NoFileIsMadeThroughALinkAtTheDatabaseOrTheFlag) {
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString bandera = QDir(carpeta).filePath(QStringLiteral("VPIFLAG.TXT"));
+    const QString nadaBase = dir.filePath(QStringLiteral("nada.mdb"));
+    const QString nadaBandera = dir.filePath(QStringLiteral("nada.txt"));
+    ASSERT_TRUE(QFile::link(nadaBase, piMdb));
+    ASSERT_TRUE(QFile::link(nadaBandera, bandera));
+    try {
+        instalar();
+        ADD_FAILURE() << "the flag's link was taken";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.descripcion(),
+                  QStringLiteral("No se puede crear %1: es un enlace a otro fichero, y el "
+                                 "programa no lo sigue.")
+                      .arg(bandera));
+    }
+    EXPECT_FALSE(QFileInfo(piMdb).isSymLink());
+    EXPECT_EQ(huella(piMdb), huella(QStringLiteral(PI_DEFAULT_DB)));
+    EXPECT_FALSE(QFileInfo::exists(nadaBase));
+    EXPECT_FALSE(QFileInfo::exists(nadaBandera));
+    EXPECT_TRUE(QFileInfo(bandera).isSymLink());
+}
+
 TEST_F(Instalacion, ADatabaseWithRequestsIsLeftUntouched) {
     // A request header alone, or a row of any child table, counts as requests.
     for (const char* sql : {"INSERT INTO SOLICITUDES (CI_SOLICITUD) VALUES (1)",

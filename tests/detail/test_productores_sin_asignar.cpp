@@ -3,9 +3,11 @@
 #include "detail/ProductoresSinAsignar.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "platform/text/Ansi.h"
+#include "support/CarpetaLatina.h"
 #include "support/Soporte.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -102,6 +104,48 @@ TEST(ProductoresSinAsignar, TheListShowsTheRowsInOrderCountsThemAndSavesThem) {
 
     ventana.btnSalir->click();
     EXPECT_FALSE(ventana.isVisible());
+}
+
+// The list goes into the program folder. A link another account put at its name is replaced by
+// the list, and the file it points to stays byte for byte; a folder whose name is not UTF-8 is
+// named as the user knows it.
+TEST(ProductoresSinAsignar, TheListReplacesALinkAtItsNameAndNamesTheFolderAsTheUserKnowsIt) {
+    const Instantanea lista({QStringLiteral("T_NOMBRE"), QStringLiteral("T_APE1"),
+                             QStringLiteral("T_APE2"), QStringLiteral("T_CIFNIF")},
+                            {{QStringLiteral("Ana"), QStringLiteral("Álvarez"),
+                              QStringLiteral("Peña"), QStringLiteral("1X")}});
+    const QByteArray lineas =
+        "Primer apellido\tSegundo apellido\tNombre\tCif/Nif\r\n\xc1lvarez\tPe\xf1"
+        "a\tAna\t1X\r\n";
+    const auto guardar = [&](const QString& mensaje) {
+        test::GuionInstalado guion;
+        frmProductoresSinAsignar ventana;
+        ventana.matrizProductoresSinAsignar = lista;
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return ventana.lblNumeroProductores->text() == QStringLiteral("1"); }, 3000));
+        guion->esperaMensaje(mensaje);
+        ventana.btnGuardar->click();
+        guion->verificar();
+        ventana.btnSalir->click();
+    };
+    {
+        test::CarpetaTemporal carpeta(false);
+        QTemporaryDir fuera;
+        const QString privado = fuera.filePath(QStringLiteral("privado"));
+        ASSERT_TRUE(test::escribirFichero(privado, "secreto"));
+        const QString ruta = carpeta.fichero(QStringLiteral("productores_Sin_Asignar.xls"));
+        ASSERT_TRUE(QFile::link(privado, ruta));
+        guardar(QStringLiteral("Guardado con éxito en ") + ruta);
+        EXPECT_EQ(test::leerFichero(privado), QByteArray("secreto"));
+        EXPECT_FALSE(QFileInfo(ruta).isSymLink());
+        EXPECT_EQ(test::leerFichero(ruta), lineas);
+    }
+    test::CarpetaLatina latina;
+    ASSERT_TRUE(latina.valida());
+    guardar(QStringLiteral("Guardado con éxito en ") + latina.comoLaConoce() +
+            QStringLiteral("/productores_Sin_Asignar.xls"));
+    EXPECT_EQ(latina.leer("productores_Sin_Asignar.xls"), lineas);
 }
 
 }  // namespace

@@ -407,6 +407,22 @@ TEST_F(Exportacion, UnFicheroAnteriorSeSustituyeAlTerminar) {
     EXPECT_EQ(leer(destino), esperado(QStringLiteral("UNIG40404040.TXT")));
 }
 
+// A link where the final file goes (another account's, in a folder it may write) is replaced by
+// the file itself, as a rename replaces a name: the file it points to stays byte for byte.
+TEST_F(Exportacion, UnEnlaceDondeVaElFicheroSeSustituyeYLoQueNombraQuedaIgual) {
+    QTemporaryDir fuera;
+    const QString privado = fuera.filePath(QStringLiteral("privado"));
+    ASSERT_TRUE(escribirFichero(privado, "secreto"));
+    const QString destino = enDestino(QStringLiteral("UNIG40404040.TXT"));
+    ASSERT_TRUE(QFile::link(privado, destino));
+    GuionInstalado guion;
+    ASSERT_TRUE(GeneraFichero(13, destino_.path(), false, false, QString(), ventana_));
+    EXPECT_EQ(leer(privado), QByteArray("secreto"));
+    EXPECT_FALSE(QFileInfo(destino).isSymLink());
+    EXPECT_EQ(leer(destino), esperado(QStringLiteral("UNIG40404040.TXT")));
+    EXPECT_EQ(ficheros(), QStringList{QStringLiteral("UNIG40404040.TXT")});
+}
+
 // A unit read as hectares, in any case and between spaces, goes to the file as "HAS.", as the
 // program adds and checks it; square metres stay as stored: the files are the expected ones.
 TEST_F(Exportacion, UnaUnidadLeidaComoHectareasSeEscribeHAS) {

@@ -330,6 +330,22 @@ TEST_F(Descargas, TheFolderIsAskedOnlyWhenNoneIsGiven) {
     EXPECT_EQ(guion->llamadas().size(), llamadas);
 }
 
+// A link where the download goes (another account's, in a folder it may write) is replaced by
+// the download: the file it points to stays byte for byte.
+TEST_F(Descargas, ALinkWhereTheDownloadGoesIsReplacedAndWhatItNamesStays) {
+    QTemporaryDir fuera;
+    const QString privado = fuera.filePath(QStringLiteral("privado"));
+    ASSERT_TRUE(test::escribirFichero(privado, "secreto"));
+    const QString ruta = dir.filePath(QStringLiteral("ProductoresG41000001.xls"));
+    ASSERT_TRUE(QFile::link(privado, ruta));
+    EXPECT_EQ(descargar("PRODUCTORES", 2, false).size(), 2);
+    EXPECT_EQ(test::leerFichero(privado), QByteArray("secreto"));
+    EXPECT_FALSE(QFileInfo(ruta).isSymLink());
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+              QStringList{QStringLiteral("ProductoresG41000001.xls")});
+}
+
 TEST_F(Descargas, AFailedReadKeepsTheEarlierDownloadWhole) {
     const QString ruta = dir.filePath(QStringLiteral("ParcelasAgricolas-OpG41000001.xls"));
     EXPECT_TRUE(test::escribirFichero(ruta, "anterior"));

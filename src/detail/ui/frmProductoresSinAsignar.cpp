@@ -3,6 +3,7 @@
 #include "app/Errores.h"
 #include "app/Mensajes.h"
 #include "detail/ProductoresSinAsignar.h"
+#include "platform/core/Contexto.h"
 #include "platform/widgets/Estilo.h"
 #include "templates/ResultadoDescarga.h"
 
@@ -147,7 +148,7 @@ void frmProductoresSinAsignar::btnGuardar_Click() {
     }
     const QString ruta = rutaProductoresSinAsignar();
     MostrarResultadoDescarga(GuardarProductoresSinAsignar(filas, ruta),
-                             QStringLiteral("Guardado con éxito en ") + ruta);
+                             QStringLiteral("Guardado con éxito en ") + rutaParaMostrar(ruta));
 }
 
 void MostrarProductoresSinAsignar(QWidget* padre, const Instantanea& productores) {

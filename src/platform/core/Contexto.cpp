@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -169,6 +170,48 @@ QString carpetaDelEjecutable() {
     return fd < 0 ? QString() : QStringLiteral("/proc/self/fd/%1").arg(fd);
 }
 }  // namespace
+
+namespace {
+// The descriptor of a path "/proc/self/fd/N[/...]", with what follows it in `resto`; -1 for
+// any other path.
+int descriptorDe(const QString& ruta, QString* resto) {
+    static const QString kPrefijo = QStringLiteral("/proc/self/fd/");
+    if (!ruta.startsWith(kPrefijo)) return -1;
+    qsizetype fin = kPrefijo.size();
+    while (fin < ruta.size() && ruta[fin] >= QLatin1Char('0') && ruta[fin] <= QLatin1Char('9'))
+        ++fin;
+    if (fin == kPrefijo.size() || (fin < ruta.size() && ruta[fin] != QLatin1Char('/'))) return -1;
+    bool ok = false;
+    const int fd = QStringView(ruta).sliced(kPrefijo.size(), fin - kPrefijo.size()).toInt(&ok);
+    *resto = ruta.sliced(fin);
+    return ok ? fd : -1;
+}
+}  // namespace
+
+QByteArray rutaNativa(const QString& ruta) {
+    QString resto;
+    const int fd = descriptorDe(ruta, &resto);
+    if (fd < 0) return QFile::encodeName(ruta);
+    QByteArray real(4096, Qt::Uninitialized);
+    const QByteArray enlace = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(enlace.constData(), real.data(), size_t(real.size()));
+    if (n <= 0 || n >= real.size() || real[0] != '/') return QFile::encodeName(ruta);
+    real.truncate(n);
+    if (real == "/" && !resto.isEmpty()) real.clear();
+    return real + QFile::encodeName(resto);
+}
+
+QString rutaParaMostrar(const QString& ruta) {
+    QString resto;
+    if (descriptorDe(ruta, &resto) < 0) return QDir::toNativeSeparators(ruta);
+    QStringList partes;
+    for (const QByteArray& parte : rutaNativa(ruta).split('/')) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString texto = utf8(parte);
+        partes << (utf8.hasError() ? QString::fromLatin1(parte) : texto);
+    }
+    return QDir::toNativeSeparators(partes.join(QLatin1Char('/')));
+}
 
 QString carpetaPrograma() {
     if (!carpetaFijada().isEmpty()) return carpetaFijada();

@@ -9,6 +9,13 @@ namespace pi {
 // (never the working folder); tests point it at a temporary folder of their own.
 QString carpetaPrograma();
 void fijarCarpetaPrograma(const QString& carpeta);
+// The bytes that name `ruta` in any process. A path under a folder reached through
+// /proc/self/fd/N (the program folder whose name is not UTF-8) names nothing in another
+// process: it is given with the folder's real name. Any other path as QFile::encodeName gives.
+QByteArray rutaNativa(const QString& ruta);
+// `ruta` as the user knows it, for messages: the folder's real name where it is reached through
+// /proc/self/fd/N, a part of it that is not UTF-8 read as Latin-1.
+QString rutaParaMostrar(const QString& ruta);
 // A file of the program folder, found without regard to letter case ("PI.MDB" is pi.mdb).
 // When no such file exists, the path with the name as given.
 QString rutaEnPrograma(const QString& nombre);

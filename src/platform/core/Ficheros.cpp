@@ -1,5 +1,7 @@
 #include "platform/core/Ficheros.h"
 
+#include "platform/core/Contexto.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -94,7 +96,7 @@ class CopiaEnCurso : public QFile {
 }  // namespace
 
 QString textoSinEspacio(const QString& ruta) {
-    return kSinEspacio + QStringLiteral(" «%1».").arg(QDir::toNativeSeparators(ruta));
+    return kSinEspacio + QStringLiteral(" «%1».").arg(rutaParaMostrar(ruta));
 }
 
 bool esTextoSinEspacio(const QString& motivo) {
@@ -191,6 +193,68 @@ bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo) {
         f.remove();
         return fallar(motivo, error);
     }
+    return true;
+}
+
+int abrirSinEnlace(const QString& ruta, int banderas, QString* motivo, bool* otraCosa) {
+    if (otraCosa) *otraCosa = false;
+    // Non-blocking: a pipe with nobody at its other end would hold the open for ever.
+    const int fd = ::open(QFile::encodeName(ruta).constData(),
+                          banderas | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    int numero = fd < 0 ? errno : 0;
+    struct stat datos {};
+    if (fd >= 0 && (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode))) {
+        ::close(fd);
+        numero = ENXIO;
+    }
+    if (numero == 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    // ELOOP: the name is a link; ENXIO: a pipe nobody reads, a socket or a device.
+    const bool otra = numero == ELOOP || numero == ENXIO;
+    if (otraCosa) *otraCosa = otra;
+    if (motivo)
+        *motivo = numero == ELOOP
+                      ? QStringLiteral("es un enlace a otro fichero, y el programa no lo sigue")
+                  : otra ? QStringLiteral("no es un fichero, y el programa no lo abre")
+                         : motivoSistema(numero, ruta);
+    return -1;
+}
+
+FicheroEntero::FicheroEntero(const QString& destino)
+    : QFile(ficheroTrabajo(QFileInfo(destino).path(),
+                           QFileInfo(destino).fileName() + QStringLiteral(".PI_GUARDA_"))),
+      destino_(destino) {}
+
+FicheroEntero::~FicheroEntero() {
+    if (!creado_ || colocado_) return;
+    close();
+    remove();
+}
+
+bool FicheroEntero::crear(QString* motivo) {
+    struct stat anterior {};
+    const bool hay = ::lstat(QFile::encodeName(destino_).constData(), &anterior) == 0;
+    // A folder at its name would refuse the rename only once all is written.
+    if (hay && S_ISDIR(anterior.st_mode)) return fallar(motivo, textoErrorSistema(EISDIR));
+    const QFileInfo info(destino_);
+    // What a run killed before its rename left for this name goes first.
+    borrarFicherosTrabajo(info.path(), info.fileName() + QStringLiteral(".PI_GUARDA_"));
+    creado_ = open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+    if (!creado_) return fallar(motivo, motivoFallo(*this, destino_));
+    // The permissions of the file it replaces; a link's are none.
+    if (hay && S_ISREG(anterior.st_mode)) ::fchmod(handle(), anterior.st_mode & 0777);
+    return true;
+}
+
+bool FicheroEntero::colocar(QString* motivo) {
+    if (!creado_ || !isOpen()) return fallar(motivo, textoErrorSistema(EBADF));
+    QString error;
+    if (!asegurarEnDisco(*this, destino_, &error)) return fallar(motivo, error);
+    close();
+    if (!reemplazarFichero(fileName(), destino_, &error)) return fallar(motivo, error);
+    colocado_ = true;
     return true;
 }
 

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-class QFile;
+#include <QFile>
+
 class QFileDevice;
 
 namespace pi {
@@ -43,6 +44,38 @@ bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo);
 // False with `motivo` when it cannot: textoSinEspacio(nombre) when the disk has no room even
 // for a new name.
 bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo);
+
+// Opens `ruta` with `banderas` (O_WRONLY | O_APPEND | O_CREAT, O_WRONLY | O_TRUNC...; a file
+// made gets 0666 less the umask) never through a link, and only when it is a file: a link, a
+// pipe, a device or a socket in its place is left as it is and never waited on. The descriptor
+// (closed on exec), or -1 with `motivo` in the user's words; `otraCosa`, when given, says
+// whether the refusal is for what stands at the name.
+int abrirSinEnlace(const QString& ruta, int banderas, QString* motivo, bool* otraCosa = nullptr);
+
+// A file written whole beside `destino` under a work file's name (`<name>.PI_GUARDA_`), which
+// takes destino's name only in colocar(): a failure never leaves half a file nor loses the
+// earlier one, and what a killed run left goes at the next write of that name. Whatever stands
+// at destino, a link too, is replaced by the rename itself: nothing is written where a link
+// points. The new file keeps the permissions of the file it replaces.
+class FicheroEntero : public QFile {
+  public:
+    explicit FicheroEntero(const QString& destino);
+    ~FicheroEntero() override;  // the work file goes unless it took destino's name
+    FicheroEntero(const FicheroEntero&) = delete;
+    FicheroEntero& operator=(const FicheroEntero&) = delete;
+
+    // Makes the work file and opens it for unbuffered writing; false with `motivo`.
+    bool crear(QString* motivo = nullptr);
+    // Puts what was written on the disk and gives it destino's name; false with `motivo`
+    // (textoSinEspacio(destino) for want of space), destino as it was.
+    bool colocar(QString* motivo = nullptr);
+    const QString& destino() const { return destino_; }
+
+  private:
+    QString destino_;
+    bool creado_ = false;
+    bool colocado_ = false;
+};
 
 // Copies origen to a destino that does not exist yet, through a file beside destino that takes
 // its name only once whole; on failure no part of destino is left and `motivo` says why

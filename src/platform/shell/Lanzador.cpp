@@ -1,12 +1,19 @@
 #include "platform/shell/Lanzador.h"
 
+#include "platform/core/Contexto.h"
+
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 namespace pi {
 
@@ -28,12 +35,51 @@ class PunteroOcupado {
     bool pantalla_;
 };
 
+// The arguments of a launcher whose path is bytes no QString holds (a program folder whose
+// name is not UTF-8): the launcher is executed with them as they are, in the child the process
+// object has just made, in place of the execution it would make with its own text arguments.
+class ArgumentosNativos {
+  public:
+    ArgumentosNativos(const QString& programa, const QStringList& argumentos,
+                      const QByteArray& ruta)
+        : programa_(QFile::encodeName(programa)) {
+        for (const QString& a : argumentos) textos_.push_back(QFile::encodeName(a));
+        textos_.push_back(ruta);
+        punteros_.push_back(programa_.data());
+        for (QByteArray& t : textos_) punteros_.push_back(t.data());
+        punteros_.push_back(nullptr);
+    }
+    // Only a system call: it runs between fork and exec. When it fails, the process object's
+    // own execution of the same program fails alike and says so.
+    void ejecutar() const { ::execv(programa_.constData(), punteros_.data()); }
+
+  private:
+    QByteArray programa_;
+    std::vector<QByteArray> textos_;
+    std::vector<char*> punteros_;
+};
+
 }  // namespace
 
 bool abrirConLanzador(const Lanzador& lanzador, const QString& rutaOUrl) {
     auto proceso = std::make_unique<QProcess>();
     proceso->setProgram(lanzador.programa);
     proceso->setArguments(lanzador.argumentos + QStringList{rutaOUrl});
+    // A path under /proc/self/fd names nothing in the launcher: it gets the file's real name.
+    const QByteArray nativa = rutaNativa(rutaOUrl);
+    if (nativa != QFile::encodeName(rutaOUrl)) {
+        const QString nombre = QFile::decodeName(nativa);
+        const QString programa = lanzador.programa.contains(QLatin1Char('/'))
+                                     ? lanzador.programa
+                                     : QStandardPaths::findExecutable(lanzador.programa);
+        if (QFile::encodeName(nombre) == nativa) {
+            proceso->setArguments(lanzador.argumentos + QStringList{nombre});
+        } else if (!programa.isEmpty()) {
+            auto nativos =
+                std::make_shared<const ArgumentosNativos>(programa, lanzador.argumentos, nativa);
+            proceso->setChildProcessModifier([nativos] { nativos->ejecutar(); });
+        }
+    }
     // What it says goes where the program's own messages go; unread, a full pipe would
     // stop it.
     proceso->setProcessChannelMode(QProcess::ForwardedChannels);

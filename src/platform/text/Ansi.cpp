@@ -3,7 +3,6 @@
 #include "platform/core/Ficheros.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace pi::text {
@@ -86,25 +86,28 @@ QString desdeAnsi(const QByteArray& bytes) {
 }
 
 bool escribirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error) {
-    QSaveFile f(ruta);
-    // Unbuffered: a write the disk refuses fails here, before the file can take the target's
-    // place short of its lines.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !escribirEntero(f, unirLineas(lineas)) || !f.commit()) {
+    FicheroEntero f(ruta);
+    if (!f.crear(error)) return false;
+    if (!escribirEntero(f, unirLineas(lineas))) {
         if (error) *error = motivoFallo(f, ruta);
         return false;
     }
-    return true;
+    return f.colocar(error);
 }
 
-bool anadirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error) {
-    QFile f(ruta);
-    const QByteArray datos = unirLineas(lineas);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(datos) != datos.size()) {
-        if (error) *error = f.errorString();
+bool anadirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error,
+                      bool* otraCosa) {
+    const int fd = abrirSinEnlace(ruta, O_WRONLY | O_APPEND | O_CREAT, error, otraCosa);
+    if (fd < 0) return false;
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error) *error = motivoFallo(f, ruta);
         return false;
     }
-    return true;
+    if (escribirEntero(f, unirLineas(lineas))) return true;
+    if (error) *error = motivoFallo(f, ruta);
+    return false;
 }
 
 bool leerLineasAnsi(const QString& ruta, QStringList* lineas, QString* error) {

@@ -27,12 +27,14 @@ inline bool esControl(char16_t c) {
 QString sinControles(QStringView texto, bool variasLineas = false);
 
 // Lines joined with CR LF (a CR LF also after the last one) and written in Windows-1252.
-// Writes to a temporary file beside the target and renames it, so a failed write never
-// leaves half a file. Returns false, with the reason, on failure (textoSinEspacio(ruta) when
-// the disk has no room).
+// Writes to a work file beside the target and renames it (FicheroEntero), so a failed write
+// never leaves half a file and a link at the target is replaced, never written through.
+// Returns false, with the reason, on failure (textoSinEspacio(ruta) when the disk has no room).
 bool escribirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error = nullptr);
-// Appends lines (CR LF after each) to a file, creating it when missing.
-bool anadirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error = nullptr);
+// Appends lines (CR LF after each) to a file, creating it when missing. A link, a pipe or
+// anything but a file at its name is left as it is (abrirSinEnlace): false, with `otraCosa` set.
+bool anadirLineasAnsi(const QString& ruta, const QStringList& lineas, QString* error = nullptr,
+                      bool* otraCosa = nullptr);
 // Reads a Windows-1252 file into lines; accepts CR LF and LF-only endings.
 bool leerLineasAnsi(const QString& ruta, QStringList* lineas, QString* error = nullptr);
 
