@@ -742,9 +742,9 @@ QStringList rejillasMostradas(frmRegistroOperador& f) {
 }
 
 // A handling activity naming a missing service, with its brand, and a course: a yes followed
-// by the file leaves every grid as an editor opened afresh shows the request, and a save of the
-// activities and brands afterwards stores nothing new (the activity listed still would come back
-// without what hung from it).
+// by the file leaves every grid as an editor opened afresh shows the request, and saving every
+// activity the grid lists afterwards stores nothing new (one still listed after its deletion
+// would come back without what hung from it).
 TEST_F(ServiciosAusentesEditor, AfterAYesEveryGridShowsTheDatabaseAndASaveStoresNothingNew) {
     ponSolicitud11();
     // The rows of the activities and what hangs from them, by what they hold (a saver may
@@ -776,9 +776,13 @@ TEST_F(ServiciosAusentesEditor, AfterAYesEveryGridShowsTheDatabaseAndASaveStores
     comprobar = [&](frmRegistroOperador& f) {
         mostradas = rejillasMostradas(f);
         antesDeGuardar = guardadas();
-        // The user edits the activities and brands and saves.
-        for (int n : {numero_rejilla::RejillaActividadesM, numero_rejilla::RejillaMarcas})
-            f.estado().datos(n).bCambio = true;
+        // The user edits every activity the grid lists, and saves.
+        DatosSeccion& actividades = f.estado().datos(numero_rejilla::RejillaActividadesM);
+        const int modificada = actividades.datos.columna(QStringLiteral("Modificada"));
+        ASSERT_GE(modificada, 0);
+        for (int fila = 0; fila < actividades.datos.lNumFilas; ++fila)
+            actividades.datos.matriz(modificada, fila) = 2;
+        actividades.bCambio = true;
         f.estado().MarcarCambio();
         guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
         QAction* guardar = f.tlbSolicitantes->herramienta(QStringLiteral("ID_Guardar"));
