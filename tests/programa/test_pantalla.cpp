@@ -823,7 +823,8 @@ QStringList titulosMostrados(const QTableView& g) {
 
 // A screen reader reads the grid as it is shown: its shown columns, in their order, by their
 // titles (as columns and as the headings of their cells); each cell by its text, or, with a
-// tick, as checkable with its state. `casillas` gets the titles of the tick columns read.
+// tick, as a check box with its state (read on Linux even when not ticked). `casillas` gets the
+// titles of the tick columns read.
 void rejillaLeida(QTableView* g, std::set<QString>& casillas) {
     SCOPED_TRACE(g->objectName().toStdString());
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(g);
@@ -858,6 +859,7 @@ void rejillaLeida(QTableView* g, std::set<QString>& casillas) {
             if (tick.isValid()) {
                 casillas.insert(titulos[c]);
                 EXPECT_TRUE(estado.checkable) << titulos[c].toStdString();
+                EXPECT_EQ(celda->role(), QAccessible::CheckBox) << titulos[c].toStdString();
                 EXPECT_EQ(bool(estado.checked), tick.toInt() == Qt::Checked)
                     << titulos[c].toStdString() << " row " << f;
             } else {

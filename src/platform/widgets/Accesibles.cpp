@@ -127,8 +127,12 @@ class Celda : public QAccessibleInterface,
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
 
+    // A tick is a check box: on Linux a plain cell says only when it is ticked, so one not
+    // ticked would be read as blank.
     QAccessible::Role role() const override {
-        return esTitulo() ? QAccessible::ColumnHeader : QAccessible::Cell;
+        if (esTitulo()) return QAccessible::ColumnHeader;
+        return isValid() && indice().data(Qt::CheckStateRole).isValid() ? QAccessible::CheckBox
+                                                                        : QAccessible::Cell;
     }
 
     QString text(QAccessible::Text tipo) const override {
