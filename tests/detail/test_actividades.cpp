@@ -2,6 +2,7 @@
 
 #include "common/Cantidad.h"
 #include "detail/ReglasActividad.h"
+#include "platform/widgets/Consulta.h"
 #include "detail/ui/frmMostrarActividades.h"
 #include "operator/ReglasSecciones.h"
 #include "platform/widgets/CampoTexto.h"
@@ -96,9 +97,11 @@ TEST_F(Actividades, UnCambioSoloDejaCambiarLaCantidad) {
         EXPECT_EQ(f->cboReglamento->currentText(), QStringLiteral("Olivar"));
         EXPECT_EQ(f->cboProducto->currentText(), QStringLiteral("Aceituna"));
         EXPECT_EQ(f->fpCantidad->text(), QStringLiteral("100,00"));
-        EXPECT_FALSE(f->cboReglamento->isEnabled());
-        EXPECT_FALSE(f->cboProducto->isEnabled());
-        EXPECT_EQ(f->fpCantidad->isEnabled(), modo == ModoDetalle::Cambiar);
+        // Shown, every field is only looked at; changed, only the quantity can change.
+        const auto fijo = [&](const QWidget* w) { return !w->isEnabled() || enConsulta(w); };
+        EXPECT_TRUE(fijo(f->cboReglamento));
+        EXPECT_TRUE(fijo(f->cboProducto));
+        EXPECT_EQ(!fijo(f->fpCantidad), modo == ModoDetalle::Cambiar);
         EXPECT_FALSE(f->editado());
     }
     auto f = actividad(ModoDetalle::Cambiar);

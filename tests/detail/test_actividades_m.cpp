@@ -5,6 +5,7 @@
 
 #include "common/Cantidad.h"
 #include "detail/ActividadManipulacion.h"
+#include "platform/widgets/Consulta.h"
 #include "detail/ListasSolicitud.h"
 #include "detail/ui/frmMostrarActividades_M.h"
 #include "platform/widgets/CampoTexto.h"
@@ -342,7 +343,7 @@ TEST_F(ActividadesM, VerYCancelar) {
         for (QWidget* w : std::initializer_list<QWidget*>{
                  f->cboReglamento, f->cboTipoActividad_M, f->cboGarantia, f->cboProducto,
                  f->cboSerTec, f->fpCantidad, f->fpRegInd})
-            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_TRUE(enConsulta(w)) << w->objectName().toStdString();
         EXPECT_EQ(f->cboProducto->count(),
                   1 + cuenta(u("SELECT COUNT(*) FROM PRODUCTOS")));
         EXPECT_EQ(f->cboProducto->currentText(), u("Tomate"));

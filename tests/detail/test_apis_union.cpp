@@ -5,6 +5,7 @@
 #include "app/Shell.h"
 #include "common/Detalle.h"
 #include "detail/RegistroApi.h"
+#include "platform/widgets/Consulta.h"
 #include "detail/ui/EditoresDetalle.h"
 #include "detail/ui/frmMostrarAPIs.h"
 #include "platform/widgets/CampoTexto.h"
@@ -72,7 +73,7 @@ TEST_F(ApisUnion, AStoredRowOpensInPartsAndIsWrittenBackCompact) {
     rejilla.ponFilaActual(2);
     auto v = api(ModoDetalle::Ver);
     EXPECT_EQ(v->windowTitle(), u("Detalle de APIs que integran la Unión"));
-    EXPECT_FALSE(v->fpCodProv->isEnabled());
+    EXPECT_TRUE(enConsulta(v->fpCodProv));
     v->cmdAceptar_Click();
     EXPECT_EQ(v->result(), QDialog::Accepted);
     EXPECT_EQ(celda(2, "C_REGISTRO_API").toString(), u("0141A0007"));

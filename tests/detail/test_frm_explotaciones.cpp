@@ -3,6 +3,7 @@
 #include "operator/Guardado.h"
 
 #include "detail/ui/frmMostrarExplotaciones.h"
+#include "platform/widgets/Consulta.h"
 #include "common/ui/frmLookUp.h"
 #include "platform/widgets/CampoTexto.h"
 
@@ -114,10 +115,10 @@ TEST_F(Explotaciones, AStoredRowShowsInTheFieldsWithoutMarkingTheEditor) {
     EXPECT_EQ(f->cboUHC->currentText(), t("UHC Norte"));
     EXPECT_EQ(f->valores().uhcElegida.entrada.clave, 3);
     EXPECT_FALSE(f->editado());
-    // Viewing disables every field but keeps "Aceptar".
+    // Viewing leaves every field only to be looked at and keeps "Aceptar".
     auto v = parcela(ModoDetalle::Ver);
-    EXPECT_FALSE(v->fpCodPrv->isEnabled());
-    EXPECT_FALSE(v->cboUHC->isEnabled());
+    EXPECT_TRUE(enConsulta(v->fpCodPrv));
+    EXPECT_TRUE(enConsulta(v->cboUHC));
     EXPECT_TRUE(v->cmdAceptar->isEnabled());
 }
 
@@ -302,7 +303,7 @@ TEST_F(Explotaciones, TheToolbarOpensTheEditorAndAcceptingAddsTheRow) {
                    [&](QWidget* w) {
                        auto* f = qobject_cast<frmMostrarExplotaciones*>(w);
                        ASSERT_NE(f, nullptr);
-                       EXPECT_FALSE(f->fpPoligono->isEnabled());
+                       EXPECT_TRUE(enConsulta(f->fpPoligono));
                        QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
                    });
     EXPECT_EQ(celda(RejillaExplotaciones, 0, "Modificada").toInt(), 0);

@@ -3,6 +3,7 @@
 #include "Detalles.h"
 
 #include "detail/ui/frmMostrarGarantias.h"
+#include "platform/widgets/Consulta.h"
 #include "detail/ui/frmMostrarMarcas.h"
 #include "detail/ui/frmMostrarOperadores.h"
 #include "platform/widgets/CampoTexto.h"
@@ -218,7 +219,7 @@ TEST_F(MarcasGarantias, ABrandWritesItsThreeColumnsAndARepeatedOneIsRolledBack) 
     EXPECT_EQ(v->fpCantidad->text(), QStringLiteral("7,00"));
     EXPECT_TRUE(v->fpUnidad->text().isEmpty());
     for (QWidget* w : std::initializer_list<QWidget*>{v->fpDescripcion, v->fpCantidad})
-        EXPECT_FALSE(w->isEnabled());
+        EXPECT_TRUE(enConsulta(w));
 }
 
 TEST_F(MarcasGarantias, TheGuaranteeIsChosenAmongTheProductsAndWrittenWithItsCode) {
@@ -247,8 +248,8 @@ TEST_F(MarcasGarantias, TheGuaranteeIsChosenAmongTheProductsAndWrittenWithItsCod
     aceptar(*e, kSinGarantia, e->cboGarantia);
     auto v = garantia(ModoDetalle::Ver, 1);
     EXPECT_EQ(v->cboGarantia->currentText(), QStringLiteral("Producción integrada"));
-    EXPECT_FALSE(v->cboGarantia->isEnabled());
-    EXPECT_FALSE(v->fpCantidad->isEnabled());
+    EXPECT_TRUE(enConsulta(v->cboGarantia));
+    EXPECT_TRUE(enConsulta(v->fpCantidad));
 }
 
 TEST_F(MarcasGarantias, TheGridsRefusalsOfANewGuaranteeChooseTheFocus) {
@@ -324,7 +325,7 @@ TEST_F(MarcasGarantias, ADoubleClickShowsTheRowInItsEditor) {
                        visto = true;
                        EXPECT_EQ(f->cboGarantia->currentText(),
                                  QStringLiteral("Producción integrada"));
-                       EXPECT_FALSE(f->cboGarantia->isEnabled());
+                       EXPECT_TRUE(enConsulta(f->cboGarantia));
                        EXPECT_EQ(f->fpUnidad->text(), QStringLiteral("Kg"));
                        QTest::mouseClick(f->cmdSalir, Qt::LeftButton);
                    });

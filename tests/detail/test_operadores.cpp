@@ -2,6 +2,7 @@
 #include "Detalles.h"
 
 #include "common/ColoresCampo.h"
+#include "platform/widgets/Consulta.h"
 #include "common/ui/Foco.h"
 #include "detail/ReglasOperadores.h"
 #include "detail/ui/frmMostrarOperadores.h"
@@ -138,13 +139,13 @@ TEST_F(Operadores, TheIndustryRegistrationFollowsTheRegisterParts) {
     EXPECT_FALSE(f->fpRegistroInd->isEnabled());
     EXPECT_EQ(f->fpRegistroInd->colorFondo(), colorDeCampo(kColorNormal));
 
-    // Shown: every input disabled, the industry registration of a numbered operator too.
+    // Shown: every input only looked at, the industry registration of a numbered operator too.
     auto v = operador(true, ModoDetalle::Ver);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Detalle del Operador Manipulador"));
     EXPECT_EQ(v->fpRegistroInd->text(), QStringLiteral("RI-1"));
     for (QWidget* w : std::initializer_list<QWidget*>{v->fpCodProv, v->fpResto, v->fpNombre,
                                                       v->fpCantidad, v->fpUnidad, v->fpRegistroInd})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(enConsulta(w)) << w->objectName().toStdString();
 }
 
 TEST_F(Operadores, ARowLoadsItsPartsAndIsWrittenBackWithTheRegionsCommunity) {

@@ -3,6 +3,7 @@
 #include "RejillasApi.h"
 
 #include "common/Detalle.h"
+#include "platform/widgets/Consulta.h"
 #include "common/ui/frmLookUp.h"
 #include "detail/ServiciosExplotacion.h"
 #include "detail/ui/CamposUbicacion.h"
@@ -88,8 +89,8 @@ TEST_F(ParcelasAgrupacion, AStoredRowOpensInItsFieldsWithTheRequestsLists) {
 
     auto v = parcela(ModoDetalle::Ver);
     EXPECT_EQ(v->windowTitle(), u("Detalle de la Parcela"));
-    EXPECT_FALSE(v->fpCodPrv->isEnabled());
-    EXPECT_FALSE(v->cboUHC->isEnabled());
+    EXPECT_TRUE(enConsulta(v->fpCodPrv));
+    EXPECT_TRUE(enConsulta(v->cboUHC));
     EXPECT_TRUE(v->cmdAceptar->isEnabled());
 }
 

@@ -1,6 +1,7 @@
 #include "Detalles.h"
 
 #include "common/ColoresCampo.h"
+#include "platform/widgets/Consulta.h"
 #include "common/ui/Foco.h"
 #include "detail/ReglasProductor.h"
 #include "detail/ui/frmMostrarProductores.h"
@@ -162,8 +163,8 @@ TEST_F(Productores, UnaPersonaJuridicaGuardadaAbreConLosApellidosDeshabilitados)
     auto g = productor(ModoDetalle::Ver, 1);
     EXPECT_EQ(g->windowTitle(), QStringLiteral("Detalle del Productor"));
     EXPECT_TRUE(g->optPerFisica->isChecked());
-    EXPECT_FALSE(g->fpApell1->isEnabled());
-    EXPECT_FALSE(g->fraTipoPersona->isEnabled());
+    EXPECT_TRUE(enConsulta(g->fpApell1));
+    EXPECT_TRUE(enConsulta(g->optPerFisica));
 }
 
 // The person type is one Tab stop, on the stored person's option: Shift+Tab back from "En

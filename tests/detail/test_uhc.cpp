@@ -1,6 +1,7 @@
 #include "Detalles.h"
 
 #include "detail/ui/frmMostrarUHC.h"
+#include "platform/widgets/Consulta.h"
 #include "platform/widgets/CampoTexto.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(UHC, UnaRejillaDeUnaFilaMuestraEsaFilaAunqueNingunaSeaLaActual) {
         test::conModal([&] { VerDetalle(r(RejillaUHC), f, cambio, modo); },
                        [&](QWidget*) {
                            mostrada = f.fpDescrip->text();
-                           habilitada = f.fpObserv->isEnabled();
+                           habilitada = f.fpObserv->isEnabled() && !enConsulta(f.fpObserv);
                            QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
                        });
         EXPECT_EQ(mostrada, QStringLiteral("UNICA")) << modo;
@@ -126,12 +127,12 @@ TEST_F(UHC, UnCambioRepetidoEscribeLoDemasYElCancelarDejaLaFilaComoEstaba) {
         0);
 }
 
-TEST_F(UHC, VerDeshabilitaLosCamposYAceptarReescribeLaFilaSinTocarSuEstado) {
+TEST_F(UHC, VerDejaLosCamposSoloParaMirarYAceptarReescribeLaFilaSinTocarSuEstado) {
     r(RejillaUHC).ponFilaActual(1);
     auto f = uhc(ModoDetalle::Ver, false);
     cargar(*f);
-    EXPECT_FALSE(f->fpDescrip->isEnabled());
-    EXPECT_FALSE(f->fpObserv->isEnabled());
+    EXPECT_TRUE(enConsulta(f->fpDescrip));
+    EXPECT_TRUE(enConsulta(f->fpObserv));
     EXPECT_TRUE(f->cmdAceptar->isEnabled());
     f->cmdAceptar_Click();
     EXPECT_EQ(f->result(), QDialog::Accepted);

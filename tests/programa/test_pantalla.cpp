@@ -27,6 +27,7 @@
 #include "platform/report/Informe.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/Consulta.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "platform/widgets/VistaTabla.h"
 #include "platform/shell/InteraccionQt.h"
@@ -183,17 +184,28 @@ QList<QWidget*> paradasTab(QWidget* ventana) {
     return paradas;
 }
 
+// What is placed for reading: the outermost frame holding the control and not the other one
+// (a frame is read whole, as the cycles of a greenhouse side by side), else the control.
+QWidget* leido(QWidget* w, const QWidget* otro, const QWidget* ventana) {
+    QWidget* r = w;
+    for (QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (qobject_cast<QGroupBox*>(p) && !p->isAncestorOf(otro)) r = p;
+    return r;
+}
+
 // Read before: on a line above, or on the same line (the two overlap in height) to the left.
 bool leidoAntes(QWidget* a, QWidget* b, QWidget* ventana) {
-    const QRect ra(a->mapTo(ventana, QPoint(0, 0)), a->size());
-    const QRect rb(b->mapTo(ventana, QPoint(0, 0)), b->size());
+    QWidget* pa = leido(a, b, ventana);
+    QWidget* pb = leido(b, a, ventana);
+    const QRect ra(pa->mapTo(ventana, QPoint(0, 0)), pa->size());
+    const QRect rb(pb->mapTo(ventana, QPoint(0, 0)), pb->size());
     if (ra.top() <= rb.bottom() && rb.top() <= ra.bottom()) return ra.left() < rb.left();
     return ra.top() < rb.top();
 }
 
 // On every page, Tab goes round the fields in the order they are read: once round the
 // window it has gone back up (or left) only once; and it never stops at a box only the
-// program fills.
+// program fills, but in a window only looked at, where every box is read.
 void tabulacion(QWidget* ventana, const QString& nombre) {
     SCOPED_TRACE(nombre.toStdString());
     cadaPagina(ventana, [&] {
@@ -203,7 +215,7 @@ void tabulacion(QWidget* ventana, const QString& nombre) {
         for (qsizetype i = 0; i < paradas.size(); ++i) {
             QWidget* w = paradas[i];
             orden << w->objectName();
-            if (auto* campo = qobject_cast<QLineEdit*>(w))
+            if (auto* campo = qobject_cast<QLineEdit*>(w); campo && !enConsulta(campo))
                 EXPECT_FALSE(campo->isReadOnly()) << w->objectName().toStdString();
             if (leidoAntes(paradas[(i + 1) % paradas.size()], w, ventana)) ++atras;
         }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -279,6 +280,31 @@ bool abreVentana(const std::function<void()>& accion) {
     vigia.start(20);
     accion();
     return abierta;
+}
+
+namespace {
+
+// Where the window system's keys go: an open popup, else the control with the focus.
+QWidget* receptorTeclas() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+}  // namespace
+
+void mantenerAlt(Qt::Key letra, int repeticiones, const std::function<QWidget*()>& destino) {
+    const QString texto = QString(QChar(QTest::keyToAscii(letra))).toLower();
+    const auto enviar = [&](bool pulsada, int codigo, Qt::KeyboardModifiers m, const QString& t,
+                            bool repetida) {
+        if (QWidget* w = destino ? destino() : receptorTeclas())
+            QTest::simulateEvent(w, pulsada, codigo, m, t, repetida);
+        QApplication::processEvents();
+    };
+    enviar(true, Qt::Key_Alt, Qt::AltModifier, {}, false);
+    for (int i = 0; i <= repeticiones; ++i) enviar(true, letra, Qt::AltModifier, texto, i > 0);
+    enviar(false, letra, Qt::AltModifier, texto, false);
+    enviar(false, Qt::Key_Alt, Qt::NoModifier, {}, false);
 }
 
 }  // namespace pi::test

@@ -267,6 +267,23 @@ TEST_F(Buscadores, EnterEnLaCajaDeBusquedaBuscaAunqueEsteVacia) {
     });
 }
 
+// "Buscar ahora" held down by its letter searches once, at the press, not at every repeat.
+TEST_F(Buscadores, BuscarAhoraMantenidoPorSuLetraBuscaUnaVez) {
+    provincias([&](QWidget* v) {
+        buscar(v, "zzz");
+        auto* txt = v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+        txt->setText(QStringLiteral("zam"));
+        txt->setFocus();
+        int busquedas = 0;
+        QObject::connect(v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora")),
+                         &QPushButton::clicked, [&] { ++busquedas; });
+        test::mantenerAlt(Qt::Key_B, 20);
+        EXPECT_EQ(busquedas, 1);
+        EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({"Zamora"}));
+        QTest::keyClick(txt, Qt::Key_Escape);
+    });
+}
+
 // In every picker, as the keys come to the focused control: Enter in the search box searches
 // and keeps the search, Enter on the keep-loaded box does nothing, and Enter on a row of the
 // search's list chooses it.

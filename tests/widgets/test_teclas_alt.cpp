@@ -410,4 +410,58 @@ TEST(BotonesAcceso, AButtonsLetterActsBeforeTheKeysTypedAfterIt) {
     }
 }
 
+// A letter held down past the repeat delay acts once, at its press. Its repeats do nothing: not
+// in the window under the dialog the press closed, whose tab with the letter stays where it
+// was, nor in the menu the press opened, whose entry with the letter is not run.
+TEST(BotonesAcceso, AHeldLetterActsOnceAtItsPress) {
+    test::GuionInstalado guion;
+    QMainWindow ventana;
+    int eliminados = 0;
+    QObject::connect(ventana.menuBar()
+                         ->addMenu(QStringLiteral("&Edición"))
+                         ->addAction(QStringLiteral("&Eliminar")),
+                     &QAction::triggered, [&] { ++eliminados; });
+    auto* pestanas = new QTabWidget(&ventana);
+    auto* campo = new QLineEdit;
+    pestanas->addTab(campo, QStringLiteral("Datos del &Titular"));
+    pestanas->addTab(new QWidget, QStringLiteral("&Actividades"));
+    ventana.setCentralWidget(pestanas);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    campo->setFocus();
+    // The keyboard goes to the window left on top once the dialog has closed.
+    const auto foco = [&] {
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(
+                QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &ventana);
+        return QApplication::focusWidget();
+    };
+    int aceptados = 0;
+    QDialog dialogo(&ventana);
+    auto* capa = new QVBoxLayout(&dialogo);
+    capa->addWidget(new QLineEdit(&dialogo));
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &dialogo);
+    capa->addWidget(aceptar);
+    QObject::connect(aceptar, &QPushButton::clicked, [&] {
+        ++aceptados;
+        dialogo.accept();
+    });
+    test::conModal([&] { dialogo.exec(); },
+                   [&](QWidget*) {
+                       dialogo.findChild<QLineEdit*>()->setFocus();
+                       test::mantenerAlt(Qt::Key_A, 20, foco);
+                   });
+    EXPECT_EQ(aceptados, 1);
+    EXPECT_EQ(pestanas->currentIndex(), 0);
+    QApplication::setActiveWindow(&ventana);
+    campo->setFocus();
+    test::mantenerAlt(Qt::Key_E, 20);
+    EXPECT_EQ(eliminados, 0);
+    QWidget* menu = QApplication::activePopupWidget();
+    EXPECT_NE(menu, nullptr) << "the press did not open the menu";
+    if (menu) menu->close();
+    EXPECT_EQ(guion->pitidos(), 0);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/widgets/CampoEntero.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Consulta.h"
 #include "platform/widgets/RejillaTabla.h"
 
 #include <QAbstractButton>
@@ -88,6 +89,7 @@ bool campoEnFocoRechaza(QWidget* ventana) {
     QWidget* foco = QApplication::focusWidget();
     if (!foco || (ventana && foco->window() != ventana)) return false;
     for (QWidget* w = foco; w; w = w->parentWidget()) {
+        if (enConsulta(w)) return false;  // nothing typed to check
         if (auto* rejilla = qobject_cast<RejillaTabla*>(w))
             return !rejilla->edicionEnCursoAdmitida();
         std::function<void(bool&)>* validar = nullptr;

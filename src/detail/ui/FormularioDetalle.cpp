@@ -7,6 +7,7 @@
 #include "common/ui/Foco.h"
 #include "common/ui/Validacion.h"
 #include "platform/widgets/CampoTexto.h"
+#include "platform/widgets/Consulta.h"
 #include "platform/widgets/Estilo.h"
 
 #include <QFormLayout>
@@ -125,6 +126,9 @@ void FormularioDetalle::Form_Load() {
         bEditado = false;
         AsignarContextoAyuda(*this);
         cargarControles();
+        // A row only viewed is still read field by field: every value a Tab stop, none
+        // changeable.
+        if (modo() == ModoDetalle::Ver) ponEnConsulta(this);
         adjustSize();
         // A design width scaled to the font as the grids' columns are, so that they keep their
         // room.

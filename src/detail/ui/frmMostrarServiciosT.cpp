@@ -11,6 +11,7 @@
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/CasillaVariasLineas.h"
+#include "platform/widgets/Consulta.h"
 #include "platform/widgets/Estilo.h"
 #include "platform/widgets/RejillaTabla.h"
 
@@ -226,6 +227,8 @@ void frmMostrarServiciosT::mostrar() {
     tlbCursos->setEnabled(cursos);
     // Viewing only: no date typed in, no cell button.
     if (jgrCursos->permitirEditar() != cursos) jgrCursos->ponPermitirEditar(cursos);
+    // What the state switched off is only looked at still.
+    if (modo() == ModoDetalle::Ver) ponEnConsulta(this);
     mostrando_ = false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/CampoTexto.h"
 
 #include "platform/text/Ansi.h"
+#include "platform/widgets/Consulta.h"
 #include "platform/widgets/Estilo.h"
 
 #include <QAction>
@@ -86,12 +87,12 @@ void CampoTexto::pintar() {
 void CampoTexto::changeEvent(QEvent* evento) {
     QLineEdit::changeEvent(evento);
     if (evento->type() == QEvent::ReadOnlyChange)
-        setFocusPolicy(isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+        setFocusPolicy(isReadOnly() && !enConsulta(this) ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 void CampoTexto::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F4 && !(evento->modifiers() & Qt::AltModifier)) {
-        if (tieneBoton()) {
+        if (tieneBoton() && boton_->isEnabled()) {
             evento->accept();
             emit botonPulsado();
             return;
@@ -107,7 +108,7 @@ void CampoTexto::keyPressEvent(QKeyEvent* evento) {
     const bool atajo =
         (evento->modifiers() & Qt::ControlModifier) && !(evento->modifiers() & Qt::AltModifier);
     const int tecleado = atajo || evento->key() == Qt::Key_Escape ? 0 : codigoCaracter(evento);
-    if (tecleado != 0 && alPulsarTecla) {
+    if (tecleado != 0 && alPulsarTecla && !enConsulta(this)) {
         int codigo = tecleado;
         sinFallos(this, QStringLiteral("_KeyPress"), [&] { alPulsarTecla(codigo); });
         if (codigo == 0) {
@@ -171,14 +172,15 @@ void CampoTexto::dropEvent(QDropEvent* evento) {
     evento->setAccepted(copia.isAccepted());
 }
 
+// Only looked at, the field has nothing to check or to react to on its way in or out.
 void CampoTexto::focusInEvent(QFocusEvent* evento) {
     QLineEdit::focusInEvent(evento);
-    if (salida_.entrada(evento)) emit focoRecibido();
+    if (!enConsulta(this) && salida_.entrada(evento)) emit focoRecibido();
 }
 
 void CampoTexto::focusOutEvent(QFocusEvent* evento) {
     QLineEdit::focusOutEvent(evento);
-    if (salida_.salida(this, evento)) emit focoPerdido();
+    if (!enConsulta(this) && salida_.salida(this, evento)) emit focoPerdido();
 }
 
 }  // namespace pi

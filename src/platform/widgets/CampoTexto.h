@@ -14,7 +14,8 @@ namespace pi {
 
 // The single-line edit field of the forms: maximum length (QLineEdit's), digits-only input,
 // read-only mode (a box the program fills: a click may still select its text, Tab passes it
-// by), a lookup button (also F4, not with Alt), back colours for the normal and
+// by; in a window only looked at, ponEnConsulta, a Tab stop that runs none of its handlers), a
+// lookup button (also F4, not with Alt; off, neither), back colours for the normal and
 // empty states, a Tag, and the Validate-then-LostFocus sequence on leaving.
 // Events: textChanged (typed or set by the program), teclaPulsada, botonPulsado,
 // alValidar, focoRecibido, focoPerdido.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Interaccion.h"
 #include "platform/widgets/BarraHerramientas.h"
+#include "platform/widgets/Consulta.h"
 #include "platform/widgets/Controles.h"
 
 #include <QAbstractButton>
@@ -54,9 +55,16 @@ bool activa(const BarraHerramientas* barra, const QAction* herramienta) {
 
 bool teclaAlt(QObject* objeto, QKeyEvent* k, bool reclamo) {
     auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || !esAltConCaracter(k)) return false;
+    // Held down, the letter acted at its press: its repeats are nobody's, neither a shortcut's
+    // (a button, a tab, a menu) nor a widget's, also once the press closed the window and the
+    // focus is in another (the letter would act there too).
+    if (k->isAutoRepeat()) {
+        k->accept();
+        return true;
+    }
     // An open menu takes its letters with or without Alt.
-    if (!w || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w) || !esAltConCaracter(k))
-        return false;
+    if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) return false;
     QWidget* ventana = w->window();
     QWidget* foco = QApplication::focusWidget();
     if (foco && foco->window() != ventana) foco = nullptr;
@@ -80,7 +88,6 @@ bool teclaAlt(QObject* objeto, QKeyEvent* k, bool reclamo) {
         barra = barraReciente(ventana, tecla);
         herramienta = barra ? barra->herramientaDeTecla(tecla) : nullptr;
     }
-    if (k->isAutoRepeat()) return true;  // held down, the key acts once
     if (!activa(barra, herramienta) || !barra->pulsarTecla(tecla)) interaccion().pitido();
     return true;
 }
@@ -95,7 +102,10 @@ class BotonAlInstante : public QObject {
         auto* boton = qobject_cast<QAbstractButton*>(objeto);
         const auto* atajo = static_cast<QShortcutEvent*>(evento);
         // A letter two buttons share still moves the focus between them, as the toolkit does.
-        if (!boton || atajo->isAmbiguous() || atajo->key() != boton->shortcut()) return false;
+        // A box only looked at takes the focus, not a click (ponEnConsulta).
+        if (!boton || atajo->isAmbiguous() || atajo->key() != boton->shortcut() ||
+            enConsulta(boton))
+            return false;
         if (boton->isCheckable() && (boton->focusPolicy() & Qt::ClickFocus))
             boton->setFocus(Qt::ShortcutFocusReason);
         boton->click();

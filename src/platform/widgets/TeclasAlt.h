@@ -37,8 +37,9 @@ int teclaDeTitulo(const QString& titulo);
 // A tool found disabled, or a key nobody has, types nothing in any field, cell or list and
 // beeps. Tools of one toolbar sharing the letter take the focus in turn
 // (BarraHerramientas::pulsarTecla). A button's own letter clicks it on the press, so the keys
-// typed after it go to whatever has the focus once it has acted. Installing it again does
-// nothing.
+// typed after it go to whatever has the focus once it has acted. A letter held down acts once,
+// at its press: the key's repeats do nothing, wherever the focus then is. Installing it again
+// does nothing.
 void InstalarTeclasAlt();
 
 }  // namespace pi
