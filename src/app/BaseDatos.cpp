@@ -18,6 +18,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace pi {
 
 namespace {
@@ -99,6 +103,21 @@ QString sClaveNoAbre(const QString& ruta) {
 const QString kMarcaCompactacion = QStringLiteral("PI_COMPACTA_");
 const QStringList kAnexosMotor = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                   QStringLiteral("-shm")};
+
+// The copy gets the database's permissions through its descriptor: a link put at its name
+// meanwhile changes no file elsewhere.
+void darPermisosDe(const QString& origen, const QString& copia) {
+    QString motivo;
+    const int fd = abrirSinEnlace(copia, O_RDONLY, &motivo);
+    if (fd < 0)
+        throw db::Error(
+            errores::AccesoRuta,
+            QStringLiteral("No se puede abrir '%1': %2").arg(rutaParaMostrar(copia), motivo));
+    struct stat datos {};
+    if (::stat(QFile::encodeName(origen).constData(), &datos) == 0)
+        ::fchmod(fd, datos.st_mode & 0777);
+    ::close(fd);
+}
 
 void informarFalloCompactacion(bool bSinPreguntar, long numero, const QString& motivo) {
     const QString texto =
@@ -234,7 +253,7 @@ void CompactarBaseDatos(bool bSinPreguntar, const PasosCompactacion& pasos) {
     try {
         pasos.copiar(origen, copia, clave);
         pasos.verificar(copia, clave);
-        QFile::setPermissions(copia, QFile::permissions(origen));
+        darPermisosDe(origen, copia);
         pasos.reemplazar(copia, origen);
         compactada = true;
     } catch (const db::Error& e) {

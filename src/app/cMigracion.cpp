@@ -30,10 +30,7 @@ bool OperacionesFichero::existe(const QString& ruta) {
 }
 
 bool OperacionesFichero::copiar(const QString& origen, const QString& destino, QString* motivo) {
-    if (!copiarFichero(origen, destino, motivo)) return false;
-    QFile::setPermissions(destino,
-                          QFile::permissions(destino) | QFile::ReadOwner | QFile::WriteOwner);
-    return true;
+    return copiarFichero(origen, destino, motivo, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 bool OperacionesFichero::reemplazar(const QString& origen, const QString& destino,

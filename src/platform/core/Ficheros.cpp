@@ -146,7 +146,8 @@ bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo) {
     return true;
 }
 
-bool copiarFichero(const QString& origen, const QString& destino, QString* motivo) {
+bool copiarFichero(const QString& origen, const QString& destino, QString* motivo,
+                   QFile::Permissions anadidos) {
     QFile fuente(origen);
     if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, motivoFallo(fuente, origen));
     if (QFileInfo::exists(destino))
@@ -170,7 +171,7 @@ bool copiarFichero(const QString& origen, const QString& destino, QString* motiv
         if (!escribirEntero(copia, bloque))
             return fallar(motivo, motivoFallo(copia, destino));
     }
-    copia.setPermissions(fuente.permissions());
+    copia.setPermissions(fuente.permissions() | anadidos);
     if (!copia.colocar(destino)) return fallar(motivo, motivoFallo(copia, destino));
     return true;
 }

@@ -79,8 +79,10 @@ class FicheroEntero : public QFile {
 
 // Copies origen to a destino that does not exist yet, through a file beside destino that takes
 // its name only once whole; on failure no part of destino is left and `motivo` says why
-// (textoSinEspacio(destino) for want of space). The copy keeps origen's permissions.
-bool copiarFichero(const QString& origen, const QString& destino, QString* motivo);
+// (textoSinEspacio(destino) for want of space). The copy keeps origen's permissions, with
+// `anadidos` besides (given before it takes its name: a link put there meanwhile gets none).
+bool copiarFichero(const QString& origen, const QString& destino, QString* motivo,
+                   QFile::Permissions anadidos = {});
 
 // Work files: a file written whole in `carpeta` before it takes another's place is named
 // `marca`, 32 lowercase hexadecimal digits and ".tmp", a name only the program gives. What a
