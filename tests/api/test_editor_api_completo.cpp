@@ -191,9 +191,9 @@ TEST_F(EditorApiCompleto, PrintAndListingOfAGroupingReachThePdfAndNoParcelsListN
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// The toolbar's print whose form cannot read its data (here the presented document's place in
-// the type's list): the check and the silent export pass, the form's error is reported, and no
-// preview opens nor anything is printed.
+// The toolbar's print whose data cannot be read (here the type's list of documents, which the
+// silent export reads for the documents' marks before the form reads each presented
+// document's place in it): the error is reported, and no preview opens nor anything is printed.
 TEST_F(EditorApiCompleto, APrintWhoseFormFailsToReadShowsAndPrintsNothing) {
     base.bd().exec(
         u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION) "
@@ -203,7 +203,8 @@ TEST_F(EditorApiCompleto, APrintWhoseFormFailsToReadShowsAndPrintsNothing) {
     ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
     f.estado().lMinProductores = 1;
     base.bd().exec(u("DROP TABLE ESQUELETOS_DOCS"));
-    guion->esperaError(u("rptReconocimAPIsUniones LeerDocumentos"));
+    guion->esperaError(u("Funciones ExportaDocumentos"))
+        .esperaMensaje(u("No es posible imprimir los datos de la solicitud"));
     QFile::remove(pdf_);
     EXPECT_FALSE(test::abreVentana([&] { herramienta("ID_Imprimir"); }));
     guion->verificar();

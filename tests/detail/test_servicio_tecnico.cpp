@@ -155,7 +155,8 @@ TEST(ServicioTecnico, TheChecksOfAcceptInTheirOrder) {
     curso("201", {}, "");
     falla("Debe rellenar la fecha de los cursos.", "jgrCursos");
     cursos.matriz(cursos.columna(u("F_CURSO")), 1) = u("01/03/2020");
-    falla("Debe rellenar el Centro de los cursos.", "jgrCursos");
+    falla("Debe rellenar el Centro de los cursos: el curso 201 del 01/03/2020 no lo tiene.",
+          "jgrCursos");
     cursos.matriz(cursos.columna(u("KEVO")), 1) = u("CENTRO");
     curso("9", {}, "");
     falla("No pueden existir dos cursos iguales.", "jgrCursos");

@@ -22,6 +22,8 @@ INSERT INTO CURSOS VALUES ('01', 'O', 'Curso básico', 'Centro Norte', NULL),
                           ('9', 'M', 'Otros cursos', NULL, 'Sin fecha'),
                           ('20', 'M', 'Manipulación', NULL, 'Prácticas');
 INSERT INTO KEVOS VALUES (3, 'Escuela Agraria', 41, 5), (1, 'Aula Móvil', 29, 3);
+INSERT INTO TITULACIONES (C_TITULACION, D_TITULACION) VALUES ('T1', 'Ingeniero Agrónomo'),
+                                                        ('T2', 'Ingeniero Técnico'), ('T3', 'Técnico');
 
 -- Operator requests of kind O (1 and 5) and M (2), a grouping's recognition (3), a union (4).
 INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, C_TIPO_SOLICITUD, T_TIPO_ACTIVIDAD, T_CIFNIF_TIT) VALUES
