@@ -49,7 +49,7 @@ inline QString enFoco() {
 }
 
 // Each tab page of the window shown in turn (every page of a tab control inside a page too).
-void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar) {
+inline void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar) {
     const QList<QTabWidget*> pestanas = ventana->findChildren<QTabWidget*>();
     std::function<void(qsizetype)> nivel = [&](qsizetype k) {
         if (k == pestanas.size()) return comprobar();

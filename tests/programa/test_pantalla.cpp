@@ -200,8 +200,9 @@ void tabulacion(QWidget* ventana, const QString& nombre) {
         for (qsizetype i = 0; i < paradas.size(); ++i) {
             QWidget* w = paradas[i];
             orden << w->objectName();
-            if (auto* campo = qobject_cast<QLineEdit*>(w))
+            if (auto* campo = qobject_cast<QLineEdit*>(w)) {
                 EXPECT_FALSE(campo->isReadOnly()) << w->objectName().toStdString();
+            }
             if (leidoAntes(paradas[(i + 1) % paradas.size()], w, ventana)) ++atras;
         }
         EXPECT_LE(atras, 1) << orden.join(QLatin1Char(' ')).toStdString();
@@ -236,10 +237,11 @@ void alcanzables(QWidget* ventana) {
         EXPECT_TRUE(dentro.contains(r) && ventana->rect().contains(r))
             << c->metaObject()->className() << " " << c->objectName().toStdString() << " at "
             << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
-        if (auto* rejilla = qobject_cast<RejillaTabla*>(c))
+        if (auto* rejilla = qobject_cast<RejillaTabla*>(c)) {
             EXPECT_GE(rejilla->viewport()->height(),
                       2 * rejilla->verticalHeader()->defaultSectionSize())
                 << c->objectName().toStdString();
+        }
     }
 }
 
@@ -883,8 +885,9 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
                 EXPECT_FALSE(esClaveInterna(nombre, w))
                     << control << " is named \"" << nombre.toStdString() << "\"";
                 const QString marco = tituloDeMarcoCompartido(w, ventana);
-                if (esCampo(w) && !marco.isEmpty())
+                if (esCampo(w) && !marco.isEmpty()) {
                     EXPECT_NE(nombre, marco) << control << " is named by its frame";
+                }
             }
             // The tabs a tab bar shows.
             for (QTabBar* barra : ventana->findChildren<QTabBar*>()) {
