@@ -57,7 +57,10 @@ void BM_CompactarFrenteAVacuum(benchmark::State& state) {
     const QString modelo = dir.filePath(QStringLiteral("modelo.mdb"));
     crearModelo(modelo);
     fijarCarpetaPrograma(dir.path());
-    escribirClaveBaseDatos(dir.path(), kClave);
+    if (const QString motivo = escribirClaveBaseDatos(dir.path(), kClave); !motivo.isEmpty()) {
+        state.SkipWithError(motivo.toStdString().c_str());
+        return;
+    }
     const QString piMdb = dir.filePath(QStringLiteral("pi.mdb"));
     const QString vacuum = dir.filePath(QStringLiteral("vacuum.mdb"));
     double totalCompactar = 0, totalVacuum = 0;

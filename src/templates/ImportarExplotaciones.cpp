@@ -320,8 +320,8 @@ void LectorExplotaciones::fila(FilaImportacion& fila, std::span<QVariant> celdas
 
     // The surface, a number as the savers read it, and its unit.
     const QString& textoSuperficie = v[fSuperficie];
-    const std::optional<double> superficie =
-        textoSuperficie.size() <= 22 ? leerSuperficiePlantilla(textoSuperficie) : std::nullopt;
+    std::optional<double> superficie;
+    if (textoSuperficie.size() <= 22) superficie = leerSuperficiePlantilla(textoSuperficie);
     if (!superficie) fila.error(QStringLiteral("ERROR SUPERFICIE"));
     if (textoSuperficie == t_.cero) fila.error(QStringLiteral("ERROR SUPERFICIE A CERO"));
 

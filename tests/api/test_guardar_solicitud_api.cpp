@@ -116,8 +116,9 @@ TEST_F(GuardarApi, EachHeaderRuleRefusesWithItsFieldAndMessageAndStoresNothing) 
         EXPECT_EQ(cambios(), antes);
         // The form shows legal persons only: the surnames never take the focus.
         QWidget* foco = QApplication::focusWidget();
-        if (!f.control(c.control)->isHidden())
+        if (!f.control(c.control)->isHidden()) {
             EXPECT_EQ(foco ? foco->objectName() : QString(), QString::fromLatin1(c.control));
+        }
         EXPECT_TRUE(f.estado().bCambioSolicitud());
         EXPECT_TRUE(f.tlbSolicitantes->herramientaHabilitada(QStringLiteral("ID_Guardar")));
         EXPECT_TRUE(gValidacionCorrecta);

@@ -12,6 +12,7 @@
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
 #include "support/EditorGuion.h"
+#include "platform/text/Ansi.h"
 #include "templates/Plantillas.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlcipher/sqlite3.h>
@@ -182,8 +184,12 @@ TEST_F(SeccionesApi_, AKeyIsRefusedOnceForEachOtherRowHoldingIt) {
         const bool aceptado = MeteValorR(r, u(c.clave), u(c.valor));
         EXPECT_EQ(aceptado, c.veces == 0);
         EXPECT_EQ(gValidacionCorrecta, c.veces == 0);
-        if (!c.mensaje.isEmpty()) EXPECT_EQ(mensajes(c.mensaje) - antesMensajes, c.veces);
-        if (c.veces > 0) EXPECT_EQ(vDameValorCelda(r, u(c.clave)), antes);
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(mensajes(c.mensaje) - antesMensajes, c.veces);
+        }
+        if (c.veces > 0) {
+            EXPECT_EQ(vDameValorCelda(r, u(c.clave)), antes);
+        }
         gValidacionCorrecta = true;
     }
 }
@@ -537,6 +543,48 @@ TEST_F(SeccionesApi_, TemplatesAtAnyTimeDownloadsOnlyOfASavedRequestWithRows) {
     guion->verificar();
     QDir dir(carpeta);
     EXPECT_FALSE(dir.entryList({u("*G33333333*")}).isEmpty());
+}
+
+// The parcels' template and download over a file of that name the user filled: asked, "No"
+// keeps it byte for byte, "Sí" replaces it.
+TEST_F(SeccionesApi_, AFilledParcelsTemplateIsReplacedOnlyWhenTheUserSaysSo) {
+    QTemporaryDir dir;
+    auto f = abrir(2);
+    const struct {
+        const char* herramienta;
+        const char* fichero;
+        const char* exito;
+    } casos[] = {
+        {"ID_CREARPLANTILLA", "PA_API.xls",
+         "La plantilla de Parcelas se ha descargado correctamente"},
+        {"ID_DescargarDatosPar", "PA_APIG33333333.xls",
+         "Los datos de Parcelas se han descargado correctamente"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        const QString nombre = u(c.fichero);
+        const QString ruta = dir.filePath(nombre);
+        const QByteArray rellena = "Plantilla\r\n41\t905\t1\t2\t3\tHAS.\t14\t1\r\n";
+        ASSERT_TRUE(test::escribirFichero(ruta, rellena));
+        const QString pregunta = u("Ya existe el fichero «") + nombre + u("»");
+        guion->esperaCarpeta(dir.path())
+            .esperaMensaje(pregunta, u("N"))
+            .esperaMensaje(u("El usuario ha cancelado la operación."));
+        pulsar(*f, RejillaParcelas, c.herramienta);
+        guion->verificar();
+        EXPECT_EQ(test::leerFichero(ruta), rellena);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{nombre});
+
+        guion->esperaCarpeta(dir.path())
+            .esperaMensaje(pregunta, u("S"))
+            .esperaDocumento(nombre)
+            .esperaMensaje(u(c.exito));
+        pulsar(*f, RejillaParcelas, c.herramienta);
+        guion->verificar();
+        EXPECT_TRUE(
+            test::leerFichero(ruta).startsWith(text::aAnsi(tipoPlantilla(2)->titulo) + "\r\n"));
+        ASSERT_TRUE(QFile::remove(ruta));
+    }
 }
 
 // Alt with a tool's letter, as the keyboard sends it to the window: the section that holds the

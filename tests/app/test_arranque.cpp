@@ -396,9 +396,13 @@ TEST_F(Arranque, ALockFileThatCannotBeHadIsExplainedByItsRealCause) {
                 "No se puede comprobar si el programa ya está abierto en esta carpeta (") +
             bloqueo + QStringLiteral(": ") + QString::fromUtf8(c.causa) + QStringLiteral(").");
         guion->esperaMensaje(mensaje);
-        if (c.comoOtro) ASSERT_EQ(::seteuid(65534), 0);
+        if (c.comoOtro) {
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
         const bool migrada = arrancarHastaElFin();
-        if (c.comoOtro) ASSERT_EQ(::seteuid(0), 0);
+        if (c.comoOtro) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
         EXPECT_FALSE(migrada);
         EXPECT_EQ(guion->llamadas().back().texto, mensaje);
         EXPECT_FALSE(gBaseDatos);

@@ -314,7 +314,7 @@ TEST_F(BaseDatos, ACompactionRemovesTheWorkFilesOfKilledOnesAndNothingElse) {
     CompactarBaseDatos(true);
     EXPECT_TRUE(gBaseDatos);
     QStringList quedan = QDir(carpeta.ruta()).entryList(QDir::Files, QDir::Name);
-    for (const QString& f : {"Errores.log", "pi.ini", "pi.mdb"}) quedan.removeAll(f);
+    for (const char* f : {"Errores.log", "pi.ini", "pi.mdb"}) quedan.removeAll(QLatin1String(f));
     QStringList esperados = ajenos;
     esperados.sort();
     EXPECT_EQ(quedan, esperados);

@@ -434,7 +434,7 @@ TEST_F(Choque, ASigtermWhileTheRealProgramMigratesEndsItAndTheNextStartFinishesT
     ASSERT_TRUE(teclado.valido());
     QTemporaryDir temporal;
     QProcess programa;
-    test::iniciarPrograma(programa, carpeta.ruta(), temporal.path(), {&teclado, {}});
+    test::iniciarPrograma(programa, carpeta.ruta(), temporal.path(), {&teclado, {}, {}});
     ASSERT_TRUE(programa.waitForStarted(30000));
     // Enter answers "Sí", the question's default button, once the question is up; the work copy
     // appears as the migration starts.
@@ -442,7 +442,7 @@ TEST_F(Choque, ASigtermWhileTheRealProgramMigratesEndsItAndTheNextStartFinishesT
     for (int i = 0; i < 300 && !QFile::exists(trabajo) && programa.state() != QProcess::NotRunning;
          ++i) {
         teclado.pulsar(KEY_ENTER);
-        QTest::qWaitFor([&] { return QFile::exists(trabajo); }, 200);
+        if (QTest::qWaitFor([&] { return QFile::exists(trabajo); }, 200)) break;
     }
     ASSERT_TRUE(QFile::exists(trabajo)) << "the migration did not start; the program printed:\n"
                                         << programa.readAll().toStdString();

@@ -97,7 +97,9 @@ TEST_F(Shell, WhatTheDesktopCannotOpenIsNamedWholeNeverSilenced) {
         if (!c.mensaje.isEmpty()) guion->esperaMensaje(c.mensaje);
         EXPECT_EQ(bAbrirConPrograma(c.abierto), c.abre);
         guion->verificar();
-        if (!c.mensaje.isEmpty()) EXPECT_EQ(ultima().texto, c.mensaje);
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(ultima().texto, c.mensaje);
+        }
     }
 }
 

@@ -125,7 +125,9 @@ TEST_F(Detalle, UnaRejillaDeUnaSolaFilaSeAbreEnEsaFilaYSinFilaActualNoSeAbre) {
         VerDetalle(rejilla, editor, cambio, ModoDetalle::Ver);
         guion->verificar();
         EXPECT_EQ(editor.llamadas.contains(QStringLiteral("Mostrar")), n == 1) << n;
-        if (n == 1) EXPECT_EQ(editor.filaAlMostrar, 1);
+        if (n == 1) {
+            EXPECT_EQ(editor.filaAlMostrar, 1);
+        }
     }
 }
 

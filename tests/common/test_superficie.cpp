@@ -102,7 +102,9 @@ TEST(Superficie, StoredValuesAndTextsAreReadToTheSixthDecimal) {
         SCOPED_TRACE(c.numero.toString().toStdString());
         const std::optional<Superficie> s = Superficie::de(c.numero, QStringLiteral("HAS."));
         ASSERT_EQ(s.has_value(), c.hectareas.has_value());
-        if (s) EXPECT_EQ(s->texto(), QString::fromUtf8(*c.hectareas));
+        if (s) {
+            EXPECT_EQ(s->texto(), QString::fromUtf8(*c.hectareas));
+        }
     }
     try {
         Superficie::de(1e13, QStringLiteral("M2"));

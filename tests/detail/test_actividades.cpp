@@ -137,7 +137,9 @@ TEST_F(Actividades, SoloElCultivoDeLasActividadesGuardadas) {
         guion->verificar();
         EXPECT_EQ(f->result() == QDialog::Accepted, c.aceptada) << c.solicitud << c.reglamento;
         EXPECT_EQ(r(RejillaActividades).numFilas(), c.aceptada ? 1 : 0);
-        if (!c.aceptada) EXPECT_EQ(QApplication::focusWidget(), f->cboReglamento);
+        if (!c.aceptada) {
+            EXPECT_EQ(QApplication::focusWidget(), f->cboReglamento);
+        }
     }
 }
 

@@ -94,7 +94,9 @@ TEST_F(Explotaciones, TheLayoutFollowsTheRegulationAndTheProduct) {
         for (QGroupBox* g : f->fraCiclo) EXPECT_EQ(g->isVisible(), c.invernadero);
         EXPECT_EQ(f->lblCodParcela->text(), t(c.codigo));
         EXPECT_EQ(f->cboTipoSuperficie->isVisible(), c.tipoSuperficie);
-        if (!c.tipoSuperficie) EXPECT_EQ(f->cboTipoSuperficie->currentText(), t("No definido"));
+        if (!c.tipoSuperficie) {
+            EXPECT_EQ(f->cboTipoSuperficie->currentText(), t("No definido"));
+        }
         EXPECT_EQ(f->fpDigOpc->text(), t("0"));
         EXPECT_FALSE(f->cboProductor->isVisible());
         EXPECT_FALSE(f->editado());

@@ -58,7 +58,9 @@ class MarcasGarantias : public Detalles {
         f.cmdAceptar_Click();
         guion->verificar();
         EXPECT_EQ(f.result() == QDialog::Accepted, mensaje == nullptr);
-        if (foco) EXPECT_EQ(QApplication::focusWidget(), foco);
+        if (foco) {
+            EXPECT_EQ(QApplication::focusWidget(), foco);
+        }
     }
     QVariant celdaG(int fila, const char* clave) { return celda(RejillaGarantias, fila, clave); }
 };

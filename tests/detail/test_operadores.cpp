@@ -92,13 +92,15 @@ TEST_F(Operadores, TheRegisterNumberInTwoPartsAfterTheFixedCommunity) {
             f->cmdAceptar_Click();
             guion->verificar();
             EXPECT_EQ(f->result() == QDialog::Accepted, c.mensaje == nullptr);
-            if (c.foco)
+            if (c.foco) {
                 EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.foco));
+            }
             if (!c.registro) continue;
             EXPECT_EQ(mostrado(manipulador, 3, "C_REGISTRO"), QString::fromLatin1(c.registro));
-            if (manipulador)
+            if (manipulador) {
                 EXPECT_EQ(mostrado(manipulador, 3, "T_REGISTRO_IND"),
                           *c.registro ? QStringLiteral("RI-9") : QString());
+            }
             reponer();
         }
     }

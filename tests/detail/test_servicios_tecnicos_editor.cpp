@@ -416,10 +416,11 @@ TEST_F(ServiciosT, TheEditorFitsALaptopScreenAndTabReadsItsFieldsInOrder) {
                                                           : w->minimumSizeHint().height())
                 << w->objectName().toStdString();
             for (QWidget* otro : controles) {
-                if (otro != w)
+                if (otro != w) {
                     EXPECT_FALSE(sitio(w).intersects(sitio(otro)))
                         << w->objectName().toStdString() << " over "
                         << otro->objectName().toStdString();
+                }
             }
         }
         // The caption with the regulation's citation is read whole, on two lines.

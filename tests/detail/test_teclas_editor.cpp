@@ -218,9 +218,10 @@ TEST_F(TeclasEditor, TheAuditDateTypedIsStoredAndAnEmptiedOneStoresNone) {
         QTest::keyClick(foco, Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), auditoria);
         // Emptied, the field leaves its picker on the last date it held.
-        if (!*c.tecleado)
+        if (!*c.tecleado) {
             ASSERT_EQ(f->control<SelectorFecha>("dtpAuditoria")->valor(),
                       QVariant(QDate(2026, 4, 15)));
+        }
         guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
         principal("ID_Guardar");
         guion->verificar();

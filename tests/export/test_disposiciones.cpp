@@ -198,8 +198,9 @@ TEST(Disposiciones, ValorAlmacenadoComoSuFormateador) {
             const QByteArray directo = construirLineaAnsi(d, UnAlmacenado(v), &rechazo);
             EXPECT_EQ(text::desdeAnsi(directo), general) << caso;
             EXPECT_EQ(texto(rechazo), texto(rechazoGeneral)) << caso;
-            if (!rechazo.campo)
+            if (!rechazo.campo) {
                 EXPECT_EQ(general, QStringLiteral("PRU") + f.formateador(v)) << caso;
+            }
         }
     }
 }

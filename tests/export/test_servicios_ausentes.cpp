@@ -325,9 +325,10 @@ TEST_F(ServiciosAusentes, LasFilasDeSeccionesQueLaVentanaNoMuestraSeEncuentranTo
         }
         // The whole search finds them too, each once (and the kind O sample's parcel of a
         // product it has no activity of).
-        if (c.ventanas.tipoSolicitud == 1)
+        if (c.ventanas.tipoSolicitud == 1) {
             EXPECT_EQ(filasAQuitarAntesDeExportar(bd, c.codigo, c.ventanas).size(),
                       filas.size() + (c.codigo == 10 ? 1 : 0));
+        }
         bd.exec(QStringLiteral("ROLLBACK TO caso; RELEASE caso"));
     }
 }

@@ -133,7 +133,7 @@ const Fila invernadero{{"C_REGLAMENTO", 23},  {"D_REGLAMENTO", "Cultivos de inve
                        {"C_PRODUCTO", "120"}, {"D_PRODUCTO", "Tomate"},
                        {"N_CANTIDAD", 50.0},  {"Modificada", 0}};
 
-Fila con(Fila f, const char* clave, const QVariant& valor) {
+inline Fila con(Fila f, const char* clave, const QVariant& valor) {
     f[QString::fromLatin1(clave)] = valor;
     return f;
 }

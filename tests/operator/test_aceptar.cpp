@@ -55,7 +55,7 @@ TEST(Aceptar, OpensTheEditorCaptionedWithTheChosenTypeAndClosingItShowsTheStartU
         guion->esperaMensaje(QStringLiteral("¿es una API?"), QStringLiteral("N"))
             .esperaMensaje(QStringLiteral("La Solicitud es de"), QStringLiteral("I"));
         // The editor's timer asks them; a loaded machine may take a while to run it.
-        QTest::qWaitFor([&] { return guion->llamadas().size() >= 2u; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guion->llamadas().size() >= 2u; }, 20000));
         EXPECT_EQ(guion->llamadas().size(), 2u);
 
         // The modality chosen marked the new request changed.

@@ -254,7 +254,9 @@ TEST_F(Comprobar, EachRuleRefusesWithItsMessageAndTabAndStopsTheRest) {
         const size_t antes = guion->llamadas().size();
         EXPECT_FALSE(comprobar());
         ASSERT_EQ(guion->llamadas().size(), antes + (*c.mensaje ? 1 : 0));
-        if (*c.mensaje) EXPECT_EQ(guion->llamadas().back().texto, QString::fromUtf8(c.mensaje));
+        if (*c.mensaje) {
+            EXPECT_EQ(guion->llamadas().back().texto, QString::fromUtf8(c.mensaje));
+        }
         EXPECT_EQ(ventana.pestanas(), QString::fromLatin1(c.pestanas));
         EXPECT_EQ(salida.llamadas.filter(QStringLiteral("Imprimir")), QStringList());
         guion->verificar();
@@ -339,7 +341,9 @@ TEST_F(Comprobar, TheQuantitiesQuestionNamesTheShortListsAndOnlyNoStops) {
         salida.llamadas.clear();
         EXPECT_EQ(comprobar(), c.sigue);
         EXPECT_EQ(salida.llamadas.contains(QStringLiteral("Imprimir")), c.sigue);
-        if (!c.sigue) EXPECT_EQ(ventana.principal, 1);
+        if (!c.sigue) {
+            EXPECT_EQ(ventana.principal, 1);
+        }
     }
     // A guarantee its product admits.
     sql(
@@ -442,8 +446,9 @@ TEST_F(Comprobar, RowsTheFileCannotCarryGoOnlyWithTheOutputThatFollowsTheYes) {
         comprobar(c.exportar);
         guion->verificar();
         EXPECT_EQ(salida.llamadas.size(), c.llamadas);
-        if (!salida.llamadas.isEmpty())
+        if (!salida.llamadas.isEmpty()) {
             EXPECT_TRUE(salida.llamadas.front().startsWith(QLatin1String(c.salida)));
+        }
         EXPECT_EQ(curso(), c.queda);
     }
 }

@@ -168,8 +168,9 @@ TEST_F(GuardadoParcelas, AServiceWithoutItsTitleKeepsItsParcels) {
                        "CI_SERTEC = 8"));
     CargajgrRejilla(e, v, r(RejillaExplotaciones), d.datos, RejillaExplotaciones, d.bCambio);
     for (int f = 0; f < d.datos.lNumFilas; ++f)
-        if (celda(RejillaExplotaciones, f, "CI_EXPLOTACION").toLongLong() == 22)
+        if (celda(RejillaExplotaciones, f, "CI_EXPLOTACION").toLongLong() == 22) {
             EXPECT_TRUE(celda(RejillaExplotaciones, f, "T_TITULACION").isNull());
+        }
 }
 
 TEST_F(GuardadoParcelas, ParcelsAreLinkedToTheirUHCByNameCreatingAMissingOneOnce) {

@@ -89,7 +89,9 @@ TEST_F(DatosSolicitud, CampaignAndSigpacYearLieBetween2008AndTheCurrentYear) {
         pon("fpAnyoSIGPAC", QString::fromLatin1(c.sigpac));
         v.foco.clear();
         EXPECT_EQ(valida(c.mensaje), !*c.mensaje) << c.campanya << " " << c.sigpac;
-        if (c.mensaje == dosAnyos) EXPECT_EQ(v.foco, QStringLiteral("fpAnyoSIGPAC"));
+        if (c.mensaje == dosAnyos) {
+            EXPECT_EQ(v.foco, QStringLiteral("fpAnyoSIGPAC"));
+        }
     }
     // The bound follows the clock.
     e.reloj = [] { return QDateTime(QDate(2030, 1, 2), QTime(9, 0)); };
@@ -176,7 +178,9 @@ TEST_F(DatosSolicitud, TheGroupingsRegisterFieldsAreAllFilledOrAllEmpty) {
         pon("fpFechaRes", QString::fromLatin1(c.fecha));
         w.campos.clear();
         EXPECT_EQ(valida(c.mensaje), !*c.mensaje) << c.provincia << c.resto << c.fecha;
-        if (!*c.mensaje) EXPECT_TRUE(w.campos.contains(QStringLiteral("fpFechaRes")));
+        if (!*c.mensaje) {
+            EXPECT_TRUE(w.campos.contains(QStringLiteral("fpFechaRes")));
+        }
     }
     // A refused province part stops with the completeness message too when it applies.
     w.rechazados = {QStringLiteral("fpCodProv")};

@@ -44,13 +44,15 @@ TEST(Lanzador, TheLaunchersAnswerIsTheOpenings) {
         Lanzador lanzador;
         bool abierto;
     };
+    Lanzador ausente;
+    ausente.programa = dir.filePath(QStringLiteral("xdg-open"));
     const Caso casos[] = {
         {"opened", orden("exit 0"), true},
         // As xdg-open answers when the desktop has no program for the file: only words on
         // the terminal and its status.
         {"no program for the file",
          orden("echo 'xdg-open: no method available for opening' >&2; exit 3"), false},
-        {"no launcher on the machine", {dir.filePath(QStringLiteral("xdg-open"))}, false},
+        {"no launcher on the machine", ausente, false},
         // A desktop without an opener of its own: the launcher runs the program until it
         // closes.
         {"the program runs in its place", orden("sleep 1", 100), true},

@@ -317,7 +317,7 @@ TEST_F(CopiaUnica, AnotherUserStartsTheProgramAfterAFirstStartWithPrivateFiles) 
     dejarLdbEn(carpetaComun.ruta());
     QProcess primera;
     test::iniciarPrograma(primera, carpetaComun.ruta(), temporalA.path(),
-                          {nullptr, [] { ::umask(077); }});
+                          {nullptr, [] { ::umask(077); }, {}});
     ASSERT_TRUE(arrancadaEn(carpetaComun.ruta())) << salida(primera);
     primera.terminate();
     ASSERT_TRUE(primera.waitForFinished(kPlazoMs));
@@ -327,7 +327,7 @@ TEST_F(CopiaUnica, AnotherUserStartsTheProgramAfterAFirstStartWithPrivateFiles) 
     dejarLdbEn(carpetaComun.ruta());
     QProcess otra;
     test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(),
-                          {nullptr, test::comoOtraCuenta});
+                          {nullptr, test::comoOtraCuenta, {}});
     EXPECT_TRUE(arrancadaEn(carpetaComun.ruta()))
         << "the other user's copy did not go on (" << (enMarcha(otra) ? "running" : "ended")
         << "); it printed:\n"
@@ -545,7 +545,9 @@ TEST_F(CopiaUnica, WhatAnotherAccountPutsInPlaceOfTheLockFileOpensNothingThrough
             SCOPED_TRACE(std::string(nombre) + (antes ? ", before the first start" : ", while a "
                                                                                     "copy runs"));
             dejarLdbEn(comun.ruta());
-            if (antes) ASSERT_TRUE(poner(destino));
+            if (antes) {
+                ASSERT_TRUE(poner(destino));
+            }
             QProcess primera, segunda;
             test::iniciarPrograma(primera, comun.ruta(), temporalA.path());
             if (antes) {

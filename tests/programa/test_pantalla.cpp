@@ -215,8 +215,9 @@ void tabulacion(QWidget* ventana, const QString& nombre) {
         for (qsizetype i = 0; i < paradas.size(); ++i) {
             QWidget* w = paradas[i];
             orden << w->objectName();
-            if (auto* campo = qobject_cast<QLineEdit*>(w); campo && !enConsulta(campo))
+            if (auto* campo = qobject_cast<QLineEdit*>(w); campo && !enConsulta(campo)) {
                 EXPECT_FALSE(campo->isReadOnly()) << w->objectName().toStdString();
+            }
             if (leidoAntes(paradas[(i + 1) % paradas.size()], w, ventana)) ++atras;
         }
         EXPECT_LE(atras, 1) << orden.join(QLatin1Char(' ')).toStdString();
@@ -251,10 +252,11 @@ void alcanzables(QWidget* ventana) {
         EXPECT_TRUE(dentro.contains(r) && ventana->rect().contains(r))
             << c->metaObject()->className() << " " << c->objectName().toStdString() << " at "
             << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
-        if (auto* rejilla = qobject_cast<RejillaTabla*>(c))
+        if (auto* rejilla = qobject_cast<RejillaTabla*>(c)) {
             EXPECT_GE(rejilla->viewport()->height(),
                       2 * rejilla->verticalHeader()->defaultSectionSize())
                 << c->objectName().toStdString();
+        }
     }
 }
 
@@ -1017,8 +1019,9 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
                 EXPECT_FALSE(esClaveInterna(nombre, w))
                     << control << " is named \"" << nombre.toStdString() << "\"";
                 const QString marco = tituloDeMarcoCompartido(w, ventana);
-                if (esCampo(w) && !marco.isEmpty())
+                if (esCampo(w) && !marco.isEmpty()) {
                     EXPECT_NE(nombre, marco) << control << " is named by its frame";
+                }
                 // A list by its label, not by the entry it shows; its entry is its value.
                 if (auto* lista = qobject_cast<QComboBox*>(w)) {
                     ++listas;
@@ -1028,16 +1031,18 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
                         << control;
                 }
                 // A field with a lookup button says how the keyboard opens it.
-                if (auto* campo = qobject_cast<CampoTexto*>(w); campo && campo->tieneBoton())
+                if (auto* campo = qobject_cast<CampoTexto*>(w); campo && campo->tieneBoton()) {
                     EXPECT_EQ(
                         QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description),
                         qobject_cast<CampoFecha*>(w) ? u("F4 abre el calendario")
                                                      : u("F4 abre la lista"))
                         << control;
+                }
                 // Options are read within a group that says what they choose.
-                if (qobject_cast<QRadioButton*>(w))
+                if (qobject_cast<QRadioButton*>(w)) {
                     EXPECT_FALSE(nombreLeido(w->parentWidget()).trimmed().isEmpty())
                         << control << " is in a group with no name";
+                }
                 if (auto* g = qobject_cast<VistaTabla*>(w)) {
                     ++rejillas;
                     rejillaLeida(g, casillas);

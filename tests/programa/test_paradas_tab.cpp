@@ -66,14 +66,16 @@ void parada(const QWidget* w) {
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus);
     EXPECT_FALSE(qobject_cast<const QScrollArea*>(w));
-    if (auto* a = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()))
+    if (auto* a = qobject_cast<const QAbstractScrollArea*>(w->parentWidget())) {
         EXPECT_NE(a->viewport(), w) << "the viewport of " << nombre(a).toStdString();
+    }
     const QRect visto = parteVisible(w);
     EXPECT_FALSE(visto.isEmpty()) << "out of sight";
     const QScrollArea* area = areaDe(w);
     if (area && w->width() <= area->viewport()->width() &&
-        w->height() <= area->viewport()->height())
+        w->height() <= area->viewport()->height()) {
         EXPECT_EQ(visto.size(), w->size()) << "partly out of sight";
+    }
 }
 
 // The next control Tab (or Shift+Tab) would reach after `desde` and all that it holds.

@@ -195,7 +195,9 @@ inline std::map<QString, QString> valoresImpresos(const ImpresoFormulario& r, co
         const QString impreso = palabras.join(QLatin1Char(' '));
         impresos[e.nombre] = impreso;
         // A list or a number cut would not state what was declared.
-        if (e.lista || e.numero) EXPECT_EQ(impreso, valor) << campo;
+        if (e.lista || e.numero) {
+            EXPECT_EQ(impreso, valor) << campo;
+        }
         if (impreso == valor) continue;
         EXPECT_TRUE(impreso.endsWith(QChar(0x2026))) << campo << " " << impreso.toStdString();
         // A box of several lines is cut at its last line, so only a single line's start is its

@@ -200,10 +200,12 @@ TEST_F(Cese, MissingRowsAndNullsPrintEmptyFieldsWithoutAReport) {
     // No request row: every cleared field empty, the type ticks as laid out, the barcodes set.
     r = ejecutar(QStringLiteral("21"));
     for (const report::Elemento& e : r->diseno()) {
-        if (e.tipo == report::TipoElemento::Texto)
+        if (e.tipo == report::TipoElemento::Texto) {
             EXPECT_EQ(r->texto(e.nombre), QString()) << e.nombre.toStdString();
-        if (e.tipo == report::TipoElemento::Marca)
+        }
+        if (e.tipo == report::TipoElemento::Marca) {
             EXPECT_EQ(r->texto(e.nombre), QStringLiteral("x"));
+        }
     }
     EXPECT_EQ(t(*r, "Barcode1"), QStringLiteral("12345"));
     EXPECT_EQ(t(*r, "Barcode2"), QStringLiteral("12345"));
@@ -214,11 +216,12 @@ TEST_F(Cese, MissingRowsAndNullsPrintEmptyFieldsWithoutAReport) {
     r = ejecutar(QStringLiteral("21"), QString());
     EXPECT_TRUE(r->completo());
     for (const report::Elemento& e : r->diseno())
-        if (e.tipo == report::TipoElemento::Texto || e.tipo == report::TipoElemento::CodigoBarras)
+        if (e.tipo == report::TipoElemento::Texto || e.tipo == report::TipoElemento::CodigoBarras) {
             EXPECT_EQ(r->texto(e.nombre), e.nombre == QLatin1String("txtFecha1")
                                               ? QStringLiteral(" 15 de febrero de 2016.")
                                               : QString())
                 << e.nombre.toStdString();
+        }
     EXPECT_EQ(t(*r, "mFija3"), QStringLiteral("x"));
 }
 

@@ -166,8 +166,9 @@ TEST_F(Reconocimiento, DocumentsAndAddresseeByTypeAndDestination) {
     // A request that is not there leaves every text but the citation empty.
     const auto r = ejecutar(QStringLiteral("99"), 2, 2);
     for (const report::Elemento& e : r->diseno())
-        if (e.tipo == report::TipoElemento::Texto && e.nombre != QLatin1String("txtOrdenDecreto"))
+        if (e.tipo == report::TipoElemento::Texto && e.nombre != QLatin1String("txtOrdenDecreto")) {
             EXPECT_EQ(r->texto(e.nombre), QString()) << e.nombre.toStdString();
+        }
 }
 
 TEST_F(Reconocimiento, HolderRepresentativeAndSignatory) {

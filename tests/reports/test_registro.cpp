@@ -355,9 +355,10 @@ TEST_F(Registro, EveryCropGroupPrintsLegibleOnPage1OrOnTheSheetItsNoteNames) {
             EXPECT_LE(p.caja.bottom(), pie) << p.texto.toStdString();
             for (const test::Palabra& q : todas)
                 if (std::none_of(enLista.begin(), enLista.end(),
-                                 [&](const test::Palabra& l) { return l.caja == q.caja; }))
+                                 [&](const test::Palabra& l) { return l.caja == q.caja; })) {
                     EXPECT_FALSE(q.caja.adjusted(0.3, 0.3, -0.3, -0.3).intersects(p.caja))
                         << p.texto.toStdString() << " over " << q.texto.toStdString();
+                }
             for (const report::Elemento& e : r->diseno()) {
                 if (e.caja.top() >= r->altoPagina() || &e == &lista ||
                     e.tipo == report::TipoElemento::Imagen ||
@@ -470,8 +471,9 @@ TEST_F(Registro, PrintsTwoA4PagesWithEachFieldInItsBoxAndABarcodeOnEach) {
 
     // Page 2 holds the date line and the signatory; page 1 all the rest.
     for (const report::Elemento& e : r->diseno())
-        if (e.tipo == report::TipoElemento::Texto)
+        if (e.tipo == report::TipoElemento::Texto) {
             EXPECT_FALSE(r->texto(e.nombre).isEmpty()) << e.nombre.toStdString();
+        }
     EXPECT_EQ(test::camposEnSuSitio(*r, pdf), (std::vector<int>{26, 2}));
     EXPECT_EQ(test::barrasPorPagina(pdf, 2, dir.path()), (QStringList{"54321", "54321"}));
 }

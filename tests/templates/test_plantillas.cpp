@@ -370,13 +370,14 @@ TEST_F(Descargas, AFileOfThatNameIsReplacedOnlyWhenTheUserSaysSo) {
             const QString nombre = datos ? sNombreFicheroDatos(t, cifNif) : t.ficheroVacio;
             SCOPED_TRACE(nombre.toStdString());
             const QString ruta = dir.filePath(nombre);
+            // The empty template asks for its folder first; a download here is given it.
+            const auto carpeta = [&]() -> test::InteraccionGuion& {
+                return datos ? *guion : guion->esperaCarpeta(dir.path());
+            };
             const auto escribir = [&] {
-                if (datos) {
-                    QString carpeta = dir.path();
-                    return lDescargarDatos(t.texto, cifNif, {}, {}, {}, {}, carpeta, true, 1);
-                }
-                guion->esperaCarpeta(dir.path());
-                return lDescargarPlantilla(t.texto);
+                if (!datos) return lDescargarPlantilla(t.texto);
+                QString dada = dir.path();
+                return lDescargarDatos(t.texto, cifNif, {}, {}, {}, {}, dada, true, 1);
             };
             const QByteArray rellena =
                 text::aAnsi(cabeceraPlantilla(t).join(QStringLiteral("\r\n")) +
@@ -388,14 +389,14 @@ TEST_F(Descargas, AFileOfThatNameIsReplacedOnlyWhenTheUserSaysSo) {
                     "sustituirlo? Si lo sustituye, se perderá lo que contiene.")
                     .arg(nombre, dir.path());
 
-            guion->esperaMensaje(pregunta, QStringLiteral("N"));
+            carpeta().esperaMensaje(pregunta, QStringLiteral("N"));
             EXPECT_EQ(escribir(), kDescargaCancelada);
             guion->verificar();
             EXPECT_EQ(guion->llamadas().back().extra, QStringLiteral("P"));
             EXPECT_EQ(test::leerFichero(ruta), rellena);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{nombre});
 
-            guion->esperaMensaje(pregunta, QStringLiteral("S")).esperaDocumento(nombre);
+            carpeta().esperaMensaje(pregunta, QStringLiteral("S")).esperaDocumento(nombre);
             EXPECT_EQ(escribir(), kDescargaCorrecta);
             guion->verificar();
             const QByteArray escrita = test::leerFichero(ruta);
@@ -404,7 +405,7 @@ TEST_F(Descargas, AFileOfThatNameIsReplacedOnlyWhenTheUserSaysSo) {
 
             // None there: no question.
             ASSERT_TRUE(QFile::remove(ruta));
-            guion->esperaDocumento(nombre);
+            carpeta().esperaDocumento(nombre);
             EXPECT_EQ(escribir(), kDescargaCorrecta);
             guion->verificar();
             EXPECT_EQ(test::leerFichero(ruta), escrita);

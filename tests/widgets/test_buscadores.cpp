@@ -526,7 +526,9 @@ TEST_F(Buscadores, LaVentanaCreceHastaLaPantallaParaVerEnteraLaLista) {
             const int anchos = grd->columnWidth(0) + grd->columnWidth(1);
             const auto enVista = [&] {
                 EXPECT_EQ(grd->horizontalScrollBar()->isVisible(), !caso.cabe);
-                if (caso.cabe) EXPECT_LE(anchos, grd->viewport()->width());
+                if (caso.cabe) {
+                    EXPECT_LE(anchos, grd->viewport()->width());
+                }
                 EXPECT_GE(grd->columnWidth(0), QFontMetricsF(grd->font()).horizontalAdvance(largo));
             };
             enVista();

@@ -270,7 +270,9 @@ TEST(BarraHerramientas, UnMenuOfreceLaHerramientaConSuTituloPropio) {
         auto* boton = qobject_cast<QToolButton*>(barra.widgetForAction(a));
         ASSERT_NE(boton, nullptr);
         EXPECT_EQ(boton->toolButtonStyle() == Qt::ToolButtonIconOnly, !*t.enBoton);
-        if (*t.enBoton) EXPECT_EQ(boton->text(), QString::fromLatin1(t.enBoton));
+        if (*t.enBoton) {
+            EXPECT_EQ(boton->text(), QString::fromLatin1(t.enBoton));
+        }
         EXPECT_EQ(boton->toolTip(), QStringLiteral("Descripción"));
         menu.addAction(a);
         EXPECT_EQ(menu.actions().last()->text(), QString::fromLatin1(t.enMenu));
