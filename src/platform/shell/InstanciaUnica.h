@@ -80,7 +80,7 @@ class InstanciaUnica : public QObject {
 
   private:
     enum class Dueno { Libre, Mismo, Otro, Desconocido, Reintentar, Fallo };
-    enum class Respuesta { Nadie, AlFrente, Callada };
+    enum class Respuesta { Nadie, AlFrente, Callada, Pendiente };
     Dueno tomarFichero();
     Dueno clasificar(pid_t pid) const;
     bool confirmar();
