@@ -24,7 +24,8 @@ namespace pi {
 // gives it that long before it goes on: one copy works on the folder's files whoever the user.
 // A later copy of the same user is asked first, through a socket in the user's own private
 // folder found from the user alone (never from the environment) and named after the
-// installation: it hands over once the running copy answers that it has come to the front. Once
+// installation: it hands over once the running copy answers that it has come to the front (or,
+// busy in a long step, still holds the request without an exit begun). Once
 // its exit has begun (empezarSalida) the running copy says so there and takes no hand-over: a
 // later copy waits until it has ended and goes on as the first.
 class InstanciaUnica : public QObject {
