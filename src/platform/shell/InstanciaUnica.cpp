@@ -37,9 +37,8 @@ constexpr int kVigiaMs = 250;
 // How long a start in a folder others may write holds its lock file before it goes on: a
 // running copy whose lock file was deleted has put one of its own back by then.
 constexpr int kConfirmarMs = 4 * kVigiaMs;
-// How long a start waits for the running copy's answer (a copy still starting answers once its
-// start-up serves events), and for a holder it cannot tell.
-constexpr int kRespuestaMs = 10000;
+// How long a start waits for the running copy's answer, and for a holder it cannot tell.
+constexpr int kRespuestaMs = 2000;
 constexpr int kPlazoDesconocidoMs = 1500;
 // However long a closing copy's exit takes, a start gives up on it once this has passed.
 constexpr int kPlazoCierreMs = 10 * 60 * 1000;
@@ -426,7 +425,14 @@ InstanciaUnica::Estado InstanciaUnica::ocupar(int plazoMs) {
             return Estado::Interrumpida;
         }
         // The user's own copy first, wherever it runs and whatever the locks show.
-        if (!saliendo() && avisar() == Respuesta::AlFrente) return Estado::Avisada;
+        if (!saliendo()) {
+            const Respuesta respuesta = avisar();
+            // A copy busy in a long step (a migration) keeps the request and comes to the front
+            // once it serves events, unless its exit has begun meanwhile: that drops it.
+            if (respuesta == Respuesta::AlFrente ||
+                (respuesta == Respuesta::Pendiente && !saliendo()))
+                return Estado::Avisada;
+        }
         // Its exit has begun (perhaps as it was reached): waited for, however long it takes;
         // then a copy still starting is given its time.
         if (saliendo()) {
@@ -591,7 +597,7 @@ void InstanciaUnica::soltar() {
 }
 
 // Reaches this user's copy of the installation and waits for its answer: it has come to the
-// front, or its exit began (no answer).
+// front, its exit began (the connection closed without one), or it is still busy.
 InstanciaUnica::Respuesta InstanciaUnica::avisar() const {
     sockaddr_un dir;
     if (privada_ < 0 || !direccionLocal(privada_, nombre_, dir)) return Respuesta::Nadie;
@@ -605,12 +611,16 @@ InstanciaUnica::Respuesta InstanciaUnica::avisar() const {
     const QDeadlineTimer fin(kRespuestaMs);
     char respuesta = 0;
     ssize_t leido = -1;
-    while ((leido = ::recv(s, &respuesta, 1, 0)) < 0 &&
-           (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) && !fin.hasExpired() &&
-           !finPedido())
+    bool pendiente = false;
+    for (;;) {
+        leido = ::recv(s, &respuesta, 1, 0);
+        pendiente = leido < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if (!pendiente || fin.hasExpired() || finPedido()) break;
         pausa(10);
+    }
     ::close(s);
-    return leido == 1 && respuesta == kAlFrente ? Respuesta::AlFrente : Respuesta::Callada;
+    if (leido == 1 && respuesta == kAlFrente) return Respuesta::AlFrente;
+    return pendiente ? Respuesta::Pendiente : Respuesta::Callada;
 }
 
 // The closing copy holds byte 1 of its state file in the private folder: only this user's

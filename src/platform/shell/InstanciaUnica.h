@@ -24,7 +24,8 @@ namespace pi {
 // gives it that long before it goes on: one copy works on the folder's files whoever the user.
 // A later copy of the same user is asked first, through a socket in the user's own private
 // folder found from the user alone (never from the environment) and named after the
-// installation: it hands over once the running copy answers that it has come to the front. Once
+// installation: it hands over once the running copy answers that it has come to the front (or,
+// busy in a long step, still holds the request without an exit begun). Once
 // its exit has begun (empezarSalida) the running copy says so there and takes no hand-over: a
 // later copy waits until it has ended and goes on as the first.
 class InstanciaUnica : public QObject {
@@ -80,7 +81,7 @@ class InstanciaUnica : public QObject {
 
   private:
     enum class Dueno { Libre, Mismo, Otro, Desconocido, Reintentar, Fallo };
-    enum class Respuesta { Nadie, AlFrente, Callada };
+    enum class Respuesta { Nadie, AlFrente, Callada, Pendiente };
     Dueno tomarFichero();
     Dueno clasificar(pid_t pid) const;
     bool confirmar();
