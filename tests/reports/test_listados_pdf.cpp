@@ -225,10 +225,11 @@ TEST(ListadosPdf, CodigoDeParcelaEnteroEnSuColumna) {
         // At least a blank (1.8 points at 6.75 pt) between one heading and the next.
         for (std::size_t i = 1; i < cabeceras.size(); ++i)
             if (cabeceras[i].texto != QLatin1String("PARCELA") &&
-                cabeceras[i].texto != QLatin1String("AG."))
+                cabeceras[i].texto != QLatin1String("AG.")) {
                 EXPECT_GE(cabeceras[i].caja.left() - cabeceras[i - 1].caja.right(), 1.8)
                     << cabeceras[i - 1].texto.toStdString() << " "
                     << cabeceras[i].texto.toStdString();
+            }
     }
 }
 
@@ -435,8 +436,9 @@ TEST(ListadosPdf, UnNombreSinApellidosOcupaSusCasillas) {
                 const auto* apellido = palabra(linea, p.apellido2);
                 ASSERT_TRUE(apellido);
                 for (const auto& w : linea) {
-                    if (w.caja.left() < apellido->caja.left())
+                    if (w.caja.left() < apellido->caja.left()) {
                         EXPECT_LT(w.caja.right(), (1440 + 4410) / 20.0) << w.texto.toStdString();
+                    }
                 }
             }
         }
