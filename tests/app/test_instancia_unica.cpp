@@ -5,6 +5,7 @@
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "platform/core/Contexto.h"
 #include "platform/shell/InstanciaUnica.h"
+#include "support/CarpetaLatina.h"
 #include "support/DiscoPequeno.h"
 #include "support/FinPrograma.h"
 #include "support/Guardia.h"
@@ -382,4 +383,16 @@ TEST_F(ArranqueGuardia, AStartReachingACopyWhoseExitBeganWaitsForItAndThenOpens)
     EXPECT_EQ(estado, Estado::Primera);
     EXPECT_TRUE(esperando) << "no closing window";
     EXPECT_TRUE(terminada) << "it went on beside the closing copy";
+}
+
+// A folder whose name is not UTF-8 is reached through /proc/self/fd; a refusal names it as the
+// user knows it.
+TEST(InstanciaUnicaCarpetaLatina, ARefusalNamesTheFolderAsTheUserKnowsIt) {
+    test::CarpetaLatina carpeta;
+    ASSERT_TRUE(carpeta.valida());
+    ASSERT_EQ(::symlink("/dev/null", (carpeta.bytes() + "/pi.enmarcha").constData()), 0);
+    InstanciaUnica guardia;
+    EXPECT_EQ(guardia.ocupar(), InstanciaUnica::Estado::SinBloqueo);
+    EXPECT_EQ(guardia.motivo(),
+              carpeta.comoLaConoce() + QStringLiteral("/pi.enmarcha: es un enlace, no un fichero"));
 }

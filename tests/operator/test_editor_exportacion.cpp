@@ -1020,6 +1020,18 @@ class ProductoresManipulacion : public ::testing::Test {
                            if (e->isVisible()) e->cmdSalir_Click();
                        });
     }
+    // The export goes on to its question, which names the date and no campaign; "No" ends it.
+    void exportarPreguntandoSinCampanya() {
+        const QString pregunta = QStringLiteral(
+            "Se procederá a generar el fichero con los datos de la solicitud con fecha "
+            "15/01/2024 . \n Este proceso puede tardar varios minutos. ¿Desea continuar?");
+        guion->esperaMensaje(pregunta, QStringLiteral("N"));
+        principal("ID_Exportardatos");
+        guion->verificar();
+        ASSERT_FALSE(guion->llamadas().empty());
+        EXPECT_EQ(guion->llamadas().back().texto, pregunta);
+        EXPECT_TRUE(guion->errores().empty());
+    }
     qint64 productores() {
         return base.bd()
             .scalar(
@@ -1055,15 +1067,7 @@ TEST_F(ProductoresManipulacion, ProducersEnteredInTheTabMeetTheExportsMinimum) {
     principal("ID_Guardar");
     guion->verificar();
     EXPECT_EQ(productores(), 2);
-    const QString pregunta = QStringLiteral(
-        "Se procederá a generar el fichero con los datos de la solicitud con fecha 15/01/2024 . "
-        "\n Este proceso puede tardar varios minutos. ¿Desea continuar?");
-    guion->esperaMensaje(pregunta, QStringLiteral("N"));
-    principal("ID_Exportardatos");
-    guion->verificar();
-    ASSERT_FALSE(guion->llamadas().empty());
-    EXPECT_EQ(guion->llamadas().back().texto, pregunta);
-    EXPECT_TRUE(guion->errores().empty());
+    exportarPreguntandoSinCampanya();
 }
 
 // A handling request saved once holds 0 for its campaign and SIGPAC year, as a save stores
@@ -1079,15 +1083,7 @@ TEST_F(ProductoresManipulacion, AStoredZeroCampaignShowsEmptyAndIsNotNamed) {
     ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("11"));
     EXPECT_EQ(f->texto(QStringLiteral("fpCampanya")), QString());
     EXPECT_EQ(f->texto(QStringLiteral("fpAnyoSIGPAC")), QString());
-    const QString pregunta = QStringLiteral(
-        "Se procederá a generar el fichero con los datos de la solicitud con fecha 15/01/2024 . "
-        "\n Este proceso puede tardar varios minutos. ¿Desea continuar?");
-    guion->esperaMensaje(pregunta, QStringLiteral("N"));
-    principal("ID_Exportardatos");
-    guion->verificar();
-    ASSERT_FALSE(guion->llamadas().empty());
-    EXPECT_EQ(guion->llamadas().back().texto, pregunta);
-    EXPECT_TRUE(guion->errores().empty());
+    exportarPreguntandoSinCampanya();
 }
 
 // Unticking the mark of a handling grouping takes its producers with it, as for a production
@@ -1385,9 +1381,11 @@ TEST(DocumentosExportados, EachDocLineIsAPresentedRowOfTheTabWithItsMark) {
         // The representative's documents follow its rule (request 10's four fields are filled;
         // request 11 has none): the tab re-marks only the first of them on opening.
         if (tipo == QLatin1String("O")) {
-            for (const char* codigo : {"8", "9"})
-                if (pestana.count(QLatin1String(codigo)))
+            for (const char* codigo : {"8", "9"}) {
+                if (pestana.count(QLatin1String(codigo))) {
                     EXPECT_EQ(fichero.at(QLatin1String(codigo)), QStringLiteral("S")) << codigo;
+                }
+            }
             pestana.erase(QStringLiteral("9"));
         }
         for (const auto& [codigo, marca] : pestana) {

@@ -54,7 +54,7 @@ QString& carpetaUsuarioFijada() {
 }
 
 QString enPalabras(const QString& ruta, int numero) {
-    return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + textoErrorSistema(numero);
+    return rutaParaMostrar(ruta) + QStringLiteral(": ") + textoErrorSistema(numero);
 }
 
 // The home the system gives the user: the environment may differ from one start to another.
@@ -284,9 +284,9 @@ int abrirBloqueo(int carpeta, const struct stat& datosCarpeta, int* numero) {
 
 QString motivoBloqueo(const QString& ruta, int numero) {
     if (numero == ELOOP)
-        return QDir::toNativeSeparators(ruta) + QStringLiteral(": es un enlace, no un fichero");
+        return rutaParaMostrar(ruta) + QStringLiteral(": es un enlace, no un fichero");
     if (numero == ENODEV || numero == ENXIO)
-        return QDir::toNativeSeparators(ruta) + QStringLiteral(": no es un fichero");
+        return rutaParaMostrar(ruta) + QStringLiteral(": no es un fichero");
     return enPalabras(ruta, numero);
 }
 
