@@ -825,6 +825,27 @@ QString nombreLeido(QWidget* w) {
     return i ? i->text(QAccessible::Name) : QString();
 }
 
+// What a screen reader reads as the label of a control given one by relation, as the bridge on
+// Linux hands it on: the name of the first label.
+QString etiquetaLeida(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    const auto etiquetas = i ? i->relations(QAccessible::Label)
+                             : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
+    return etiquetas.isEmpty() ? QString()
+                               : etiquetas.front().first->text(QAccessible::Name).trimmed();
+}
+
+// The entry a list shows: the text typed into an editable one.
+QString entradaDe(const QComboBox* lista) {
+    return lista->isEditable() ? lista->lineEdit()->text() : lista->currentText();
+}
+
+// What a screen reader says a control is: a list by its label (its name is its entry), any
+// other control by its name.
+QString dichoComo(QWidget* w) {
+    return qobject_cast<QComboBox*>(w) ? etiquetaLeida(w) : nombreLeido(w);
+}
+
 // The titles of the columns the grid shows, in their order on screen.
 QStringList titulosMostrados(const QTableView& g) {
     QStringList titulos;
@@ -952,19 +973,22 @@ QWidget* controlDe(QWidget* ventana, const QString& nombre) {
     return nullptr;
 }
 
+// A control of a window, and what a screen reader says it is.
+struct Dicho {
+    const char* ventana;
+    const char* control;
+    const char* nombre;
+};
+
 }  // namespace
 
 // A screen reader names every control of every window, on each page, by what the user sees
-// beside it: a field by its label, not by its frame's title; a tool shown as an icon by its
-// description; a lookup button by the field it looks up; a grid by its section's title. No
-// control goes unnamed or is named by a key of the program.
+// beside it: a field by its label, not by its frame's title; a list by its label too, given by
+// relation, as its name is the entry it shows; a tool shown as an icon by its description; a
+// lookup button by the field it looks up; a grid by its section's title. No control goes
+// unnamed or is named by a key of the program.
 TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) {
-    struct Caso {
-        const char* ventana;
-        const char* control;
-        const char* nombre;
-    };
-    const Caso kCasos[] = {
+    const Dicho kCasos[] = {
         {"Solicitud de Inscripción de Operador", "fpCifNif", "CIF/NIF"},
         {"Solicitud de Inscripción de Operador", "fpFecha", "Fecha"},
         {"Solicitud de Inscripción de Operador", "fpAnyoSIGPAC", "Año SIGPAC"},
@@ -992,7 +1016,7 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
         {"Productores no asignados", "btnSalir", "Cerrar la ventana de exploración"},
         {"calendario", "qt_calendar_calendarview", "Calendario de Fecha"},
         {"calendario", "qt_calendar_prevmonth", "Mes anterior"},
-        // Lists, by their label whichever entry they show.
+        // Lists, by their label whichever entry they show (their name is the entry).
         {"frmPrincipalSolicitud", "cboTipoSolicitud", "Selección tipo de solicitud"},
         {"frmMostrarActividades", "cboReglamento", "Cultivo o Reglamento"},
         {"frmMostrarActividades_M", "cboReglamento", "Reglamento"},
@@ -1006,13 +1030,14 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
     std::set<QString> vistos;
     std::set<QString> casillas;
     int listas = 0;
+    int listasVacias = 0;
     int rejillas = 0;
     const auto comprobar = [&](QWidget* ventana, const QString& nombreVentana) {
         SCOPED_TRACE(nombreVentana.toStdString());
         cadaPagina(ventana, [&] {
             for (QWidget* w : ventana->findChildren<QWidget*>()) {
                 if (!esControl(w, ventana)) continue;
-                const QString nombre = nombreLeido(w);
+                const QString nombre = dichoComo(w);
                 const std::string control =
                     std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
                 EXPECT_FALSE(nombre.trimmed().isEmpty()) << control << " has no name";
@@ -1022,13 +1047,11 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
                 if (esCampo(w) && !marco.isEmpty()) {
                     EXPECT_NE(nombre, marco) << control << " is named by its frame";
                 }
-                // A list by its label, not by the entry it shows; its entry is its value.
+                // A list's name is the entry it shows, none when it shows none.
                 if (auto* lista = qobject_cast<QComboBox*>(w)) {
                     ++listas;
-                    EXPECT_EQ(nombre, w->accessibleName()) << control;
-                    EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value),
-                              lista->currentText())
-                        << control;
+                    if (entradaDe(lista).isEmpty()) ++listasVacias;
+                    EXPECT_EQ(nombreLeido(w), entradaDe(lista)) << control;
                 }
                 // A field with a lookup button says how the keyboard opens it.
                 if (auto* campo = qobject_cast<CampoTexto*>(w); campo && campo->tieneBoton()) {
@@ -1056,10 +1079,10 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
                     EXPECT_FALSE(i->child(t)->text(QAccessible::Name).isEmpty())
                         << "tab " << t << " of " << barra->objectName().toStdString();
             }
-            for (const Caso& c : kCasos) {
+            for (const Dicho& c : kCasos) {
                 if (nombreVentana != u(c.ventana)) continue;
                 if (QWidget* w = controlDe(ventana, u(c.control))) {
-                    EXPECT_EQ(nombreLeido(w), u(c.nombre)) << c.control;
+                    EXPECT_EQ(dichoComo(w), u(c.nombre)) << c.control;
                     vistos.insert(u(c.ventana) + u(" ") + u(c.control));
                 }
             }
@@ -1075,12 +1098,79 @@ TEST_F(Pantalla, AScreenReaderNamesEveryControlOfEveryWindowByWhatItsLabelSays) 
     ASSERT_TRUE(fecha->calendario()->isVisible());
     comprobar(fecha->calendario(), u("calendario"));
     fecha->calendario()->hide();
-    for (const Caso& c : kCasos)
+    for (const Dicho& c : kCasos)
         EXPECT_TRUE(vistos.count(u(c.ventana) + u(" ") + u(c.control)))
             << c.ventana << " " << c.control << " was not seen";
     EXPECT_GT(listas, 10);
+    EXPECT_GT(listasVacias, 0);
     EXPECT_GT(rejillas, 30);
     for (const char* columna :
          {"Obligatorio", "Según Sol.*", "Form. postg. válida", "Director", "Plan Estudios"})
         EXPECT_TRUE(casillas.count(u(columna))) << columna << " was not read";
+}
+
+// A screen reader hears a list as the bridge on Linux hands it on: its label by relation, its
+// entry by its name; a Down to the focused list moves it to the next entry, and the change the
+// reader hears carries that entry. The start-up form's list and one list of each detail editor
+// that has lists, each where the user meets it first, in a new row.
+TEST_F(Pantalla, AScreenReaderHearsAListsLabelAndTheEntryEachDownMovesItTo) {
+    // Each list by its label.
+    const Dicho kCasos[] = {
+        {"frmPrincipalSolicitud", "cboTipoSolicitud", "Selección tipo de solicitud"},
+        {"frmMostrarActividades", "cboReglamento", "Cultivo o Reglamento"},
+        {"frmMostrarActividades_M", "cboReglamento", "Reglamento"},
+        {"frmMostrarServiciosT", "cboTipo", "Tipo"},
+        {"frmMostrarParcelas", "cboUHC", "UHC"},
+        {"frmMostrarParcelas", "cboProductor", "Productor"},
+        {"frmMostrarExplotaciones", "cboProductoC2", "Producto"},
+        {"frmMostrarGarantias", "cboGarantia", "Identificación garantía"},
+    };
+    test::LectorPantalla lector;
+    std::set<QString> oidas;
+    const auto oir = [&](QWidget* ventana) {
+        for (const Dicho& c : kCasos) {
+            const QString clave = u(c.ventana) + u(" ") + u(c.control);
+            auto* lista = ventana->findChild<QComboBox*>(u(c.control));
+            if (ventana->objectName() != u(c.ventana) || oidas.count(clave) || !lista ||
+                !lista->isVisible() || !lista->isEnabled())
+                continue;
+            SCOPED_TRACE(clave.toStdString());
+            oidas.insert(clave);
+            EXPECT_EQ(etiquetaLeida(lista), u(c.nombre));
+            EXPECT_EQ(nombreLeido(lista), entradaDe(lista));
+            QApplication::setActiveWindow(ventana);
+            DarFoco(lista);
+            ASSERT_EQ(QApplication::focusWidget(), lista);
+            // Down after Down up to an entry with words (a list may open on a blank one).
+            do {
+                const int antes = lista->currentIndex();
+                lector.olvidar();
+                tecla(ventana, Qt::Key_Down);
+                ASSERT_EQ(lista->currentIndex(), antes + 1) << "Down left the entry";
+                // What it heard of this list (a product's list refills its variety's).
+                QStringList oido;
+                for (const test::LectorPantalla::Entrada& e : lector.entradas())
+                    if (e.objeto == lista) oido << e.leido;
+                ASSERT_FALSE(oido.isEmpty()) << "the screen reader heard no change";
+                EXPECT_EQ(oido.back(), entradaDe(lista));
+                EXPECT_EQ(nombreLeido(lista), entradaDe(lista));
+                EXPECT_EQ(etiquetaLeida(lista), u(c.nombre));
+            } while (entradaDe(lista).isEmpty() && lista->currentIndex() + 1 < lista->count());
+            EXPECT_FALSE(entradaDe(lista).isEmpty());
+        }
+    };
+    oir(&inicio_);
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        RespuestasNo respuestas;
+        cadaDetalle(editor,
+                    [&](QWidget* w, bool, MarcoRejilla&) {
+                        QApplication::processEvents();
+                        oir(w);
+                        qobject_cast<QDialog*>(w)->reject();
+                    },
+                    {"ID_Insertarnuevo"});
+    });
+    for (const Dicho& c : kCasos)
+        EXPECT_TRUE(oidas.count(u(c.ventana) + u(" ") + u(c.control)))
+            << c.ventana << " " << c.control << " was not heard";
 }

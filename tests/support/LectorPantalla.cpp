@@ -34,6 +34,10 @@ LectorPantalla::~LectorPantalla() {
 }
 
 void LectorPantalla::recibir(QAccessibleEvent* evento) {
+    if (gLector && evento->type() == QAccessible::ValueChanged)
+        if (QAccessibleInterface* i = evento->accessibleInterface();
+            i && i->role() == QAccessible::ComboBox)
+            gLector->entradas_.push_back({evento->object(), i->text(QAccessible::Name)});
     if (!gLector || evento->type() != QAccessible::Focus) return;
     QObject* objeto = evento->object();
     auto* w = qobject_cast<QWidget*>(objeto);

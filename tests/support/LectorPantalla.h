@@ -25,15 +25,27 @@ class LectorPantalla {
     LectorPantalla(const LectorPantalla&) = delete;
     LectorPantalla& operator=(const LectorPantalla&) = delete;
 
+    // A list's entry as it changes, as the bridge on Linux hands it on: a change of the list's
+    // name, read at once.
+    struct Entrada {
+        QPointer<QObject> objeto;
+        QString leido;
+    };
+
     const std::vector<Foco>& focos() const { return focos_; }
+    const std::vector<Entrada>& entradas() const { return entradas_; }
     // The focus announced by controls that did not have it, as "control «read»" lines.
     QStringList focosSinFoco() const;
-    void olvidar() { focos_.clear(); }
+    void olvidar() {
+        focos_.clear();
+        entradas_.clear();
+    }
 
   private:
     static void recibir(QAccessibleEvent* evento);
     QAccessible::UpdateHandler anterior_;
     std::vector<Foco> focos_;
+    std::vector<Entrada> entradas_;
 };
 
 }  // namespace pi::test

@@ -1,5 +1,6 @@
 #include "platform/widgets/Accesibles.h"
 
+#include "platform/widgets/NombresAccesibles.h"
 #include "platform/widgets/VistaTabla.h"
 
 #include <QAbstractItemModel>
@@ -18,15 +19,56 @@ namespace pi {
 
 namespace {
 
+// An interface that stands for no object and has no children: a cell, a name read as a label.
+class Hoja : public QAccessibleInterface {
+  public:
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+};
+
 // ---------------------------------------------------------------- drop-down lists
 
-// The toolkit's list on Linux gives the entry it shows as its name, so a screen reader reads
-// "Aceite de oliva virgen" where the label says "Reglamento": here the name is the widget's
-// (the label's, InstalarNombresAccesibles) and the entry is its value. Its children stay the
-// toolkit's: the list it opens, and the text typed into an editable one.
+// A name a form gave a list that shows no label beside it (the preview's zoom, the second
+// cycle's product under the first one's label), read as its label: a text standing for it.
+class NombreDeLista : public Hoja {
+  public:
+    explicit NombreDeLista(QComboBox* lista) : lista_(lista) {}
+
+    bool isValid() const override { return lista_; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(lista_.data());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QString text(QAccessible::Text tipo) const override {
+        return tipo == QAccessible::Name && lista_ ? lista_->accessibleName() : QString();
+    }
+    QRect rect() const override { return parent() ? parent()->rect() : QRect(); }
+    QAccessible::State state() const override { return {}; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation tipo) const override {
+        if (!(tipo & QAccessible::Labelled) || !parent()) return {};
+        return {{parent(), QAccessible::Labelled}};
+    }
+
+  private:
+    QPointer<QComboBox> lista_;
+};
+
+// A list is read as the toolkit's own on Linux reads it: its name is the entry it shows (the
+// bridge says a change of entry as a change of name, and offers no other way to its entry),
+// empty when it shows none. Its label comes by relation: what names it on screen
+// (etiquetaDe), else the name the form gave it. Its children stay the toolkit's: the list it
+// opens, and the text typed into an editable one.
 class Lista : public QAccessibleWidget {
   public:
     explicit Lista(QComboBox* lista) : QAccessibleWidget(lista, QAccessible::ComboBox) {}
+    ~Lista() override {
+        if (nombre_) QAccessible::deleteAccessibleInterface(nombre_);
+    }
 
     int childCount() const override { return lista()->isEditable() ? 2 : 1; }
     QAccessibleInterface* child(int indice) const override {
@@ -49,12 +91,18 @@ class Lista : public QAccessibleWidget {
     }
 
     QString text(QAccessible::Text tipo) const override {
-        const QString valor =
-            lista()->isEditable() ? lista()->lineEdit()->text() : lista()->currentText();
-        if (tipo == QAccessible::Value) return valor;
-        const QString texto = QAccessibleWidget::text(tipo);
-        // A list with no label still says something.
-        return tipo == QAccessible::Name && texto.isEmpty() ? valor : texto;
+        if (tipo != QAccessible::Name && tipo != QAccessible::Value)
+            return QAccessibleWidget::text(tipo);
+        return lista()->isEditable() ? lista()->lineEdit()->text() : lista()->currentText();
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation tipo) const override {
+        auto relaciones =
+            QAccessibleWidget::relations(tipo & ~QAccessible::Relation(QAccessible::Label));
+        if (tipo & QAccessible::Label)
+            if (QAccessibleInterface* e = etiqueta()) relaciones.prepend({e, QAccessible::Label});
+        return relaciones;
     }
 
     QStringList actionNames() const override {
@@ -71,6 +119,17 @@ class Lista : public QAccessibleWidget {
 
   private:
     QComboBox* lista() const { return static_cast<QComboBox*>(widget()); }
+
+    QAccessibleInterface* etiqueta() const {
+        if (QWidget* l = etiquetaDe(lista())) return QAccessible::queryAccessibleInterface(l);
+        if (lista()->accessibleName().isEmpty()) return nullptr;
+        if (QAccessibleInterface* hecha = QAccessible::accessibleInterface(nombre_)) return hecha;
+        auto* nuevo = new NombreDeLista(lista());
+        nombre_ = QAccessible::registerAccessibleInterface(nuevo);
+        return nuevo;
+    }
+
+    mutable QAccessible::Id nombre_ = 0;
 };
 
 // ---------------------------------------------------------------- tables
@@ -102,9 +161,7 @@ int filasDe(const QTableView& vista) {
 
 // A heading (row -1) or a cell of a table, by its model row and column: it keeps standing for
 // them whichever columns are shown or moved.
-class Celda : public QAccessibleInterface,
-              public QAccessibleTableCellInterface,
-              public QAccessibleActionInterface {
+class Celda : public Hoja, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
   public:
     Celda(QTableView* vista, int fila, int columna)
         : vista_(vista), fila_(fila), columna_(columna) {}
@@ -117,15 +174,9 @@ class Celda : public QAccessibleInterface,
         return vista_ && vista_->model() && fila_ < filasDe(*vista_) &&
                posicionMostrada(*vista_, columna_) >= 0;
     }
-    QObject* object() const override { return nullptr; }
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(vista_.data());
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     // A tick is a check box: on Linux a plain cell says only when it is ticked, so one not
     // ticked would be read as blank.

@@ -7,8 +7,9 @@ namespace pi {
 
 // Once for the program (InstalarNombresAccesibles does it): the interfaces a screen reader reads
 // the program's lists and tables through, where the toolkit's own read them otherwise.
-// - A drop-down list (QComboBox) is named by its accessible name, the label beside it, and
-//   gives the entry it shows as its value; the toolkit's names it by that entry.
+// - A drop-down list (QComboBox) is named by the entry it shows, as the toolkit's is on Linux
+//   (empty when it shows none), and has its label by relation: the one that names it on
+//   screen wherever it lies (etiquetaDe), else the name the form gave it.
 // - A VistaTabla shows only its shown columns, in their order on screen: its children are the
 //   headings of those columns, then row after row their cells; a cell is headed by its
 //   column's title, and one with a tick is a check box, checkable and ticked or not, whether

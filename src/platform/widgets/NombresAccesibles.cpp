@@ -91,6 +91,7 @@ bool tieneControl(QLayoutItem* item) {
 QString textoDe(const QWidget* etiqueta) {
     if (auto* l = qobject_cast<const QLabel*>(etiqueta)) return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(etiqueta)) return b->text();
+    if (auto* marco = qobject_cast<const QGroupBox*>(etiqueta)) return marco->title();
     return {};
 }
 
@@ -215,17 +216,15 @@ QString nombreAccesible(QWidget* w) {
         return nombreDeEtiqueta(b->toolTip());
     }
     if (!esCampo(w)) return {};
-    // The text of a list that can be typed into is the list's.
-    if (qobject_cast<QComboBox*>(w->parentWidget())) return {};
+    // A drop-down list is read by its entry, its label by relation (etiquetaDe); the text of
+    // one that can be typed into is the list's.
+    if (qobject_cast<QComboBox*>(w) || qobject_cast<QComboBox*>(w->parentWidget())) return {};
     const bool rejilla = qobject_cast<QAbstractItemView*>(w) != nullptr;
-    QGroupBox* marco = marcoConTitulo(w);
     // A grid or a list in a frame is its section: the frame's title names it.
-    if (rejilla && marco) return nombreDeEtiqueta(marco->title());
-    QWidget* l = etiquetaDeCompania(w);
-    if (!l) l = etiquetaJunto(w);
-    if (l) return nombreDeEtiqueta(textoDe(l));
-    // With no label: the frame it is alone in, or the window a grid is alone in.
-    if (marco && unicoCampo(marco, w)) return nombreDeEtiqueta(marco->title());
+    if (QGroupBox* marco = marcoConTitulo(w); rejilla && marco)
+        return nombreDeEtiqueta(marco->title());
+    if (QWidget* l = etiquetaDe(w)) return nombreDeEtiqueta(textoDe(l));
+    // With no label, the window a grid is alone in.
     if (rejilla) return nombreDeEtiqueta(w->window()->windowTitle());
     return {};
 }
@@ -250,8 +249,15 @@ class FiltroNombres : public QObject {
 
 }  // namespace
 
+QWidget* etiquetaDe(QWidget* control) {
+    if (QWidget* l = etiquetaDeCompania(control)) return l;
+    if (QWidget* l = etiquetaJunto(control)) return l;
+    QGroupBox* marco = marcoConTitulo(control);
+    return marco && unicoCampo(marco, control) ? marco : nullptr;
+}
+
 void InstalarNombresAccesibles() {
-    // Lists and tables read by those names and as they are shown.
+    // Lists read by their entry and labels, tables as they are shown.
     instalarInterfacesAccesibles();
     instalarFiltroAplicacion(QStringLiteral("NombresAccesibles"), [] { return new FiltroNombres; });
 }
