@@ -8,7 +8,7 @@
 namespace pi {
 
 PartesRegistro PartesRegistroMostrado(const QString& mostrado) {
-    return {mostrado.mid(3, 2), mostrado.mid(6, 5)};
+    return {mostrado.left(2), mostrado.mid(3, 2), mostrado.mid(6, 5)};
 }
 
 QString RegistroParaFila(const QString& provincia, const QString& numero) {

@@ -15,9 +15,10 @@ namespace pi {
 
 // What the editors of an activity's operators, brands and guarantees share without a window.
 
-// The province and number parts of a register number as the grid shows it ("01/04-00123":
-// characters 4-5 and 7-11). The community part is never read: the editors always write "01".
+// The parts of a register number as the grid shows it ("01/04-00123": characters 1-2, 4-5 and
+// 7-11). The community part is only shown: the editors always write "01".
 struct PartesRegistro {
+    QString comunidad;
     QString provincia;
     QString numero;
 };

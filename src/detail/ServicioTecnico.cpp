@@ -119,18 +119,24 @@ void ServicioTecnico::CargaDatos(Rejilla& r) {
     const QDate f = text::fechaDeValor(vDameValorR(r, QStringLiteral("F_TITULACION")));
     fecha = f.isValid() ? QVariant(f) : QVariant();
     s["fpFecha"].texto = textoFecha(fecha);
-    MarcarFormacion(marcadoCelda(vDameValorR(r, QStringLiteral("T_POSTGRADO"))));
-    s["chkFormacionOrden"].marcado = marcadoCelda(vDameValorR(r, QStringLiteral("T_PLANESTUDIOS")));
-    const QDate pg = text::fechaDeValor(vDameValorR(r, QStringLiteral("F_POSTGRADO")));
-    if (pg.isValid()) {
-        fechaPG = pg;
-        s["fpFechaPG"].texto = textoFecha(pg);
-    }
+    const auto formacion = [&] {
+        MarcarFormacion(marcadoCelda(vDameValorR(r, QStringLiteral("T_POSTGRADO"))));
+        s["chkFormacionOrden"].marcado =
+            marcadoCelda(vDameValorR(r, QStringLiteral("T_PLANESTUDIOS")));
+        const QDate pg = text::fechaDeValor(vDameValorR(r, QStringLiteral("F_POSTGRADO")));
+        if (pg.isValid()) {
+            fechaPG = pg;
+            s["fpFechaPG"].texto = textoFecha(pg);
+        }
+    };
+    formacion();
     s["fpNombreEmp"].texto = texto(r, "T_RAZONSOCIAL");
     const std::optional<QString> descripcion =
         sLeerValor(QStringLiteral("SELECT D_TITULACION FROM TITULACIONES WHERE C_TITULACION = ?"),
                    {texto(r, "C_TITULACION")});
     if (descripcion) ElegirTitulacion(EntradaPorTexto(titulaciones, *descripcion).indice);
+    // Only looked at, the training shows as stored, whatever the titulación's rule clears.
+    if (modo_ == ModoDetalle::Ver) formacion();
     const QString t = textoTitulacion();
     const QString propia = texto(r, "T_TITULACION");
     s["fpTitulacion"].texto =

@@ -115,7 +115,9 @@ void CargaDatos(db::Connection& bd, Rejilla& r, const ListasExplotacion& listas,
     v.unidad = EntradaPorTexto(listas.unidades, celda("D_UNIDAD"));
     v.poligono = celda("C_POLIGONO");
     v.servicio = EntradaPorClaveOTexto(listas.servicios, celda("CI_SERTEC"), celda("T_TITULACION"), 1);
-    v.codVariedad = sFormatoCodigo(celda("C_VARIEDAD"), 2);
+    // Only looked at, the variety's code shows as stored, a short one too.
+    v.codVariedad = v.modo == ModoDetalle::Ver ? celda("C_VARIEDAD")
+                                               : sFormatoCodigo(celda("C_VARIEDAD"), 2);
     if (!v.codVariedad.isEmpty()) v.variedad = celda("D_VARIEDAD");
     v.superficie = sFormatoSuperficie(vDameValorR(r, QStringLiteral("N_SUPERFICIE")));
     v.uhc = celda("D_UHC");

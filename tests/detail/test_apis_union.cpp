@@ -43,13 +43,20 @@ class ApisUnion : public RejillasApi {
 TEST(RegistroApi, PartsComeFromEitherFormAndTheNumberIsWrittenCompact) {
     struct {
         const char* celda;
+        const char* comunidad;
         const char* provincia;
         const char* numero;
-    } casos[] = {{"01/04-A1234", "04", "1234"}, {"0104A1234", "04", "1234"}, {"", "", ""}};
+        const char* tras;
+    } casos[] = {{"01/04-A1234", "01", "04", "1234", "A1234"},
+                 {"0104A1234", "01", "04", "1234", "A1234"},
+                 {"02/41-00001", "02", "41", "0001", "00001"},
+                 {"", "", "", "", ""}};
     for (const auto& c : casos) {
         const PartesRegistroApi p = PartesDeRegistroApi(u(c.celda));
+        EXPECT_EQ(p.comunidad, u(c.comunidad)) << c.celda;
         EXPECT_EQ(p.provincia, u(c.provincia)) << c.celda;
         EXPECT_EQ(p.numero, u(c.numero)) << c.celda;
+        EXPECT_EQ(p.tras, u(c.tras)) << c.celda;
     }
     EXPECT_EQ(sRegistroApi(u("04"), u("1234")), u("0104A1234"));
 }

@@ -300,7 +300,7 @@ TEST_F(Explotaciones, TheToolbarOpensTheEditorAndAcceptingAddsTheRow) {
     EXPECT_EQ(celda(RejillaExplotaciones, 0, "C_POLIGONO").toInt(), 1);
     EXPECT_FALSE(e.datos(RejillaExplotaciones).bCambio);
 
-    // A double click shows the row; accepting it writes it back without marking it.
+    // A double click shows the row; accepting it leaves the row as it is stored.
     test::conModal([&] { r(RejillaExplotaciones).eventos().dobleClic(); },
                    [&](QWidget* w) {
                        auto* f = qobject_cast<frmMostrarExplotaciones*>(w);
@@ -309,7 +309,7 @@ TEST_F(Explotaciones, TheToolbarOpensTheEditorAndAcceptingAddsTheRow) {
                        QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
                    });
     EXPECT_EQ(celda(RejillaExplotaciones, 0, "Modificada").toInt(), 0);
-    EXPECT_EQ(celda(RejillaExplotaciones, 0, "C_VARIEDAD").toString(), t("00000005"));
+    EXPECT_EQ(celda(RejillaExplotaciones, 0, "C_VARIEDAD").toString(), t("5"));
     EXPECT_FALSE(e.datos(RejillaExplotaciones).bCambio);
 
     test::conModal([&] { sec->Herramienta(RejillaExplotaciones, t("ID_Insertarnuevo")); },

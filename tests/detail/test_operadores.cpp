@@ -154,7 +154,10 @@ TEST_F(Operadores, ARowLoadsItsPartsAndIsWrittenBackWithTheRegionsCommunity) {
     for (bool manipulador : {true, false}) {
         SCOPED_TRACE(manipulador ? "handler" : "supplier");
         for (int modo : {ModoDetalle::Cambiar, ModoDetalle::Ver}) {
+            const bool ver = modo == ModoDetalle::Ver;
             auto f = operador(manipulador, modo);
+            // Only looked at, the stored community; changed, the region's.
+            EXPECT_EQ(f->fpCodComu->text(), ver ? QStringLiteral("02") : QStringLiteral("01"));
             EXPECT_EQ(f->fpCodProv->text(), QStringLiteral("41"));
             EXPECT_EQ(f->fpResto->text(), QStringLiteral("00123"));
             EXPECT_EQ(f->fpNombre->text(), QStringLiteral("ALMAZARA SUR"));
@@ -164,8 +167,11 @@ TEST_F(Operadores, ARowLoadsItsPartsAndIsWrittenBackWithTheRegionsCommunity) {
             EXPECT_FALSE(f->editado());
             f->cmdAceptar_Click();
             EXPECT_EQ(f->result(), QDialog::Accepted);
-            EXPECT_EQ(mostrado(manipulador, 1, "C_REGISTRO"), QStringLiteral("01/41-00123"));
-            EXPECT_EQ(mostrado(manipulador, 1, "D_UNIDAD"), QStringLiteral("Kg"));
+            // A row only looked at is left as stored.
+            EXPECT_EQ(mostrado(manipulador, 1, "C_REGISTRO"),
+                      ver ? QStringLiteral("02/41-00123") : QStringLiteral("01/41-00123"));
+            EXPECT_EQ(mostrado(manipulador, 1, "D_UNIDAD"),
+                      ver ? QStringLiteral("Tm") : QStringLiteral("Kg"));
             reponer();
         }
     }
@@ -237,6 +243,7 @@ TEST_F(Operadores, TheGridsRefusalsChooseTheFocus) {
 
 TEST(ReglasOperadores, RegisterPartsWithoutAWindow) {
     const PartesRegistro p = PartesRegistroMostrado(QStringLiteral("02/41-00123"));
+    EXPECT_EQ(p.comunidad, QStringLiteral("02"));
     EXPECT_EQ(p.provincia, QStringLiteral("41"));
     EXPECT_EQ(p.numero, QStringLiteral("00123"));
     EXPECT_TRUE(PartesRegistroMostrado(QString()).provincia.isEmpty());

@@ -417,26 +417,21 @@ TEST_F(ParcelasAgrupacion, ARefusedLocationPutsBackWhatItChanged) {
     EXPECT_FALSE(g->GetCambio());
 }
 
-TEST_F(ParcelasAgrupacion, ViewingWritesTheRowBackWithoutMarkingIt) {
+TEST_F(ParcelasAgrupacion, ViewingLeavesTheRowAsItIs) {
     const int fila34 = fila("codparc", 34);
     rejilla.ponFilaActual(fila34);
+    QStringList antes;
+    for (int c = 1; c <= rejilla.numColumnas(); ++c) antes << rejilla.valor(c).toString();
+    // Not even offered to the grid's checks, which would refuse it.
+    conRechazo([](const QString&, const QVariant&) { return true; });
     auto f = parcela(ModoDetalle::Ver);
     f->cmdAceptar_Click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_FALSE(f->GetCambio());
-    EXPECT_EQ(celda(fila34, "Modificada").toInt(), 0);
-    EXPECT_EQ(celda(fila34, "codprov").toString(), u("41"));
-    EXPECT_EQ(celda(fila34, "Productor").toString(), u("Zoe Abad "));
-    EXPECT_EQ(celda(fila34, "coduhc").toLongLong(), 5);
-
-    // Refused while viewing, the row that was current stays current.
-    conRechazo([](const QString& clave, const QVariant&) { return clave == u("codprov"); });
-    rejilla.ponFilaActual(fila34);
-    auto g = parcela(ModoDetalle::Ver);
-    g->cmdAceptar_Click();
-    EXPECT_TRUE(g->isVisible());
     EXPECT_EQ(rejilla.filaActual(), fila34);
-    EXPECT_EQ(celda(fila34, "Modificada").toInt(), 0);
+    QStringList despues;
+    for (int c = 1; c <= rejilla.numColumnas(); ++c) despues << rejilla.valor(c).toString();
+    EXPECT_EQ(despues, antes);
 }
 
 // Every way of accepting checks the surface still being typed, five whole digits at most and

@@ -13,7 +13,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -43,6 +47,13 @@ QString valor(const QWidget* w) {
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->isChecked() ? u("on") : u("off");
     return {};
+}
+
+// What a control shows, a list by its text, a label too.
+QString texto(const QWidget* w) {
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    return valor(w);
 }
 
 QString nombre(const QWidget* w) {
@@ -155,29 +166,66 @@ bool apagado(const QWidget* w) {
 // Over rows every detail editor accepts unchanged.
 class DetalleMostrado : public TecladoAceptando {};
 
+// Stored rows that the editors' loading rules would show otherwise: a service whose
+// titulación has no postgraduate training yet is stored with it, and with no titulación
+// text; register numbers of another community, a member grouping's without its letter; a
+// parcel's short variety and no UHC.
+const char* const kFilasGuardadas = R"(
+UPDATE SOL_SERVICIOS_TECNICOS SET C_TITULACION = '03', T_TITULACION = NULL, T_POSTGRADO = 'S',
+    F_POSTGRADO = '2005-05-05', T_PLANESTUDIOS = 1;
+UPDATE SOL_OPER_MANIPULADORES SET C_REGISTRO = '024100001';
+UPDATE SOL_OPER_MANIPULADORES_M SET C_REGISTRO = '024100001';
+UPDATE SOL_OPER_PROVEEDORES SET C_REGISTRO = '024100001';
+DELETE FROM SOL_APIS_UNION WHERE C_REGISTRO_API <> '041200001';
+UPDATE SOL_APIS_UNION SET C_REGISTRO_API = '024100001';
+UPDATE SOL_EXPLOTACIONES_AGRARIAS SET C_VARIEDAD = 7, CI_UHC = NULL;
+)";
+
+class DetalleGuardado : public Programa {
+  protected:
+    DetalleGuardado()
+        : Programa(true, [this](const QString&) { carpeta.abrir()->exec(u(kFilasGuardadas)); }) {}
+
+    // The database's files, byte for byte.
+    QByteArray baseDatos() const {
+        QByteArray bytes;
+        for (const QFileInfo& f : QDir(carpeta.ruta()).entryInfoList({u("pi.mdb*")}, QDir::Files))
+            bytes += f.fileName().toUtf8() + test::leerFichero(f.filePath());
+        return bytes;
+    }
+};
+
+// What each editor shows of those rows: what is stored.
+struct Mostrado {
+    const char* editor;
+    const char* control;
+    const char* valor;
+};
+const Mostrado kMostrados[] = {
+    {"frmMostrarServiciosT", "cboTitulacion", "GRADO EN INGENIERÍA AGRÍCOLA"},
+    {"frmMostrarServiciosT", "fpTitulacion", ""},
+    {"frmMostrarServiciosT", "chkFormacion", "on"},
+    {"frmMostrarServiciosT", "fpFechaPG", "05/05/2005"},
+    {"frmMostrarServiciosT", "chkFormacionOrden", "on"},
+    {"frmMostrarManipuladores", "fpCodComu", "02"},
+    {"frmMostrarManipuladores", "fpCodProv", "41"},
+    {"frmMostrarManipuladores", "fpResto", "00001"},
+    {"frmMostrarProveedores", "fpCodComu", "02"},
+    {"frmMostrarProveedores", "fpCodProv", "41"},
+    {"frmMostrarProveedores", "fpResto", "00001"},
+    {"frmMostrarAPIs", "fpCodComu", "02"},
+    {"frmMostrarAPIs", "fpCodProv", "41"},
+    {"frmMostrarAPIs", "lblGuion", "-"},
+    {"frmMostrarAPIs", "fpResto", "00001"},
+    {"frmMostrarExplotaciones", "fpCodVar", "7"},
+    {"frmMostrarExplotaciones", "cboUHC", ""},
+};
+
 }  // namespace
 
 TEST_F(DetalleMostrado, EveryValueOfARowShownIsATabStopThatNothingChanges) {
     std::set<QString> probados;
-    std::set<QString> aceptables;
-    cadaEditorSolicitud([&](QMainWindow& editor, const QString& solicitud) {
-        // Accepting a row shown writes back what the editor shows of it (a register number's
-        // community part, a legal person's surnames none): once accepted, the row is that. An
-        // editor the request's state keeps from accepting (a qualified operator as an API's
-        // service) is left by "Cancelar" below.
-        {
-            RespuestasNo respuestas;
-            cadaDetalle(editor,
-                        [&](QWidget* w, bool, MarcoRejilla&) {
-                            tecla(w, Qt::Key_A, Qt::AltModifier);
-                            QTest::qWait(50);
-                            if (w->isVisible())
-                                qobject_cast<FormularioDetalle*>(w)->cmdSalir_Click();
-                            else
-                                aceptables.insert(solicitud + w->objectName());
-                        },
-                        {"ID_Verdetalle"});
-        }
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
         cadaDetalle(editor,
                     [&](QWidget* w, bool, MarcoRejilla& marco) {
                         SCOPED_TRACE(w->objectName().toStdString());
@@ -219,18 +267,63 @@ TEST_F(DetalleMostrado, EveryValueOfARowShownIsATabStopThatNothingChanges) {
                             }
                         }
 
-                        const bool aceptable = aceptables.count(solicitud + f->objectName()) > 0;
-                        tecla(f, aceptable ? Qt::Key_A : Qt::Key_C, Qt::AltModifier);
+                        tecla(f, Qt::Key_A, Qt::AltModifier);
                         QTest::qWait(50);
                         EXPECT_FALSE(f->isVisible());
-                        EXPECT_EQ(f->result(), aceptable ? QDialog::Accepted : QDialog::Rejected);
+                        EXPECT_EQ(f->result(), QDialog::Accepted);
                         EXPECT_EQ(fila(*marco.rejilla()), antes);
                         EXPECT_EQ(cambiada(&editor), cambiadaAntes);
                         EXPECT_EQ(guion->llamadas().size(), mensajes) << "a message was shown";
-                        if (aceptable) probados.insert(f->objectName());
+                        probados.insert(f->objectName());
                         if (f->isVisible()) f->cmdSalir_Click();
                     },
                     {"ID_Verdetalle"});
     });
     EXPECT_EQ(probados.size(), 12u);
+}
+
+// "Ver detalle" shows a stored row as it is stored, whatever the rules of the editor's loading
+// would make of it, and Alt+A or Enter closes it with the grid's row and the database as they
+// were.
+TEST_F(DetalleGuardado, AStoredRowIsShownAsStoredAndAcceptingItChangesNothing) {
+    std::set<QString> vistos;
+    std::map<QString, int> veces;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        cadaDetalle(editor,
+                    [&](QWidget* w, bool, MarcoRejilla& marco) {
+                        const QString nombre = w->objectName();
+                        SCOPED_TRACE(nombre.toStdString());
+                        auto* f = qobject_cast<FormularioDetalle*>(w);
+                        ASSERT_TRUE(f);
+                        for (const Mostrado& m : kMostrados) {
+                            if (nombre != QLatin1String(m.editor)) continue;
+                            auto* c = f->findChild<QWidget*>(QString::fromLatin1(m.control));
+                            ASSERT_TRUE(c) << m.control;
+                            EXPECT_EQ(texto(c), u(m.valor)) << m.control;
+                            vistos.insert(nombre);
+                        }
+                        const QStringList antes = fila(*marco.rejilla());
+                        const QByteArray base = baseDatos();
+                        const bool cambiadaAntes = cambiada(&editor);
+                        const size_t mensajes = guion->llamadas().size();
+                        // Each editor is opened twice: accepted by its letter, then by Enter
+                        // on "Aceptar", where it opens.
+                        const bool porLetra = veces[nombre]++ % 2 == 0;
+                        QTest::keyClick(QApplication::focusWidget(),
+                                        porLetra ? Qt::Key_A : Qt::Key_Return,
+                                        porLetra ? Qt::AltModifier : Qt::NoModifier);
+                        QTest::qWait(50);
+                        EXPECT_FALSE(f->isVisible());
+                        EXPECT_EQ(f->result(), QDialog::Accepted);
+                        EXPECT_EQ(fila(*marco.rejilla()), antes);
+                        EXPECT_TRUE(baseDatos() == base) << "the database was written";
+                        EXPECT_EQ(cambiada(&editor), cambiadaAntes);
+                        EXPECT_EQ(guion->llamadas().size(), mensajes) << "a message was shown";
+                        if (f->isVisible()) f->cmdSalir_Click();
+                    },
+                    {"ID_Verdetalle", "ID_Verdetalle"});
+    });
+    std::set<QString> esperados;
+    for (const Mostrado& m : kMostrados) esperados.insert(QString::fromLatin1(m.editor));
+    EXPECT_EQ(vistos, esperados);
 }

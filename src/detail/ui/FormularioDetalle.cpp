@@ -165,6 +165,11 @@ int FormularioDetalle::anchoEnPantalla(int ancho) const {
 }
 
 void FormularioDetalle::cmdAceptar_Click() {
+    // A row only looked at closes as it is: nothing checked, nothing written back.
+    if (modo() == ModoDetalle::Ver) {
+        done(QDialog::Accepted);
+        return;
+    }
     // Alt+A and a direct call leave the focus where it is: what is still being typed is
     // refused as leaving its field would refuse it (a click has left the field already).
     if (!bCampoEnFocoAdmitido(this)) return;

@@ -27,6 +27,7 @@ class FormularioDetalle : public QDialog, public virtual EditorDetalle {
     void Form_Load();
     // Every way of accepting goes through here (the button, its Alt key, a direct call): first
     // the check of the field that holds the focus, as leaving it would run it, then aceptar.
+    // A row only viewed just closes, its grid row and the database untouched.
     void cmdAceptar_Click();
     void cmdSalir_Click();
 

@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace pi {
 
 namespace {
@@ -79,6 +81,15 @@ void frmMostrarAPIs::CargarDatosFila() {
         PartesDeRegistroApi(vDameValorR(r, s("C_REGISTRO_API")).toString());
     fpCodProv->setText(partes.provincia);
     fpResto->setText(partes.numero);
+    // Only looked at, the number shows as stored, another community's or form's too.
+    if (modo() == ModoDetalle::Ver) {
+        fpCodComu->setText(partes.comunidad);
+        if (!partes.tras.isEmpty() && !partes.tras.startsWith(QLatin1Char('A'))) {
+            lblGuion->setText(s("-"));
+            fpResto->setMaxLength(std::max(fpResto->maxLength(), int(partes.tras.size())));
+            fpResto->setText(partes.tras);
+        }
+    }
     fpDescrip->setText(vDameValorR(r, s("D_API")).toString());
 }
 

@@ -123,6 +123,8 @@ void frmMostrarOperador::CargarDatosFila() {
     Rejilla& r = *rejilla();
     const PartesRegistro partes =
         PartesRegistroMostrado(vDameValorR(r, QStringLiteral("C_REGISTRO")).toString());
+    // Only looked at, the number shows whole as stored, another community's too.
+    if (modo() == ModoDetalle::Ver) fpCodComu->setText(partes.comunidad);
     fpCodProv->setText(partes.provincia);
     fpResto->setText(partes.numero);
     fpNombre->setText(vDameValorR(r, QStringLiteral("T_NOMBRE")).toString());
