@@ -10,6 +10,7 @@
 #include "PrincipalQt.h"
 #include "SolicitudExportacion.h"
 #include "app/Globales.h"
+#include "common/MarcaSN.h"
 #include "export/Exportacion.h"
 #include "export/ServiciosAusentes.h"
 #include "export/ParcelasSinFila.h"
@@ -186,16 +187,14 @@ BENCHMARK(BM_FilasSinActividad)
     ->ArgName("solicitud")
     ->Unit(benchmark::kMillisecond);
 
-// The rows of a section the operator editor does not show for the request, by its stored API
-// mark: one seek along each table's index says whether there are any.
+// The rows of a section the operator editor does not show for the request, by its API mark as
+// its box shows it: one seek along each table's index says whether there are any.
 void BM_FilasSinVentana(benchmark::State& state) {
     buscarFrenteAlCrudo(
         state,
         [](db::Connection& bd, qint64 codigo, const QString& clase) {
-            const bool api = bd.scalar(QStringLiteral("SELECT T_API = 'S' FROM SOLICITUDES WHERE "
-                                                      "CI_SOLICITUD = ?"),
-                                       {codigo})
-                                 .toBool();
+            const bool api = marcadoSN(bd.scalar(
+                QStringLiteral("SELECT T_API FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo}));
             return filasSinVentana(bd, codigo, {1, clase, api});
         },
         0.05);
