@@ -84,10 +84,12 @@ Banco& banco() {
     return b;
 }
 
+// The file's name as the export gives it from the stored request.
 QString nombreDe(int codigo, const QString& clase) {
-    return QStringLiteral("OPE-%1-B%2.TXT")
-        .arg(clase == QLatin1String("O") ? QStringLiteral("OBT") : QStringLiteral("MAN"))
-        .arg(codigo, 8, 10, QLatin1Char('0'));
+    const QVariant tApi = gBaseDatos->scalar(
+        QStringLiteral("SELECT T_API FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo});
+    return sNombreFicheroExportacion(1, tApi.toString(), clase,
+                                     QStringLiteral("B%1").arg(codigo, 8, 10, QLatin1Char('0')));
 }
 
 void exportar(benchmark::State& state, int codigo, const QString& clase, bool silencioso) {
@@ -98,7 +100,10 @@ void exportar(benchmark::State& state, int codigo, const QString& clase, bool si
         return;
     }
     QFile escrito(QDir(carpeta).filePath(nombreDe(codigo, clase)));
-    escrito.open(QIODevice::ReadOnly);
+    if (!escrito.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no file where the export names it");
+        return;
+    }
     const QByteArray bytes = escrito.readAll();
     const QString copia = QDir(carpeta).filePath(QStringLiteral("crudo.txt"));
     bench::proporcionFrenteAPasoCrudo(
