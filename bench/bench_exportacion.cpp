@@ -10,6 +10,7 @@
 #include "PrincipalQt.h"
 #include "SolicitudExportacion.h"
 #include "app/Globales.h"
+#include "common/MarcaSN.h"
 #include "export/Exportacion.h"
 #include "export/ServiciosAusentes.h"
 #include "export/ParcelasSinFila.h"
@@ -83,10 +84,12 @@ Banco& banco() {
     return b;
 }
 
+// The file's name as the export gives it from the stored request.
 QString nombreDe(int codigo, const QString& clase) {
-    return QStringLiteral("OPE-%1-B%2.TXT")
-        .arg(clase == QLatin1String("O") ? QStringLiteral("OBT") : QStringLiteral("MAN"))
-        .arg(codigo, 8, 10, QLatin1Char('0'));
+    const QVariant tApi = gBaseDatos->scalar(
+        QStringLiteral("SELECT T_API FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo});
+    return sNombreFicheroExportacion(1, tApi.toString(), clase,
+                                     QStringLiteral("B%1").arg(codigo, 8, 10, QLatin1Char('0')));
 }
 
 void exportar(benchmark::State& state, int codigo, const QString& clase, bool silencioso) {
@@ -97,7 +100,10 @@ void exportar(benchmark::State& state, int codigo, const QString& clase, bool si
         return;
     }
     QFile escrito(QDir(carpeta).filePath(nombreDe(codigo, clase)));
-    escrito.open(QIODevice::ReadOnly);
+    if (!escrito.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no file where the export names it");
+        return;
+    }
     const QByteArray bytes = escrito.readAll();
     const QString copia = QDir(carpeta).filePath(QStringLiteral("crudo.txt"));
     bench::proporcionFrenteAPasoCrudo(
@@ -186,16 +192,14 @@ BENCHMARK(BM_FilasSinActividad)
     ->ArgName("solicitud")
     ->Unit(benchmark::kMillisecond);
 
-// The rows of a section the operator editor does not show for the request, by its stored API
-// mark: one seek along each table's index says whether there are any.
+// The rows of a section the operator editor does not show for the request, by its API mark as
+// its box shows it: one seek along each table's index says whether there are any.
 void BM_FilasSinVentana(benchmark::State& state) {
     buscarFrenteAlCrudo(
         state,
         [](db::Connection& bd, qint64 codigo, const QString& clase) {
-            const bool api = bd.scalar(QStringLiteral("SELECT T_API = 'S' FROM SOLICITUDES WHERE "
-                                                      "CI_SOLICITUD = ?"),
-                                       {codigo})
-                                 .toBool();
+            const bool api = marcadoSN(bd.scalar(
+                QStringLiteral("SELECT T_API FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {codigo}));
             return filasSinVentana(bd, codigo, {1, clase, api});
         },
         0.05);

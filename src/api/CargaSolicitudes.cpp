@@ -13,6 +13,7 @@
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
 #include "common/FunSentencias.h"
+#include "common/MarcaSN.h"
 #include "platform/db/Nulos.h"
 #include "platform/text/FormatoEs.h"
 
@@ -144,7 +145,7 @@ void llenarCabecera(EstadoSolicitudes& estado, VistaSolicitudes& vista, const db
         llenar(vista, f, kEntidad);
     } else {
         for (const Campo& c : kOpcionesUnion)
-            vista.ponMarcado(l(c.control), valor(f, c) != QLatin1String("N"));
+            vista.ponMarcado(l(c.control), marcadoSN(valor(f, c)));
     }
     for (const Nombre& n : kNombresCabecera) nombrar(vista, n);
     if (estado.tipoSolicitud() == 2) nombrar(vista, kNombreEntidad);

@@ -3,6 +3,7 @@
 #include "api/CargaSolicitudes.h"
 #include "common/Comprobaciones.h"
 #include "common/FunSentencias.h"
+#include "common/MarcaSN.h"
 #include "operator/Documentos.h"
 #include "operator/ReglasSecciones.h"
 #include "platform/db/Database.h"
@@ -36,7 +37,7 @@ QHash<QString, DocumentoMostrado> documentosMostrados(db::Connection& bd, qint64
     const bool reconocimiento = tipo == QLatin1String("2") || tipo == QLatin1String("3");
     const bool o = tipoActividad == QLatin1String("O");
     // The header's boxes as the editor loads them.
-    const bool api = texto(cabecera, "T_API") != QLatin1String("N");
+    const bool api = marcadoSN(texto(cabecera, "T_API"));
     const SentenciaSql s =
         reconocimiento
             ? sSqlDocumentosAlmacenados(codigo, tipo,

@@ -8,6 +8,7 @@
 #include "app/Shell.h"
 #include "common/ClavesSolicitud.h"
 #include "common/DigitoControl.h"
+#include "common/MarcaSN.h"
 #include "common/Validadores.h"
 #include "export/LecturaExportacion.h"
 #include "export/ParcelasSinFila.h"
@@ -487,10 +488,9 @@ QString sNombreFicheroExportacion(int tipoSolicitud, const QString& tApi,
     QString prefijo;
     switch (tipoSolicitud) {
         case 1:
-            prefijo =
-                (tApi == QLatin1String("S") ? QStringLiteral("OPEAPI") : QStringLiteral("OPE")) +
-                (tipoActividad == QLatin1String("O") ? QStringLiteral("-OBT-")
-                                                     : QStringLiteral("-MAN-"));
+            prefijo = (marcadoSN(tApi) ? QStringLiteral("OPEAPI") : QStringLiteral("OPE")) +
+                      (tipoActividad == QLatin1String("O") ? QStringLiteral("-OBT-")
+                                                           : QStringLiteral("-MAN-"));
             break;
         case 2:
             prefijo = QStringLiteral("API");

@@ -54,8 +54,8 @@ RecuentoRegistros ContarRegistrosSolicitud(qint64 codigo);
 qint64 lCalcularRegistros(const QString& tabla, const QString& columna, qint64 codigo);
 
 // The file's name in its folder: "OPE" ("OPEAPI" for a grouping of producers, stored T_API
-// "S") and "-OBT-" (kind "O") or "-MAN-" for request type 1, "API" for 2, "UNI" for 3; then
-// the holder's CIF/NIF and ".TXT".
+// as its box shows it ticked) and "-OBT-" (kind "O") or "-MAN-" for request type 1, "API" for 2,
+// "UNI" for 3; then the holder's CIF/NIF and ".TXT".
 QString sNombreFicheroExportacion(int tipoSolicitud, const QString& tApi,
                                   const QString& tipoActividad, const QString& cifNif);
 

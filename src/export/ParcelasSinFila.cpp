@@ -1,6 +1,7 @@
 #include "export/ParcelasSinFila.h"
 
 #include "common/EstadoSecciones.h"
+#include "common/MarcaSN.h"
 #include "common/TablasRejillas.h"
 #include "export/Disposiciones.h"
 #include "export/LecturaExportacion.h"
@@ -65,13 +66,12 @@ const TablaParcelas kTablas[] = {
          .arg(QLatin1String(tablaDe(RejillaActividades, "O")))},
 };
 
-// Whether the request's editor shows its API mark ticked: any stored T_API but "N".
+// Whether the request's editor shows its API mark ticked; a request not stored has none.
 bool marcaApi(db::Connection& bd, qint64 codigo) {
-    return bd
-        .scalar(QStringLiteral("SELECT IFNULL(T_API, '') <> 'N' FROM SOLICITUDES WHERE "
-                               "CI_SOLICITUD = ?"),
-                {codigo})
-        .toBool();
+    const QVariant marca = bd.scalar(
+        QStringLiteral("SELECT IFNULL(T_API, '') FROM SOLICITUDES WHERE CI_SOLICITUD = ?"),
+        {codigo});
+    return marca.isValid() && marcadoSN(marca);
 }
 
 QString l(const char* t) {

@@ -3,6 +3,7 @@
 
 #include "app/Errores.h"
 #include "app/cClaseDatosDAO.h"
+#include "common/MarcaSN.h"
 #include "common/Superficie.h"
 #include "common/Validadores.h"
 #include "detail/Explotacion.h"
@@ -50,9 +51,8 @@ TipoCabecera tipoCabecera(const Instantanea& fila) {
 // A check box's mark as the editors load it: a stored "N" clears the box, anything else ticks
 // it.
 QString casillaSN(const Instantanea& fila, const char* columna) {
-    return vQuitarNulo(fila.campo(QLatin1String(columna))).toString() == QLatin1String("N")
-               ? QStringLiteral("N")
-               : QStringLiteral("S");
+    return marcadoSN(fila.campo(QLatin1String(columna))) ? QStringLiteral("S")
+                                                         : QStringLiteral("N");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "common/Comprobaciones.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
+#include "common/MarcaSN.h"
 #include "common/Validadores.h"
 #include "operator/CargaSecciones.h"
 #include "operator/EstadoEditor.h"
@@ -64,7 +65,7 @@ QString anyo(const db::Statement& fila, const char* columna) {
 }
 
 bool marcaSN(const db::Statement& fila, const char* columna) {
-    return texto(fila, columna) != QLatin1String("N");
+    return marcadoSN(texto(fila, columna));
 }
 
 // A field of the editor by name.

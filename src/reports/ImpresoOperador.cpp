@@ -1,6 +1,7 @@
 #include "reports/ImpresoOperador.h"
 
 #include "common/Comun.h"
+#include "common/MarcaSN.h"
 #include "app/Globales.h"
 #include "app/LongitudesRegistro.h"
 #include "platform/db/Nulos.h"
@@ -88,7 +89,7 @@ void ImpresoOperador::LeerSolicitud() {
                           "txtTelefonoNot", "txtFaxNot", "txtEmailNot"});
 
         fijar("txtFdo1", nombreRep.isEmpty() ? nombreTit : nombreRep);
-        const bool api = tApi == QLatin1String("S");
+        const bool api = marcadoSN(tApi);
         const QString x = QStringLiteral("x");
         fijar("mFija1", api ? x : QString());
         fijar("mFija3", api ? QString() : x);

@@ -37,10 +37,10 @@ TEST(NombreExportacion, PrefijoPorTipoMarcaYClase) {
         const char* clase;
         const char* nombre;
     } casos[] = {
-        {1, "N", "O", "OPE-OBT-B1.TXT"},    {1, "", "M", "OPE-MAN-B1.TXT"},
-        {1, "S", "O", "OPEAPI-OBT-B1.TXT"}, {1, "S", "M", "OPEAPI-MAN-B1.TXT"},
-        {1, "S", "", "OPEAPI-MAN-B1.TXT"},  {2, "S", "", "APIB1.TXT"},
-        {3, "", "", "UNIB1.TXT"},
+        {1, "N", "O", "OPE-OBT-B1.TXT"},    {1, "N", "M", "OPE-MAN-B1.TXT"},
+        {1, "", "M", "OPEAPI-MAN-B1.TXT"},  {1, "S", "O", "OPEAPI-OBT-B1.TXT"},
+        {1, "S", "M", "OPEAPI-MAN-B1.TXT"}, {1, "S", "", "OPEAPI-MAN-B1.TXT"},
+        {2, "S", "", "APIB1.TXT"},          {3, "", "", "UNIB1.TXT"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(sNombreFicheroExportacion(c.tipo, QLatin1String(c.api), QLatin1String(c.clase),
@@ -916,7 +916,7 @@ TEST_F(Exportacion, LoQueNingunaVentanaMuestraDeLaCabeceraSaleComoEnUnaSolicitud
             ASSERT_TRUE(GeneraFichero(f.codigo, carpeta.path(), false, false,
                                       QLatin1String(f.tipoActividad), ventana_));
         }
-        // The only file: its name follows the stored mark, not its box.
+        // The only file.
         const QStringList escritos = QDir(carpeta.path()).entryList(QDir::Files);
         ASSERT_EQ(escritos.size(), 1);
         const QList<QByteArray> lineas =

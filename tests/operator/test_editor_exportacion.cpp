@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/RejillaTabla.h"
+#include "reports/ImpresoOperador.h"
 #include "operator/ui/SeccionRejilla.h"
 #include "support/BaseAbierta.h"
 #include "support/CeldaMostrada.h"
@@ -129,17 +130,21 @@ class BarraExportacion : public ::testing::Test {
     // run; no window opens.
     void usar(const char* clave, const std::function<void(frmRegistroOperador&)>& cargado = {}) {
         frmRegistroOperador f;
-        f.tipoActividad(QStringLiteral("O"));
-        f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
-        f.Form_Load();
-        f.reloj1->stop();
-        ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
+        ASSERT_NO_FATAL_FAILURE(cargar(f));
         if (cargado) cargado(f);
         QAction* a = f.tlbSolicitantes->herramienta(QString::fromLatin1(clave));
         ASSERT_TRUE(a);
         ASSERT_TRUE(a->isEnabled());
         EXPECT_FALSE(test::abreVentana([&] { a->trigger(); }));
         guion->verificar();
+    }
+    // The editor with the request loaded by its own loader.
+    static void cargar(frmRegistroOperador& f) {
+        f.tipoActividad(QStringLiteral("O"));
+        f.Nombre_Tipo_Solicitud(QStringLiteral("Solicitud de Inscripción de Operador"));
+        f.Form_Load();
+        f.reloj1->stop();
+        ASSERT_EQ(f.texto(QStringLiteral("fpCodigo")), QStringLiteral("10"));
     }
     QStringList escritos() const { return QDir(destino.path()).entryList(QDir::Files); }
 
@@ -176,6 +181,59 @@ TEST_F(BarraExportacion, APassedCheckWritesTheFileTheExportGives) {
     const QByteArray bytes = editor.readAll();
     EXPECT_GT(bytes.count("\r\nEXP"), 0);
     EXPECT_EQ(bytes, propio.readAll());
+}
+
+// An API mark an earlier version stored (null, empty, lower case) says what the editor's box
+// shows of it everywhere: in the file the editor exports, its name and its SOL line, and on the
+// three printed forms.
+TEST_F(BarraExportacion, TheBoxTheFileItsNameAndTheFormsAgreeOnTheApiMark) {
+    const struct {
+        QVariant almacenado;
+        bool api;
+    } casos[] = {
+        {QStringLiteral("S"), true}, {QStringLiteral("N"), false}, {QVariant(), true},
+        {QStringLiteral(""), true},  {QStringLiteral("s"), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.almacenado.isNull() ? std::string("null")
+                                           : "'" + c.almacenado.toString().toStdString() + "'");
+        base.bd().execute(
+            QStringLiteral("UPDATE SOLICITUDES SET T_API = ? WHERE CI_SOLICITUD = 10"),
+            {c.almacenado});
+        const QString nombre =
+            QLatin1String(c.api ? "OPEAPI" : "OPE") + QStringLiteral("-OBT-B10101010.TXT");
+        {
+            frmRegistroOperador f;
+            ASSERT_NO_FATAL_FAILURE(cargar(f));
+            EXPECT_EQ(f.marcado(QStringLiteral("chkSRAPI")), c.api);
+            guion
+                ->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"),
+                                QStringLiteral("S"))
+                .esperaCarpeta(destino.path())
+                .esperaMensaje(nombre + QStringLiteral(" se ha generado correctamente."));
+            f.ProcesoExportacion(10, QStringLiteral("B10101010"), 1, false, QStringLiteral("O"));
+            guion->verificar();
+        }
+        ASSERT_EQ(escritos(), QStringList{nombre});
+        QFile fichero(QDir(destino.path()).filePath(nombre));
+        ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+        const QByteArray sol = fichero.readLine();
+        ASSERT_TRUE(sol.startsWith("SOL"));
+        EXPECT_EQ(sol.mid(477, 1), QByteArray(c.api ? "S" : "N"));
+        ASSERT_TRUE(fichero.remove());
+
+        for (const char* disenador :
+             {"rptRegistroOperador", "rptModificacionOperador", "rptCeseOperador"}) {
+            auto r = crearImpresoOperador(QString::fromLatin1(disenador));
+            r->LetCodSoli(QStringLiteral("10"));
+            r->LetTipoActividad(QStringLiteral("O"));
+            r->ejecutar();
+            EXPECT_EQ(r->texto(QStringLiteral("mFija1")), QLatin1String(c.api ? "x" : ""))
+                << disenador;
+            EXPECT_EQ(r->texto(QStringLiteral("mFija3")), QLatin1String(c.api ? "" : "x"))
+                << disenador;
+        }
+    }
 }
 
 }  // namespace

@@ -143,8 +143,9 @@ TEST_F(Cese, NameSignatoryTypeAndPlaceRules) {
     }
 }
 
-// The API and individual-operator ticks follow T_API; the person ticks the holder's stored
-// person type, on each of the three forms and where they print.
+// The API and individual-operator ticks follow T_API as the editor's box shows it (only "N"
+// is not an API); the person ticks the holder's stored person type, on each of the three forms
+// and where they print.
 TEST_F(Cese, TypeTicksFollowTheGroupingAndThePersonType) {
     struct Caso {
         QVariant api, persona;
@@ -153,7 +154,7 @@ TEST_F(Cese, TypeTicksFollowTheGroupingAndThePersonType) {
     const Caso casos[] = {
         {"S", "J", {"x", "", "", "x"}}, {"N", "J", {"", "x", "", "x"}},
         {"S", "F", {"x", "", "x", ""}}, {"N", "F", {"", "x", "x", ""}},
-        {"", "F", {"", "x", "x", ""}},  {"N", QVariant(), {"", "x", "", ""}},
+        {"", "F", {"x", "", "x", ""}},  {"N", QVariant(), {"", "x", "", ""}},
     };
     QTemporaryDir dir;
     for (const char* disenador :
@@ -222,7 +223,9 @@ TEST_F(Cese, MissingRowsAndNullsPrintEmptyFieldsWithoutAReport) {
                                               : QString())
                 << e.nombre.toStdString();
         }
-    EXPECT_EQ(t(*r, "mFija3"), QStringLiteral("x"));
+    // A null API mark ticks its box in the editor: the API tick.
+    EXPECT_EQ(t(*r, "mFija1"), QStringLiteral("x"));
+    EXPECT_EQ(t(*r, "mFija3"), QString());
 }
 
 TEST_F(Cese, AFailedReadIsReportedAndKeepsWhatWasFilled) {
