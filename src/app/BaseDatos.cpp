@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,21 +103,6 @@ const QString kMarcaCompactacion = QStringLiteral("PI_COMPACTA_");
 const QStringList kAnexosMotor = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                   QStringLiteral("-shm")};
 
-// The copy gets the database's permissions through its descriptor: a link put at its name
-// meanwhile changes no file elsewhere.
-void darPermisosDe(const QString& origen, const QString& copia) {
-    QString motivo;
-    const int fd = abrirSinEnlace(copia, O_RDONLY, &motivo);
-    if (fd < 0)
-        throw db::Error(
-            errores::AccesoRuta,
-            QStringLiteral("No se puede abrir '%1': %2").arg(rutaParaMostrar(copia), motivo));
-    struct stat datos {};
-    if (::stat(QFile::encodeName(origen).constData(), &datos) == 0)
-        ::fchmod(fd, datos.st_mode & 0777);
-    ::close(fd);
-}
-
 void informarFalloCompactacion(bool bSinPreguntar, long numero, const QString& motivo) {
     const QString texto =
         QStringLiteral("No se pudo compactar la base de datos; no ha cambiado. ") + motivo;
@@ -194,6 +178,28 @@ void AbreBD() {
     }
 }
 
+QString ProtegerBaseDatos() {
+    const QString ruta = sRutaBaseDatos();
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) != 0 ||
+        carpeta.st_uid != ::geteuid())
+        return {};
+    QStringList ficheros = db::ficherosDelMotor(ruta);
+    ficheros.prepend(ruta);
+    for (const QString& fichero : ficheros) {
+        struct stat datos {};
+        if (::lstat(QFile::encodeName(fichero).constData(), &datos) != 0 ||
+            !S_ISREG(datos.st_mode) ||
+            (!masAbiertoQueSuCarpeta(datos, carpeta) && datos.st_nlink == 1))
+            continue;
+        QString motivo;
+        if (!renovarFichero(fichero, &motivo))
+            return QStringLiteral("No se ha podido cerrar «%1» a otras cuentas del equipo: %2")
+                .arg(rutaParaMostrar(fichero), motivo);
+    }
+    return {};
+}
+
 void CerrarBaseDatos() {
     gAccesoDatos.reset();
     gBaseDatos.reset();
@@ -253,7 +259,6 @@ void CompactarBaseDatos(bool bSinPreguntar, const PasosCompactacion& pasos) {
     try {
         pasos.copiar(origen, copia, clave);
         pasos.verificar(copia, clave);
-        darPermisosDe(origen, copia);
         pasos.reemplazar(copia, origen);
         compactada = true;
     } catch (const db::Error& e) {

@@ -250,13 +250,11 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
     // The key first: a pi.ini refused leaves the folder as it was.
     escribirClave(carpeta, clave);
     // Written beside pi.mdb and renamed: nothing goes through a link at either name.
-    FicheroEntero nuevo(destino);
+    FicheroEntero nuevo(destino, FicheroEntero::Modo::DeSuCarpeta);
     QFile fuente(origen);
     if (!fuente.open(QIODevice::ReadOnly) || !nuevo.crear() ||
         !escribirEntero(nuevo, fuente.readAll()))
         falloFichero(QStringLiteral("No se puede copiar la base de datos a %1."), carpeta);
-    nuevo.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                         QFile::ReadOther);
     if (!nuevo.colocar()) falloFichero(QStringLiteral("No se puede escribir %1."), destino);
     const QString bandera = rutaSinMayusculas(carpeta, QStringLiteral("VPIFLAG.TXT"));
     QString motivo;

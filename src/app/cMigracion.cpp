@@ -30,7 +30,7 @@ bool OperacionesFichero::existe(const QString& ruta) {
 }
 
 bool OperacionesFichero::copiar(const QString& origen, const QString& destino, QString* motivo) {
-    return copiarFichero(origen, destino, motivo, QFile::ReadOwner | QFile::WriteOwner);
+    return copiarFichero(origen, destino, motivo);
 }
 
 bool OperacionesFichero::reemplazar(const QString& origen, const QString& destino,

@@ -20,8 +20,8 @@ class OperacionesFichero {
     virtual ~OperacionesFichero() = default;
     virtual bool existe(const QString& ruta);
     // Copies origen to a destino that does not exist yet; on failure no part of destino is
-    // left, and for want of space `motivo` is textoSinEspacio(destino). The copy is writable by
-    // its owner even when origen is read-only.
+    // left, and for want of space `motivo` is textoSinEspacio(destino). The copy has its folder's
+    // mode (darModoDeSuCarpeta): writable by its owner even when origen is read-only.
     virtual bool copiar(const QString& origen, const QString& destino, QString* motivo);
     // Moves origen to destino; an existing destino is replaced in one step, so it is never
     // missing nor half written.

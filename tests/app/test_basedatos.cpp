@@ -1,5 +1,7 @@
 #include "app/BaseDatos.h"
+#include "app/BaseDatosPorDefecto.h"
 #include "app/Globales.h"
+#include "app/cMigracion.h"
 #include "platform/db/Error.h"
 #include "platform/text/Ansi.h"
 #include "support/FinPrograma.h"
@@ -11,6 +13,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace pi;
 
@@ -205,6 +209,60 @@ TEST_F(BaseDatos, TheToolbarCompactionAsksCompactsAndReopensWithANewObject) {
     CompactarBaseDatos(true);
     EXPECT_TRUE(gBaseDatos && gAccesoDatos);
     intacta();
+}
+
+// The database, its journal and every copy the program makes of it open to whoever may write
+// their folder and to nobody else, whatever the umask: the build's default database, the one
+// installed from it, the compaction's, and the migration's (the previous database kept and the
+// new one put in use).
+TEST(CopiasBaseDatos, EveryCopyOpensOnlyToWhoeverMayWriteItsFolder) {
+    const mode_t mascara = ::umask(0);
+    const std::pair<mode_t, mode_t> casos[] = {{0755, 0600}, {0775, 0660}, {0777, 0666}};
+    for (const auto& [deCarpeta, esperado] : casos) {
+        SCOPED_TRACE(QString::number(deCarpeta, 8).toStdString());
+        test::CarpetaTemporal carpeta;
+        test::FinInterceptado fin;
+        test::GuionInstalado guion;
+        ASSERT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), deCarpeta), 0);
+        const auto modo = [&](const char* nombre) {
+            struct stat datos {};
+            EXPECT_EQ(
+                ::stat(QFile::encodeName(carpeta.fichero(QString::fromLatin1(nombre))).constData(),
+                       &datos),
+                0)
+                << nombre;
+            return datos.st_mode & 07777;
+        };
+        const QString clave = test::CarpetaTemporal::clave();
+        crearBaseDatosPorDefecto(QStringLiteral(PI_TEST_DATA "/../../db"),
+                                 carpeta.fichero(QStringLiteral("construida.mdb")), clave);
+        EXPECT_EQ(modo("construida.mdb"), esperado) << "the build's";
+        ASSERT_TRUE(QFile::remove(carpeta.rutaBaseDatos()));
+        ASSERT_EQ(instalarBaseDatosPorDefecto(carpeta.fichero(QStringLiteral("construida.mdb")),
+                                              carpeta.ruta(), clave),
+                  ResultadoInstalacion::Instalada);
+        EXPECT_EQ(modo("pi.mdb"), esperado) << "the installed one";
+        AbreBD();
+        CompactarBaseDatos(true);
+        CerrarBaseDatos();
+        EXPECT_EQ(modo("pi.mdb"), esperado) << "the compacted one";
+
+        ASSERT_TRUE(QFile::copy(carpeta.fichero(QStringLiteral("construida.mdb")),
+                                carpeta.fichero(QStringLiteral("PI_NEW.MDB"))));
+        ASSERT_TRUE(test::escribirFichero(carpeta.fichero(QStringLiteral("VPIFLAG.TXT")), "1"));
+        carpeta.abrir()->exec(QStringLiteral("UPDATE VERSIONES SET VERSION_EXE = '3.0.0'"));
+        guion->esperaSistema(QStringLiteral("¿Desea mantener los datos de la versión anterior?"),
+                             Respuesta::No);
+        ASSERT_TRUE(cMigracion(nullptr, {}, {}).EjecutarMigracion());
+        EXPECT_EQ(modo("PI_OLD0.MDB"), esperado) << "the previous one kept";
+        EXPECT_EQ(modo("pi.mdb"), esperado) << "the migrated one";
+
+        auto escritura = carpeta.abrir();
+        escritura->exec(QStringLiteral("BEGIN; INSERT INTO SOLICITUDES (CI_SOLICITUD) VALUES (1)"));
+        EXPECT_EQ(modo("pi.mdb-journal"), esperado) << "the journal";
+        escritura->exec(QStringLiteral("ROLLBACK"));
+    }
+    ::umask(mascara);
 }
 
 // The whole schema (tables, indexes, views, with their SQL) and every saved query.

@@ -174,11 +174,11 @@ TEST_F(Errores, ALogThatCannotBeWrittenDoesNotStopTheReport) {
     variablesVacias();
 }
 
-// Another account that may write the program folder puts a link to a file of the user's, or a
-// pipe, where Errores.log goes. A report never goes through it and nothing waits on it: the
-// file stays byte for byte, the pipe gets nothing and stays where it is. The report is still
-// shown, and the user hears it was not logged and why; a report for the log only tells nobody.
-// Once the name is free again the report is logged.
+// Another account that may write the program folder puts a link to a file of the user's (or
+// another name of one), or a pipe, where Errores.log goes. A report never goes through it and
+// nothing waits on it: the file stays byte for byte, the pipe gets nothing and stays where it is.
+// The report is still shown, and the user hears it was not logged and why; a report for the log
+// only tells nobody. Once the name is free again the report is logged.
 TEST_F(Errores, ALogThatIsALinkOrAPipeIsLeftAsItIsAndTheUserIsTold) {
     QTemporaryDir fuera;
     const QString privado = fuera.filePath(QStringLiteral("privado"));
@@ -202,6 +202,9 @@ TEST_F(Errores, ALogThatIsALinkOrAPipeIsLeftAsItIsAndTheUserIsTold) {
     } casos[] = {
         {"a link to a private file", [&] { return QFile::link(privado, ruta); }, enlace},
         {"a link to nothing", [&] { return QFile::link(nada, ruta); }, enlace},
+        {"another name of a private file",
+         [&] { return ::link(QFile::encodeName(privado).constData(), bytes.constData()) == 0; },
+         QStringLiteral("es un enlace duro a otro fichero, y el programa no lo escribe")},
         {"a pipe someone reads", [&] { return tuberia(true); }, otraCosa},
         {"a pipe nobody reads", [&] { return tuberia(false); }, otraCosa},
     };

@@ -323,6 +323,78 @@ TEST_F(ArranqueGuardia, ALockFileWiderThanTheFolderNowAllowsIsReplacedByTheUsers
     }
 }
 
+// An earlier build installed pi.mdb readable by every account: another account that cannot
+// write the user's folder opens it and holds a read lock on it, a process's over the whole file,
+// an OFD lock, or one on the engine's own lock bytes. The user's start opens and stores all the
+// same, and the database it stores in opens to the user alone.
+TEST_F(ArranqueGuardia, AnotherAccountsReadLockOnTheDatabaseKeepsNoStartFromStoring) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0755));
+    const QString ruta = carpeta.rutaBaseDatos();
+    // Where the engine takes its locks: from the byte at 1 GiB on.
+    constexpr off_t kBytesMotor = off_t(1) << 30;
+    const struct {
+        const char* nombre;
+        int orden;
+        off_t desde, largo;
+    } casos[] = {{"a process's lock on the whole file", F_SETLK, 0, 0},
+                 {"an OFD lock on the whole file", F_OFD_SETLK, 0, 0},
+                 {"a lock on the engine's lock bytes", F_SETLK, kBytesMotor, 512}};
+    int solicitud = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(chmodRuta(ruta, 0644));
+        test::BloqueoEnHijo lector(ruta, {.cuenta = test::comoOtraCuenta,
+                                          .orden = c.orden,
+                                          .tipo = F_RDLCK,
+                                          .desde = c.desde,
+                                          .largo = c.largo,
+                                          .enMarcha = false});
+        {
+            frmPrincipalSolicitud f;
+            f.Form_Load();
+            ASSERT_TRUE(gBaseDatos) << "the user's start did not open";
+            EXPECT_NO_THROW(gAccesoDatos->Ejecutar(
+                QStringLiteral("INSERT INTO SOLICITUDES (CI_SOLICITUD) VALUES (?)"), true,
+                {++solicitud}));
+            CerrarBaseDatos();
+        }
+        EXPECT_TRUE(guion->llamadas().empty()) << guion->llamadas().front().texto.toStdString();
+        EXPECT_EQ(modo(ruta), mode_t(0600));
+        EXPECT_EQ(
+            carpeta.abrir()->scalar(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDES")).toInt(),
+            solicitud);
+    }
+}
+
+// In a folder the user's group may write, with no copy running, a co-user gives pi.mdb the lock
+// file's name too. The user's start puts a lock file of its own in its place and opens, and
+// pi.mdb was byte for byte as before when the start came to it.
+TEST_F(ArranqueGuardia, ACoUsersHardLinkFromTheLockFileToTheDatabaseLeavesTheDatabaseAsItWas) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the superuser";
+    const QString ruta = carpeta.rutaBaseDatos();
+    for (const QString& r : {carpeta.ruta(), ruta})
+        ASSERT_EQ(::chown(QFile::encodeName(r).constData(), ::geteuid(), kGrupo), 0);
+    ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0775));
+    ASSERT_TRUE(chmodRuta(ruta, 0660));
+    const QByteArray antes = test::leerFichero(ruta);
+    QProcess ln;
+    ln.setChildProcessModifier([] { test::comoCuenta(kCompanero, kGrupo); });
+    ln.start(QStringLiteral("ln"), {ruta, bloqueo});
+    ASSERT_TRUE(ln.waitForFinished(10000));
+    ASSERT_EQ(ln.exitCode(), 0) << ln.readAllStandardError().toStdString();
+    ASSERT_EQ(inodo(bloqueo), inodo(ruta));
+
+    frmPrincipalSolicitud f;
+    bool igual = false;
+    f.ponPasoMigracion([&] { return igual = test::leerFichero(ruta) == antes; });
+    EXPECT_NO_THROW(f.Form_Load()) << "the start ended the program";
+    EXPECT_TRUE(igual) << "pi.mdb changed before it was opened";
+    EXPECT_TRUE(gBaseDatos) << "the user's start did not open";
+    EXPECT_TRUE(guion->llamadas().empty()) << guion->llamadas().front().texto.toStdString();
+    EXPECT_NE(inodo(bloqueo), inodo(ruta));
+}
+
 // The running copy begins its exit just as a start reaches it: it still listens, but it never
 // answers that it has come to the front. The start does not count that as a hand-over: it waits
 // under the closing window until that copy has ended, and goes on as the first.

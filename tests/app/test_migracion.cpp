@@ -405,6 +405,25 @@ TEST_F(Migracion, AFlagThatIsALinkOrAPipeIsNeitherReadNorEmptied) {
     }
 }
 
+// The flag is another name of a file of the user's: the migration puts the new database in
+// place, but empties neither, and says why.
+TEST_F(Migracion, AFlagWithAnotherNameIsNotEmptied) {
+    QFile::remove(carpeta.rutaBaseDatos());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), fichero("PI_NEW.MDB")));
+    QTemporaryDir fuera;
+    const QString privado = fuera.filePath(QStringLiteral("privado"));
+    ASSERT_TRUE(test::escribirFichero(privado, "instalado\r\n"));
+    ASSERT_EQ(::link(QFile::encodeName(privado).constData(),
+                     QFile::encodeName(fichero("VPIFLAG.TXT")).constData()),
+              0);
+    guion->esperaMensaje(QStringLiteral(
+        "La base de datos nueva ya está en uso, pero no se ha podido vaciar el fichero "
+        "VPIFLAG.TXT: es un enlace duro a otro fichero, y el programa no lo escribe."));
+    EXPECT_FALSE(migrar());
+    EXPECT_TRUE(QFileInfo::exists(carpeta.rutaBaseDatos()));
+    EXPECT_EQ(leer(privado), QByteArray("instalado\r\n"));
+}
+
 TEST_F(Migracion, AFirstInstallationPutsAWritableCopyOfTheNewDatabaseInPlaceWithoutAsking) {
     QFile::remove(carpeta.rutaBaseDatos());
     // The names as the installation may spell them, and the new database read-only.

@@ -77,6 +77,7 @@ class BloqueoEnHijo {
         std::function<void()> cuenta = {};  // as another account (comoOtraCuenta, comoCuenta)
         int orden = F_SETLK;                // F_OFD_SETLK for an OFD lock
         short tipo = F_WRLCK;
+        off_t desde = 0, largo = 0;         // the bytes locked; by default the whole file
         bool enMarcha = true;     // writes the file's first byte, as a copy that has gone on
         bool reemplazar = false;  // a new file, made beside it, takes the name once locked
         mode_t modo = 0600;       // of the file it makes
@@ -101,6 +102,8 @@ class BloqueoEnHijo {
             struct flock marca {};
             marca.l_type = forma.tipo;
             marca.l_whence = SEEK_SET;
+            marca.l_start = forma.desde;
+            marca.l_len = forma.largo;
             bool hecho = fd >= 0 && ::fcntl(fd, forma.orden, &marca) == 0 &&
                          (!forma.enMarcha || ::pwrite(fd, "1", 1, 0) == 1);
             if (hecho && forma.reemplazar) hecho = ::rename(abrir, nombre.constData()) == 0;

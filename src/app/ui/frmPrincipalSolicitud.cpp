@@ -153,6 +153,11 @@ void frmPrincipalSolicitud::Form_Load() {
     try {
         // Before anything touches the migration files or the database.
         ActivatePrevInstance();
+        const QString noProtegida = ProtegerBaseDatos();
+        if (!noProtegida.isEmpty())
+            MostrarError(Fallo(errores::AccesoRuta, noProtegida),
+                         QStringLiteral("frmPrincipalSolicitud"), QStringLiteral("Form_Load"), {},
+                         Aviso::SoloRegistro);
         // Without the key neither the migration nor the opening can read a database: saying
         // so here keeps either from reporting a sound one as damaged.
         sExigirClaveBaseDatos();

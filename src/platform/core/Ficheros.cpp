@@ -22,6 +22,8 @@ namespace {
 constexpr qsizetype kCifras = 32;
 const QString kExtension = QStringLiteral(".tmp");
 const QString kSinEspacio = QStringLiteral("No queda espacio en el disco para escribir el fichero");
+const QString kEnlaceDuro =
+    QStringLiteral("es un enlace duro a otro fichero, y el programa no lo escribe");
 constexpr qint64 kBloqueCopia = 1 << 20;
 
 bool faltaEspacio(int numero) {
@@ -73,7 +75,8 @@ bool fallar(QString* motivo, const QString& texto) {
     return false;
 }
 
-// A copy's file beside its destination, removed unless it took the destination's name.
+// A copy's file beside its destination, removed unless it took the destination's name. It
+// opens to its folder's sharers alone from its first byte.
 class CopiaEnCurso : public QFile {
   public:
     using QFile::QFile;
@@ -81,11 +84,17 @@ class CopiaEnCurso : public QFile {
         if (abierta_ && !colocada_) remove();
     }
     bool crear() {
-        abierta_ = open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+        abierta_ = open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                        QFile::ReadOwner | QFile::WriteOwner);
+        if (abierta_) darModoDeSuCarpeta(handle(), fileName());
         return abierta_;
     }
-    bool colocar(const QString& destino) {
-        colocada_ = rename(destino);
+    // `sustituir`: a file at destino is replaced; else one there keeps its name.
+    bool colocar(const QString& destino, bool sustituir, QString* motivo) {
+        if (!asegurarEnDisco(*this, destino, motivo)) return false;
+        close();
+        colocada_ = sustituir ? reemplazarFichero(fileName(), destino, motivo) : rename(destino);
+        if (!colocada_ && !sustituir && motivo) *motivo = motivoFallo(*this, destino);
         return colocada_;
     }
 
@@ -93,6 +102,35 @@ class CopiaEnCurso : public QFile {
     bool abierta_ = false;
     bool colocada_ = false;
 };
+
+// The mode of a file its folder's writers share: see masAbiertoQueSuCarpeta.
+mode_t modoCompartido(const struct stat& carpeta) {
+    return S_IRUSR | S_IWUSR | ((carpeta.st_mode & S_IWGRP) ? S_IRGRP | S_IWGRP : 0) |
+           ((carpeta.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
+}
+
+// Copies origen whole into a work file beside destino, which then takes destino's name.
+bool copiarAlLado(const QString& origen, const QString& destino, bool sustituir, QString* motivo) {
+    QFile fuente(origen);
+    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, motivoFallo(fuente, origen));
+    const QFileInfo info(destino);
+    const QString carpeta = info.absolutePath();
+    const QString marca = info.fileName() + QStringLiteral(".PI_COPIA_");
+    // What a copy killed half-way left for this file goes before it takes more room.
+    borrarFicherosTrabajo(carpeta, marca);
+    CopiaEnCurso copia(ficheroTrabajo(carpeta, marca));
+    if (!copia.crear()) return fallar(motivo, motivoFallo(copia, destino));
+    for (;;) {
+        const QByteArray bloque = fuente.read(kBloqueCopia);
+        if (bloque.isEmpty()) {
+            if (fuente.error() != QFileDevice::NoError)
+                return fallar(motivo, motivoFallo(fuente, origen));
+            break;
+        }
+        if (!escribirEntero(copia, bloque)) return fallar(motivo, motivoFallo(copia, destino));
+    }
+    return copia.colocar(destino, sustituir, motivo);
+}
 }  // namespace
 
 QString textoSinEspacio(const QString& ruta) {
@@ -146,33 +184,44 @@ bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo) {
     return true;
 }
 
-bool copiarFichero(const QString& origen, const QString& destino, QString* motivo,
-                   QFile::Permissions anadidos) {
-    QFile fuente(origen);
-    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, motivoFallo(fuente, origen));
+bool copiarFichero(const QString& origen, const QString& destino, QString* motivo) {
     if (QFileInfo::exists(destino))
         return fallar(
             motivo,
             QStringLiteral("Ya existe el fichero «%1».").arg(QDir::toNativeSeparators(destino)));
-    const QFileInfo info(destino);
-    const QString carpeta = info.absolutePath();
-    const QString marca = info.fileName() + QStringLiteral(".PI_COPIA_");
-    // What a copy killed half-way left for this file goes before it takes more room.
-    borrarFicherosTrabajo(carpeta, marca);
-    CopiaEnCurso copia(ficheroTrabajo(carpeta, marca));
-    if (!copia.crear()) return fallar(motivo, motivoFallo(copia, destino));
-    for (;;) {
-        const QByteArray bloque = fuente.read(kBloqueCopia);
-        if (bloque.isEmpty()) {
-            if (fuente.error() != QFileDevice::NoError)
-                return fallar(motivo, motivoFallo(fuente, origen));
-            break;
-        }
-        if (!escribirEntero(copia, bloque))
-            return fallar(motivo, motivoFallo(copia, destino));
-    }
-    copia.setPermissions(fuente.permissions() | anadidos);
-    if (!copia.colocar(destino)) return fallar(motivo, motivoFallo(copia, destino));
+    return copiarAlLado(origen, destino, false, motivo);
+}
+
+bool renovarFichero(const QString& ruta, QString* motivo) {
+    return copiarAlLado(ruta, ruta, true, motivo);
+}
+
+bool masAbiertoQueSuCarpeta(const struct stat& fichero, const struct stat& carpeta) {
+    mode_t permitido = modoCompartido(carpeta);
+    if (!(permitido & S_IWOTH) && fichero.st_gid != carpeta.st_gid) permitido &= ~mode_t(S_IRWXG);
+    return (fichero.st_mode & 0777 & ~permitido) != 0;
+}
+
+void darModoDeSuCarpeta(int fd, const struct stat& carpeta) {
+    mode_t modo = modoCompartido(carpeta);
+    if ((carpeta.st_mode & S_IWGRP) && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0 &&
+        !(modo & S_IWOTH))
+        modo &= ~mode_t(S_IRWXG);
+    ::fchmod(fd, modo);
+}
+
+void darModoDeSuCarpeta(int fd, const QString& ruta) {
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) == 0)
+        darModoDeSuCarpeta(fd, carpeta);
+}
+
+bool crearFicheroCompartido(const QString& ruta, QString* motivo) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return fallar(motivo, motivoSistema(errno, ruta));
+    darModoDeSuCarpeta(fd, ruta);
+    ::close(fd);
     return true;
 }
 
@@ -199,34 +248,44 @@ bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo) {
 
 int abrirSinEnlace(const QString& ruta, int banderas, QString* motivo, bool* otraCosa) {
     if (otraCosa) *otraCosa = false;
-    // Non-blocking: a pipe with nobody at its other end would hold the open for ever.
-    const int fd = ::open(QFile::encodeName(ruta).constData(),
-                          banderas | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // Non-blocking: a pipe with nobody at its other end would hold the open for ever. Emptied
+    // only once it is seen to be a file of one name.
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(),
+               (banderas & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     int numero = fd < 0 ? errno : 0;
     struct stat datos {};
-    if (fd >= 0 && (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode))) {
-        ::close(fd);
-        numero = ENXIO;
+    if (fd >= 0) {
+        if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode))
+            numero = ENXIO;
+        else if ((banderas & O_ACCMODE) != O_RDONLY && datos.st_nlink > 1)
+            numero = EMLINK;
+        else if ((banderas & O_TRUNC) && ::ftruncate(fd, 0) != 0)
+            numero = errno;
+        if (numero != 0) ::close(fd);
     }
     if (numero == 0) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return fd;
     }
-    // ELOOP: the name is a link; ENXIO: a pipe nobody reads, a socket or a device.
-    const bool otra = numero == ELOOP || numero == ENXIO;
+    // ELOOP: the name is a link; ENXIO: a pipe nobody reads, a socket or a device; EMLINK:
+    // another name of the same file.
+    const bool otra = numero == ELOOP || numero == ENXIO || numero == EMLINK;
     if (otraCosa) *otraCosa = otra;
     if (motivo)
         *motivo = numero == ELOOP
                       ? QStringLiteral("es un enlace a otro fichero, y el programa no lo sigue")
+                  : numero == EMLINK ? kEnlaceDuro
                   : otra ? QStringLiteral("no es un fichero, y el programa no lo abre")
                          : motivoSistema(numero, ruta);
     return -1;
 }
 
-FicheroEntero::FicheroEntero(const QString& destino)
+FicheroEntero::FicheroEntero(const QString& destino, Modo modo)
     : QFile(ficheroTrabajo(QFileInfo(destino).path(),
                            QFileInfo(destino).fileName() + QStringLiteral(".PI_GUARDA_"))),
-      destino_(destino) {}
+      destino_(destino),
+      modo_(modo) {}
 
 FicheroEntero::~FicheroEntero() {
     if (!creado_ || colocado_) return;
@@ -242,10 +301,16 @@ bool FicheroEntero::crear(QString* motivo) {
     const QFileInfo info(destino_);
     // What a run killed before its rename left for this name goes first.
     borrarFicherosTrabajo(info.path(), info.fileName() + QStringLiteral(".PI_GUARDA_"));
-    creado_ = open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+    constexpr OpenMode kApertura =
+        QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+    const bool deCarpeta = modo_ == Modo::DeSuCarpeta;
+    creado_ = deCarpeta ? open(kApertura, QFile::ReadOwner | QFile::WriteOwner) : open(kApertura);
     if (!creado_) return fallar(motivo, motivoFallo(*this, destino_));
     // The permissions of the file it replaces; a link's are none.
-    if (hay && S_ISREG(anterior.st_mode)) ::fchmod(handle(), anterior.st_mode & 0777);
+    if (deCarpeta)
+        darModoDeSuCarpeta(handle(), destino_);
+    else if (hay && S_ISREG(anterior.st_mode))
+        ::fchmod(handle(), anterior.st_mode & 0777);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 
 class QFileDevice;
+struct stat;
 
 namespace pi {
 
@@ -47,19 +48,41 @@ bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo);
 
 // Opens `ruta` with `banderas` (O_WRONLY | O_APPEND | O_CREAT, O_WRONLY | O_TRUNC...; a file
 // made gets 0666 less the umask) never through a link, and only when it is a file: a link, a
-// pipe, a device or a socket in its place is left as it is and never waited on. The descriptor
-// (closed on exec), or -1 with `motivo` in the user's words; `otraCosa`, when given, says
-// whether the refusal is for what stands at the name.
+// pipe, a device or a socket in its place is left as it is and never waited on. Opened for
+// writing, a file that has another name too (a hard link) is refused before anything is
+// written or emptied. The descriptor (closed on exec), or -1 with `motivo` in the user's words;
+// `otraCosa`, when given, says whether the refusal is for what stands at the name.
 int abrirSinEnlace(const QString& ruta, int banderas, QString* motivo, bool* otraCosa = nullptr);
+
+// The files that whoever may write a folder shares there (the single-copy lock file, the
+// database, its journal and the copies made of it) open to those accounts and to nobody else:
+// read and write for the owner, for the folder's group only when that group may write the
+// folder, for all only when all may; whatever the umask. Whether `fichero` lets in anyone more
+// (its group's bits count only when it has the folder's group).
+bool masAbiertoQueSuCarpeta(const struct stat& fichero, const struct stat& carpeta);
+// Gives a file just made, open as `fd`, that mode, with the folder's group when the group may
+// write the folder (without the group's bits when the file cannot have it).
+void darModoDeSuCarpeta(int fd, const struct stat& carpeta);
+// The same for the file made at `ruta`, by the folder that holds it.
+void darModoDeSuCarpeta(int fd, const QString& ruta);
+// Makes the new, empty file `ruta` (which must not exist), of that mode from its first byte,
+// never through a link. False with `motivo` when it cannot.
+bool crearFicheroCompartido(const QString& ruta, QString* motivo);
+// Puts a copy of the file `ruta`, of its folder's mode, in its place in one step: whoever holds
+// the old file open (and its locks) holds a file no name gives any more, and another name of
+// it keeps the old file. False with `motivo`, `ruta` as it was.
+bool renovarFichero(const QString& ruta, QString* motivo);
 
 // A file written whole beside `destino` under a work file's name (`<name>.PI_GUARDA_`), which
 // takes destino's name only in colocar(): a failure never leaves half a file nor loses the
 // earlier one, and what a killed run left goes at the next write of that name. Whatever stands
 // at destino, a link too, is replaced by the rename itself: nothing is written where a link
-// points. The new file keeps the permissions of the file it replaces.
+// points. The new file keeps the permissions of the file it replaces, or, a database, has its
+// folder's mode from its first byte (darModoDeSuCarpeta).
 class FicheroEntero : public QFile {
   public:
-    explicit FicheroEntero(const QString& destino);
+    enum class Modo { DelAnterior, DeSuCarpeta };
+    explicit FicheroEntero(const QString& destino, Modo modo = Modo::DelAnterior);
     ~FicheroEntero() override;  // the work file goes unless it took destino's name
     FicheroEntero(const FicheroEntero&) = delete;
     FicheroEntero& operator=(const FicheroEntero&) = delete;
@@ -73,16 +96,16 @@ class FicheroEntero : public QFile {
 
   private:
     QString destino_;
+    Modo modo_;
     bool creado_ = false;
     bool colocado_ = false;
 };
 
 // Copies origen to a destino that does not exist yet, through a file beside destino that takes
-// its name only once whole; on failure no part of destino is left and `motivo` says why
-// (textoSinEspacio(destino) for want of space). The copy keeps origen's permissions, with
-// `anadidos` besides (given before it takes its name: a link put there meanwhile gets none).
-bool copiarFichero(const QString& origen, const QString& destino, QString* motivo,
-                   QFile::Permissions anadidos = {});
+// its name only once whole and on the disk; on failure no part of destino is left and `motivo`
+// says why (textoSinEspacio(destino) for want of space). The copy, a database's, has its
+// folder's mode (darModoDeSuCarpeta) from its first byte.
+bool copiarFichero(const QString& origen, const QString& destino, QString* motivo);
 
 // Work files: a file written whole in `carpeta` before it takes another's place is named
 // `marca`, 32 lowercase hexadecimal digits and ".tmp", a name only the program gives. What a

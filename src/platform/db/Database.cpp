@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/core/Ficheros.h"
 #include "platform/text/Plegado.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -173,11 +174,28 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
-std::unique_ptr<Connection> Connection::create(const QString& path, const QString& key) {
+namespace {
+// A new database file: empty (an empty file is an empty database) and open to its folder's
+// sharers alone from its first byte, rather than of the engine's mode.
+void crearVacia(const QString& path) {
     if (QFileInfo::exists(path))
         throw Error(errores::ClaveDuplicada,
                     QStringLiteral("El archivo '%1' ya existe.").arg(path));
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    QString motivo;
+    if (!crearFicheroCompartido(path, &motivo))
+        throw Error(errores::SinPermiso,
+                    QStringLiteral("No se puede crear '%1': %2.").arg(path, motivo));
+}
+}  // namespace
+
+std::unique_ptr<Connection> Connection::create(const QString& path, const QString& key) {
+    crearVacia(path);
+    try {
+        return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
 }
 
 void Connection::raise(int code, const QString& context) const {
@@ -266,16 +284,9 @@ void Connection::setBusyTimeout(int ms) {
 }
 
 void Connection::exportTo(const QString& target, const QString& key) {
-    if (QFileInfo::exists(target))
-        throw Error(errores::ClaveDuplicada,
-                    QStringLiteral("El archivo '%1' ya existe.").arg(target));
     // ATTACH cannot create a file on a connection opened without SQLITE_OPEN_CREATE (every
-    // open() one): the target is made as an empty file first (an empty file is an empty
-    // database), and removed again on failure.
-    QFile vacio(target);
-    if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw Error(errores::SinPermiso, QStringLiteral("No se puede crear '%1'.").arg(target));
-    vacio.close();
+    // open() one): the target is made first, and removed again on failure.
+    crearVacia(target);
     try {
         // sqlcipher_export writes a fresh, compact copy with the same key.
         Statement att = prepare(QStringLiteral("ATTACH DATABASE ?1 AS compacta KEY ?2"));

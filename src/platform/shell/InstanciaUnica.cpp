@@ -233,35 +233,25 @@ void quitarRestos(int carpeta, const QByteArray& propio) {
     }
 }
 
-// The mode a new lock file is given: it may be opened by whoever may write the folder, and by
-// nobody else, whatever the umask.
-mode_t modoBloqueo(const struct stat& carpeta) {
-    return S_IRUSR | S_IWUSR | ((carpeta.st_mode & S_IWGRP) ? S_IRGRP | S_IWGRP : 0) |
-           ((carpeta.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
-}
-
-// Whether a lock file lets in someone the folder keeps from writing (a folder made narrower
-// after the file was made): such a one could lock it, a mode change does not end a lock held.
-bool masAmplio(const struct stat& fichero, const struct stat& carpeta) {
-    mode_t permitido = modoBloqueo(carpeta);
-    if (!(permitido & S_IWOTH) && fichero.st_gid != carpeta.st_gid) permitido &= ~mode_t(S_IRWXG);
-    return (fichero.st_mode & 0777 & ~permitido) != 0;
-}
-
-// A lock file just made: its mode, and the folder's group when the folder's group may write it
-// (its own group's members are kept out when it cannot have it).
-void prepararNuevo(int fd, const struct stat& carpeta) {
-    mode_t modo = modoBloqueo(carpeta);
-    if ((carpeta.st_mode & S_IWGRP) && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0 &&
-        !(modo & S_IWOTH))
-        modo &= ~mode_t(S_IRWXG);
-    ::fchmod(fd, modo);
+// A lock file that lets in someone the folder keeps from writing (a folder made narrower after
+// it was made: a mode change does not end a lock held), or one with another name too (a hard
+// link, perhaps to the database, which this copy's writes would reach): a new one takes its
+// place before anything is written.
+bool aSustituir(const struct stat& fichero, const struct stat& carpeta) {
+    return masAbiertoQueSuCarpeta(fichero, carpeta) || fichero.st_nlink > 1;
 }
 
 // Opens the lock file for writing, making it when missing, never through a link. -1 with the
-// system's error number in `numero`: EEXIST when it came meanwhile, ENODEV when it is no file.
+// system's error number in `numero`: EEXIST when it came meanwhile, ENODEV when it is no file,
+// EMLINK when it has another name (not opened then: it may be a program running).
 int abrirBloqueo(int carpeta, const struct stat& datosCarpeta, int* numero) {
     constexpr int kBanderas = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    struct stat previo {};
+    if (::fstatat(carpeta, kNombreBloqueo, &previo, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(previo.st_mode) && previo.st_nlink > 1) {
+        *numero = EMLINK;
+        return -1;
+    }
     int fd = ::openat(carpeta, kNombreBloqueo, kBanderas);
     bool nuevo = false;
     if (fd < 0 && errno == ENOENT) {
@@ -278,7 +268,7 @@ int abrirBloqueo(int carpeta, const struct stat& datosCarpeta, int* numero) {
         ::close(fd);
         return -1;
     }
-    if (nuevo) prepararNuevo(fd, datosCarpeta);
+    if (nuevo) darModoDeSuCarpeta(fd, datosCarpeta);
     return fd;
 }
 
@@ -488,13 +478,16 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
     if (fd < 0) {
         if (numero == EEXIST) return Dueno::Reintentar;
         // A file this copy may not open is none a copy made here: the folder's mode is kept.
-        if (numero == EACCES && reemplazarBloqueo(false)) return Dueno::Reintentar;
+        if (numero == EACCES || numero == EMLINK) {
+            if (reemplazarBloqueo(false)) return Dueno::Reintentar;
+            numero = errno;
+        }
         motivo_ = motivoBloqueo(rutaBloqueo_, numero);
         return Dueno::Fallo;
     }
     struct stat datos {};
     ::fstat(fd, &datos);
-    if (masAmplio(datos, datosCarpeta_)) {
+    if (aSustituir(datos, datosCarpeta_)) {
         ::close(fd);
         if (reemplazarBloqueo(false)) return Dueno::Reintentar;
         motivo_ = motivoBloqueo(rutaBloqueo_, errno);
@@ -567,7 +560,7 @@ bool InstanciaUnica::reemplazarBloqueo(bool enMarcha, int* fd) {
     const int f = ::openat(carpeta_, nuevo.constData(),
                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (f < 0) return false;
-    prepararNuevo(f, datosCarpeta_);
+    darModoDeSuCarpeta(f, datosCarpeta_);
     if ((!enMarcha || (bloquearEscritura(f) && ::pwrite(f, &kAlFrente, 1, 0) == 1)) &&
         ::renameat(carpeta_, nuevo.constData(), carpeta_, kNombreBloqueo) == 0) {
         if (fd)

@@ -17,17 +17,17 @@ namespace pi {
 
 // The single-copy guard of an installation. The copy that runs holds, for its whole run, a write
 // lock on "pi.enmarcha" in the program folder, which only an account that may write the folder
-// can open for writing (a file found wider than the folder allows is replaced). Whoever holds it
-// is learnt from the lock itself (F_GETLK), never from the system's list of locks; a lock no
-// copy takes (an OFD lock) keeps nobody out. A thread of the running copy puts a lock file of its
-// own back whenever the name is deleted or replaced, and a start in a folder others may write
-// gives it that long before it goes on: one copy works on the folder's files whoever the user.
-// A later copy of the same user is asked first, through a socket in the user's own private
-// folder found from the user alone (never from the environment) and named after the
-// installation: it hands over once the running copy answers that it has come to the front (or,
-// busy in a long step, still holds the request without an exit begun). Once
-// its exit has begun (empezarSalida) the running copy says so there and takes no hand-over: a
-// later copy waits until it has ended and goes on as the first.
+// can open for writing (a file found wider than the folder allows, or with another name too, is
+// replaced before it is written). Whoever holds it is learnt from the lock itself (F_GETLK),
+// never from the system's list of locks; a lock no copy takes (an OFD lock) keeps nobody out. A
+// thread of the running copy puts a lock file of its own back whenever the name is deleted or
+// replaced, and a start in a folder others may write gives it that long before it goes on: one copy
+// works on the folder's files whoever the user. A later copy of the same user is asked first,
+// through a socket in the user's own private folder found from the user alone (never from the
+// environment) and named after the installation: it hands over once the running copy answers that
+// it has come to the front (or, busy in a long step, still holds the request without an exit
+// begun). Once its exit has begun (empezarSalida) the running copy says so there and takes no
+// hand-over: a later copy waits until it has ended and goes on as the first.
 class InstanciaUnica : public QObject {
     Q_OBJECT
   public:
