@@ -50,14 +50,26 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (a.size() == 4 && a[1] == QLatin1String("instalar")) {
-            const auto r = pi::instalarBaseDatosPorDefecto(a[2], a[3], claveDe(a[3]));
-            if (r == pi::ResultadoInstalacion::ConservadaConSolicitudes)
-                std::fprintf(stderr, "pi_mkdb: %s tiene solicitudes; se deja como está\n",
-                             qPrintable(QDir(a[3]).filePath(QStringLiteral("pi.mdb"))));
-            if (r == pi::ResultadoInstalacion::ConservadaIlegible)
-                std::fprintf(stderr,
-                             "pi_mkdb: %s no abre con la clave de pi.ini; se deja como está\n",
-                             qPrintable(QDir(a[3]).filePath(QStringLiteral("pi.mdb"))));
+            const QString mdb = QDir(a[3]).filePath(QStringLiteral("pi.mdb"));
+            QString dicho;
+            switch (pi::instalarBaseDatosPorDefecto(a[2], a[3], claveDe(a[3]))) {
+                case pi::ResultadoInstalacion::Instalada:
+                    break;
+                case pi::ResultadoInstalacion::ConservadaConSolicitudes:
+                    dicho = mdb + QStringLiteral(" tiene solicitudes; se deja como está");
+                    break;
+                case pi::ResultadoInstalacion::ConservadaIlegible:
+                    dicho =
+                        mdb + QStringLiteral(" no abre con la clave de pi.ini; se deja como está");
+                    break;
+                case pi::ResultadoInstalacion::ConservadaEnUso:
+                    dicho = QStringLiteral(
+                                "el programa está abierto en %1; la carpeta se deja "
+                                "como está hasta una compilación con el programa cerrado")
+                                .arg(a[3]);
+                    break;
+            }
+            if (!dicho.isEmpty()) std::fprintf(stderr, "pi_mkdb: %s\n", qPrintable(dicho));
             return 0;
         }
     } catch (const pi::db::Error& e) {

@@ -2,6 +2,7 @@
 
 #include "app/ConsultasRecreadas.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/CopiaEnMarcha.h"
 #include "platform/core/Ficheros.h"
 
 #include <QDir>
@@ -165,6 +166,21 @@ void sustituir(const QString& nuevo, const QString& destino) {
     }
 }
 
+// The bytes of the file at `ruta`; none when it is missing, unreadable, a link or no file.
+std::optional<QByteArray> contenidoSinEnlace(const QString& ruta) {
+    QString motivo;
+    const int fd = abrirSinEnlace(ruta, O_RDONLY, &motivo);
+    if (fd < 0) return std::nullopt;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray datos = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return datos;
+}
+
 }  // namespace
 
 void crearBaseDatosPorDefecto(const QString& carpetaScripts, const QString& salida,
@@ -237,6 +253,7 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
                                                  const QString& clave) {
     if (!QDir().mkpath(carpeta))
         falloFichero(QStringLiteral("No se puede crear la carpeta %1."), carpeta);
+    if (copiaEnMarchaEn(carpeta)) return ResultadoInstalacion::ConservadaEnUso;
     const QString destino = rutaSinMayusculas(carpeta, QStringLiteral("pi.mdb"));
     if (QFileInfo::exists(destino)) {
         try {
@@ -249,13 +266,19 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
     }
     // The key first: a pi.ini refused leaves the folder as it was.
     escribirClave(carpeta, clave);
-    // Written beside pi.mdb and renamed: nothing goes through a link at either name.
-    FicheroEntero nuevo(destino, FicheroEntero::Modo::DeSuCarpeta);
     QFile fuente(origen);
-    if (!fuente.open(QIODevice::ReadOnly) || !nuevo.crear() ||
-        !escribirEntero(nuevo, fuente.readAll()))
+    const bool leida = fuente.open(QIODevice::ReadOnly);
+    const QByteArray datos = leida ? fuente.readAll() : QByteArray();
+    if (!leida || fuente.error() != QFileDevice::NoError)
         falloFichero(QStringLiteral("No se puede copiar la base de datos a %1."), carpeta);
-    if (!nuevo.colocar()) falloFichero(QStringLiteral("No se puede escribir %1."), destino);
+    // The same bytes are left as they are: a rewrite would only change the file's date.
+    if (contenidoSinEnlace(destino) != datos) {
+        // Written beside pi.mdb and renamed: nothing goes through a link at either name.
+        FicheroEntero nuevo(destino, FicheroEntero::Modo::DeSuCarpeta);
+        if (!nuevo.crear() || !escribirEntero(nuevo, datos))
+            falloFichero(QStringLiteral("No se puede copiar la base de datos a %1."), carpeta);
+        if (!nuevo.colocar()) falloFichero(QStringLiteral("No se puede escribir %1."), destino);
+    }
     const QString bandera = rutaSinMayusculas(carpeta, QStringLiteral("VPIFLAG.TXT"));
     QString motivo;
     const int fd = abrirSinEnlace(bandera, O_WRONLY | O_CREAT, &motivo);

@@ -24,15 +24,18 @@ bool tieneSolicitudes(db::Connection& conn);
 QString claveCarpetaPrograma(const QString& carpeta, const QString& ficheroClave = {});
 
 enum class ResultadoInstalacion {
-    Instalada,  // pi.mdb copied from the default database, pi.ini and VPIFLAG.TXT written
+    Instalada,  // pi.mdb the default database, pi.ini with the key, VPIFLAG.TXT there
     ConservadaConSolicitudes,  // the pi.mdb there holds requests: left untouched
     ConservadaIlegible,        // the pi.mdb there does not open with the key: left untouched
+    ConservadaEnUso,           // a copy of the program holds the folder: nothing in it touched
 };
 
 // Installs the default database `origen` as pi.mdb in the program folder `carpeta`, with
-// pi.ini holding `clave` and the empty VPIFLAG.TXT the migration expects. An existing pi.mdb
-// is replaced only when it opens with the key and holds no request. Raises db::Error when a
-// file cannot be written; the existing pi.mdb is then left as it was.
+// pi.ini holding `clave` and the empty VPIFLAG.TXT the migration expects. A folder a copy of
+// the program holds is left alone: its connection would stay on a file no longer there. An
+// existing pi.mdb is replaced only when it opens with the key and holds no request, and
+// neither it nor pi.ini is written when it already holds what would be written. Raises
+// db::Error when a file cannot be written; the existing pi.mdb is then left as it was.
 ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QString& carpeta,
                                                  const QString& clave);
 

@@ -3,7 +3,9 @@
 #include "app/cClaseDatosDAO.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Ficheros.h"
+#include "platform/shell/InstanciaUnica.h"
 #include "support/DiscoPequeno.h"
+#include "support/Guardia.h"
 #include "support/Soporte.h"
 
 #include <QCryptographicHash>
@@ -26,6 +28,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 using namespace pi;
@@ -565,6 +568,123 @@ TEST_F(Instalacion, APiIniThatIsALinkIsRefusedAndNothingIsWritten) {
     }
 }
 
+QStringList entradas(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                   QDir::NoDotAndDotDot);
+}
+
+// Which file a name gives, and when it was last written or changed.
+struct Sello {
+    ino_t inodo = 0;
+    timespec escrito{}, cambiado{};
+    bool operator==(const Sello& o) const {
+        return inodo == o.inodo && escrito.tv_sec == o.escrito.tv_sec &&
+               escrito.tv_nsec == o.escrito.tv_nsec && cambiado.tv_sec == o.cambiado.tv_sec &&
+               cambiado.tv_nsec == o.cambiado.tv_nsec;
+    }
+};
+[[maybe_unused]] void PrintTo(const Sello& s, std::ostream* os) {
+    *os << "inode " << s.inodo << ", written " << s.escrito.tv_sec << '.' << s.escrito.tv_nsec;
+}
+Sello sello(const QString& ruta) {
+    struct stat datos {};
+    EXPECT_EQ(::lstat(QFile::encodeName(ruta).constData(), &datos), 0) << ruta.toStdString();
+    return {datos.st_ino, datos.st_mtim, datos.st_ctim};
+}
+
+// The installation as the build runs it, in a folder a copy of the program may hold: the
+// copy's guard with a connection open on pi.mdb (in this process; pi_mkdb runs in its own),
+// or what a copy no longer running leaves. A folder held is left alone, pi.mdb the same file
+// through which the copy goes on writing; one no copy holds gets the default database.
+TEST_F(Instalacion, AFolderACopyOfTheProgramHoldsIsLeftAloneAndItsConnectionStillWrites) {
+    enum Titular { Copia, CopiaTerminada, BloqueoOfd };
+    const struct {
+        const char* nombre;
+        Titular titular;
+    } casos[] = {{"a running copy", Copia},
+                 {"the lock file of a copy that has ended", CopiaTerminada},
+                 {"an OFD lock, which no copy takes", BloqueoOfd}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(carpeta).removeRecursively();
+        ASSERT_EQ(instalar(), ResultadoInstalacion::Instalada);
+        fijarCarpetaPrograma(carpeta);
+        auto guardia = std::make_unique<InstanciaUnica>();
+        ASSERT_EQ(guardia->ocupar(), InstanciaUnica::Estado::Primera);
+        // Nothing typed yet makes a request: the database is one a build would replace.
+        auto conn = db::Connection::open(piMdb, clave);
+        conn->execute(QStringLiteral("INSERT INTO PROVINCIAS VALUES (1, 'Tecleada', 'N')"));
+        if (c.titular != Copia) {
+            conn.reset();
+            guardia.reset();
+        }
+        std::optional<test::BloqueoEnHijo> ofd;
+        if (c.titular == BloqueoOfd)
+            ofd.emplace(InstanciaUnica::rutaBloqueo(carpeta),
+                        test::BloqueoEnHijo::Forma{.orden = F_OFD_SETLK});
+        const QString ini = QDir(carpeta).filePath(QStringLiteral("pi.ini"));
+        const Sello antes = sello(piMdb), iniAntes = sello(ini);
+        const QByteArray bytes = huella(piMdb);
+
+        QString dicho;
+        ASSERT_EQ(
+            piMkdb({QStringLiteral("instalar"), QStringLiteral(PI_DEFAULT_DB), carpeta}, dicho), 0)
+            << dicho.toStdString();
+        if (c.titular == Copia) {
+            EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: el programa está abierto en %1; la carpeta "
+                                            "se deja como está hasta una compilación con el "
+                                            "programa cerrado\n")
+                                 .arg(carpeta));
+            EXPECT_EQ(sello(piMdb), antes);
+            EXPECT_EQ(huella(piMdb), bytes);
+            EXPECT_EQ(sello(ini), iniAntes);
+            EXPECT_NO_THROW(conn->execute(QStringLiteral(
+                "UPDATE PROVINCIAS SET D_PROVINCIA = 'Guardada' WHERE C_PROVINCIA = 1")));
+            conn.reset();
+            EXPECT_EQ(db::Connection::open(piMdb, clave)
+                          ->scalar(QStringLiteral(
+                              "SELECT D_PROVINCIA FROM PROVINCIAS WHERE C_PROVINCIA = 1")),
+                      QVariant(QStringLiteral("Guardada")));
+        } else {
+            EXPECT_EQ(dicho, QString());
+            EXPECT_EQ(huella(piMdb), huella(QStringLiteral(PI_DEFAULT_DB)));
+        }
+        guardia.reset();
+        fijarCarpetaPrograma(QString());
+    }
+}
+
+// The build runs "pi_mkdb clave" and "pi_mkdb instalar" every time: with nothing changed, the
+// second round writes no file of the folder, not even its date.
+TEST_F(Instalacion, ABuildWithNothingChangedWritesNothingInTheFolder) {
+    const QString ficheroClave = dir.filePath(QStringLiteral("clave"));
+    ASSERT_TRUE(test::escribirFichero(ficheroClave, clave.toUtf8() + '\n'));
+    const QList<QStringList> ronda = {
+        {QStringLiteral("clave"), carpeta, ficheroClave},
+        {QStringLiteral("instalar"), QStringLiteral(PI_DEFAULT_DB), carpeta}};
+    const auto compilar = [&] {
+        for (const QStringList& orden : ronda) {
+            QString dicho;
+            ASSERT_EQ(piMkdb(orden, dicho), 0) << dicho.toStdString();
+        }
+    };
+    compilar();
+    const QStringList nombres = entradas(carpeta);
+    ASSERT_EQ(nombres, (QStringList{"pi.ini", "pi.mdb", "VPIFLAG.TXT"}));
+    QList<Sello> antes;
+    for (const QString& n : nombres) antes << sello(QDir(carpeta).filePath(n));
+    const Sello carpetaAntes = sello(carpeta);
+
+    compilar();
+    EXPECT_EQ(entradas(carpeta), nombres);
+    for (qsizetype i = 0; i < nombres.size(); ++i) {
+        EXPECT_EQ(sello(QDir(carpeta).filePath(nombres[i])), antes[i]) << nombres[i].toStdString();
+    }
+    EXPECT_EQ(sello(carpeta), carpetaAntes);
+    EXPECT_EQ(huella(piMdb), huella(QStringLiteral(PI_DEFAULT_DB)));
+    EXPECT_EQ(claveBaseDatosEn(carpeta), clave);
+}
+
 // Whoever owned pi.ini and whatever its mode, the key ends in an owner-only file of the
 // user's own, its other sections kept. "pi_mkdb clave" of a folder without a key is run by
 // the owner of pi.ini, and by "nobody" in a folder all may write where pi.ini is another
@@ -644,11 +764,6 @@ QString claveJuntoASecciones(const QString& carpeta) {
               QStringLiteral("https://portal.example"));
     EXPECT_EQ(ini.value(QStringLiteral("Notas/Nota99")).toString(), QString(48, QLatin1Char('n')));
     return ini.value(QStringLiteral("BaseDatos/Clave")).toString();
-}
-
-QStringList entradas(const QString& carpeta) {
-    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                   QDir::NoDotAndDotDot);
 }
 
 struct ClaveDiscoLleno {

@@ -275,6 +275,7 @@ QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
     // What pi.ini holds besides the key stays. It is read as the file it is, never through a
     // link: the key is not written where a link points.
     QByteArray anterior;
+    bool propioYCerrado = false;  // the user's own, readable by its owner alone
     const int fd =
         ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const int error = fd < 0 ? errno : 0;
@@ -288,6 +289,7 @@ QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
             ::close(fd);
             return QStringLiteral("no es un fichero");
         }
+        propioYCerrado = datos.st_uid == ::geteuid() && (datos.st_mode & 077) == 0;
         QFile f;
         if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
@@ -303,6 +305,8 @@ QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave) {
     // leaves files of its own when killed; it is whole on the disk and gives the key back
     // before it takes the place, so a disk without room leaves pi.ini as it was.
     const QByteArray nuevo = conClave(anterior, clave);
+    // Already what would be written: left as it is, its date too.
+    if (propioYCerrado && nuevo == anterior && daLaClave(ruta, clave)) return {};
     const QString trabajo = ficheroTrabajo(carpeta, marca);
     QString motivo;
     {

@@ -1,6 +1,7 @@
 #include "platform/shell/InstanciaUnica.h"
 
 #include "platform/core/Contexto.h"
+#include "platform/core/CopiaEnMarcha.h"
 #include "platform/core/Ficheros.h"
 #include "platform/core/FinPorSenal.h"
 
@@ -44,7 +45,6 @@ constexpr int kPlazoDesconocidoMs = 1500;
 constexpr int kPlazoCierreMs = 10 * 60 * 1000;
 // What the running copy answers once it has come to the front.
 constexpr char kAlFrente = '1';
-constexpr char kNombreBloqueo[] = "pi.enmarcha";
 constexpr char kPrefijo[] = "pi-";
 constexpr char kSufijoEstado[] = ".estado";
 
@@ -302,19 +302,6 @@ bool bloquearEscritura(int fd) {
     return ::fcntl(fd, F_SETLK, &marca) == 0;
 }
 
-// Who holds a lock on the file that keeps a write lock out: a process as this pid namespace
-// numbers it, 0 when it lies outside it (or on another computer), -1 for an OFD lock, which no
-// copy takes, and no value when nobody holds one.
-std::optional<pid_t> titularDe(int fd) {
-    struct flock marca {};
-    marca.l_type = F_WRLCK;
-    marca.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_GETLK, &marca) != 0) return pid_t(0);
-    if (marca.l_type == F_UNLCK) return std::nullopt;
-    // Network file systems give a remote holder's number negated.
-    return marca.l_pid < -1 ? pid_t(0) : marca.l_pid;
-}
-
 // The user a process acts as on files, from its status. False when its status cannot be read.
 bool usuarioDe(pid_t pid, uid_t* usuario) {
     QFile estado(QStringLiteral("/proc/%1/status").arg(pid));
@@ -508,7 +495,7 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
         return Dueno::Libre;
     }
     numero = errno;
-    const std::optional<pid_t> titular = titularDe(fd);
+    const std::optional<pid_t> titular = titularBloqueo(fd);
     ::close(fd);
     if (numero != EACCES && numero != EAGAIN) {
         motivo_ = enPalabras(rutaBloqueo_, numero);
@@ -727,7 +714,7 @@ void InstanciaUnica::vigilarBloqueo() {
             if (bloquearEscritura(bloqueo_)) perdidaDicha_ = false;
             return;
         }
-        const std::optional<pid_t> titular = fd >= 0 ? titularDe(fd) : std::nullopt;
+        const std::optional<pid_t> titular = fd >= 0 ? titularBloqueo(fd) : std::nullopt;
         if (fd >= 0) ::close(fd);
         if (titular && *titular != -1 && abierto.st_size > 0)
             return decir(rutaBloqueo_ + QStringLiteral(": otro proceso lo tiene tomado"), true);
