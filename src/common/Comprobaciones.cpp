@@ -8,6 +8,9 @@
 #include "common/ColoresCampo.h"
 #include "common/Comun.h"
 #include "common/DatosRejilla.h"
+#include "common/FunSentencias.h"
+#include "platform/db/Database.h"
+#include "platform/db/Nulos.h"
 #include "platform/rejilla/Rejilla.h"
 #include "platform/text/FormatoEs.h"
 
@@ -26,12 +29,22 @@ int columnaDe(const Rejilla& rejilla, const char* clave) {
     return posicionColumnaObligada(rejilla, QLatin1String(clave)) - 1;
 }
 
-// The columns both mandatory-document checks read, and the first row missing a document. A
-// mark written into the grid and not yet stored counts: the row is stored first.
-int pendiente(Rejilla& rejilla, const DatosRejilla& datos) {
+// The columns both mandatory-document checks read, and the rows missing a document. A mark
+// written into the grid and not yet stored counts: the row is stored first.
+std::vector<int> pendientes(Rejilla& rejilla, const DatosRejilla& datos) {
     ConfirmarFilaPendiente(rejilla);
-    return iDocumentoObligatorioPendiente(datos, columnaDe(rejilla, "Obligatorio"),
-                                          columnaDe(rejilla, "Presentado"), rejilla.numFilas());
+    return DocumentosObligatoriosPendientes(datos, columnaDe(rejilla, "Obligatorio"),
+                                            columnaDe(rejilla, "Presentado"), rejilla.numFilas());
+}
+
+// A document as its grid row shows it: its code, and its name when it has one.
+QString documentoMostrado(Rejilla& rejilla, const DatosRejilla& datos, int fila) {
+    const QString codigo =
+        vQuitarNulo(datos.matriz(columnaDe(rejilla, "C_DOCUMENTO"), fila)).toString().trimmed();
+    const QString nombre =
+        vQuitarNulo(datos.matriz(columnaDe(rejilla, "Documento"), fila)).toString().trimmed();
+    return QStringLiteral("Documento ") + codigo +
+           (nombre.isEmpty() ? QString() : QStringLiteral(": «%1»").arg(nombre));
 }
 
 // The producers of the request who own no row of `parcelas` in it. NOT EXISTS rather than
@@ -96,13 +109,15 @@ QString sFalloDocumentoPresentado(const QVariant& presentado, const QVariant& fe
     return {};
 }
 
-int iDocumentoObligatorioPendiente(const DatosRejilla& datos, int columnaObligatorio,
-                                   int columnaPresentado, int filas) {
+std::vector<int> DocumentosObligatoriosPendientes(const DatosRejilla& datos,
+                                                  int columnaObligatorio, int columnaPresentado,
+                                                  int filas) {
+    std::vector<int> v;
     for (int r = 0; r < filas; ++r)
         if (bMarcado(datos.matriz(columnaObligatorio, r)) &&
             !bMarcado(datos.matriz(columnaPresentado, r)))
-            return r;
-    return -1;
+            v.push_back(r);
+    return v;
 }
 
 Representante DocumentosRepresentante(const QString& cif, const QString& nombre,
@@ -125,15 +140,18 @@ Representante DocumentosRepresentante(const QString& cif, const QString& nombre,
 bool ComprobarDocumentosObligatorios(Rejilla& rejilla, const DatosRejilla& datos, bool exportar,
                                      const std::function<void()>& darFoco) {
     try {
-        if (pendiente(rejilla, datos) < 0) return true;
+        const std::vector<int> filas = pendientes(rejilla, datos);
+        if (filas.empty()) return true;
+        QString texto =
+            exportar ? QStringLiteral("Para exportar los datos de la solicitud, deben ser "
+                                      "presentados los documentos obligatorios.")
+                     : QStringLiteral("Para imprimir los datos de la solicitud, deben ser "
+                                      "presentados los documentos obligatorios.");
+        for (int fila : filas)
+            texto += QStringLiteral("\n- ") + documentoMostrado(rejilla, datos, fila) +
+                     QLatin1Char('.');
         if (darFoco) darFoco();
-        sMostrarMensaje(
-            exportar
-                ? QStringLiteral("Para exportar los datos de la solicitud, deben ser presentados "
-                                 "los documentos obligatorios.")
-                : QStringLiteral("Para imprimir los datos de la solicitud, deben ser presentados "
-                                 "los documentos obligatorios."),
-            QStringLiteral("M"));
+        sMostrarMensaje(texto, QStringLiteral("M"));
     } catch (const std::exception& e) {
         MostrarError(e, kFunciones, QStringLiteral("ComprobarDocumentosObligatorios"));
     }
@@ -142,7 +160,7 @@ bool ComprobarDocumentosObligatorios(Rejilla& rejilla, const DatosRejilla& datos
 
 bool ComprobarDocumentosObligatoriosMOD(Rejilla& rejilla, const DatosRejilla& datos) {
     try {
-        if (pendiente(rejilla, datos) < 0) return true;
+        if (pendientes(rejilla, datos).empty()) return true;
         return sMostrarMensaje(
                    QStringLiteral(
                        "Existen documentos obligatorios sin entregar, ¿desea continuar?"),
@@ -168,12 +186,24 @@ bool bValidarDocumentosPresentados(Rejilla& rejilla, const DatosRejilla& datos, 
     return true;
 }
 
+bool bDocumentoEnTablas(db::Connection& bd, const QVariant& documento) {
+    db::Statement s =
+        bd.prepare(QStringLiteral("SELECT ") + sSqlDocumentoEnTablas(QStringLiteral("?")));
+    s.bind(1, documento);
+    return s.step() && s.value(0).toInt() != 0;
+}
+
+void MarcarObligacionDocumento(Rejilla& rejilla, const DatosRejilla& datos, int documento,
+                               int obligatorio) {
+    if (!bDocumentoEnTablas(baseDatosAbierta(), documento)) return;
+    if (!bPonteEnFilaR(rejilla, datos, QStringLiteral("C_DOCUMENTO"), documento)) return;
+    MeteValorR(rejilla, QStringLiteral("Obligatorio"), obligatorio);
+    MeteValorR(rejilla, QStringLiteral("Modificado"), 1);
+}
+
 void MarcarDocumentosRepresentante(Rejilla& rejilla, const DatosRejilla& datos, int obligatorio) {
-    for (int documento : kDocumentosRepresentante) {
-        if (!bPonteEnFilaR(rejilla, datos, QStringLiteral("C_DOCUMENTO"), documento)) continue;
-        MeteValorR(rejilla, QStringLiteral("Obligatorio"), obligatorio);
-        MeteValorR(rejilla, QStringLiteral("Modificado"), 1);
-    }
+    for (int documento : kDocumentosRepresentante)
+        MarcarObligacionDocumento(rejilla, datos, documento, obligatorio);
 }
 
 // ---------------------------------------------------------------- producers

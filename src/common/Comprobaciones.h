@@ -8,11 +8,16 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace pi {
 
 class Rejilla;
 struct DatosRejilla;
+
+namespace db {
+class Connection;
+}
 
 // Whether a request is complete enough to be saved, exported or printed. The document checks
 // read a documents grid's matrix (the columns of the request's documents statements), finding
@@ -32,10 +37,11 @@ bool bFechaVacia(const QVariant& fecha);
 // a date, and a date needs the document presented.
 QString sFalloDocumentoPresentado(const QVariant& presentado, const QVariant& fecha);
 
-// The first of the first `filas` rows (from 0) holding a mandatory document not presented,
-// or -1. Raises on a row the matrix lacks.
-int iDocumentoObligatorioPendiente(const DatosRejilla& datos, int columnaObligatorio,
-                                   int columnaPresentado, int filas);
+// The rows among the first `filas` (from 0) holding a mandatory document not presented, in
+// order. Raises on a row the matrix lacks.
+std::vector<int> DocumentosObligatoriosPendientes(const DatosRejilla& datos,
+                                                  int columnaObligatorio, int columnaPresentado,
+                                                  int filas);
 
 // What the representative's fields ask for: the colour of the four fields (required while any
 // is filled or a representative is required) and the mandatory mark of the representative's
@@ -53,11 +59,12 @@ inline constexpr int kDocumentosRepresentante[] = {8, 9};
 
 // ---- Checks on a documents grid
 
-// Before an export (`exportar`) or a print: refuses at the first mandatory document not
+// Before an export (`exportar`) or a print: refuses while a mandatory document is not
 // presented, after `darFoco` brings the grid forward (its current row does not move) and a
-// message says what is missing. True when none is missing. The grid's pending row is stored
-// first. A failure (a key the grid lacks, a grid with more rows than its matrix, a row the grid
-// cannot store) is reported ("Funciones", "ComprobarDocumentosObligatorios") and refuses.
+// message names each such document as its row shows it, code and name. True when none is
+// missing. The grid's pending row is stored first. A failure (a key the grid lacks, a grid with
+// more rows than its matrix, a row the grid cannot store) is reported ("Funciones",
+// "ComprobarDocumentosObligatorios") and refuses.
 bool ComprobarDocumentosObligatorios(Rejilla& rejilla, const DatosRejilla& datos, bool exportar,
                                      const std::function<void()>& darFoco);
 
@@ -70,9 +77,18 @@ bool ComprobarDocumentosObligatoriosMOD(Rejilla& rejilla, const DatosRejilla& da
 // its message and false. A failure is raised to the caller, which then does not save.
 bool bValidarDocumentosPresentados(Rejilla& rejilla, const DatosRejilla& datos, int filas);
 
-// Makes the representative's documents (8 and 9) mandatory or not in the grid: each one found
-// becomes the current row and takes Obligatorio := `obligatorio` and Modificado := 1. A
-// document the grid does not hold is passed over; the current row stays on the last found.
+// Whether the code tables still hold document `documento` (sSqlDocumentoEnTablas): one they
+// dropped is obligatory for no request, and the rules below pass it by.
+bool bDocumentoEnTablas(db::Connection& bd, const QVariant& documento);
+
+// A rule's obligation for document `documento` in a documents grid: its row becomes current and
+// takes Obligatorio := `obligatorio` and Modificado := 1. A document the grid does not list, or
+// the code tables no longer hold, is passed over.
+void MarcarObligacionDocumento(Rejilla& rejilla, const DatosRejilla& datos, int documento,
+                               int obligatorio);
+
+// Makes the representative's documents (8 and 9) mandatory or not in the grid, each as
+// MarcarObligacionDocumento does; the current row stays on the last found.
 void MarcarDocumentosRepresentante(Rejilla& rejilla, const DatosRejilla& datos, int obligatorio);
 
 // ---- Producers of a grouping and its minimum

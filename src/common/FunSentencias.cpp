@@ -89,8 +89,8 @@ SentenciaSql almacenados(qint64 codigoSolicitud, const QString& tipoSolicitud,
 // document no longer in force, one of the other modality's list): the export writes each one
 // presented, so the grid lists each. One the skeleton lists takes its obligation, order and
 // additional information from it; another shows the mark stored with it, which the file
-// writes ('S' obligatory while it is presented, so that one not presented asks for nothing;
-// 'G' as additional information), and comes after the skeleton's.
+// writes ('S' obligatory while it is presented and the code tables hold it, so that one not
+// presented asks for nothing; 'G' as additional information), and comes after the skeleton's.
 SentenciaSql todosAlmacenados(qint64 codigoSolicitud, const QString& tipoSolicitud,
                               const QString& operacion, const QString& marcaApi,
                               const QStringList& valoresExtra) {
@@ -100,7 +100,7 @@ SentenciaSql todosAlmacenados(qint64 codigoSolicitud, const QString& tipoSolicit
                   "SELECT DISTINCT S.C_DOCUMENTO AS C_DOCUMENTO, D.D_DOCUMENTO AS D_DOCUMENTO, "
                   "CASE WHEN E.C_DOCUMENTO IS NOT NULL THEN E.Obligatorio "
                   "WHEN S.L_OBLIGATORIO = 'S' AND S.F_PRESENTACION IS NOT NULL AND "
-                  "S.F_PRESENTACION <> '' THEN 1 ELSE 0 END AS Obligatorio, "
+                  "S.F_PRESENTACION <> '' AND %2 THEN 1 ELSE 0 END AS Obligatorio, "
                   "CASE WHEN S.C_DOCUMENTO IN (SELECT A.C_DOCUMENTO FROM SOL_DOCUMENTOS AS A "
                   "WHERE A.CI_SOLICITUD = ? AND A.F_PRESENTACION IS NOT NULL AND "
                   "A.F_PRESENTACION <> '') THEN 1 ELSE 0 END AS Presentado, "
@@ -114,7 +114,7 @@ SentenciaSql todosAlmacenados(qint64 codigoSolicitud, const QString& tipoSolicit
                   "LEFT JOIN DOCUMENTOS AS D ON D.C_DOCUMENTO = S.C_DOCUMENTO "
                   "LEFT JOIN (%1) AS E ON E.C_DOCUMENTO = S.C_DOCUMENTO "
                   "WHERE S.CI_SOLICITUD = ?")
-                  .arg(listados.texto);
+                  .arg(listados.texto, sSqlDocumentoEnTablas(QStringLiteral("S.C_DOCUMENTO")));
     s.valores << codigoSolicitud << tipoSolicitud << operacion;
     s.valores += listados.valores;
     s.valores << codigoSolicitud;
@@ -127,6 +127,11 @@ const QString kPorOrdenFueraAlFinal =
     QStringLiteral(" ORDER BY N_ORDEN IS NULL, N_ORDEN, C_DOCUMENTO");
 
 }  // namespace
+
+QString sSqlDocumentoEnTablas(const QString& codigo) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM DOCUMENTOS AS T WHERE T.C_DOCUMENTO = %1)")
+        .arg(codigo);
+}
 
 SentenciaSql sSqlDocumentosDisponibles(const QVariantList& codigosExcluidos) {
     // A null among NOT IN's values would leave no row at all.

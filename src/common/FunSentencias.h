@@ -23,6 +23,11 @@ struct DatosRejilla;
 // else only those asked of every applicant. `valoresExtra` are further L_OBLIGATORIO values
 // admitted (loaded as mandatory).
 
+// Whether the code tables hold the document whose code is the SQL expression `codigo`. One
+// they dropped, shown without a name, is obligatory for no request: the statements load it as
+// not obligatory whatever was stored with it, and no rule of the editors raises it.
+QString sSqlDocumentoEnTablas(const QString& codigo);
+
 // Active documents whose code is not among `codigosExcluidos` (columns C_DOCUMENTO, Nombre).
 SentenciaSql sSqlDocumentosDisponibles(const QVariantList& codigosExcluidos);
 
@@ -42,7 +47,8 @@ SentenciaSql sSqlDocumentosAlmacenados(qint64 codigoSolicitud, const QString& ti
                                        const QStringList& valoresExtra = {});
 
 // The skeleton and every document stored with the request, by N_ORDEN: a stored document the
-// skeleton does not list comes last, with the obligation it was stored with while presented.
+// skeleton does not list comes last, with the obligation it was stored with while presented
+// and held by the code tables.
 // A document that is in the skeleton and stored comes twice (Existe 0 and 1); the two rows
 // stand together, the stored one first.
 SentenciaSql sSqlDocumentosUnion(qint64 codigoSolicitud, const QString& tipoSolicitud,

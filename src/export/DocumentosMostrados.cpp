@@ -64,9 +64,10 @@ QHash<QString, DocumentoMostrado> documentosMostrados(db::Connection& bd, qint64
                          vQuitarNulo(d.value(InfAdicional)).toInt() == 1,
                          vQuitarNulo(d.value(Presentado)).toInt() != 0});
     }
+    // As on the grid: a document the code tables no longer hold is passed by.
     const auto obligatorio = [&](int documento, bool valor) {
         const auto f = filas.find(QString::number(documento));
-        if (f != filas.end()) f->obligatorio = valor;
+        if (f != filas.end() && bDocumentoEnTablas(bd, documento)) f->obligatorio = valor;
     };
     if (!reconocimiento) {
         // The editor's rules over the skeleton once the request is open with its activity

@@ -22,8 +22,8 @@ struct DocumentoMostrado {
 // and API mark as the header shows them; the recognition requests' by their type), the stored
 // one for another, and then, for an operator request, the rules the editor applies once it is
 // open with its activity selected (document 1 by the resolution date at `ahora`, 15 by an
-// external service, 8 and 9 by the representative). `tipoActividad`: "O", "M", or "" for a
-// recognition request.
+// external service, 8 and 9 by the representative); a document the code tables no longer hold
+// is obligatory for none. `tipoActividad`: "O", "M", or "" for a recognition request.
 QHash<QString, DocumentoMostrado> documentosMostrados(db::Connection& bd, qint64 codigo,
                                                       const QString& tipoActividad,
                                                       const QDateTime& ahora);

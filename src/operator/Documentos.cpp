@@ -35,10 +35,7 @@ bool esTipo(const EstadoEditor& estado, const char* tipo) {
 // The rules raise a document to obligatory; where the document is not listed nothing
 // happens. The row stays current.
 void marcarObligatorio(EstadoEditor& estado, Rejilla& rejilla, int documento) {
-    const DatosRejilla& datos = estado.datos(RejillaDocumentos).datos;
-    if (!bPonteEnFilaR(rejilla, datos, clave("C_DOCUMENTO"), documento)) return;
-    MeteValorR(rejilla, clave("Obligatorio"), 1);
-    MeteValorR(rejilla, clave("Modificado"), 1);
+    MarcarObligacionDocumento(rejilla, estado.datos(RejillaDocumentos).datos, documento, 1);
 }
 
 // The matrix column of a grid key, as the grid numbers it.

@@ -34,7 +34,8 @@ bool bDocumentoResolucionObligatorio(bool api, const QString& fpFechaRes,
                                      const QString& dtpFechaRes, const QDateTime& ahora);
 
 // Kind "O" only: document 1 becomes obligatory (and changed) when the rule above holds; when
-// it does not, the row keeps the skeleton's obligation. Nothing when the grid lacks it.
+// it does not, the row keeps the skeleton's obligation. Nothing when the grid lacks it or the
+// code tables no longer hold it.
 void MarcarDocumentoResolucionAPI(EstadoEditor& estado, const VistaEditor& vista, Rejilla& rejilla);
 // Kind "O" only: document 15 becomes obligatory (and changed) when a technical service is
 // external; otherwise it keeps the skeleton's obligation.

@@ -167,14 +167,22 @@ TEST_F(RejillaDocumentosComprobada, UnObligatorioSinPresentarDetieneExportarEImp
     EXPECT_TRUE(ComprobarDocumentosObligatorios(g, datos, true, darFoco));
     EXPECT_TRUE(guion->llamadas().empty());
 
+    // Each one missing is named as its row shows it, code and name.
+    QVariantList sinNombre = documento(30, 1, 0, "");
+    sinNombre[1] = QVariant();
     cargar({documento(1, 1, 1, "2024-01-01"), documento(8, 1, 0, QVariant()),
-            documento(9, 1, QVariant(), QVariant())});
+            documento(9, 1, QVariant(), QVariant()), sinNombre});
     g.ponFilaActual(1);
     guion->esperaMensaje(kExportar).esperaMensaje(kImprimir);
     EXPECT_FALSE(ComprobarDocumentosObligatorios(g, datos, true, darFoco));
     EXPECT_FALSE(ComprobarDocumentosObligatorios(g, datos, false, darFoco));
     EXPECT_EQ(focos, 2);
     EXPECT_EQ(g.filaActual(), 1) << "the current row does not move";
+    const QString nombrados = QStringLiteral(
+        "\n- Documento 8: «Documento 8».\n- Documento 9: «Documento 9».\n- Documento 30.");
+    ASSERT_EQ(guion->llamadas().size(), 2U);
+    EXPECT_EQ(guion->llamadas()[0].texto, kExportar + nombrados);
+    EXPECT_EQ(guion->llamadas()[1].texto, kImprimir + nombrados);
     EXPECT_EQ(guion->llamadas()[0].extra, "M");
 
     // A modification request asks instead; only "Sí" goes on.
@@ -341,6 +349,14 @@ TEST_F(FormularioSolicitud, ElRepresentanteColoreaYMarcaSusDocumentos) {
     ActualizarDocumentosRepresentante(editor, datos, false);
     EXPECT_EQ(campos[0]->colorFondo(), QColor());
     EXPECT_EQ(marcas(1), "1/0");
+
+    // A document the code tables no longer hold is made obligatory by no rule.
+    base.bd().exec(QStringLiteral("DELETE FROM DOCUMENTOS WHERE C_DOCUMENTO = 9"));
+    cargar({documento(8, 0, 0, QVariant()), documento(9, 0, 0, QVariant())});
+    rellenar({"12345678Z", "Ana", "Ruiz", "Gómez"});
+    ActualizarDocumentosRepresentante(editor, datos, false);
+    EXPECT_EQ(marcas(8), "1/1");
+    EXPECT_EQ(marcas(9), "0/0");
 
     delete campos[3];
     EXPECT_EQ(numeroFallo([&] { ActualizarDocumentosRepresentante(editor, datos, false); }),

@@ -25,12 +25,15 @@
 #include "support/Soporte.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
@@ -1099,6 +1102,7 @@ class ProductoresManipulacion : public ::testing::Test {
 
     test::SolicitudesExportacionEditor base;
     test::GuionInstalado guion;
+    QTemporaryDir destino;
     std::unique_ptr<frmRegistroOperador> f;
 };
 
@@ -1142,6 +1146,85 @@ TEST_F(ProductoresManipulacion, AStoredZeroCampaignShowsEmptyAndIsNotNamed) {
     EXPECT_EQ(f->texto(QStringLiteral("fpCampanya")), QString());
     EXPECT_EQ(f->texto(QStringLiteral("fpAnyoSIGPAC")), QString());
     exportarPreguntandoSinCampanya();
+}
+
+// A presented document whose code the tables then dropped, shown without a name: the export
+// asks to untick it; unticked in the documents grid and saved, it is obligatory for nothing
+// and the file is written without it. A document still obligatory is named as its row shows it.
+TEST_F(ProductoresManipulacion, ADroppedDocumentUntickedAndSavedLeavesTheFileWithoutIt) {
+    base.bd().exec(QStringLiteral(
+        "UPDATE SOLICITUDES SET INSCRIPCION_O_MODIFICACION = 'A' WHERE CI_SOLICITUD = 11; "
+        "INSERT INTO SOL_PRODUCTORES_API (CI_SOLICITUD, CI_PRODUCTOR, C_TIPO_PERSONA, T_CIFNIF, "
+        "T_NOMBRE, L_ROTACION) VALUES (11, 1, 'F', '11111111H', 'Ana', 0), "
+        "(11, 2, 'F', '22222222J', 'Luis', 0); "
+        "DELETE FROM DOCUMENTOS WHERE C_DOCUMENTO = 28"));
+    abrir();
+    ASSERT_EQ(f->texto(QStringLiteral("fpCodigo")), QStringLiteral("11"));
+    guion->esperaMensaje(QStringLiteral(
+        "En «Documentación que adjunta», el documento 28: el documento 28 ya no está en las "
+        "tablas de códigos; desmarque en él «Presentado»."));
+    principal("ID_Exportardatos");
+    guion->verificar();
+
+    RejillaTabla& jgr = *f->seccion(numero_rejilla::RejillaDocumentos)->rejilla();
+    const auto fila = [&](const char* codigo) {
+        for (int r = 0; r < jgr.model()->rowCount(); ++r)
+            if (jgr.model()->index(r, 0).data().toString() == QLatin1String(codigo)) return r;
+        ADD_FAILURE() << "no row for document " << codigo;
+        return 0;
+    };
+    const auto celda = [&](const char* codigo, const char* columna, int rol) {
+        return jgr.model()
+            ->index(fila(codigo), jgr.posicionColumna(QString::fromLatin1(columna)) - 1)
+            .data(rol);
+    };
+    EXPECT_EQ(celda("28", "Documento", Qt::DisplayRole).toString(), QString());
+    EXPECT_EQ(celda("28", "Obligatorio", Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    ASSERT_EQ(celda("28", "Presentado", Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->control<QTabWidget>("vsSolicitudes")->setCurrentIndex(2);
+    // The space bar on the document's Presentado cell.
+    const auto pulsarPresentado = [&](const char* codigo) {
+        jgr.setFocus();
+        jgr.setCurrentIndex(jgr.model()->index(
+            fila(codigo), jgr.posicionColumna(QStringLiteral("Presentado")) - 1));
+        ASSERT_TRUE(jgr.hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    };
+    const auto guardar = [&] {
+        guion->esperaMensaje(QStringLiteral("Los datos se han guardado correctamente."));
+        principal("ID_Guardar");
+        guion->verificar();
+    };
+    pulsarPresentado("28");
+    pulsarPresentado("2");
+    EXPECT_EQ(celda("28", "Presentado", Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    guardar();
+    const QString rechazo = QStringLiteral(
+        "Para exportar los datos de la solicitud, deben ser presentados los documentos "
+        "obligatorios.\n- Documento 2: «Fotocopia del NIF o CIF del titular».");
+    guion->esperaMensaje(rechazo);
+    principal("ID_Exportardatos");
+    guion->verificar();
+    ASSERT_FALSE(guion->llamadas().empty());
+    EXPECT_EQ(guion->llamadas().back().texto, rechazo);
+
+    pulsarPresentado("2");
+    guardar();
+    guion->esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
+        .esperaCarpeta(destino.path())
+        .esperaMensaje(QStringLiteral("se ha generado correctamente."));
+    principal("ID_Exportardatos");
+    guion->verificar();
+    const QStringList escritos = QDir(destino.path()).entryList(QDir::Files);
+    ASSERT_EQ(escritos.size(), 1);
+    const QByteArray bytes = test::leerFichero(QDir(destino.path()).filePath(escritos[0]));
+    EXPECT_EQ(bytes.count("\r\nDOC002"), 1);
+    EXPECT_EQ(bytes.count("\r\nDOC028"), 0);
+    EXPECT_TRUE(guion->errores().empty());
+    f->close();
 }
 
 // Unticking the mark of a handling grouping takes its producers with it, as for a production
@@ -1385,29 +1468,38 @@ std::map<QString, QString> documentosDelFichero(qint64 codigo, const QString& ti
 // The DOC lines are the documents tab's presented rows with the marks they show, however the
 // request's stored marks and dates differ from it: the skeleton's obligation changed since the
 // documents were stored (and the editor's rules on documents 1, 8, 9 and 15 over it), a date
-// stored as the empty text (not presented), none at all.
+// stored as the empty text (not presented), none at all, the code tables no longer holding
+// the documents the rules name (obligatory for none, whatever the rules and the stored mark).
 TEST(DocumentosExportados, EachDocLineIsAPresentedRowOfTheTabWithItsMark) {
     const struct {
         const char* caso;
         const char* tipo;
         const char* sentencia;
+        const char* retirados;  // documents the tables dropped, shown and written "N"
     } casos[] = {
-        {"as stored", "O", ""},
+        {"as stored", "O", "", ""},
         {"the skeleton's marks changed", "O",
          "UPDATE ESQUELETOS_DOCS SET L_OBLIGATORIO = CASE L_OBLIGATORIO WHEN 'S' THEN 'N' ELSE "
-         "'S' END WHERE C_TIPO_SOLICITUD = 'O'"},
+         "'S' END WHERE C_TIPO_SOLICITUD = 'O'",
+         ""},
         {"a date stored as the empty text", "O",
          "UPDATE SOL_DOCUMENTOS SET F_PRESENTACION = '' WHERE CI_SOLICITUD = 10 AND "
-         "C_DOCUMENTO IN (12, 2)"},
+         "C_DOCUMENTO IN (12, 2)",
+         ""},
         {"no date", "O",
          "UPDATE SOL_DOCUMENTOS SET F_PRESENTACION = NULL WHERE CI_SOLICITUD = 10 AND "
-         "C_DOCUMENTO IN (12, 2)"},
+         "C_DOCUMENTO IN (12, 2)",
+         ""},
+        {"the documents the rules name dropped", "O",
+         "DELETE FROM DOCUMENTOS WHERE C_DOCUMENTO IN (1, 8, 9, 15)", "1 8 9 15"},
         {"a handling request's skeleton marks changed", "M",
          "UPDATE ESQUELETOS_DOCS SET L_OBLIGATORIO = CASE L_OBLIGATORIO WHEN 'S' THEN 'G' WHEN "
-         "'G' THEN 'N' ELSE 'S' END WHERE C_TIPO_SOLICITUD = 'M'"},
+         "'G' THEN 'N' ELSE 'S' END WHERE C_TIPO_SOLICITUD = 'M'",
+         ""},
         {"a handling request's empty date", "M",
          "UPDATE SOL_DOCUMENTOS SET F_PRESENTACION = '' WHERE CI_SOLICITUD = 11 AND "
-         "C_DOCUMENTO IN (SELECT MIN(C_DOCUMENTO) FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = 11)"},
+         "C_DOCUMENTO IN (SELECT MIN(C_DOCUMENTO) FROM SOL_DOCUMENTOS WHERE CI_SOLICITUD = 11)",
+         ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -1436,9 +1528,16 @@ TEST(DocumentosExportados, EachDocLineIsAPresentedRowOfTheTabWithItsMark) {
         const std::map<QString, QString> fichero =
             documentosDelFichero(tipo == QLatin1String("O") ? 10 : 11, tipo);
         EXPECT_EQ(fichero.size(), pestana.size());
+        const QStringList retirados = QString::fromLatin1(c.retirados).split(QLatin1Char(' '),
+                                                                             Qt::SkipEmptyParts);
+        for (const QString& codigo : retirados) {
+            const auto enPestana = pestana.find(codigo);
+            EXPECT_TRUE(enPestana != pestana.end() && enPestana->second == QLatin1String("N"))
+                << "document " << codigo.toStdString();
+        }
         // The representative's documents follow its rule (request 10's four fields are filled;
         // request 11 has none): the tab re-marks only the first of them on opening.
-        if (tipo == QLatin1String("O")) {
+        if (tipo == QLatin1String("O") && retirados.isEmpty()) {
             for (const char* codigo : {"8", "9"}) {
                 if (pestana.count(QLatin1String(codigo))) {
                     EXPECT_EQ(fichero.at(QLatin1String(codigo)), QStringLiteral("S")) << codigo;

@@ -103,11 +103,11 @@ void SeccionDocumentos::mostrarParaCorregir() {
     // On the first obligatory document not presented, which the user must tick.
     RejillaTabla* jgr = rejilla();
     const DatosRejilla& d = estado_.datos(RejillaDocumentos).datos;
-    const int fila =
-        iDocumentoObligatorioPendiente(d, jgr->posicionColumna(QStringLiteral("Obligatorio")) - 1,
-                                       jgr->posicionColumna(QStringLiteral("Presentado")) - 1,
-                                       std::min(jgr->numFilas(), d.lNumFilas));
-    if (fila >= 0) jgr->ponFilaActual(fila + 1);
+    const std::vector<int> filas = DocumentosObligatoriosPendientes(
+        d, jgr->posicionColumna(QStringLiteral("Obligatorio")) - 1,
+        jgr->posicionColumna(QStringLiteral("Presentado")) - 1,
+        std::min(jgr->numFilas(), d.lNumFilas));
+    if (!filas.empty()) jgr->ponFilaActual(filas.front() + 1);
 }
 
 void SeccionDocumentos::alPulsarHerramienta(const QString& clave) {
