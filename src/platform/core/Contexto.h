@@ -40,9 +40,9 @@ struct LecturaClave {
 LecturaClave leerClaveBaseDatos(const QString& carpeta);
 // Writes the key into the folder's pi.ini, keeping its other lines: pi.ini is replaced by a
 // file of the user's own, readable by its owner alone from its first byte, once that file is
-// whole on the disk and gives the key back; one of the user's own, owner-only, that already
-// holds exactly that text is not written at all. A pi.ini that is a link, or no file, is
-// refused and nothing is written. Empty when written (or left as it was); otherwise why not, in words for the user
+// whole on the disk and gives the key back (an owner-only pi.ini of the user's that holds that
+// very text already is left as it is). A pi.ini that is a link, or no file, is refused and
+// nothing is written. Empty when written or left; otherwise why not, in words for the user
 // (textoSinEspacio for a full disk), and pi.ini as it was.
 [[nodiscard]] QString escribirClaveBaseDatos(const QString& carpeta, const QString& clave);
 // For a process that holds the key in memory: no core dump of it, now or on a later crash.
