@@ -420,8 +420,12 @@ TEST_F(ParcelasAgrupacion, ARefusedLocationPutsBackWhatItChanged) {
 TEST_F(ParcelasAgrupacion, ViewingLeavesTheRowAsItIs) {
     const int fila34 = fila("codparc", 34);
     rejilla.ponFilaActual(fila34);
-    QStringList antes;
-    for (int c = 1; c <= rejilla.numColumnas(); ++c) antes << rejilla.valor(c).toString();
+    const auto celdas = [&] {
+        QStringList l;
+        for (int c = 1; c <= rejilla.numColumnas(); ++c) l << rejilla.valor(c).toString();
+        return l;
+    };
+    const QStringList antes = celdas();
     // Not even offered to the grid's checks, which would refuse it.
     conRechazo([](const QString&, const QVariant&) { return true; });
     auto f = parcela(ModoDetalle::Ver);
@@ -429,9 +433,7 @@ TEST_F(ParcelasAgrupacion, ViewingLeavesTheRowAsItIs) {
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_FALSE(f->GetCambio());
     EXPECT_EQ(rejilla.filaActual(), fila34);
-    QStringList despues;
-    for (int c = 1; c <= rejilla.numColumnas(); ++c) despues << rejilla.valor(c).toString();
-    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(celdas(), antes);
 }
 
 // Every way of accepting checks the surface still being typed, five whole digits at most and
