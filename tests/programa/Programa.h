@@ -204,11 +204,12 @@ class Programa : public ::testing::Test {
     // first row shown, as the user clicks the tools: `actuar` gets each while it is open, and
     // leaves it closed. The activities come first: showing one selects it for the sections that
     // hang from it. `herramientas` names other tools to open them with; all but "Insertar
-    // nuevo" on the first row.
+    // nuevo" on the first row. `despues` gets each section once its editor has closed.
     void cadaDetalle(
         QMainWindow& editor,
         const std::function<void(QWidget* detalle, bool nuevo, pi::MarcoRejilla&)>& actuar,
-        std::initializer_list<const char*> herramientas = {"ID_Insertarnuevo", "ID_Verdetalle"}) {
+        std::initializer_list<const char*> herramientas = {"ID_Insertarnuevo", "ID_Verdetalle"},
+        const std::function<void(bool nuevo, pi::MarcoRejilla&)>& despues = {}) {
         using namespace pi::numero_rejilla;
         for (int n : {RejillaActividades, RejillaActividadesM, RejillaProductores, RejillaMarcas,
                       RejillaServTecnicos, RejillaUHC, RejillaExplotaciones, RejillaManipuladores,
@@ -225,6 +226,7 @@ class Programa : public ::testing::Test {
                 if (!a || !a->isEnabled()) continue;
                 pi::test::conModal([&] { a->trigger(); },
                                    [&](QWidget* w) { actuar(w, nuevo, *marco); });
+                if (despues) despues(nuevo, *marco);
             }
         }
     }

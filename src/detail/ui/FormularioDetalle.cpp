@@ -6,6 +6,7 @@
 #include "common/Validadores.h"
 #include "common/ui/Foco.h"
 #include "common/ui/Validacion.h"
+#include "platform/rejilla/Rejilla.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Consulta.h"
 #include "platform/widgets/Estilo.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -106,6 +108,10 @@ CampoTexto* FormularioDetalle::campoCantidad(const QString& etiqueta, int entero
 void FormularioDetalle::Mostrar() {
     Form_Load();
     exec();
+    // Accepted or not, the keyboard goes back to the grid, on the row the editor added, changed
+    // or showed: once the section has taken what the editor did, which may reload the grid.
+    if (auto* vista = dynamic_cast<QWidget*>(rejilla()))
+        QTimer::singleShot(0, vista, [vista] { DarFoco(vista); });
 }
 
 void FormularioDetalle::cargarControles() {
