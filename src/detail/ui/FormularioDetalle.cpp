@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +59,12 @@ FormularioDetalle::FormularioDetalle(const char* nombre, const QString& tituloDi
     });
     connect(cmdSalir, &QPushButton::clicked, this,
             [this] { sinFallos(cmdSalir, QStringLiteral("_Click"), [&] { cmdSalir_Click(); }); });
+    // Accepted or not, the keyboard goes back to the grid, on the row the editor added, changed
+    // or showed, as the editor closes: what is typed next goes there. Its page stays as it is.
+    connect(this, &QDialog::finished, this, [this] {
+        if (auto* vista = dynamic_cast<QWidget*>(rejilla()); vista && vista->isVisible())
+            DarFoco(vista);
+    });
 }
 
 void FormularioDetalle::anadirCampo(const QString& etiqueta, QWidget* campo) {
@@ -108,10 +113,6 @@ CampoTexto* FormularioDetalle::campoCantidad(const QString& etiqueta, int entero
 void FormularioDetalle::Mostrar() {
     Form_Load();
     exec();
-    // Accepted or not, the keyboard goes back to the grid, on the row the editor added, changed
-    // or showed: once the section has taken what the editor did, which may reload the grid.
-    if (auto* vista = dynamic_cast<QWidget*>(rejilla()))
-        QTimer::singleShot(0, vista, [vista] { DarFoco(vista); });
 }
 
 void FormularioDetalle::cargarControles() {

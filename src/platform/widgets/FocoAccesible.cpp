@@ -52,6 +52,7 @@ void anunciarPendiente() {
 }
 
 void filtrar(QAccessibleEvent* evento) {
+    if (!gDestino && !QAccessible::isActive()) return;  // no reader listens
     auto* w = qobject_cast<QWidget*>(evento->object());
     // A popup (a menu, a list's drop-down) announces its entries itself while it is open.
     if (evento->type() != QAccessible::Focus || !w || w->window()->windowType() == Qt::Popup)
