@@ -14,6 +14,7 @@
 #include "platform/core/Interaccion.h"
 #include "platform/shell/InteraccionQt.h"
 #include "platform/shell/Traduccion.h"
+#include "platform/widgets/FocoAccesible.h"
 #include "platform/widgets/FocoVisible.h"
 #include "platform/widgets/NombresAccesibles.h"
 #include "platform/widgets/TeclaIntro.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     pi::InstalarTeclaIntro();
     pi::InstalarFocoVisible();
     pi::InstalarNombresAccesibles();
+    pi::InstalarFocoAccesible();
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;

@@ -28,12 +28,15 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,17 @@ inline void cadaPagina(QWidget* ventana, const std::function<void()>& comprobar)
         t->setCurrentIndex(antes);
     };
     nivel(0);
+}
+
+// Shows the tab pages that hold `w`, the outermost first, as the user does to reach it.
+inline void mostrarPaginas(QWidget* w) {
+    std::vector<std::pair<QTabWidget*, QWidget*>> paginas;
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget()))
+            if (auto* t = qobject_cast<QTabWidget*>(pila->parentWidget()); t && t->indexOf(p) >= 0)
+                paginas.emplace_back(t, p);
+    for (auto it = paginas.rbegin(); it != paginas.rend(); ++it)
+        it->first->setCurrentWidget(it->second);
 }
 
 // For the scope: every question answered "No" or "Cancelar", every message taken; an error
@@ -201,14 +215,15 @@ class Programa : public ::testing::Test {
     }
 
     // Every detail editor that the section toolbars of `editor` open, for a new row and for the
-    // first row shown, as the user clicks the tools: `actuar` gets each while it is open, and
-    // leaves it closed. The activities come first: showing one selects it for the sections that
-    // hang from it. `herramientas` names other tools to open them with; all but "Insertar
-    // nuevo" on the first row.
+    // first row shown, as the user clicks the tools on the section's page: `actuar` gets each
+    // while it is open, and leaves it closed. The activities come first: showing one selects it
+    // for the sections that hang from it. `herramientas` names other tools to open them with; all but "Insertar
+    // nuevo" on the first row. `despues` gets each section once its editor has closed.
     void cadaDetalle(
         QMainWindow& editor,
         const std::function<void(QWidget* detalle, bool nuevo, pi::MarcoRejilla&)>& actuar,
-        std::initializer_list<const char*> herramientas = {"ID_Insertarnuevo", "ID_Verdetalle"}) {
+        std::initializer_list<const char*> herramientas = {"ID_Insertarnuevo", "ID_Verdetalle"},
+        const std::function<void(bool nuevo, pi::MarcoRejilla&)>& despues = {}) {
         using namespace pi::numero_rejilla;
         for (int n : {RejillaActividades, RejillaActividadesM, RejillaProductores, RejillaMarcas,
                       RejillaServTecnicos, RejillaUHC, RejillaExplotaciones, RejillaManipuladores,
@@ -223,8 +238,10 @@ class Programa : public ::testing::Test {
                 }
                 QAction* a = marco->barra()->herramienta(QString::fromLatin1(clave));
                 if (!a || !a->isEnabled()) continue;
+                mostrarPaginas(marco);
                 pi::test::conModal([&] { a->trigger(); },
                                    [&](QWidget* w) { actuar(w, nuevo, *marco); });
+                if (despues) despues(nuevo, *marco);
             }
         }
     }

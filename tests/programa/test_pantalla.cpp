@@ -678,6 +678,7 @@ TEST_F(Pantalla, OnlyTheControlWithTheFocusAnnouncesItToAScreenReader) {
     for (int paso = 0; paso < 3; ++paso) {
         lector.olvidar();
         tecla(editor, Qt::Key_Right);
+        QApplication::processEvents();
         ASSERT_FALSE(lector.focos().empty());
         EXPECT_TRUE(lector.focos().back().conFoco);
         EXPECT_EQ(lector.focos().back().leido, servicios->currentIndex().data().toString());
@@ -689,6 +690,9 @@ TEST_F(Pantalla, OnlyTheControlWithTheFocusAnnouncesItToAScreenReader) {
     QTest::qWait(50);
     EXPECT_FALSE(lector.focos().empty()) << "the screen reader heard nothing";
     EXPECT_EQ(lector.focosSinFoco(), QStringList()) << "after the new request's questions";
+    // The field under the two questions is heard once, when they are answered.
+    EXPECT_EQ(lector.focosEn(editor),
+              QStringList(test::LectorPantalla::control(QApplication::focusWidget())));
     guion->ponVentanaEnMensajes(false);
     cerrar(*editor);
 
@@ -705,6 +709,86 @@ TEST_F(Pantalla, OnlyTheControlWithTheFocusAnnouncesItToAScreenReader) {
         EXPECT_EQ(lector.focosSinFoco(), QStringList()) << "as detail editors opened and closed";
     });
     EXPECT_GT(detalles, 20);
+}
+
+// A control the program focuses as a message or a picker opens over it is heard only once it
+// has the focus back: the field a refusal names, the empty course cell the course picker opens
+// from.
+TEST_F(Pantalla, AControlFocusedAsAMessageOrAPickerOpensIsHeardOnlyWhenItHasTheFocusBack) {
+    test::LectorPantalla lector;
+    guion->ponVentanaEnMensajes(true);
+    // Heard since `lector.olvidar()`: the control of `ventana` with the focus, once.
+    const auto oidoUnaVez = [&](QWidget* ventana) {
+        // What the window manager does when a window over it closes.
+        QApplication::setActiveWindow(ventana);
+        QApplication::processEvents();
+        EXPECT_EQ(lector.focosEn(ventana),
+                  QStringList(test::LectorPantalla::control(QApplication::focusWidget())));
+    };
+    bool rechazo = false;
+    bool cursos = false;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        if (MarcoRejilla* uhc = seccionUsable(editor, numero_rejilla::RejillaUHC); uhc && !rechazo)
+            test::conModal([&] { uhc->barra()->herramienta(u("ID_Insertarnuevo"))->trigger(); },
+                           [&](QWidget* w) {
+                               rechazo = true;
+                               DarFoco(w->findChild<QWidget*>(u("fpObserv")));
+                               QApplication::processEvents();
+                               lector.olvidar();
+                               guion->esperaMensaje(u("obligatorio"));
+                               tecla(w, Qt::Key_A, Qt::AltModifier);
+                               EXPECT_EQ(enFoco(), u("fpDescrip"));
+                               oidoUnaVez(w);
+                               qobject_cast<QDialog*>(w)->reject();
+                           });
+        MarcoRejilla* servicios = seccionUsable(editor, numero_rejilla::RejillaServTecnicos);
+        if (!servicios || cursos) return;
+        test::conModal(
+            [&] { servicios->barra()->herramienta(u("ID_Insertarnuevo"))->trigger(); },
+            [&](QWidget* w) {
+                auto* detalle = qobject_cast<frmMostrarServiciosT*>(w);
+                ASSERT_TRUE(detalle);
+                QAction* insertar = detalle->tlbCursos->herramienta(u("ID_Insertarnuevo"));
+                ASSERT_TRUE(insertar && insertar->isEnabled());
+                cursos = true;
+                lector.olvidar();
+                test::conModal([&] { insertar->trigger(); },
+                               [&](QWidget* picker) { qobject_cast<QDialog*>(picker)->reject(); });
+                oidoUnaVez(w);
+                EXPECT_EQ(enFoco(), u("jgrCursos"));
+                detalle->cmdSalir_Click();
+            });
+    });
+    EXPECT_TRUE(rechazo);
+    EXPECT_TRUE(cursos);
+}
+
+// A page tab is heard as focused only while its tab bar has the focus, on the current tab.
+TEST_F(Pantalla, APageTabIsFocusedOnlyWhileItsTabBarHasTheFocus) {
+    test::LectorPantalla lector;
+    int barras = 0;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        QApplication::setActiveWindow(&editor);
+        const auto enfocadas = [&] {
+            QStringList r;
+            for (QTabBar* barra : editor.findChildren<QTabBar*>()) {
+                QAccessibleInterface* i = QAccessible::queryAccessibleInterface(barra);
+                for (int k = 0; k < i->childCount(); ++k)
+                    if (i->child(k)->state().focused)
+                        r << barra->tabText(k).remove(QLatin1Char('&'));
+            }
+            return r;
+        };
+        EXPECT_EQ(enfocadas(), QStringList()) << "the focus on " << enFoco().toStdString();
+        for (QTabBar* barra : editor.findChildren<QTabBar*>()) {
+            if (!barra->isVisible() || barra->focusPolicy() == Qt::NoFocus) continue;
+            ++barras;
+            barra->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(enfocadas(),
+                      QStringList(barra->tabText(barra->currentIndex()).remove(QLatin1Char('&'))));
+        }
+    });
+    EXPECT_GT(barras, 0);
 }
 
 // The lists of the detail editors show their entry whole: the handling activity's technical

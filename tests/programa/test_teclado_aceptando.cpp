@@ -5,6 +5,8 @@
 
 #include "common/ui/Foco.h"
 #include "detail/ui/FormularioDetalle.h"
+#include "platform/widgets/RejillaTabla.h"
+#include "support/LectorPantalla.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -186,4 +188,51 @@ TEST_F(TecladoAceptando, AnAltAHeldDownAcceptsOnceAndItsRepeatsDoNothing) {
     for (const auto& [nombre, tecleo] : kTecleos)
         EXPECT_TRUE(probados.count(nombre)) << nombre.toStdString() << " not tried";
     EXPECT_TRUE(probados.count(u("frmMostrarUHC new")));
+}
+
+// Closing a detail editor by keys, accepted or cancelled, a new row, a changed one or one only
+// viewed, puts the focus back on its grid, on the row it added, changed or showed, and the
+// grid is the one control of the request editor a screen reader hears taking it.
+TEST_F(TecladoAceptando, ClosingADetailEditorPutsTheFocusBackOnItsGridsRow) {
+    test::LectorPantalla lector;
+    int probados = 0;
+    bool anadido = false;
+    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+        RespuestasNo respuestas;
+        int fila = 0;
+        cadaDetalle(
+            editor,
+            [&](QWidget* w, bool nuevo, MarcoRejilla& marco) {
+                auto* f = qobject_cast<FormularioDetalle*>(w);
+                ASSERT_TRUE(f);
+                // A new UHC is typed and accepted; the other new rows are left with Esc.
+                const bool anade = nuevo && w->objectName() == u("frmMostrarUHC");
+                fila = anade ? marco.rejilla()->numFilas() + 1
+                             : (nuevo ? 0 : marco.rejilla()->filaActual());
+                lector.olvidar();
+                if (anade) mecanografo.teclear(u("FOCO"));
+                mecanografo.pulsar(nuevo && !anade ? Qt::Key_Escape : Qt::Key_A,
+                                   nuevo && !anade ? Qt::NoModifier : Qt::AltModifier);
+                // A row the editor refuses is left as it stands.
+                if (f->isVisible()) f->cmdSalir_Click();
+                anadido = anadido || (anade && f->result() == QDialog::Accepted);
+            },
+            {"ID_Insertarnuevo", "ID_Modificar", "ID_Verdetalle"},
+            [&](bool nuevo, MarcoRejilla& marco) {
+                SCOPED_TRACE(marco.objectName().toStdString() + (nuevo ? " new" : ""));
+                ++probados;
+                // What the window manager does when a dialog closes.
+                if (!QApplication::activeWindow()) QApplication::setActiveWindow(&editor);
+                QApplication::processEvents();
+                RejillaTabla* rejilla = marco.rejilla();
+                ASSERT_EQ(QApplication::focusWidget(), rejilla) << enFoco().toStdString();
+                if (fila > 0) {
+                    EXPECT_EQ(rejilla->filaActual(), fila);
+                }
+                EXPECT_EQ(lector.focosEn(&editor),
+                          QStringList(test::LectorPantalla::control(rejilla)));
+            });
+    });
+    EXPECT_GT(probados, 40);
+    EXPECT_TRUE(anadido);
 }

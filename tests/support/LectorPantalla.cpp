@@ -1,5 +1,7 @@
 #include "support/LectorPantalla.h"
 
+#include "platform/widgets/FocoAccesible.h"
+
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
@@ -23,13 +25,13 @@ QPlatformAccessibility* plataforma() {
 
 LectorPantalla::LectorPantalla() {
     gLector = this;
-    anterior_ = QAccessible::installUpdateHandler(&LectorPantalla::recibir);
+    InstalarFocoAccesible(&LectorPantalla::recibir);
     if (QPlatformAccessibility* a = plataforma()) a->setActive(true);
 }
 
 LectorPantalla::~LectorPantalla() {
     if (QPlatformAccessibility* a = plataforma()) a->setActive(false);
-    QAccessible::installUpdateHandler(anterior_);
+    InstalarFocoAccesible();
     gLector = nullptr;
 }
 
@@ -42,11 +44,8 @@ void LectorPantalla::recibir(QAccessibleEvent* evento) {
     QObject* objeto = evento->object();
     auto* w = qobject_cast<QWidget*>(objeto);
     QAccessibleInterface* i = evento->accessibleInterface();
-    gLector->focos_.push_back({objeto,
-                               objeto ? QString::fromLatin1(objeto->metaObject()->className()) +
-                                            QLatin1Char(' ') + objeto->objectName()
-                                      : QString(),
-                               i ? i->text(QAccessible::Name) : QString(), w && w->hasFocus()});
+    gLector->focos_.push_back({objeto, control(objeto), i ? i->text(QAccessible::Name) : QString(),
+                               w && w->hasFocus()});
 }
 
 QStringList LectorPantalla::focosSinFoco() const {
@@ -54,6 +53,20 @@ QStringList LectorPantalla::focosSinFoco() const {
     for (const Foco& f : focos_)
         if (!f.conFoco) r << f.control + QStringLiteral(" «") + f.leido + QStringLiteral("»");
     return r;
+}
+
+QStringList LectorPantalla::focosEn(const QWidget* ventana) const {
+    QStringList r;
+    for (const Foco& f : focos_)
+        if (auto* w = qobject_cast<QWidget*>(f.objeto.data()); w && w->window() == ventana)
+            r << f.control;
+    return r;
+}
+
+QString LectorPantalla::control(const QObject* objeto) {
+    return objeto ? QString::fromLatin1(objeto->metaObject()->className()) + QLatin1Char(' ') +
+                        objeto->objectName()
+                  : QString();
 }
 
 }  // namespace pi::test

@@ -3,14 +3,18 @@
 #include <QAccessible>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+class QWidget;
 
 #include <vector>
 
 namespace pi::test {
 
 // For the scope, a screen reader listens: the toolkit reports to it as when one is running
-// (its views, lists and menus announce the focus only then), and every focus it announces is
-// kept with what was read and whether that control had the focus then.
+// (its views, lists and menus announce the focus only then), and every focus that reaches it,
+// past the program's own filter as the platform's bridge gets it, is kept with what was read
+// and whether that control had the focus then.
 class LectorPantalla {
   public:
     struct Foco {
@@ -36,6 +40,10 @@ class LectorPantalla {
     const std::vector<Entrada>& entradas() const { return entradas_; }
     // The focus announced by controls that did not have it, as "control «read»" lines.
     QStringList focosSinFoco() const;
+    // The controls of `ventana` that announced the focus, in turn, each as `control` names it.
+    QStringList focosEn(const QWidget* ventana) const;
+    // A control as an announcement names it: its class and object name.
+    static QString control(const QObject* objeto);
     void olvidar() {
         focos_.clear();
         entradas_.clear();
@@ -43,7 +51,6 @@ class LectorPantalla {
 
   private:
     static void recibir(QAccessibleEvent* evento);
-    QAccessible::UpdateHandler anterior_;
     std::vector<Foco> focos_;
     std::vector<Entrada> entradas_;
 };

@@ -1,5 +1,6 @@
 #include "platform/core/Interaccion.h"
 #include "platform/shell/Traduccion.h"
+#include "platform/widgets/FocoAccesible.h"
 #include "platform/widgets/FocoVisible.h"
 #include "platform/widgets/NombresAccesibles.h"
 #include "platform/widgets/TeclaIntro.h"
@@ -19,12 +20,13 @@ int main(int argc, char** argv) {
     // As the program: the toolkit's own dialogs in Spanish.
     pi::InstalarTraduccionToolkit();
     // As the program: Alt with a character is an access key, never text, Enter presses a
-    // focused button, every window shows its focus from its opening and its controls have
-    // the names a screen reader reads.
+    // focused button, every window shows its focus from its opening, its controls have the
+    // names a screen reader reads and only the control that keeps the focus announces it.
     pi::InstalarTeclasAlt();
     pi::InstalarTeclaIntro();
     pi::InstalarFocoVisible();
     pi::InstalarNombresAccesibles();
+    pi::InstalarFocoAccesible();
     ::testing::InitGoogleTest(&argc, argv);
     // A test that ends the program without expecting it fails instead of exiting quietly.
     pi::fijarFinPrograma([] {

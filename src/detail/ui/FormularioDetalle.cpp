@@ -6,6 +6,7 @@
 #include "common/Validadores.h"
 #include "common/ui/Foco.h"
 #include "common/ui/Validacion.h"
+#include "platform/rejilla/Rejilla.h"
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Consulta.h"
 #include "platform/widgets/Estilo.h"
@@ -58,6 +59,12 @@ FormularioDetalle::FormularioDetalle(const char* nombre, const QString& tituloDi
     });
     connect(cmdSalir, &QPushButton::clicked, this,
             [this] { sinFallos(cmdSalir, QStringLiteral("_Click"), [&] { cmdSalir_Click(); }); });
+    // Accepted or not, the keyboard goes back to the grid, on the row the editor added, changed
+    // or showed, as the editor closes: what is typed next goes there. Its page stays as it is.
+    connect(this, &QDialog::finished, this, [this] {
+        if (auto* vista = dynamic_cast<QWidget*>(rejilla()); vista && vista->isVisible())
+            DarFoco(vista);
+    });
 }
 
 void FormularioDetalle::anadirCampo(const QString& etiqueta, QWidget* campo) {
