@@ -77,12 +77,6 @@ const QString kErrorVersion = QStringLiteral(
 constexpr int kVersionCodigosCatastrales = 204;  // producers' municipalities as cadastral codes
 constexpr int kVersionDeclaracion = 300;         // check and document columns of the declaration
 
-// "que: motivo."; a disk without room has a sentence of its own after "que.".
-QString conMotivo(const QString& que, const QString& motivo) {
-    return esTextoSinEspacio(motivo) ? que + QStringLiteral(". ") + motivo
-                                     : que + QStringLiteral(": ") + motivo + QLatin1Char('.');
-}
-
 qint16 leerVersion(db::Connection& conexion) {
     std::optional<qint16> numero;
     long codigo = errores::Generico;

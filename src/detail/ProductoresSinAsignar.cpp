@@ -2,11 +2,11 @@
 
 #include "app/Instantanea.h"
 #include "platform/core/Contexto.h"
+#include "platform/core/Ficheros.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace pi {
 
@@ -41,11 +41,9 @@ long GuardarProductoresSinAsignar(const std::vector<QStringList>& filas, const Q
     QStringList lineas{titulosProductoresSinAsignar().join(QLatin1Char('\t'))};
     for (const QStringList& f : filas) lineas << f.join(QLatin1Char('\t'));
     if (text::escribirLineasAnsi(ruta, lineas)) return 0;
-    const QFileInfo fichero(ruta);
-    const QFileInfo carpeta(fichero.absolutePath());
-    if (!carpeta.isWritable() || (fichero.exists() && !fichero.isWritable()))
-        return errores::PermisoDenegado;
-    return errores::EntradaSalida;
+    const std::optional<Impedimento> impedimento = impedimentoParaNombre(ruta);
+    return impedimento && impedimento->protegido ? errores::PermisoDenegado
+                                                 : errores::EntradaSalida;
 }
 
 }  // namespace pi

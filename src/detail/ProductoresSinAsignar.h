@@ -21,7 +21,8 @@ QString rutaProductoresSinAsignar();
 // Writes the list for a spreadsheet program: a caption line, then one line a row, the values
 // separated by TAB, in the program's text encoding; the file is replaced whole or not at all.
 // Answers 0, or the number of the error that stopped it (errores::PermisoDenegado when the file
-// or its folder cannot be written, errores::EntradaSalida otherwise).
+// or its folder is write-protected for the user, and nothing is replaced;
+// errores::EntradaSalida otherwise).
 long GuardarProductoresSinAsignar(const std::vector<QStringList>& filas, const QString& ruta);
 
 }  // namespace pi

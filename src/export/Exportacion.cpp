@@ -169,12 +169,6 @@ class CacheAmplia {
     QVariant anterior_;
 };
 
-// Whether a file or folder is write-protected: its owner may not write it, or we may not.
-bool protegido(const QString& ruta) {
-    const QFileInfo info(ruta);
-    return info.exists() && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable());
-}
-
 // Runs one of the driver's steps that write; it returns false while the disk is
 // write-protected, and the user may retry it or give up (false).
 bool reintentando(const std::function<bool()>& paso) {
@@ -197,6 +191,22 @@ const char* const kVersionPaveza =
 
 void avisar(const QString& texto) {
     sMostrarMensaje(texto, QStringLiteral("M"));
+}
+
+// Whether the file can take the name `destino`: while a write protection keeps it (the file's
+// or the folder's), the user may retry or give up (false); anything else that keeps it, a
+// folder at the name, is told with why (false).
+bool nombreLibre(const QString& destino) {
+    std::optional<Impedimento> impedimento;
+    const bool sinProteccion = reintentando([&] {
+        impedimento = impedimentoParaNombre(destino);
+        return !impedimento || !impedimento->protegido;
+    });
+    if (sinProteccion && impedimento)
+        avisar(conMotivo(
+            QStringLiteral("No se puede crear el fichero ") + QDir::toNativeSeparators(destino),
+            impedimento->motivo));
+    return sinProteccion && !impedimento;
 }
 
 // The file being written beside the final one under a work file's name. It goes when the run
@@ -355,15 +365,15 @@ class Generacion {
         if (estado_.modoAplicacionCentral) nombre = sNombreConFecha(nombre, hoy(ventana_));
         const QString destino = QDir(carpeta).filePath(nombre);
         std::unique_ptr<FicheroExportando> trabajo;
-        if (!reintentando([&] { return !protegido(destino); })) return false;
+        if (!nombreLibre(destino)) return false;
         if (!reintentando([&] { return crearTrabajo(carpeta, destino, trabajo); })) return false;
         Colocar_DC(*trabajo, *salida_, codigoControl_, QDir::toNativeSeparators(destino));
-        // The deletion is committed only when the file can take its name at once; when the
+        // The deletion is committed only when nothing keeps the file from its name; when the
         // database refuses it, the work file goes and the rows stay.
-        if (!reintentando([&] { return !protegido(destino) && !protegido(carpeta); })) return false;
+        if (!nombreLibre(destino)) return false;
         if (!confirmada()) return false;
         ponDigitoControl(codigoControl_, QString::number(codigo_));
-        return reintentando([&] { return colocar(*trabajo, carpeta, destino); });
+        return nombreLibre(destino) && colocar(*trabajo, destino);
     }
 
     // The work file beside the final one, after the work files that killed runs for the same
@@ -373,7 +383,6 @@ class Generacion {
         if (!QFileInfo(carpeta).isDir())
             throw Fallo(errores::AccesoRuta,
                         QStringLiteral("No se encuentra la carpeta %1.").arg(carpeta));
-        if (protegido(carpeta)) return false;
         const QString donde = QFileInfo(destino).path();
         borrarFicherosTrabajo(donde, marcaTrabajo(destino));
         trabajo = std::make_unique<FicheroExportando>(ficheroTrabajo(donde, marcaTrabajo(destino)));
@@ -382,9 +391,7 @@ class Generacion {
 
     // The finished file takes its name, replacing an earlier one in one step; the run ends
     // well only once the folder holds the new name on the disk.
-    static bool colocar(FicheroExportando& trabajo, const QString& carpeta,
-                        const QString& destino) {
-        if (protegido(destino) || protegido(carpeta)) return false;
+    static bool colocar(FicheroExportando& trabajo, const QString& destino) {
         QString motivo;
         if (!reemplazarFichero(trabajo.fileName(), destino, &motivo))
             throw Fallo(errores::PermisoDenegado,
@@ -517,7 +524,14 @@ bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const 
         "MUNICIPIO\tPOLIGONO\tPARCELA\tRECINTO\tSUBRECINTO\tSUPERFICIE PI\t"
         "U. MEDIDA\tVARIEDAD\tTIPO SUPERFICIE");
     const QString ruta = QDir(carpeta).filePath(cifNif + QStringLiteral("(ERRORES-PAVEZA).xls"));
-    if (!text::escribirLineasAnsi(ruta, {titulos, errores})) return false;
+    QString motivo;
+    if (!text::escribirLineasAnsi(ruta, {titulos, errores}, &motivo)) {
+        // The failure message has pointed to the list: the user hears why there is none.
+        avisar(conMotivo(QStringLiteral("No se ha podido escribir el documento Excel de errores ") +
+                             rutaParaMostrar(ruta),
+                         motivo));
+        return false;
+    }
     return bAbrirConPrograma(ruta);
 }
 

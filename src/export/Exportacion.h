@@ -65,8 +65,9 @@ QString sNombreConFecha(const QString& nombre, const QDate& fecha);
 
 // The central-application mode's list of rejected parcels, "<cifNif>(ERRORES-PAVEZA).xls" in
 // `carpeta`: the column titles, then `errores` (lines joined by CR LF), in Windows-1252,
-// replacing an earlier list; then opens it. False on any failure; only a list the desktop
-// cannot open is reported, with its path.
+// replacing an earlier list; then opens it. False on any failure, which is told: a list that
+// cannot be written (one the user protected is kept as it is), with why; one the desktop cannot
+// open, with its path.
 bool bGenerarErroresPAVEZA(const QString& carpeta, const QString& cifNif, const QString& errores);
 
 // The sentence the save and the import say (avisoFilasDeMas) when stored request `codigo`

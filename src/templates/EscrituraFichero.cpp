@@ -27,8 +27,13 @@ QString sCifNifParaFichero(const QString& cifNif) {
 EscrituraFichero::EscrituraFichero() = default;
 EscrituraFichero::~EscrituraFichero() = default;
 
-long EscrituraFichero::abrir(const QString& carpeta, const QString& nombre) {
+long EscrituraFichero::impedimento(const QString& carpeta, const QString& nombre) {
     if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) return errores::RutaInexistente;
+    return impedimentoParaNombre(QDir(carpeta).filePath(nombre)) ? errores::PermisoDenegado : 0;
+}
+
+long EscrituraFichero::abrir(const QString& carpeta, const QString& nombre) {
+    if (const long r = impedimento(carpeta, nombre)) return r;
     ruta_ = QDir(carpeta).filePath(nombre);
     fichero_ = std::make_unique<FicheroEntero>(ruta_);
     // The text reaches it in pieces of its own: a write fails with the system's reason.

@@ -25,8 +25,12 @@ class EscrituraFichero {
     EscrituraFichero(const EscrituraFichero&) = delete;
     EscrituraFichero& operator=(const EscrituraFichero&) = delete;
 
-    // 0 when the file is open; errores::RutaInexistente when the folder is gone,
-    // errores::PermisoDenegado when it refuses the file.
+    // 0 when a file `nombre` can take its name in `carpeta`; errores::RutaInexistente when the
+    // folder is gone, errores::PermisoDenegado when something keeps the file from its name (a
+    // file or folder write-protected for the user, a folder at the name: impedimentoParaNombre).
+    static long impedimento(const QString& carpeta, const QString& nombre);
+    // 0 when the file is open; otherwise impedimento's result, or errores::PermisoDenegado when
+    // the folder refuses the file.
     long abrir(const QString& carpeta, const QString& nombre);
     // The text as it stands; linea() adds CR LF.
     void escribir(QStringView texto);

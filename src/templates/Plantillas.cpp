@@ -138,13 +138,17 @@ bool sustituirExistente(const QString& carpeta, const QString& nombre) {
 
 // Writes a file of the kind into `carpeta`, asking for it with `pregunta` when it is empty,
 // and asking before it replaces a file of that name ("No" writes nothing and counts as
-// cancelled): the header lines, then what `filas` writes (a Fallo it raises gives its number,
-// and the earlier file stays). Handed to the shell once in its place. On a failure the
-// hourglass stays until the result is shown.
+// cancelled; one it may not replace is refused unasked): the header lines, then what `filas`
+// writes (a Fallo it raises gives its number, and the earlier file stays). Handed to the shell
+// once in its place. On a failure the hourglass stays until the result is shown.
 template <typename Filas>
 long escribirPlantilla(const TipoPlantilla& tipo, const QString& nombre, QString& carpeta,
                        const QString& pregunta, Filas&& filas) {
     if (carpeta.isEmpty()) carpeta = sSeleccionarCarpeta(pregunta);
+    // A file the user protected, or whatever else keeps the file from its name, is told as the
+    // writing would tell it, with no question that could not be honoured.
+    if (!carpeta.isEmpty())
+        if (const long r = EscrituraFichero::impedimento(carpeta, nombre)) return r;
     if (carpeta.isEmpty() || !sustituirExistente(carpeta, nombre)) {
         PunteroNormal();
         return kDescargaCancelada;

@@ -2,12 +2,23 @@
 
 #include "support/DiscoPequeno.h"
 
+#include "app/Instantanea.h"
 #include "common/DigitoControl.h"
+#include "detail/ui/frmProductoresSinAsignar.h"
 #include "export/CodigoControl.h"
 #include "platform/core/Ficheros.h"
 #include "platform/text/Ansi.h"
+#include "templates/ErroresCodParcela.h"
+#include "templates/MarcoImportacion.h"
+#include "templates/Plantillas.h"
+#include "templates/ResultadoDescarga.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace pi::test {
 namespace {
@@ -622,6 +633,105 @@ TEST_F(Exportacion, CarpetaProtegidaPreguntaYReintenta) {
         EXPECT_TRUE(GeneraFichero(12, destino_.path(), false, false, QString(), ventana_));
     }
     EXPECT_EQ(ficheros(), QStringList{QStringLiteral("APIG30303030.TXT")});
+}
+
+// A file the user made read-only at any name the program writes for them is never replaced, as
+// root too: it stays byte for byte with its mode, nothing is left beside it, and the user hears
+// that it is protected, asked nothing else (the script fails on a question it does not expect).
+TEST_F(Exportacion, UnFicheroProtegidoNoSeSustituyeYSeDice) {
+    const auto modo = [](const QString& ruta) {
+        struct stat datos {};
+        return ::stat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode & 07777
+                                                                        : mode_t(0);
+    };
+    const QString disco = QStringLiteral("El disco está protegido contra escritura. ");
+    const QString cifNif = QStringLiteral("B10101010");
+    const auto mostrar = [](long resultado) {
+        MostrarResultadoDescarga(resultado, QStringLiteral("Descargado"));
+    };
+    const struct Caso {
+        const char* caso;
+        QString ruta;
+        std::function<void(InteraccionGuion&)> escribir;
+    } casos[] = {
+        {"the list of producers without parcels",
+         QDir(base_.carpeta().ruta()).filePath(QStringLiteral("productores_Sin_Asignar.xls")),
+         [&](InteraccionGuion& guion) {
+             frmProductoresSinAsignar lista;
+             lista.matrizProductoresSinAsignar =
+                 Instantanea({QStringLiteral("T_NOMBRE"), QStringLiteral("T_CIFNIF")},
+                             {{QStringLiteral("Ana"), QStringLiteral("1X")}});
+             lista.show();
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] { return lista.lblNumeroProductores->text() == QStringLiteral("1"); }, 3000));
+             guion.esperaMensaje(disco);
+             lista.btnGuardar->click();
+         }},
+        {"the central-application mode's error list",
+         enDestino(QStringLiteral("B10101010(ERRORES-PAVEZA).xls")),
+         [&](InteraccionGuion& guion) {
+             guion.esperaMensaje(QStringLiteral("Se procederá"), QStringLiteral("S"))
+                 .esperaCarpeta(destino_.path())
+                 .esperaMensaje(QStringLiteral("No se generó correctamente el fichero"))
+                 .esperaMensaje(
+                     QStringLiteral("No se ha podido escribir el documento Excel de errores "
+                                    "%1: el fichero está protegido contra escritura.")
+                         .arg(enDestino(QStringLiteral("B10101010(ERRORES-PAVEZA).xls"))));
+             ProcesoExportacion(10, cifNif, QStringLiteral("05/03/2024"), QStringLiteral("2024"), 1,
+                                true, QStringLiteral("O"), ventana_);
+         }},
+        {"an empty template", enDestino(QStringLiteral("Productores.xls")),
+         [&](InteraccionGuion& guion) {
+             guion.esperaCarpeta(destino_.path()).esperaMensaje(disco);
+             mostrar(lDescargarPlantilla(QStringLiteral("PRODUCTORES")));
+         }},
+        {"a download", enDestino(QStringLiteral("ProductoresB10101010.xls")),
+         [&](InteraccionGuion& guion) {
+             guion.esperaMensaje(disco);
+             QString carpeta = destino_.path();
+             mostrar(lDescargarDatos(QStringLiteral("PRODUCTORES"), cifNif, {}, {}, {}, {}, carpeta,
+                                     true, 10));
+         }},
+        {"the parcel codes' error list",
+         enDestino(QStringLiteral("B10101010(ERRORES-CodParcela).xls")),
+         [&](InteraccionGuion& guion) {
+             guion.esperaMensaje(disco);
+             mostrar(lGenerarErroresCodParcela(destino_.path(), cifNif, QStringLiteral("ERROR")));
+         }},
+        {"an import's error list", enDestino(QStringLiteral("Productores.txt(ERRORES).xls")),
+         [&](InteraccionGuion& guion) {
+             guion.esperaMensaje(QStringLiteral("pero el disco está protegido contra escritura."));
+             EXPECT_FALSE(bGenerarErroresImportacion(QStringLiteral("ERROR\t4"),
+                                                     enDestino(QStringLiteral("Productores.txt")),
+                                                     QStringLiteral("PRODUCTORES")));
+         }},
+        {"the export file", enDestino(QStringLiteral("OPE-OBT-B10101010.TXT")),
+         [&](InteraccionGuion& guion) {
+             guion.esperaSistema(
+                 QStringLiteral("Compruebe que el disco no está protegido contra escritura."),
+                 Respuesta::Cancelar);
+             EXPECT_FALSE(
+                 GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QDir carpeta = QFileInfo(c.ruta).dir();
+        const auto contenido = [&] {
+            return carpeta.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                     QDir::System);
+        };
+        ASSERT_TRUE(escribirFichero(c.ruta, "anterior"));
+        ASSERT_EQ(::chmod(QFile::encodeName(c.ruta).constData(), 0444), 0);
+        const QStringList antes = contenido();
+        {
+            GuionInstalado guion;
+            c.escribir(*guion);
+        }
+        EXPECT_EQ(leer(c.ruta), QByteArray("anterior"));
+        EXPECT_EQ(modo(c.ruta), mode_t(0444));
+        EXPECT_EQ(contenido(), antes);
+    }
 }
 
 // A disk without room for the file, whether it fills before the first block of lines is

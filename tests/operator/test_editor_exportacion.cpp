@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -38,6 +39,8 @@
 
 #include <map>
 #include <tuple>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -908,6 +911,65 @@ TEST_F(ServiciosAusentesEditor, ADeletionTheDatabaseRefusesLeavesNoFileAndKeepsT
     usar("O", "ID_Exportardatos", QStringLiteral("10"));
     EXPECT_EQ(filas().size(), antes.size() - 1);
     EXPECT_EQ(escritos(), QStringList{QStringLiteral("OPE-OBT-B10101010.TXT")});
+}
+
+// After a yes to deleting rows for the export, whatever keeps the file from its name is found
+// before any row goes: a folder or a pipe at the name (the user hears why, never that the file
+// was made), or a file the user made read-only (the question on the protection, cancelled, and
+// the file kept byte for byte with its mode). Every row and every grid stay, no code is given
+// and nothing else is left in the folder.
+TEST_F(ServiciosAusentesEditor, WhatKeepsTheFileFromItsNameIsFoundBeforeAnyRowGoes) {
+    ponSolicitud11();
+    const QStringList antesDeExportar = filas();
+    const QString ruta = QDir(destino.path()).filePath(QStringLiteral("OPEAPI-MAN-B20202024.TXT"));
+    const struct {
+        const char* caso;
+        std::function<bool()> poner;
+        const char* motivo;  // none: the file is protected
+    } casos[] = {
+        {"a folder", [&] { return QDir().mkdir(ruta); }, "hay una carpeta con ese nombre"},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(ruta).constData(), 0644) == 0; },
+         "lo que hay con ese nombre no es un fichero"},
+        {"a read-only file",
+         [&] {
+             return test::escribirFichero(ruta, "anterior") &&
+                    ::chmod(QFile::encodeName(ruta).constData(), 0444) == 0;
+         },
+         nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(c.poner());
+        ponDigitoControl(QString(), QString());
+        guion->esperaMensaje(kLista11, QStringLiteral("S"))
+            .esperaMensaje(QStringLiteral("Se procederá a generar el fichero"), QStringLiteral("S"))
+            .esperaCarpeta(destino.path());
+        if (c.motivo)
+            guion->esperaMensaje(QStringLiteral("No se puede crear el fichero %1: %2.")
+                                     .arg(ruta, QString::fromUtf8(c.motivo)));
+        else
+            guion->esperaSistema(
+                QStringLiteral("Compruebe que el disco no está protegido contra escritura."),
+                Respuesta::Cancelar);
+        guion->esperaMensaje(QStringLiteral("No se generó correctamente el fichero"));
+        QStringList mostradas;
+        antes = [&](frmRegistroOperador& f) { mostradas = rejillasMostradas(f); };
+        comprobar = [&](frmRegistroOperador& f) { EXPECT_EQ(rejillasMostradas(f), mostradas); };
+        usar("M", "ID_Exportardatos", QStringLiteral("11"));
+        EXPECT_EQ(filas(), antesDeExportar);
+        EXPECT_TRUE(digitoControlDe(QStringLiteral("11")).isEmpty());
+        EXPECT_EQ(
+            QDir(destino.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList{QFileInfo(ruta).fileName()});
+        if (!c.motivo) {
+            EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior"));
+            struct stat datos {};
+            ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &datos), 0);
+            EXPECT_EQ(datos.st_mode & 07777, mode_t(0444));
+        }
+        ASSERT_TRUE(QDir().rmdir(ruta) || QFile::remove(ruta));
+    }
 }
 
 // What the file's own writing refuses is told before the question on the rows: a tab in a

@@ -137,14 +137,14 @@ TEST_F(Plantillas, ACancelledOrRefusedTemplateLeavesTheFolderAsItWas) {
     EXPECT_EQ(lDescargarPlantilla(QStringLiteral("PRODUCTORES")), kDescargaCancelada);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
-    // A folder that refuses the file: 70, the earlier template kept, nothing opened.
+    // A folder that refuses the file: 70 with no question on the earlier template, which is
+    // kept; nothing opened.
     const QString ruta = dir.filePath(QStringLiteral("PA_Operador.xls"));
     EXPECT_TRUE(test::escribirFichero(ruta, "anterior"));
     {
         CarpetaProtegida protegida(dir.path());
         if (!protegida.protegida()) GTEST_SKIP() << "this machine cannot protect a folder";
-        guion->esperaCarpeta(dir.path())
-            .esperaMensaje(QStringLiteral("PA_Operador.xls"), QStringLiteral("S"));
+        guion->esperaCarpeta(dir.path());
         EXPECT_EQ(lDescargarPlantilla(QStringLiteral("EXPLOTACIONES")), errores::PermisoDenegado);
     }
     EXPECT_EQ(test::leerFichero(ruta), QByteArray("anterior"));

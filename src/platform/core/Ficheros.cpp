@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace pi {
 
@@ -73,6 +75,23 @@ QString enPalabrasDelUsuario(const QString& textoSistema) {
 bool fallar(QString* motivo, const QString& texto) {
     if (motivo) *motivo = texto;
     return false;
+}
+
+bool enGrupo(gid_t grupo) {
+    if (grupo == ::getegid()) return true;
+    std::vector<gid_t> grupos(size_t(std::max(::getgroups(0, nullptr), 0)));
+    grupos.resize(size_t(std::max(::getgroups(int(grupos.size()), grupos.data()), 0)));
+    return std::find(grupos.begin(), grupos.end(), grupo) != grupos.end();
+}
+
+// Whether the user may write what `datos` describe at `ruta` (and, `carpeta`, add names to it):
+// the mode bits of the class the user falls in must grant it, for root too, and so must the
+// system (a read-only disk, an immutable file).
+bool escribiblePorUsuario(const QByteArray& ruta, const struct stat& datos, bool carpeta) {
+    const mode_t bits = carpeta ? S_IWUSR | S_IXUSR : S_IWUSR;
+    const int clase = datos.st_uid == ::geteuid() ? 0 : enGrupo(datos.st_gid) ? 3 : 6;
+    return (datos.st_mode & (bits >> clase)) == (bits >> clase) &&
+           ::access(ruta.constData(), carpeta ? W_OK | X_OK : W_OK) == 0;
 }
 
 // A copy's file beside its destination, removed unless it took the destination's name. It
@@ -139,6 +158,11 @@ QString textoSinEspacio(const QString& ruta) {
 
 bool esTextoSinEspacio(const QString& motivo) {
     return motivo.startsWith(kSinEspacio);
+}
+
+QString conMotivo(const QString& que, const QString& motivo) {
+    return esTextoSinEspacio(motivo) ? que + QStringLiteral(". ") + motivo
+                                     : que + QStringLiteral(": ") + motivo + QLatin1Char('.');
 }
 
 bool sinEspacio(const QFileDevice& f) {
@@ -281,6 +305,30 @@ int abrirSinEnlace(const QString& ruta, int banderas, QString* motivo, bool* otr
     return -1;
 }
 
+std::optional<Impedimento> impedimentoParaNombre(const QString& destino) {
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(destino).absolutePath());
+    const QByteArray nombre = QFile::encodeName(destino);
+    struct stat datos {};
+    if (::stat(carpeta.constData(), &datos) != 0)
+        return Impedimento{false, errno == ENOENT ? QStringLiteral("la carpeta no existe")
+                                                  : textoErrorSistema(errno)};
+    if (!S_ISDIR(datos.st_mode)) return Impedimento{false, textoErrorSistema(ENOTDIR)};
+    if (!escribiblePorUsuario(carpeta, datos, true))
+        return Impedimento{true, QStringLiteral("la carpeta está protegida contra escritura")};
+    if (::lstat(nombre.constData(), &datos) != 0)
+        return errno == ENOENT ? std::nullopt
+                               : std::optional(Impedimento{false, textoErrorSistema(errno)});
+    // A link is replaced by the rename itself, whatever it names.
+    if (S_ISLNK(datos.st_mode)) return std::nullopt;
+    if (S_ISDIR(datos.st_mode))
+        return Impedimento{false, QStringLiteral("hay una carpeta con ese nombre")};
+    if (!S_ISREG(datos.st_mode))
+        return Impedimento{false, QStringLiteral("lo que hay con ese nombre no es un fichero")};
+    if (!escribiblePorUsuario(nombre, datos, false))
+        return Impedimento{true, QStringLiteral("el fichero está protegido contra escritura")};
+    return std::nullopt;
+}
+
 FicheroEntero::FicheroEntero(const QString& destino, Modo modo)
     : QFile(ficheroTrabajo(QFileInfo(destino).path(),
                            QFileInfo(destino).fileName() + QStringLiteral(".PI_GUARDA_"))),
@@ -294,10 +342,11 @@ FicheroEntero::~FicheroEntero() {
 }
 
 bool FicheroEntero::crear(QString* motivo) {
+    // What would refuse the rename only once all is written refuses it now.
+    if (const std::optional<Impedimento> i = impedimentoParaNombre(destino_))
+        return fallar(motivo, i->motivo);
     struct stat anterior {};
     const bool hay = ::lstat(QFile::encodeName(destino_).constData(), &anterior) == 0;
-    // A folder at its name would refuse the rename only once all is written.
-    if (hay && S_ISDIR(anterior.st_mode)) return fallar(motivo, textoErrorSistema(EISDIR));
     const QFileInfo info(destino_);
     // What a run killed before its rename left for this name goes first.
     borrarFicherosTrabajo(info.path(), info.fileName() + QStringLiteral(".PI_GUARDA_"));
@@ -319,6 +368,9 @@ bool FicheroEntero::colocar(QString* motivo) {
     QString error;
     if (!asegurarEnDisco(*this, destino_, &error)) return fallar(motivo, error);
     close();
+    // A file protected meanwhile would be replaced by the rename all the same.
+    if (const std::optional<Impedimento> i = impedimentoParaNombre(destino_))
+        return fallar(motivo, i->motivo);
     if (!reemplazarFichero(fileName(), destino_, &error)) return fallar(motivo, error);
     colocado_ = true;
     return true;

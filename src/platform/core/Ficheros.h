@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 class QFileDevice;
 struct stat;
 
@@ -21,6 +23,9 @@ bool reemplazarFichero(const QString& origen, const QString& destino, QString* m
 QString textoSinEspacio(const QString& ruta);
 // Whether `motivo` is that text.
 bool esTextoSinEspacio(const QString& motivo);
+// "que: motivo." for a reason these functions give; a disk without room has a sentence of its
+// own after "que.".
+QString conMotivo(const QString& que, const QString& motivo);
 // Whether the last failed write, flush or sync of `f` failed for want of space.
 bool sinEspacio(const QFileDevice& f);
 // Why that failure happened: textoSinEspacio(nombre) for want of space, else the file's own
@@ -73,12 +78,27 @@ bool crearFicheroCompartido(const QString& ruta, QString* motivo);
 // it keeps the old file. False with `motivo`, `ruta` as it was.
 bool renovarFichero(const QString& ruta, QString* motivo);
 
+// What keeps a file written in `destino`'s folder from taking its name, in the user's words:
+// the folder gone, no folder, or one the user may not add a name to; a folder, a pipe, a device
+// or a socket at the name (a link there is replaced, never followed); a file there the user may
+// not write. Whether the user may write is read from the mode bits of the class they fall in
+// (owner, group, others), so that a file its owner protected stays protected for root too, whom
+// the system lets write anything; and the system must allow it too (a read-only disk). Asked
+// before anything is written or committed, so that no run gets to a rename that cannot succeed,
+// nor replaces what the user protected.
+struct Impedimento {
+    bool protegido;  // the file or the folder is write-protected for the user
+    QString motivo;
+};
+std::optional<Impedimento> impedimentoParaNombre(const QString& destino);
+
 // A file written whole beside `destino` under a work file's name (`<name>.PI_GUARDA_`), which
 // takes destino's name only in colocar(): a failure never leaves half a file nor loses the
-// earlier one, and what a killed run left goes at the next write of that name. Whatever stands
-// at destino, a link too, is replaced by the rename itself: nothing is written where a link
-// points. The new file keeps the permissions of the file it replaces, or, a database, has its
-// folder's mode from its first byte (darModoDeSuCarpeta).
+// earlier one, and what a killed run left goes at the next write of that name. A link at
+// destino is replaced by the rename itself: nothing is written where a link points. Whatever
+// impedimentoParaNombre finds refuses both steps. The new file keeps the permissions of the
+// file it replaces, or, a database, has its folder's mode from its first byte
+// (darModoDeSuCarpeta).
 class FicheroEntero : public QFile {
   public:
     enum class Modo { DelAnterior, DeSuCarpeta };
