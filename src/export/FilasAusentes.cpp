@@ -9,6 +9,16 @@
 
 namespace pi {
 
+namespace {
+
+// An engine's reason inside parentheses ends where the sentence does, not with its own stop.
+QString sinPuntoFinal(QString motivo) {
+    while (motivo.endsWith(QLatin1Char('.'))) motivo.chop(1);
+    return motivo;
+}
+
+}  // namespace
+
 FilasAusentes::FilasAusentes(qint64 codigo, VentanasSolicitud ventanas, const QString& verbo,
                              bool cambios, std::function<void(const std::vector<int>&)> recargar)
     : codigo_(codigo),
@@ -66,7 +76,7 @@ bool FilasAusentes::confirmar() {
                 QStringLiteral("no se han podido eliminar de la base de datos las filas que %1 "
                                "no puede llevar (%2). ")
                     .arg(exportar ? QStringLiteral("el fichero") : QStringLiteral("el impreso"),
-                         QString::fromUtf8(e.what())) +
+                         sinPuntoFinal(QString::fromUtf8(e.what()))) +
                 (exportar ? QStringLiteral("No se ha escrito ningún fichero y las filas siguen en "
                                            "la solicitud. Vuelva a exportarla cuando ningún otro "
                                            "programa esté usando la base de datos.")

@@ -896,6 +896,11 @@ TEST_F(ServiciosAusentesEditor, ADeletionTheDatabaseRefusesLeavesNoFileAndKeepsT
             EXPECT_EQ(f.seccion(numero_rejilla::RejillaExplotaciones)->rejilla()->numFilas(), 2);
         };
         usar("O", h.herramienta, QStringLiteral("10"));
+        // The engine's reason closes its parentheses without a stop of its own.
+        for (const test::Llamada& l : guion->llamadas())
+            if (l.texto.contains(QStringLiteral("han podido eliminar"))) {
+                EXPECT_FALSE(l.texto.contains(QStringLiteral(".)"))) << l.texto.toStdString();
+            }
         EXPECT_EQ(filas(), antes);
         EXPECT_TRUE(escritos().isEmpty());
         EXPECT_TRUE(digitoControlDe(QStringLiteral("10")).isEmpty());
