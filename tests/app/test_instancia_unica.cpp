@@ -395,6 +395,31 @@ TEST_F(ArranqueGuardia, ACoUsersHardLinkFromTheLockFileToTheDatabaseLeavesTheDat
     EXPECT_NE(inodo(bloqueo), inodo(ruta));
 }
 
+// In a folder every account may write, another account puts a link (to a file of the user's),
+// a pipe or a socket at the lock file's name: the user's start opens all the same, with a lock
+// file of its own, and the file the link named keeps its mode and its bytes.
+TEST_F(ArranqueGuardia, SomethingAnotherAccountPutAtTheLockFilesNameKeepsNoStartOut) {
+    ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0777));
+    const QString nota = carpeta.fichero(QStringLiteral("nota.txt"));
+    ASSERT_TRUE(test::escribirFichero(nota, "nota"));
+    ASSERT_TRUE(chmodRuta(nota, 0640));
+    const QByteArray ruta = QFile::encodeName(bloqueo);
+    const std::pair<const char*, std::function<bool()>> casos[] = {
+        {"a link", [&] { return ::symlink(QFile::encodeName(nota).constData(), ruta.constData()) == 0; }},
+        {"a pipe", [&] { return ::mkfifo(ruta.constData(), 0666) == 0; }},
+        {"a socket", [&] { return ::mknod(ruta.constData(), S_IFSOCK | 0666, 0) == 0; }},
+    };
+    for (const auto& [nombre, poner] : casos) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(QFile::remove(bloqueo) || !QFileInfo::exists(bloqueo));
+        ASSERT_TRUE(poner());
+        abreYRecibeLaSiguiente();
+        EXPECT_TRUE(QFileInfo(bloqueo).isFile() && !QFileInfo(bloqueo).isSymLink());
+        EXPECT_EQ(modo(nota), mode_t(0640));
+        EXPECT_EQ(test::leerFichero(nota), "nota");
+    }
+}
+
 // The running copy begins its exit just as a start reaches it: it still listens, but it never
 // answers that it has come to the front. The start does not count that as a hand-over: it waits
 // under the closing window until that copy has ended, and goes on as the first.

@@ -280,6 +280,12 @@ QString motivoBloqueo(const QString& ruta, int numero) {
     return enPalabras(ruta, numero);
 }
 
+// Whether an account other than this user may put names into the folder.
+bool compartidaConOtros(const struct stat& carpeta) {
+    const mode_t modo = carpeta.st_mode;
+    return (modo & (S_IWGRP | S_IWOTH)) || (carpeta.st_uid != ::geteuid() && (modo & S_IWUSR));
+}
+
 bool mismoFichero(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -465,7 +471,10 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
     if (fd < 0) {
         if (numero == EEXIST) return Dueno::Reintentar;
         // A file this copy may not open is none a copy made here: the folder's mode is kept.
-        if (numero == EACCES || numero == EMLINK) {
+        // Nor is a link or no file that another account put in a folder it may write.
+        const bool ajeno = compartidaConOtros(datosCarpeta_) &&
+                           (numero == ELOOP || numero == ENODEV || numero == ENXIO);
+        if (numero == EACCES || numero == EMLINK || ajeno) {
             if (reemplazarBloqueo(false)) return Dueno::Reintentar;
             numero = errno;
         }
@@ -524,10 +533,7 @@ InstanciaUnica::Dueno InstanciaUnica::clasificar(pid_t pid) const {
 // lock file may have been deleted under a running copy: its watch puts one of its own back
 // within a turn, and this start then finds that copy. Elsewhere the name is this user's alone.
 bool InstanciaUnica::confirmar() {
-    const mode_t modo = datosCarpeta_.st_mode;
-    const bool compartida =
-        (modo & (S_IWGRP | S_IWOTH)) || (datosCarpeta_.st_uid != ::geteuid() && (modo & S_IWUSR));
-    if (!compartida && privada_ >= 0) return true;
+    if (!compartidaConOtros(datosCarpeta_) && privada_ >= 0) return true;
     const QDeadlineTimer fin(kConfirmarMs);
     while (!fin.hasExpired()) {
         if (finPedido()) return false;
