@@ -1,5 +1,7 @@
 #include "platform/widgets/FocoAccesible.h"
 
+#include "platform/widgets/NombresAccesibles.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMetaObject>
@@ -63,13 +65,6 @@ void filtrar(QAccessibleEvent* evento) {
     QMetaObject::invokeMethod(qApp, &anunciarPendiente, Qt::QueuedConnection);
 }
 
-QString sinAmpersand(QString texto) {
-    for (qsizetype i = texto.indexOf(QLatin1Char('&')); i >= 0 && i < texto.size();
-         i = texto.indexOf(QLatin1Char('&'), i + 1))
-        texto.remove(i, 1);
-    return texto;
-}
-
 // A tab of a tab bar.
 class Pestana : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
@@ -91,7 +86,7 @@ class Pestana : public QAccessibleInterface, public QAccessibleActionInterface {
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        if (t == QAccessible::Name) return sinAmpersand(barra_->tabText(indice_));
+        if (t == QAccessible::Name) return sinMarcaDeTecla(barra_->tabText(indice_));
         if (t == QAccessible::Description) return barra_->tabToolTip(indice_);
         return {};
     }
