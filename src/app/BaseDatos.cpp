@@ -189,8 +189,7 @@ QString ProtegerBaseDatos() {
     for (const QString& fichero : ficheros) {
         struct stat datos {};
         if (::lstat(QFile::encodeName(fichero).constData(), &datos) != 0 ||
-            !S_ISREG(datos.st_mode) ||
-            (!masAbiertoQueSuCarpeta(datos, carpeta) && datos.st_nlink == 1))
+            !S_ISREG(datos.st_mode) || !compartidoASustituir(datos, carpeta))
             continue;
         QString motivo;
         if (!renovarFichero(fichero, &motivo))

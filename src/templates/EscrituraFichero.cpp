@@ -13,6 +13,10 @@ namespace pi {
 namespace {
 // Large downloads reach the disk in pieces of this size.
 constexpr qsizetype kPieza = 1 << 16;
+
+bool sinCarpeta(const QString& carpeta) {
+    return carpeta.isEmpty() || !QFileInfo(carpeta).isDir();
+}
 }  // namespace
 
 QString sCifNifParaFichero(const QString& cifNif) {
@@ -28,15 +32,16 @@ EscrituraFichero::EscrituraFichero() = default;
 EscrituraFichero::~EscrituraFichero() = default;
 
 long EscrituraFichero::impedimento(const QString& carpeta, const QString& nombre) {
-    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) return errores::RutaInexistente;
+    if (sinCarpeta(carpeta)) return errores::RutaInexistente;
     return impedimentoParaNombre(QDir(carpeta).filePath(nombre)) ? errores::PermisoDenegado : 0;
 }
 
 long EscrituraFichero::abrir(const QString& carpeta, const QString& nombre) {
-    if (const long r = impedimento(carpeta, nombre)) return r;
+    if (sinCarpeta(carpeta)) return errores::RutaInexistente;
     ruta_ = QDir(carpeta).filePath(nombre);
     fichero_ = std::make_unique<FicheroEntero>(ruta_);
-    // The text reaches it in pieces of its own: a write fails with the system's reason.
+    // The text reaches it in pieces of its own: a write fails with the system's reason. What
+    // keeps the file from its name (impedimento) refuses it here.
     if (!fichero_->crear()) {
         fichero_.reset();
         return errores::PermisoDenegado;

@@ -226,6 +226,10 @@ bool masAbiertoQueSuCarpeta(const struct stat& fichero, const struct stat& carpe
     return (fichero.st_mode & 0777 & ~permitido) != 0;
 }
 
+bool compartidoASustituir(const struct stat& fichero, const struct stat& carpeta) {
+    return masAbiertoQueSuCarpeta(fichero, carpeta) || fichero.st_nlink > 1;
+}
+
 void darModoDeSuCarpeta(int fd, const struct stat& carpeta) {
     mode_t modo = modoCompartido(carpeta);
     if ((carpeta.st_mode & S_IWGRP) && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0 &&

@@ -65,6 +65,10 @@ int abrirSinEnlace(const QString& ruta, int banderas, QString* motivo, bool* otr
 // folder, for all only when all may; whatever the umask. Whether `fichero` lets in anyone more
 // (its group's bits count only when it has the folder's group).
 bool masAbiertoQueSuCarpeta(const struct stat& fichero, const struct stat& carpeta);
+// Whether such a file must give its place to a new one before it is used: it lets in more than
+// its folder (a folder made narrower after it was made), or has another name too (a hard link,
+// which writes to it would reach).
+bool compartidoASustituir(const struct stat& fichero, const struct stat& carpeta);
 // Gives a file just made, open as `fd`, that mode, with the folder's group when the group may
 // write the folder (without the group's bits when the file cannot have it).
 void darModoDeSuCarpeta(int fd, const struct stat& carpeta);

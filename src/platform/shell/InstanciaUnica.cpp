@@ -233,14 +233,6 @@ void quitarRestos(int carpeta, const QByteArray& propio) {
     }
 }
 
-// A lock file that lets in someone the folder keeps from writing (a folder made narrower after
-// it was made: a mode change does not end a lock held), or one with another name too (a hard
-// link, perhaps to the database, which this copy's writes would reach): a new one takes its
-// place before anything is written.
-bool aSustituir(const struct stat& fichero, const struct stat& carpeta) {
-    return masAbiertoQueSuCarpeta(fichero, carpeta) || fichero.st_nlink > 1;
-}
-
 // Opens the lock file for writing, making it when missing, never through a link. -1 with the
 // system's error number in `numero`: EEXIST when it came meanwhile, ENODEV when it is no file,
 // EMLINK when it has another name (not opened then: it may be a program running).
@@ -483,7 +475,9 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
     }
     struct stat datos {};
     ::fstat(fd, &datos);
-    if (aSustituir(datos, datosCarpeta_)) {
+    // A mode change does not end a lock held; another name may be the database's, which this
+    // copy's writes would reach.
+    if (compartidoASustituir(datos, datosCarpeta_)) {
         ::close(fd);
         if (reemplazarBloqueo(false)) return Dueno::Reintentar;
         motivo_ = motivoBloqueo(rutaBloqueo_, errno);

@@ -19,22 +19,11 @@ namespace pi {
 
 namespace {
 
-// An interface that stands for no object and has no children: a cell, a name read as a label.
-class Hoja : public QAccessibleInterface {
-  public:
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
-};
-
 // ---------------------------------------------------------------- drop-down lists
 
 // A name a form gave a list that shows no label beside it (the preview's zoom, the second
 // cycle's product under the first one's label), read as its label: a text standing for it.
-class NombreDeLista : public Hoja {
+class NombreDeLista : public HojaAccesible {
   public:
     explicit NombreDeLista(QComboBox* lista) : lista_(lista) {}
 
@@ -161,7 +150,9 @@ int filasDe(const QTableView& vista) {
 
 // A heading (row -1) or a cell of a table, by its model row and column: it keeps standing for
 // them whichever columns are shown or moved.
-class Celda : public Hoja, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
+class Celda : public HojaAccesible,
+              public QAccessibleTableCellInterface,
+              public QAccessibleActionInterface {
   public:
     Celda(QTableView* vista, int fila, int columna)
         : vista_(vista), fila_(fila), columna_(columna) {}

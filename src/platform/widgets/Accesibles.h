@@ -1,9 +1,23 @@
 #pragma once
 
+#include <QAccessibleInterface>
+
 class QModelIndex;
 class QTableView;
 
 namespace pi {
+
+// An interface that stands for no object and has no children: a cell, a tab, a name read as a
+// label.
+class HojaAccesible : public QAccessibleInterface {
+  public:
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+};
 
 // Once for the program (InstalarNombresAccesibles does it): the interfaces a screen reader reads
 // the program's lists and tables through, where the toolkit's own read them otherwise.

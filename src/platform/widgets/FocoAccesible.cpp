@@ -1,5 +1,8 @@
 #include "platform/widgets/FocoAccesible.h"
 
+#include "platform/widgets/Accesibles.h"
+#include "platform/widgets/NombresAccesibles.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMetaObject>
@@ -63,15 +66,8 @@ void filtrar(QAccessibleEvent* evento) {
     QMetaObject::invokeMethod(qApp, &anunciarPendiente, Qt::QueuedConnection);
 }
 
-QString sinAmpersand(QString texto) {
-    for (qsizetype i = texto.indexOf(QLatin1Char('&')); i >= 0 && i < texto.size();
-         i = texto.indexOf(QLatin1Char('&'), i + 1))
-        texto.remove(i, 1);
-    return texto;
-}
-
 // A tab of a tab bar.
-class Pestana : public QAccessibleInterface, public QAccessibleActionInterface {
+class Pestana : public HojaAccesible, public QAccessibleActionInterface {
   public:
     Pestana(QTabBar* barra, int indice) : barra_(barra), indice_(indice) {}
 
@@ -80,22 +76,16 @@ class Pestana : public QAccessibleInterface, public QAccessibleActionInterface {
                                                  : nullptr;
     }
     bool isValid() const override { return barra_ && indice_ < barra_->count(); }
-    QObject* object() const override { return nullptr; }
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(barra_.data());
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        if (t == QAccessible::Name) return sinAmpersand(barra_->tabText(indice_));
+        if (t == QAccessible::Name) return sinMarcaDeTecla(barra_->tabText(indice_));
         if (t == QAccessible::Description) return barra_->tabToolTip(indice_);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override {
         QAccessible::State s;

@@ -187,12 +187,7 @@ bool sinPalabras(const QAbstractButton* b) {
 
 // A label's text as a name: without its access-key mark, blanks at its ends or a closing ":".
 QString nombreDeEtiqueta(const QString& texto) {
-    QString t;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        if (texto[i] == QLatin1Char('&') && i + 1 < texto.size()) ++i;
-        t += texto[i];
-    }
-    t = t.simplified();
+    QString t = sinMarcaDeTecla(texto).simplified();
     while (t.endsWith(QLatin1Char(':'))) t.chop(1);
     return t.trimmed();
 }
@@ -248,6 +243,15 @@ class FiltroNombres : public QObject {
 };
 
 }  // namespace
+
+QString sinMarcaDeTecla(const QString& texto) {
+    QString t;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == QLatin1Char('&') && i + 1 < texto.size()) ++i;
+        t += texto[i];
+    }
+    return t;
+}
 
 QWidget* etiquetaDe(QWidget* control) {
     if (QWidget* l = etiquetaDeCompania(control)) return l;

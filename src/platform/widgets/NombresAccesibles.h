@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace pi {
@@ -20,5 +22,8 @@ void InstalarNombresAccesibles();
 // What the user sees naming the control: the label whose buddy it is, else the label laid
 // before it, else the titled frame it is alone in; nullptr for none.
 QWidget* etiquetaDe(QWidget* control);
+
+// A control's text as it is shown: without the "&" that marks its access key ("&&" is one "&").
+QString sinMarcaDeTecla(const QString& texto);
 
 }  // namespace pi
