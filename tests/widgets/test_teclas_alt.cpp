@@ -343,6 +343,41 @@ TEST_F(TeclasAcceso, ASharedLetterMovesBetweenItsToolsAndEnterRunsTheOneWithTheF
     EXPECT_EQ(guion->pitidos(), 0);
 }
 
+// A menu opened by its letter and closed with Esc leaves the keyboard in the menu bar; a letter
+// the bar has no menu for is the window's again, and what is typed next goes to the field.
+TEST_F(TeclasAcceso, AfterAMenuClosedWithEscTheWindowsLettersActAndTypingFollows) {
+    const auto tecla = [&](Qt::Key k, const QString& texto = {}) {
+        QTest::sendKeyEvent(QTest::Click, ventana.windowHandle(), k, texto, Qt::NoModifier);
+    };
+    enfocar(uno.campo);
+    alt(Qt::Key_E);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    tecla(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), ventana.menuBar());
+    alt(Qt::Key_Z);
+    EXPECT_EQ(uno.pulsadas, QStringList{QStringLiteral("Actualizar")});
+    EXPECT_EQ(QApplication::focusWidget(), uno.campo);
+    tecla(Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(uno.campo->text(), QStringLiteral("x"));
+    // A tab's letter too; a menu's own letter still opens it.
+    enfocar(cabecera);
+    alt(Qt::Key_E);
+    tecla(Qt::Key_Escape);
+    alt(Qt::Key_M);
+    EXPECT_EQ(pestanas->currentIndex(), 1);
+    EXPECT_NE(QApplication::focusWidget(), ventana.menuBar());
+    pestanas->setCurrentIndex(0);
+    enfocar(uno.campo);
+    alt(Qt::Key_E);
+    tecla(Qt::Key_Escape);
+    alt(Qt::Key_E);
+    QWidget* menu = QApplication::activePopupWidget();
+    EXPECT_NE(menu, nullptr);
+    if (menu) menu->close();
+    EXPECT_EQ(guion->pitidos(), 0);
+}
+
 TEST_F(TeclasAcceso, AToolShownAsAnIconOrInTheOverflowMenuStillAnswers) {
     uno.barra->ponIcono(QStringLiteral("Deshacer"), QIcon::fromTheme(QStringLiteral("edit-undo")));
     uno.campo->setFocus();

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace pi {
 
 namespace {
@@ -48,6 +50,14 @@ BarraHerramientas* barraReciente(QWidget* ventana, int tecla) {
     return elegida;
 }
 
+// Whether the bar has a menu shown and enabled with the key.
+bool abreMenu(const QMenuBar& menus, int tecla) {
+    const QList<QAction*> acciones = menus.actions();
+    return std::any_of(acciones.begin(), acciones.end(), [tecla](const QAction* a) {
+        return a->isVisible() && a->isEnabled() && teclaDeTitulo(a->text()) == tecla;
+    });
+}
+
 // Whether the tool would run: it and its toolbar enabled.
 bool activa(const BarraHerramientas* barra, const QAction* herramienta) {
     return herramienta && herramienta->isEnabled() && barra->isEnabled();
@@ -64,7 +74,16 @@ bool teclaAlt(QObject* objeto, QKeyEvent* k, bool reclamo) {
         return true;
     }
     // An open menu takes its letters with or without Alt.
-    if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) return false;
+    if (qobject_cast<QMenu*>(w)) return false;
+    if (auto* menus = qobject_cast<QMenuBar*>(w)) {
+        // Left there by Esc from a menu, the keyboard is the bar's for its own letters only:
+        // another one hands it back to the field it came from, where it acts and typing goes.
+        if (!menus->hasFocus() || abreMenu(*menus, k->key())) return false;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(menus, &esc);
+        w = QApplication::focusWidget();
+        if (!w || w == menus) return false;
+    }
     QWidget* ventana = w->window();
     QWidget* foco = QApplication::focusWidget();
     if (foco && foco->window() != ventana) foco = nullptr;
