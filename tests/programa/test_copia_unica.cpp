@@ -502,7 +502,8 @@ TEST_F(CopiaUnica, TwoStartsOfOneUserHandOverWhateverTheirEnvironments) {
 
 // Another account that may write the shared program folder puts a link or a pipe where the
 // lock file is, before the user's first start or while the user's copy runs: nothing is ever
-// opened or changed through it, and the user's next start still hands over to the running copy.
+// opened or changed through it, the first start opens, and the user's next start still hands
+// over to the running copy.
 TEST_F(CopiaUnica, WhatAnotherAccountPutsInPlaceOfTheLockFileOpensNothingThroughIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
     QTemporaryDir raiz, fuera;
@@ -551,9 +552,9 @@ TEST_F(CopiaUnica, WhatAnotherAccountPutsInPlaceOfTheLockFileOpensNothingThrough
             QProcess primera, segunda;
             test::iniciarPrograma(primera, comun.ruta(), temporalA.path());
             if (antes) {
-                // It says why it cannot go on, and waits for the user to read it.
-                EXPECT_FALSE(primera.waitForFinished(3000));
-                EXPECT_TRUE(QFile::exists(ldbEn(comun.ruta()))) << "the start went on";
+                // What the other account put there is replaced, never opened, and the start opens.
+                ASSERT_TRUE(arrancadaEn(comun.ruta())) << salida(primera);
+                EXPECT_FALSE(QFileInfo(bloqueo).isSymLink());
             } else {
                 ASSERT_TRUE(arrancadaEn(comun.ruta())) << salida(primera);
                 ASSERT_TRUE(poner(destino));
