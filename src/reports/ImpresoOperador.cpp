@@ -19,7 +19,7 @@ ImpresoOperador::ImpresoOperador(Forma forma)
 void ImpresoOperador::ReportStart() {
     if (!primeraLectura()) return;
     LimpiarCampos();
-    LeerSolicitud();
+    const bool guardada = LeerSolicitud();
     if (formulario_ == FormularioOperador::I) {
         ponTexto(QStringLiteral("txtTotalSuperficie"), QStringLiteral("-"));
         ponTexto(QStringLiteral("txtTotalProductores"), QStringLiteral("-"));
@@ -27,8 +27,11 @@ void ImpresoOperador::ReportStart() {
             LeerActividades();
     }
     CargarLongitudesRegistro(tipoActividad_);
-    ponTexto(QStringLiteral("Barcode1"), digitoControl());
-    ponTexto(QStringLiteral("Barcode2"), digitoControl());
+    // A control code is made only from a stored request: none can be that of a request not
+    // stored.
+    const QString codigo = guardada ? digitoControl() : QString();
+    ponTexto(QStringLiteral("Barcode1"), codigo);
+    ponTexto(QStringLiteral("Barcode2"), codigo);
 }
 
 void ImpresoOperador::LimpiarCampos() {
@@ -37,14 +40,18 @@ void ImpresoOperador::LimpiarCampos() {
 
 // A Null prints an empty field and a lookup by a Null code finds nothing, so no stored value
 // leaves the form half filled; only a failed read ends the reading, reported.
-void ImpresoOperador::LeerSolicitud() {
+bool ImpresoOperador::LeerSolicitud() {
     try {
         cClaseDatosDAO& dao = accesoDatosAbierto();
         bool numero = false;
         const qint64 codigo = codigo_.trimmed().toLongLong(&numero);
-        if (!numero) return;
         const QString sol = QStringLiteral("SOLICITUDES");
-        if (!dao.LeerFila(sol, QStringLiteral("CI_SOLICITUD = ?"), {codigo})) return;
+        if (!numero || !dao.LeerFila(sol, QStringLiteral("CI_SOLICITUD = ?"), {codigo})) {
+            // The type ticks stand in the layout ticked: a request never saved states no type.
+            for (const char* marca : {"mFija1", "mFija3", "mPF", "mPJ"})
+                ponTexto(QString::fromLatin1(marca), {});
+            return false;
+        }
         const auto valor = [&](const QString& tabla, const char* columna) {
             return dao.campo(tabla, QString::fromLatin1(columna));
         };
@@ -120,6 +127,7 @@ void ImpresoOperador::LeerSolicitud() {
     } catch (const std::exception& e) {
         noLeido(e, QStringLiteral("LeerSolicitud"));
     }
+    return true;
 }
 
 std::unique_ptr<ImpresoOperador> crearImpresoOperador(const QString& disenador) {

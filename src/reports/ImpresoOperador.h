@@ -38,7 +38,8 @@ class ImpresoOperador : public ImpresoFormulario {
 
     void ReportStart() override;
     void LimpiarCampos();
-    void LeerSolicitud();
+    // False when no request of that code is stored: the form then states nothing of one.
+    bool LeerSolicitud();
     // "ANEXO I": the crops and totals of the activity kind, after both totals are "-".
     virtual void LeerActividades() {}
     // "ANEXO VI": the declaration's ticks and texts.

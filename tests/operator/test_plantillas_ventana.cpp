@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,4 +167,108 @@ TEST_F(PlantillasVentana, AFilledFileInTheChosenFolderIsReplacedOnlyWhenTheUserS
         }
         ASSERT_TRUE(QFile::remove(ruta));
     }
+}
+
+namespace {
+
+// The captions the README's section on the templates quotes («…»).
+QStringList citasDelReadme() {
+    const QString readme =
+        QString::fromUtf8(test::leerFichero(QStringLiteral(PI_TEST_DATA "/../../README.md")));
+    const qsizetype desde = readme.indexOf(QStringLiteral("## Plantillas de hoja de cálculo"));
+    EXPECT_GE(desde, 0);
+    const QString seccion =
+        readme.mid(desde, readme.indexOf(QStringLiteral("\n## "), desde + 1) - desde);
+    QStringList citas;
+    static const QRegularExpression cita(QStringLiteral("«([^»]*)»"));
+    for (const QRegularExpressionMatch& m : cita.globalMatch(seccion))
+        citas << m.captured(1).simplified();
+    return citas;
+}
+
+// The CIF/NIF of each producer row of the grid, in its order.
+QStringList cifNifs(frmRegistroOperador& f) {
+    const DatosRejilla& d = f.estado().datos(RejillaProductores).datos;
+    QStringList l;
+    for (int fila = 0; fila < d.lNumFilas; ++fila)
+        l << d.matriz(d.columna(QStringLiteral("T_CIFNIF")), fila).toString();
+    return l;
+}
+
+}  // namespace
+
+// The README's steps for a corrected download, through the editor's own tools: the download,
+// one row corrected and one added, saved as text. Imported as it is, every row already in the
+// section is a repeat and nothing comes in. As the README says: the section emptied with the
+// tool it names, the rows of the producers that tool keeps left out of the file, then the
+// import: every producer once, the corrected one as corrected.
+TEST_F(PlantillasVentana, ACorrectedDownloadComesBackOnceByTheReadmesSteps) {
+    const QString importar = QStringLiteral(
+        "Se procederá a importar los datos pertenecientes a Productores que integran la "
+        "Agrupación de Dudozazera Varovodaz.\r\nLocalice el archivo con los datos.");
+    guion->esperaCarpeta(dir.path())
+        .esperaDocumento(QStringLiteral("ProductoresG41000001.xls"))
+        .esperaMensaje(QStringLiteral("Los datos de Productores se han descargado correctamente"));
+    pulsar(f, RejillaProductores, "ID_DescargarDatosProd");
+    guion->verificar();
+    QStringList descarga = lineas(dir.filePath(QStringLiteral("ProductoresG41000001.xls")));
+    ASSERT_EQ(descarga.size(), 6);
+    const QStringList antes = cifNifs(f);
+    ASSERT_EQ(antes.size(), 3);
+    // The producer stored without address gets one, and a second surname.
+    for (QString& l : descarga)
+        if (l.startsWith(QStringLiteral("F\t33333333P\t")))
+            l = QStringLiteral("F\t33333333P\tZoe\tAbad\tLuna\tC/ Nueva 5\t41005\t41\t905\t\t\tN");
+    descarga << QStringLiteral("F\t10000001S\tJuan\tPerez\tGarcia\tCalle 1\t41001\t41\t905\t\t\tS");
+    const QString txt = dir.filePath(QStringLiteral("ProductoresG41000001.txt"));
+    ASSERT_TRUE(text::escribirLineasAnsi(txt, descarga));
+
+    // Imported over the rows it came from: each of them a repeat, and nothing imported.
+    guion->esperaMensaje(importar, QStringLiteral("S"))
+        .esperaFicheroAbrir(txt)
+        .esperaMensaje(QStringLiteral("Se abrirá el fichero para su revisión"))
+        .esperaDocumento(QStringLiteral("ProductoresG41000001.txt(ERRORES).xls"));
+    pulsar(f, RejillaProductores, "ID_Importar");
+    guion->verificar();
+    EXPECT_EQ(cifNifs(f), antes);
+    const QString errores =
+        QString::fromLatin1(test::leerFichero(txt + QStringLiteral("(ERRORES).xls")));
+    EXPECT_EQ(errores.count(QStringLiteral("ERROR CIF/NIF DUPLICADO (PRODUCTOR YA DADO DE ALTA)")),
+              3)
+        << errores.toStdString();
+
+    // The section's tool that empties it, which the README names by its caption.
+    QAction* vaciar =
+        f.seccion(RejillaProductores)->barra()->herramienta(QStringLiteral("ID_BORRARTODO"));
+    ASSERT_TRUE(vaciar);
+    const QString rotulo = vaciar->text().remove(QLatin1Char('&'));
+    EXPECT_TRUE(citasDelReadme().contains(rotulo)) << rotulo.toStdString();
+    guion->esperaMensaje(QStringLiteral("¿Desea eliminar todos los productores?"),
+                         QStringLiteral("S"));
+    pulsar(f, RejillaProductores, "ID_BORRARTODO");
+    guion->verificar();
+    // The producers with agricultural parcels stay, and their rows leave the file.
+    const QStringList quedan = cifNifs(f);
+    EXPECT_EQ(quedan.size(), 2);
+    QStringList corregido = descarga.mid(0, 3);
+    for (const QString& l : descarga.mid(3))
+        if (!quedan.contains(l.section(QLatin1Char('\t'), 1, 1))) corregido << l;
+    ASSERT_EQ(corregido.size(), 5);
+    ASSERT_TRUE(text::escribirLineasAnsi(txt, corregido));
+
+    guion->esperaMensaje(importar, QStringLiteral("S"))
+        .esperaFicheroAbrir(txt)
+        .esperaMensaje(
+            QStringLiteral("La importación de los datos se ha realizado correctamente."));
+    pulsar(f, RejillaProductores, "ID_Importar");
+    guion->verificar();
+    QStringList despues = cifNifs(f);
+    EXPECT_EQ(despues.size(), 4);
+    EXPECT_EQ(despues.removeDuplicates(), 0);
+    EXPECT_EQ(QSet<QString>(despues.begin(), despues.end()),
+              (QSet<QString>{"22222222J", "B41111111", "33333333P", "10000001S"}));
+    const DatosRejilla& d = f.estado().datos(RejillaProductores).datos;
+    const int zoe = static_cast<int>(despues.indexOf(QStringLiteral("33333333P")));
+    EXPECT_EQ(d.matriz(d.columna(QStringLiteral("T_DOMICILIO")), zoe).toString(),
+              QStringLiteral("C/ NUEVA 5"));
 }

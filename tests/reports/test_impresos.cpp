@@ -52,6 +52,25 @@ class Cese : public ::testing::Test {
     static QString t(const ImpresoOperador& r, const char* campo) {
         return r.texto(QString::fromLatin1(campo));
     }
+    // The four type ticks (mFija1, mFija3, mPF, mPJ) as the form holds them.
+    static QStringList ticks(const ImpresoOperador& r) {
+        return {t(r, "mFija1"), t(r, "mFija3"), t(r, "mPF"), t(r, "mPJ")};
+    }
+    // The same on paper: an "x" printed in the box of each, from the form's PDF.
+    static QStringList ticksImpresos(const ImpresoOperador& r, const QString& pdf) {
+        const auto palabras = test::palabrasPdf(pdf, 1);
+        QStringList impresas;
+        for (const char* campo : {"mFija1", "mFija3", "mPF", "mPJ"}) {
+            QRectF caja;
+            for (const report::Elemento& e : r.diseno())
+                if (e.nombre == QLatin1String(campo)) caja = test::cajaEnPuntos(e, r);
+            bool x = false;
+            for (const test::Palabra& p : palabras)
+                if (p.texto == QLatin1String("x") && caja.contains(p.caja.center())) x = true;
+            impresas << (x ? QStringLiteral("x") : QString());
+        }
+        return impresas;
+    }
 
     test::BaseAbierta base{"reports/solicitudes.sql"};
     test::GuionInstalado guion;
@@ -164,27 +183,14 @@ TEST_F(Cese, TypeTicksFollowTheGroupingAndThePersonType) {
                                              "WHERE CI_SOLICITUD = 20"),
                               {k.api, k.persona});
             const auto r = forma(disenador);
-            const QStringList ticks = {t(*r, "mFija1"), t(*r, "mFija3"), t(*r, "mPF"),
-                                       t(*r, "mPJ")};
             const QString caso =
                 QStringLiteral("%1 %2 %3")
                     .arg(QString::fromLatin1(disenador), k.api.toString(), k.persona.toString());
-            EXPECT_EQ(ticks, k.ticks) << caso.toStdString();
+            EXPECT_EQ(ticks(*r), k.ticks) << caso.toStdString();
             // On paper: an "x" in each ticked box of page 1 and none in the others.
             const QString pdf = dir.filePath(QStringLiteral("tipo.pdf"));
             ASSERT_TRUE(report::escribirPdf(*r, pdf));
-            const auto palabras = test::palabrasPdf(pdf, 1);
-            QStringList impresas;
-            for (const char* campo : {"mFija1", "mFija3", "mPF", "mPJ"}) {
-                QRectF caja;
-                for (const report::Elemento& e : r->diseno())
-                    if (e.nombre == QLatin1String(campo)) caja = test::cajaEnPuntos(e, *r);
-                bool x = false;
-                for (const test::Palabra& p : palabras)
-                    if (p.texto == QLatin1String("x") && caja.contains(p.caja.center())) x = true;
-                impresas << (x ? QStringLiteral("x") : QString());
-            }
-            EXPECT_EQ(impresas, k.ticks) << caso.toStdString();
+            EXPECT_EQ(ticksImpresos(*r, pdf), k.ticks) << caso.toStdString();
         }
     }
 }
@@ -198,18 +204,14 @@ TEST_F(Cese, MissingRowsAndNullsPrintEmptyFieldsWithoutAReport) {
     for (const QString& c : notificacion) EXPECT_EQ(r->texto(c), QString()) << c.toStdString();
     EXPECT_EQ(t(*r, "txtNombreTit1"), QStringLiteral("GARCIA LOPEZ, JUAN"));
 
-    // No request row: every cleared field empty, the type ticks as laid out, the barcodes set.
+    // No request row: every field empty, no tick and no barcode, whatever code was handed in.
     r = ejecutar(QStringLiteral("21"));
-    for (const report::Elemento& e : r->diseno()) {
-        if (e.tipo == report::TipoElemento::Texto) {
+    EXPECT_TRUE(r->completo());
+    for (const report::Elemento& e : r->diseno())
+        if (e.tipo == report::TipoElemento::Texto || e.tipo == report::TipoElemento::Marca ||
+            e.tipo == report::TipoElemento::CodigoBarras) {
             EXPECT_EQ(r->texto(e.nombre), QString()) << e.nombre.toStdString();
         }
-        if (e.tipo == report::TipoElemento::Marca) {
-            EXPECT_EQ(r->texto(e.nombre), QStringLiteral("x"));
-        }
-    }
-    EXPECT_EQ(t(*r, "Barcode1"), QStringLiteral("12345"));
-    EXPECT_EQ(t(*r, "Barcode2"), QStringLiteral("12345"));
 
     // A Null in every column but the request's date (without which no form is printed).
     sql("INSERT INTO SOLICITUDES (Id, CI_SOLICITUD, F_SOLICITUD) VALUES (321, 21, '2016-02-15')");
@@ -226,6 +228,34 @@ TEST_F(Cese, MissingRowsAndNullsPrintEmptyFieldsWithoutAReport) {
     // A null API mark ticks its box in the editor: the API tick.
     EXPECT_EQ(t(*r, "mFija1"), QStringLiteral("x"));
     EXPECT_EQ(t(*r, "mFija3"), QString());
+}
+
+// A request never saved (its code not stored, or no code at all) printed on each of the three
+// forms, with a control code handed in: no box of either type pair ticked, on paper too, and no
+// barcode read off the page.
+TEST_F(Cese, ARequestNotStoredTicksNoTypeAndCarriesNoBarcode) {
+    QTemporaryDir dir;
+    for (const char* disenador :
+         {"rptCeseOperador", "rptRegistroOperador", "rptModificacionOperador"}) {
+        for (const char* codigo : {"21", ""}) {
+            const std::string caso = std::string(disenador) + " '" + codigo + "'";
+            auto r = crearImpresoOperador(QString::fromLatin1(disenador));
+            r->LetCodSoli(QString::fromLatin1(codigo));
+            r->LetTipoActividad(QStringLiteral("O"));
+            r->LetDigitoControl(QStringLiteral("12345"));
+            r->ejecutar();
+            EXPECT_TRUE(r->completo()) << caso;
+            EXPECT_EQ(ticks(*r), QStringList(4, QString())) << caso;
+            EXPECT_EQ(t(*r, "Barcode1"), QString()) << caso;
+            EXPECT_EQ(t(*r, "Barcode2"), QString()) << caso;
+            const QString pdf = dir.filePath(QStringLiteral("sin_guardar.pdf"));
+            ASSERT_TRUE(report::escribirPdf(*r, pdf));
+            EXPECT_EQ(ticksImpresos(*r, pdf), QStringList(4, QString())) << caso;
+            EXPECT_EQ(test::barrasPorPagina(pdf, r->paginas(), dir.path()),
+                      QStringList(r->paginas(), QString()))
+                << caso;
+        }
+    }
 }
 
 TEST_F(Cese, AFailedReadIsReportedAndKeepsWhatWasFilled) {

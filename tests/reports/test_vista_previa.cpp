@@ -550,6 +550,13 @@ class ImpresionBarra : public ::testing::Test {
         imprimir(f, "ID_AnexoIX", QStringLiteral("anexo9.pdf"));
         return barras(dialogo.fichero);
     }
+    // The ticks printed on page 1 of a form: its words "x".
+    static int equis(const QString& pdf) {
+        const auto palabras = test::palabrasPdf(pdf, 1);
+        return static_cast<int>(std::count_if(palabras.begin(), palabras.end(), [](const auto& p) {
+            return p.texto == QLatin1String("x");
+        }));
+    }
     // The barcodes of a printed "ANEXO IX".
     QStringList barras(const QString& pdf) {
         EXPECT_TRUE(QFile::exists(pdf));
@@ -625,6 +632,69 @@ TEST_F(ImpresionBarra, AnexoIXOfANewRequestUnderADeletedOnesCodeCarriesNoBarcode
     guion->verificar();
     EXPECT_TRUE(test::salidaDe(QStringLiteral("pdftotext"), {dialogo.fichero, "-"})
                     .contains(QStringLiteral("B50505050")));
+    EXPECT_EQ(barras(dialogo.fichero), QStringList());
+}
+
+// "Insertar nueva solicitud", the header typed as a user does, nothing saved, and "Imprimir
+// Anexo IX": the form prints the stored request, and there is none. Neither box of either type
+// pair is ticked (the layout's ticks would print all four), and no barcode is printed, though
+// another request's code was made just before.
+TEST_F(ImpresionBarra, AnexoIXOfARequestNeverSavedTicksNoTypeAndCarriesNoBarcode) {
+    ASSERT_TRUE(GeneraFichero(11, dir.path(), true, false, QStringLiteral("M")));
+    ASSERT_EQ(gDigitoControl.codigo.size(), 5);
+    frmRegistroOperador f;
+    abrir(f, "M", "11");
+    guion->esperaMensaje(QStringLiteral("¿es una API?"), QStringLiteral("N"))
+        .esperaMensaje(QStringLiteral("La Solicitud es de"), QStringLiteral("I"));
+    f.comandos().tlbSolicitantes_ToolClick(QStringLiteral("ID_Insertarnuevo"));
+    guion->verificar();
+    const QString codigo = f.texto(QStringLiteral("fpCodigo"));
+    ASSERT_EQ(codigo, QStringLiteral("14"));
+    f.show();
+    auto* pestanas = f.findChild<Pestanas*>(QStringLiteral("vsSolicitudes"));
+    ASSERT_TRUE(pestanas);
+    pestanas->setCurrentIndex(0);
+    const std::pair<const char*, const char*> campos[] = {
+        {"fpFecha", "10032026"},       {"fpCodPrv_Pre", "41"},
+        {"fpCifNif", "g7654321d"},     {"fpNombre", "Almazara"},
+        {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
+        {"fpCodMun", "004"},           {"fpCP", "41001"},
+        {"fpTfno", "955000000"},       {"fpEMail", "almazara@valle.es"},
+        {"fpEntCert_NC", "EC-01"},     {"fpDomicilio_Not", "C/ Mayor 1"},
+        {"fpCodPrv_Not", "41"},        {"fpCodMun_Not", "038"},
+        {"fpCP_Not", "41012"},         {"fpTfno_Not", "955000000"}};
+    for (const auto& [nombre, texto] : campos) {
+        auto* campo = f.findChild<QWidget*>(QString::fromLatin1(nombre));
+        ASSERT_TRUE(campo) << nombre;
+        for (int p = 0; p < pestanas->count() && !campo->isVisible(); ++p)
+            pestanas->setCurrentIndex(p);
+        campo->setFocus();
+        QApplication::processEvents();
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco) << nombre;
+        // The date's mask is typed over from its start.
+        if (QLatin1String(nombre) == QLatin1String("fpFecha")) QTest::keyClick(foco, Qt::Key_Home);
+        QTest::keyClicks(foco, QString::fromLatin1(texto));
+    }
+    pestanas->setCurrentIndex(0);
+    f.control("fpNombre")->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.estado().bCambioSolicitud());
+
+    guion->esperaMensaje(QStringLiteral("IMPORTANTE: Si ha registrado algún cambio"));
+    EXPECT_TRUE(imprimir(f, "ID_AnexoIX", QStringLiteral("anexo9_sin_guardar.pdf"))
+                    .startsWith(QStringLiteral("ANEXO IX ")));
+    guion->verificar();
+    ASSERT_TRUE(QFile::exists(dialogo.fichero));
+    EXPECT_EQ(base.bd()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDES WHERE "
+                                         "CI_SOLICITUD = 14"))
+                  .toInt(),
+              0);
+    // What the editor shows is not printed: the form prints what is stored.
+    EXPECT_FALSE(test::salidaDe(QStringLiteral("pdftotext"), {dialogo.fichero, "-"})
+                     .contains(QStringLiteral("ALMAZARA"), Qt::CaseInsensitive));
+    EXPECT_EQ(equis(dialogo.fichero), 0);
     EXPECT_EQ(barras(dialogo.fichero), QStringList());
 }
 
