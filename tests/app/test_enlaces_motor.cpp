@@ -139,3 +139,24 @@ TEST_F(EnlacesMotor, ALinkAtTheCompactionsJournalWritesNothingElsewhere) {
                   QStringList());
     }
 }
+
+// pi.mdb itself a link to a database elsewhere, or another name of one: the start opens
+// neither, says why in its error report, and ends; the database there is as it was.
+TEST_F(EnlacesMotor, APiMdbThatIsALinkOrAnotherNameIsReportedAndNotOpened) {
+    for (const bool simbolico : {true, false}) {
+        SCOPED_TRACE(simbolico ? "a link" : "another name");
+        test::CarpetaTemporal carpeta;
+        const CarpetaDelUsuario usuario;
+        const QString otra = usuario.ruta("otra.mdb");
+        ASSERT_TRUE(QFile::rename(carpeta.rutaBaseDatos(), otra));
+        ASSERT_TRUE(test::enlazarFichero(otra, carpeta.rutaBaseDatos(), simbolico));
+        const test::EstadoFichero antes = test::estadoFichero(otra);
+        guion->esperaError(QStringLiteral("Funciones AbreBD 75 No se puede abrir «%1»: %2")
+                               .arg(carpeta.rutaBaseDatos(),
+                                    simbolico ? QStringLiteral("es un enlace a otro fichero")
+                                              : QStringLiteral("es otro nombre de un fichero")));
+        EXPECT_THROW(AbreBD(), test::ProgramaTerminado);
+        EXPECT_FALSE(gBaseDatos);
+        EXPECT_EQ(test::estadoFichero(otra), antes);
+    }
+}
