@@ -186,13 +186,12 @@ QString ProtegerBaseDatos() {
         return {};
     QStringList ficheros = db::ficherosDelMotor(ruta);
     ficheros.prepend(ruta);
+    const auto aSustituir = [&carpeta](const struct stat& datos) {
+        return compartidoASustituir(datos, carpeta);
+    };
     for (const QString& fichero : ficheros) {
-        struct stat datos {};
-        if (::lstat(QFile::encodeName(fichero).constData(), &datos) != 0 ||
-            !S_ISREG(datos.st_mode) || !compartidoASustituir(datos, carpeta))
-            continue;
         QString motivo;
-        if (!renovarFichero(fichero, &motivo))
+        if (!renovarFichero(fichero, aSustituir, &motivo))
             return QStringLiteral("No se ha podido cerrar «%1» a otras cuentas del equipo: %2")
                 .arg(rutaParaMostrar(fichero), motivo);
     }

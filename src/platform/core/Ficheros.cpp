@@ -128,10 +128,10 @@ mode_t modoCompartido(const struct stat& carpeta) {
            ((carpeta.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
 }
 
-// Copies origen whole into a work file beside destino, which then takes destino's name.
-bool copiarAlLado(const QString& origen, const QString& destino, bool sustituir, QString* motivo) {
-    QFile fuente(origen);
-    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, motivoFallo(fuente, origen));
+// Copies what `fuente` (open, read from `origen`) holds into a work file beside destino, which
+// then takes destino's name.
+bool copiarAlLado(QFile& fuente, const QString& origen, const QString& destino, bool sustituir,
+                  QString* motivo) {
     const QFileInfo info(destino);
     const QString carpeta = info.absolutePath();
     const QString marca = info.fileName() + QStringLiteral(".PI_COPIA_");
@@ -213,11 +213,33 @@ bool copiarFichero(const QString& origen, const QString& destino, QString* motiv
         return fallar(
             motivo,
             QStringLiteral("Ya existe el fichero «%1».").arg(QDir::toNativeSeparators(destino)));
-    return copiarAlLado(origen, destino, false, motivo);
+    QFile fuente(origen);
+    if (!fuente.open(QIODevice::ReadOnly)) return fallar(motivo, motivoFallo(fuente, origen));
+    return copiarAlLado(fuente, origen, destino, false, motivo);
 }
 
-bool renovarFichero(const QString& ruta, QString* motivo) {
-    return copiarAlLado(ruta, ruta, true, motivo);
+bool renovarFichero(const QString& ruta, const std::function<bool(const struct stat&)>& hayQue,
+                    QString* motivo) {
+    // One descriptor for what is decided and what is copied: a link put at the name meanwhile
+    // is neither looked at nor read.
+    QString error;
+    bool otraCosa = false;
+    const int fd = abrirSinEnlace(ruta, O_RDONLY, &error, &otraCosa);
+    struct stat datos {};
+    if (fd < 0) {
+        // Told only of a file that needed it: nothing there, or no file, needs nothing.
+        if (otraCosa || ::lstat(QFile::encodeName(ruta).constData(), &datos) != 0 ||
+            !S_ISREG(datos.st_mode) || !hayQue(datos))
+            return true;
+        return fallar(motivo, error);
+    }
+    QFile fuente;
+    if (!fuente.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fallar(motivo, motivoFallo(fuente, ruta));
+    }
+    if (::fstat(fd, &datos) != 0) return fallar(motivo, motivoSistema(errno, ruta));
+    return !hayQue(datos) || copiarAlLado(fuente, ruta, ruta, true, motivo);
 }
 
 bool masAbiertoQueSuCarpeta(const struct stat& fichero, const struct stat& carpeta) {

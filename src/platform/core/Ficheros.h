@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <functional>
 #include <optional>
 
 class QFileDevice;
@@ -77,10 +78,13 @@ void darModoDeSuCarpeta(int fd, const QString& ruta);
 // Makes the new, empty file `ruta` (which must not exist), of that mode from its first byte,
 // never through a link. False with `motivo` when it cannot.
 bool crearFicheroCompartido(const QString& ruta, QString* motivo);
-// Puts a copy of the file `ruta`, of its folder's mode, in its place in one step: whoever holds
-// the old file open (and its locks) holds a file no name gives any more, and another name of
-// it keeps the old file. False with `motivo`, `ruta` as it was.
-bool renovarFichero(const QString& ruta, QString* motivo);
+// Opens the file `ruta` once, never through a link, and when `hayQue` holds for what that
+// descriptor shows (fstat), puts a copy read from it, of its folder's mode, in its place in one
+// step: whoever holds the old file open (and its locks) holds a file no name gives any more,
+// and another name of it keeps the old file. Nothing there, or no file (a link, a pipe), needs
+// nothing. False with `motivo`, `ruta` as it was.
+bool renovarFichero(const QString& ruta, const std::function<bool(const struct stat&)>& hayQue,
+                    QString* motivo);
 
 // What keeps a file written in `destino`'s folder from taking its name, in the user's words:
 // the folder gone, no folder, or one the user may not add a name to; a folder, a pipe, a device

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/core/Ficheros.h"
+#include "platform/db/AperturaMotor.h"
 #include "platform/text/Plegado.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+
+#include <sys/stat.h>
 
 namespace pi::db {
 
@@ -62,6 +65,15 @@ void registrarFunciones(sqlite3* db) {
                             nullptr, nullptr);
     sqlite3_create_function(db, "plegar", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             funcionPlegar, nullptr, nullptr);
+}
+
+// An engine failure as raised: a file its file layer refused (a link, another name) is told as
+// such, whatever the engine's own words (an attachment's failure comes as a plain error).
+Error errorMotor(long numero, const QString& descripcion, int rc) {
+    const std::optional<QString> rechazo = tomarRechazoMotor();
+    if (rechazo && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_ERROR))
+        return Error(errores::AccesoRuta, *rechazo, {}, rc);
+    return Error(numero, descripcion, {}, rc);
 }
 
 void aplicarClave(sqlite3* db, const QString& key) {
@@ -118,11 +130,15 @@ Connection::~Connection() {
 
 std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& key,
                                                  int flags) {
+    abrirMotorSinEnlaces();
+    tomarRechazoMotor();  // what an earlier failure left untold is not this one's
     sqlite3* db = nullptr;
     const QByteArray p = QDir::toNativeSeparators(path).toUtf8();
     const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
+        if (std::optional<QString> rechazo = tomarRechazoMotor())
+            throw Error(errores::AccesoRuta, *rechazo, {}, rc);
         const QFileInfo fi(path);
         if (!fi.dir().exists())
             throw Error(errores::RutaNoEncontrada,
@@ -165,6 +181,11 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     if (!fi.dir().exists())
         throw Error(errores::RutaNoEncontrada,
                     QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
+    // Said before "not found" for a link to nothing; the engine's own open refuses it too.
+    struct stat datos {};
+    if (::lstat(QFile::encodeName(path).constData(), &datos) == 0 &&
+        (S_ISLNK(datos.st_mode) || (S_ISREG(datos.st_mode) && datos.st_nlink > 1)))
+        throw Error(errores::AccesoRuta, textoRechazoMotor(path, S_ISLNK(datos.st_mode)));
     if (!fi.exists() || !fi.isFile())
         throw Error(errores::FicheroNoEncontrado,
                     QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
@@ -204,7 +225,7 @@ void Connection::raise(int code, const QString& context) const {
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     if (!context.isEmpty()) msg += QStringLiteral(" (") + context + QStringLiteral(")");
     const long numero = numeroDesdeSqlite(rc);
-    throw Error(numero, descripcionEs(numero, msg), {}, rc);
+    throw errorMotor(numero, descripcionEs(numero, msg), rc);
 }
 
 Statement Connection::prepare(const QString& sql) {
@@ -232,7 +253,7 @@ void Connection::exec(const QString& sql) {
         sqlite3_free(msg);
         const int ext = sqlite3_extended_errcode(db_);
         const long numero = numeroDesdeSqlite(ext);
-        throw Error(numero, descripcionEs(numero, m), {}, ext);
+        throw errorMotor(numero, descripcionEs(numero, m), ext);
     }
 }
 
