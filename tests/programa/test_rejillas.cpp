@@ -9,12 +9,15 @@
 #include "detail/ui/frmMostrarProductores.h"
 #include "detail/ui/frmMostrarServiciosT.h"
 #include "detail/ui/frmMostrarUHC.h"
+#include "platform/widgets/Accesibles.h"
 #include "platform/widgets/CampoTexto.h"
+#include "support/LectorPantalla.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -479,6 +482,69 @@ TEST_F(Rejillas, TabStopsOnlyOnPresentadoInTheDocumentsGrid) {
         }
     });
     EXPECT_TRUE(recorridas.count(u("Solicitud de Inscripción de Operador")));
+}
+
+// A screen reader hears a tick of the documents grid the moment the user changes it, by Space
+// to the focused grid or by a click on its box from another row: one change of that cell's
+// checked state, read as the cell now shows it, ticked and cleared again. The operator
+// editor's grid and the recognition editor's.
+TEST_F(Rejillas, AScreenReaderHearsATickOfTheDocumentsGridChangedBySpaceOrByClick) {
+    const struct {
+        const char* editor;
+        bool clic;
+    } kCasos[] = {
+        {"Solicitud de Inscripción de Operador", false},
+        {"Solicitud de Inscripción de Operador", true},
+        {"Solicitud de Reconocimiento de API", false},
+        {"Solicitud de Reconocimiento de API", true},
+    };
+    // The grouping's request lists two stored documents.
+    gBaseDatos->exec(
+        u("INSERT INTO SOL_DOCUMENTOS (CI_SOLICITUD, C_DOCUMENTO, F_PRESENTACION, L_OBLIGATORIO) "
+          "VALUES (3, 40, '2024-02-01', 'S'), (3, 44, NULL, 'N')"));
+    test::LectorPantalla lector;
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(std::string(c.editor) + (c.clic ? ", click" : ", Space"));
+        QMainWindow* editor = aceptar(u(c.editor));
+        ASSERT_TRUE(editor);
+        QApplication::setActiveWindow(editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        auto* g = editor->findChild<RejillaTabla*>(u("jgrDocumentos"));
+        ASSERT_TRUE(g);
+        aLaVista(g);
+        ASSERT_TRUE(g->isVisible());
+        ASSERT_GT(g->numFilas(), 1);
+        const QModelIndex celda =
+            g->model()->index(g->numFilas() - 1, g->posicionColumna(u("Presentado")) - 1);
+        for (int vez = 0; vez < 2; ++vez) {
+            g->setFocus(Qt::OtherFocusReason);
+            g->setCurrentIndex(c.clic ? primeraCelda(*g) : celda);
+            QApplication::processEvents();
+            ASSERT_TRUE(dentro(g)) << enFoco().toStdString();
+            const QVariant antes = celda.data(Qt::CheckStateRole);
+            lector.olvidar();
+            if (c.clic) {
+                g->scrollTo(celda);
+                const QRect r = g->visualRect(celda);
+                const int caja = g->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                  QPoint(r.left() + 4 + caja / 2, r.center().y()));
+            } else {
+                tecla(editor, Qt::Key_Space);
+            }
+            QApplication::processEvents();
+            const QVariant ahora = celda.data(Qt::CheckStateRole);
+            ASSERT_NE(ahora, antes) << "the tick did not change";
+            QStringList oidas;
+            for (const test::LectorPantalla::Marca& m : lector.marcas())
+                if (m.objeto == g)
+                    oidas << QString::number(m.hijo) + (m.marcada ? u(" ticked") : u(" clear"));
+            EXPECT_EQ(oidas,
+                      QStringList(QString::number(hijoAccesible(*g, celda)) +
+                                  (ahora.toInt() == Qt::Checked ? u(" ticked") : u(" clear"))));
+        }
+        cerrar(*editor);
+    }
 }
 
 // An empty grid come in by Tab shows that it has the focus, as one with rows does: every empty

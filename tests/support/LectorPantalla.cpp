@@ -40,12 +40,17 @@ void LectorPantalla::recibir(QAccessibleEvent* evento) {
         if (QAccessibleInterface* i = evento->accessibleInterface();
             i && i->role() == QAccessible::ComboBox)
             gLector->entradas_.push_back({evento->object(), i->text(QAccessible::Name)});
+    if (gLector && evento->type() == QAccessible::StateChanged &&
+        static_cast<QAccessibleStateChangeEvent*>(evento)->changedStates().checked)
+        if (QAccessibleInterface* i = evento->accessibleInterface())
+            gLector->marcas_.push_back(
+                {evento->object(), evento->child(), bool(i->state().checked)});
     if (!gLector || evento->type() != QAccessible::Focus) return;
     QObject* objeto = evento->object();
     auto* w = qobject_cast<QWidget*>(objeto);
     QAccessibleInterface* i = evento->accessibleInterface();
-    gLector->focos_.push_back({objeto, control(objeto), i ? i->text(QAccessible::Name) : QString(),
-                               w && w->hasFocus()});
+    gLector->focos_.push_back(
+        {objeto, control(objeto), i ? i->text(QAccessible::Name) : QString(), w && w->hasFocus()});
 }
 
 QStringList LectorPantalla::focosSinFoco() const {

@@ -36,8 +36,17 @@ class LectorPantalla {
         QString leido;
     };
 
+    // A tick as it changes: the change of a cell's checked state, with the child of its view
+    // that stands for it and the state the bridge reads at once.
+    struct Marca {
+        QPointer<QObject> objeto;
+        int hijo;
+        bool marcada;
+    };
+
     const std::vector<Foco>& focos() const { return focos_; }
     const std::vector<Entrada>& entradas() const { return entradas_; }
+    const std::vector<Marca>& marcas() const { return marcas_; }
     // The focus announced by controls that did not have it, as "control «read»" lines.
     QStringList focosSinFoco() const;
     // The controls of `ventana` that announced the focus, in turn, each as `control` names it.
@@ -47,12 +56,14 @@ class LectorPantalla {
     void olvidar() {
         focos_.clear();
         entradas_.clear();
+        marcas_.clear();
     }
 
   private:
     static void recibir(QAccessibleEvent* evento);
     std::vector<Foco> focos_;
     std::vector<Entrada> entradas_;
+    std::vector<Marca> marcas_;
 };
 
 }  // namespace pi::test

@@ -1,10 +1,13 @@
 #include "common/DatosRejilla.h"
 #include "platform/widgets/Controles.h"
+#include "platform/widgets/Accesibles.h"
 #include "platform/widgets/Estilo.h"
 #include "platform/widgets/RejillaTabla.h"
+#include "support/LectorPantalla.h"
 #include "support/Soporte.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -128,6 +131,74 @@ TEST_F(RejillaDocumentos, UnaMarcaRechazadaConservaElValorYLoDiceAlLlamador) {
     EXPECT_FALSE(g.model()->flags(indice(0, "Obligatorio")) & Qt::ItemIsUserCheckable);
     g.ponPermitirEditar(false);
     EXPECT_FALSE(g.model()->flags(indice(0, "Presentado")) & Qt::ItemIsUserCheckable);
+}
+
+// A screen reader hears once each tick that changes in the row the user is on: the one Space
+// changes and the one a rule of the form changes with it; the one the reader's own action
+// changes on another row; one the program changes later in that row. A tick the form refuses
+// and a grid not shown say nothing.
+TEST_F(RejillaDocumentos, UnLectorDePantallaOyeUnaVezCadaMarcaQueCambia) {
+    test::LectorPantalla lector;
+    g.ponPermitirEditar(true);
+    // The rule: a document presented is no longer obligatory; document 3 cannot be presented.
+    g.eventos().antesActualizarColumna = [&](int, const QVariant&, bool& cancelar) {
+        cancelar = vDameValorR(g, QStringLiteral("C_DOCUMENTO")).toInt() == 3;
+    };
+    g.eventos().despuesActualizarColumna = [&](int col) {
+        if (g.claveColumna(col) == QLatin1String("Presentado") &&
+            vDameValorR(g, QStringLiteral("Presentado")).toInt() == 1)
+            MeteValorR(g, QStringLiteral("Obligatorio"), 0);
+    };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    // What was heard since the last time, each as "row column ticked|clear", sorted.
+    const auto oido = [&] {
+        QStringList r;
+        for (const test::LectorPantalla::Marca& m : lector.marcas()) {
+            EXPECT_EQ(m.objeto, &g);
+            QAccessibleInterface* celda = QAccessible::queryAccessibleInterface(&g)->child(m.hijo);
+            QAccessibleTableCellInterface* c = celda ? celda->tableCellInterface() : nullptr;
+            if (!c) {
+                ADD_FAILURE() << "child " << m.hijo << " is no cell";
+                continue;
+            }
+            r << QStringLiteral("%1 %2 %3")
+                     .arg(c->rowIndex())
+                     .arg(c->columnHeaderCells().value(0)->text(QAccessible::Name),
+                          m.marcada ? QStringLiteral("ticked") : QStringLiteral("clear"));
+        }
+        lector.olvidar();
+        r.sort();
+        return r;
+    };
+
+    g.setCurrentIndex(indice(0, "Presentado"));
+    lector.olvidar();
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(oido(), QStringList({"0 Obligatorio clear", "0 Presentado ticked"}));
+
+    QAccessibleInterface* otra =
+        QAccessible::queryAccessibleInterface(&g)->child(hijoAccesible(g, indice(1, "Presentado")));
+    ASSERT_TRUE(otra && otra->actionInterface());
+    otra->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(indice(1, "Presentado").data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(oido(), QStringList("1 Presentado ticked")) << "Obligatorio was clear already";
+
+    MeteValorR(g, QStringLiteral("Obligatorio"), 1);
+    EXPECT_EQ(oido(), QStringList("1 Obligatorio ticked"));
+
+    g.setCurrentIndex(indice(2, "Presentado"));
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(indice(2, "Presentado").data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(oido(), QStringList()) << "a refused tick";
+
+    g.setCurrentIndex(indice(3, "Presentado"));
+    g.hide();
+    MeteValorR(g, QStringLiteral("Obligatorio"), 1);
+    EXPECT_EQ(indice(3, "Obligatorio").data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    g.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(oido(), QStringList()) << "a grid not shown";
 }
 
 TEST_F(RejillaDocumentos, LaFilaActualPorCodigoYPorElUsuario) {
