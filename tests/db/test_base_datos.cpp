@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -554,9 +556,12 @@ TEST_F(Instalacion, APiIniThatIsALinkIsRefusedAndNothingIsWritten) {
                                        .arg(ini)))
             << dicho.toStdString();
         EXPECT_TRUE(QFileInfo(ini).isSymLink());
+        // The installation took the folder first, with the lock file a copy takes it with.
         EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                           QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("pi.ini")});
+                  c.instalar
+                      ? QStringList({QStringLiteral("pi.enmarcha"), QStringLiteral("pi.ini")})
+                      : QStringList{QStringLiteral("pi.ini")});
         if (c.destinoExiste) {
             EXPECT_EQ(test::leerFichero(otro), suyo);
             struct stat datos {};
@@ -654,6 +659,76 @@ TEST_F(Instalacion, AFolderACopyOfTheProgramHoldsIsLeftAloneAndItsConnectionStil
     }
 }
 
+// Whatever stands at the lock file's name that is no plain file of the user's alone may hide a
+// copy of the program: the build leaves the folder as it is and says why, opens nothing through
+// a link and makes nothing where one points.
+TEST_F(Instalacion, ALockFileThatIsNoPlainFileOfTheUsersLeavesTheFolderAlone) {
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta);
+    const QString fuera = dir.filePath(QStringLiteral("fuera"));
+    const struct Caso {
+        const char* nombre;
+        std::function<bool()> poner;
+        const char* motivo;
+        bool otraCuenta = false;
+    } casos[] = {
+        {"a link to no file", [&] { return QFile::link(fuera, bloqueo); },
+         "es un enlace, no un fichero"},
+        {"a link to a file of the user's",
+         [&] { return test::escribirFichero(fuera, "suyo") && QFile::link(fuera, bloqueo); },
+         "es un enlace, no un fichero"},
+        {"a folder", [&] { return QDir().mkdir(bloqueo); }, "no es un fichero"},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(bloqueo).constData(), 0600) == 0; },
+         "no es un fichero"},
+        {"a second name of a file of the user's",
+         [&] {
+             return test::escribirFichero(fuera, {}) &&
+                    ::link(QFile::encodeName(fuera).constData(),
+                           QFile::encodeName(bloqueo).constData()) == 0;
+         },
+         "tiene otro nombre además de este"},
+        {"another account's file",
+         [&] {
+             return test::escribirFichero(bloqueo, {}) &&
+                    ::chown(QFile::encodeName(bloqueo).constData(), 65534, 65534) == 0;
+         },
+         "es de otra cuenta", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.otraCuenta && ::geteuid() != 0) {
+            std::printf("[ SKIPPED  ] %s: another account needs the superuser\n", c.nombre);
+            continue;
+        }
+        QDir(carpeta).removeRecursively();
+        QFile::remove(fuera);
+        ASSERT_EQ(instalar(), ResultadoInstalacion::Instalada);
+        // Nothing typed makes a request: a build with the folder free would replace it.
+        db::Connection::open(piMdb, clave)
+            ->execute(QStringLiteral("INSERT INTO PROVINCIAS VALUES (1, 'Tecleada', 'N')"));
+        QFile::remove(bloqueo);
+        ASSERT_TRUE(c.poner());
+        const QString ini = QDir(carpeta).filePath(QStringLiteral("pi.ini"));
+        const Sello antes = sello(piMdb), iniAntes = sello(ini), bloqueoAntes = sello(bloqueo);
+        const QByteArray bytes = huella(piMdb);
+        const bool fueraExiste = QFileInfo::exists(fuera);
+        const QByteArray fueraBytes = test::leerFichero(fuera);
+
+        QString dicho;
+        ASSERT_EQ(
+            piMkdb({QStringLiteral("instalar"), QStringLiteral(PI_DEFAULT_DB), carpeta}, dicho), 0)
+            << dicho.toStdString();
+        EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: no se puede saber si el programa está abierto "
+                                        "en %1 (%2: %3); la carpeta se deja como está\n")
+                             .arg(carpeta, bloqueo, QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(sello(piMdb), antes);
+        EXPECT_EQ(huella(piMdb), bytes);
+        EXPECT_EQ(sello(ini), iniAntes);
+        EXPECT_EQ(sello(bloqueo), bloqueoAntes);
+        EXPECT_EQ(QFileInfo::exists(fuera), fueraExiste);
+        EXPECT_EQ(test::leerFichero(fuera), fueraBytes);
+    }
+}
+
 // The build runs "pi_mkdb clave" and "pi_mkdb instalar" every time: with nothing changed, the
 // second round writes no file of the folder, not even its date.
 TEST_F(Instalacion, ABuildWithNothingChangedWritesNothingInTheFolder) {
@@ -670,7 +745,8 @@ TEST_F(Instalacion, ABuildWithNothingChangedWritesNothingInTheFolder) {
     };
     compilar();
     const QStringList nombres = entradas(carpeta);
-    ASSERT_EQ(nombres, (QStringList{"pi.ini", "pi.mdb", "VPIFLAG.TXT"}));
+    // The lock file the installation held stays, as a copy of the program leaves it.
+    ASSERT_EQ(nombres, (QStringList{"pi.enmarcha", "pi.ini", "pi.mdb", "VPIFLAG.TXT"}));
     QList<Sello> antes;
     for (const QString& n : nombres) antes << sello(QDir(carpeta).filePath(n));
     const Sello carpetaAntes = sello(carpeta);
