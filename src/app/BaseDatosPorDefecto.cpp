@@ -264,6 +264,9 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
             if (motivo) *motivo = tomada.motivo();
             return ResultadoInstalacion::ConservadaDudosa;
         case CarpetaTomada::Estado::Fallo:
+            if (esTextoSinEspacio(tomada.motivo()))
+                throw db::Error(errores::DiscoLleno, tomada.motivo(),
+                                QStringLiteral("BaseDatosPorDefecto"));
             throw db::Error(errores::SinPermiso,
                             QStringLiteral("No se puede comprobar si el programa está abierto en "
                                            "%1 (%2).")

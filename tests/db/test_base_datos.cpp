@@ -889,15 +889,19 @@ TEST_P(PiIniDiscoLleno, PiIniGetsTheKeyOrStaysByteForByte) {
         EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: BaseDatosPorDefecto: ") + textoSinEspacio(ini) +
                              QLatin1Char('\n'));
         EXPECT_EQ(test::leerFichero(ini), antes);
-        EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("pi.ini")});
+        // The installation took the folder first, with the lock file a copy takes it with.
+        const QStringList quedan =
+            caso.instalar ? QStringList{"pi.enmarcha", "pi.ini"} : QStringList{"pi.ini"};
+        EXPECT_EQ(entradas(carpeta), quedan);
         // A name taken is not given back.
         if (caso.nombres > 0) return;
         disco.vaciar();
         ASSERT_EQ(piMkdb(argumentos, dicho), 0) << dicho.toStdString();
     }
     EXPECT_EQ(dicho, QString());
-    EXPECT_EQ(entradas(carpeta), (caso.instalar ? QStringList{"pi.ini", "pi.mdb", "VPIFLAG.TXT"}
-                                                : QStringList{"pi.ini"}));
+    EXPECT_EQ(entradas(carpeta),
+              (caso.instalar ? QStringList{"pi.enmarcha", "pi.ini", "pi.mdb", "VPIFLAG.TXT"}
+                             : QStringList{"pi.ini"}));
     const QString escrita = claveJuntoASecciones(carpeta);
     if (caso.instalar) {
         EXPECT_EQ(escrita, clave);

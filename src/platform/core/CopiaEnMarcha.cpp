@@ -93,7 +93,9 @@ CarpetaTomada::~CarpetaTomada() {
 
 CarpetaTomada::Estado CarpetaTomada::tomar() {
     const auto fallo = [this](int numero) {
-        motivo_ = rutaParaMostrar(ruta_) + QStringLiteral(": ") + textoErrorSistema(numero);
+        motivo_ = numero == ENOSPC || numero == EDQUOT
+                      ? textoSinEspacio(ruta_)
+                      : rutaParaMostrar(ruta_) + QStringLiteral(": ") + textoErrorSistema(numero);
         return Estado::Fallo;
     };
     const auto dudosa = [this](const QString& duda) {

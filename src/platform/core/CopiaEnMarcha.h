@@ -52,7 +52,8 @@ class CarpetaTomada {
     CarpetaTomada& operator=(const CarpetaTomada&) = delete;
 
     Estado estado() const { return estado_; }
-    // Why, for Dudosa and Fallo, in the user's words, naming the lock file.
+    // Why, for Dudosa and Fallo, in the user's words, naming the lock file (textoSinEspacio for
+    // a disk without room).
     const QString& motivo() const { return motivo_; }
 
   private:
