@@ -886,12 +886,16 @@ TEST_P(PiIniDiscoLleno, PiIniGetsTheKeyOrStaysByteForByte) {
         EXPECT_EQ(r, 0) << dicho.toStdString();
     }
     if (r != 0) {
-        EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: BaseDatosPorDefecto: ") + textoSinEspacio(ini) +
-                             QLatin1Char('\n'));
+        // The installation takes the folder first, with the lock file a copy takes it with: the
+        // first name it needs.
+        const bool sinBloqueo = caso.instalar && caso.nombres > 0;
+        const QString sinSitio = sinBloqueo ? disco.fichero(QStringLiteral("pi.enmarcha")) : ini;
+        EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: BaseDatosPorDefecto: ") +
+                             textoSinEspacio(sinSitio) + QLatin1Char('\n'));
         EXPECT_EQ(test::leerFichero(ini), antes);
-        // The installation took the folder first, with the lock file a copy takes it with.
-        const QStringList quedan =
-            caso.instalar ? QStringList{"pi.enmarcha", "pi.ini"} : QStringList{"pi.ini"};
+        const QStringList quedan = caso.instalar && !sinBloqueo
+                                       ? QStringList{"pi.enmarcha", "pi.ini"}
+                                       : QStringList{"pi.ini"};
         EXPECT_EQ(entradas(carpeta), quedan);
         // A name taken is not given back.
         if (caso.nombres > 0) return;
@@ -919,7 +923,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClaveDiscoLleno{"room enough", false, 256 << 10, 0, ClaveDiscoLleno::Cabe},
                       // The disk's root, the program folder and pi.ini.
                       ClaveDiscoLleno{"no name left", false, -1, 3, ClaveDiscoLleno::Falla},
-                      ClaveDiscoLleno{"installation, no room", true, 0, 0, ClaveDiscoLleno::Falla}),
+                      ClaveDiscoLleno{"installation, no room", true, 0, 0, ClaveDiscoLleno::Falla},
+                      ClaveDiscoLleno{"installation, no name left", true, -1, 3,
+                                      ClaveDiscoLleno::Falla}),
     [](const ::testing::TestParamInfo<ClaveDiscoLleno>& i) {
         return QString::fromLatin1(i.param.caso)
             .replace(QLatin1Char(' '), QLatin1Char('_'))
