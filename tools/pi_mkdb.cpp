@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
         }
         if (a.size() == 4 && a[1] == QLatin1String("instalar")) {
             const QString mdb = QDir(a[3]).filePath(QStringLiteral("pi.mdb"));
-            QString dicho;
-            switch (pi::instalarBaseDatosPorDefecto(a[2], a[3], claveDe(a[3]))) {
+            QString dicho, motivo;
+            switch (pi::instalarBaseDatosPorDefecto(a[2], a[3], claveDe(a[3]), &motivo)) {
                 case pi::ResultadoInstalacion::Instalada:
                     break;
                 case pi::ResultadoInstalacion::ConservadaConSolicitudes:
@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
                                 "el programa está abierto en %1; la carpeta se deja "
                                 "como está hasta una compilación con el programa cerrado")
                                 .arg(a[3]);
+                    break;
+                case pi::ResultadoInstalacion::ConservadaDudosa:
+                    dicho = QStringLiteral(
+                                "no se puede saber si el programa está abierto en %1 (%2); la "
+                                "carpeta se deja como está")
+                                .arg(a[3], motivo);
                     break;
             }
             if (!dicho.isEmpty()) std::fprintf(stderr, "pi_mkdb: %s\n", qPrintable(dicho));

@@ -250,10 +250,29 @@ bool tieneSolicitudes(db::Connection& conn) {
 }
 
 ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QString& carpeta,
-                                                 const QString& clave) {
+                                                 const QString& clave, QString* motivo,
+                                                 const std::function<void()>& conCarpetaTomada) {
     if (!QDir().mkpath(carpeta))
         falloFichero(QStringLiteral("No se puede crear la carpeta %1."), carpeta);
-    if (copiaEnMarchaEn(carpeta)) return ResultadoInstalacion::ConservadaEnUso;
+    const CarpetaTomada tomada(carpeta);
+    switch (tomada.estado()) {
+        case CarpetaTomada::Estado::Tomada:
+            break;
+        case CarpetaTomada::Estado::EnUso:
+            return ResultadoInstalacion::ConservadaEnUso;
+        case CarpetaTomada::Estado::Dudosa:
+            if (motivo) *motivo = tomada.motivo();
+            return ResultadoInstalacion::ConservadaDudosa;
+        case CarpetaTomada::Estado::Fallo:
+            if (esTextoSinEspacio(tomada.motivo()))
+                throw db::Error(errores::DiscoLleno, tomada.motivo(),
+                                QStringLiteral("BaseDatosPorDefecto"));
+            throw db::Error(errores::SinPermiso,
+                            QStringLiteral("No se puede comprobar si el programa está abierto en "
+                                           "%1 (%2).")
+                                .arg(QDir::toNativeSeparators(carpeta), tomada.motivo()),
+                            QStringLiteral("BaseDatosPorDefecto"));
+    }
     const QString destino = rutaSinMayusculas(carpeta, QStringLiteral("pi.mdb"));
     if (QFileInfo::exists(destino)) {
         try {
@@ -271,6 +290,7 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
     const QByteArray datos = leida ? fuente.readAll() : QByteArray();
     if (!leida || fuente.error() != QFileDevice::NoError)
         falloFichero(QStringLiteral("No se puede copiar la base de datos a %1."), carpeta);
+    if (conCarpetaTomada) conCarpetaTomada();
     // The same bytes are left as they are: a rewrite would only change the file's date.
     if (contenidoSinEnlace(destino) != datos) {
         // Written beside pi.mdb and renamed: nothing goes through a link at either name.

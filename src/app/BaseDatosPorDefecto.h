@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 
+#include <functional>
+
 namespace pi {
 
 // Builds the default database at `salida`, keyed with `clave`: the *.sql scripts of
@@ -28,15 +30,22 @@ enum class ResultadoInstalacion {
     ConservadaConSolicitudes,  // the pi.mdb there holds requests: left untouched
     ConservadaIlegible,        // the pi.mdb there does not open with the key: left untouched
     ConservadaEnUso,           // a copy of the program holds the folder: nothing in it touched
+    ConservadaDudosa,          // the folder's lock file may hide a copy (a link, another account's
+                               // file...): nothing in it touched
 };
 
 // Installs the default database `origen` as pi.mdb in the program folder `carpeta`, with
-// pi.ini holding `clave` and the empty VPIFLAG.TXT the migration expects. A folder a copy of
-// the program holds is left alone: its connection would stay on a file no longer there. An
-// existing pi.mdb is replaced only when it opens with the key and holds no request, and
-// neither it nor pi.ini is written when it already holds what would be written. Raises
-// db::Error when a file cannot be written; the existing pi.mdb is then left as it was.
-ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QString& carpeta,
-                                                 const QString& clave);
+// pi.ini holding `clave` and the empty VPIFLAG.TXT the migration expects. The folder is taken
+// as a copy of the program takes it (CarpetaTomada) before anything in it is looked at, and held
+// to the end: a folder a copy holds is left alone, for its connection would stay on a file no
+// longer there, and a copy started meanwhile waits for the installation. An existing pi.mdb is
+// replaced only when it opens with the key and holds no request, and neither it nor pi.ini is
+// written when it already holds what would be written. `motivo` gets why for ConservadaDudosa.
+// `conCarpetaTomada` runs with the folder held, after the checks and before pi.mdb is replaced
+// (for tests). Raises db::Error when a file cannot be written or the folder cannot be taken; the
+// existing pi.mdb is then left as it was.
+ResultadoInstalacion instalarBaseDatosPorDefecto(
+    const QString& origen, const QString& carpeta, const QString& clave, QString* motivo = nullptr,
+    const std::function<void()>& conCarpetaTomada = {});
 
 }  // namespace pi

@@ -1,6 +1,7 @@
 // A second start reaches the running copy on every file system and from another pid namespace,
 // never spins, and no other account locks the user out or splits the installation.
 #include "app/BaseDatos.h"
+#include "app/BaseDatosPorDefecto.h"
 #include "app/Globales.h"
 #include "app/ui/frmPrincipalSolicitud.h"
 #include "platform/core/Contexto.h"
@@ -144,7 +145,17 @@ TEST(GuardiaHija, Arranca) {
     QElapsedTimer reloj;
     reloj.start();
     InstanciaUnica guardia;
-    const Estado estado = guardia.ocupar();
+    const bool guardar = qEnvironmentVariableIsSet("PI_GUARDIA_GUARDAR");
+    // The database is opened once the start goes on, as the program does.
+    const auto abrir = [&](Estado estado) {
+        if (estado == Estado::Primera && guardar && !gBaseDatos) AbreBD();
+        return estado;
+    };
+    if (qEnvironmentVariableIsSet("PI_GUARDIA_UN_INTENTO")) {
+        std::printf("primero=%d\n", int(abrir(guardia.ocupar(0))));
+        std::fflush(stdout);
+    }
+    const Estado estado = abrir(guardia.ocupar());
     const qint64 ms = reloj.elapsed();
     ::getrusage(RUSAGE_SELF, &despues);
     std::printf("estado=%d ms=%lld procesador=%lld\n", int(estado), ms,
@@ -153,6 +164,18 @@ TEST(GuardiaHija, Arranca) {
     if (estado == Estado::Primera && !control.isEmpty()) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return QFile::exists(QDir(control).filePath(QStringLiteral("fin"))); }, 60000));
+    }
+    if (gBaseDatos) {
+        QString guardado = QStringLiteral("si");
+        try {
+            gBaseDatos->execute(
+                QStringLiteral("INSERT INTO PROVINCIAS VALUES (99, 'Tecleada', 'N')"));
+        } catch (const db::Error& e) {
+            guardado = e.descripcion();
+        }
+        std::printf("guardado=%s\n", qPrintable(guardado));
+        std::fflush(stdout);
+        CerrarBaseDatos();
     }
     fijarCarpetaPrograma(QString());
 }
@@ -296,6 +319,44 @@ TEST_F(TresCuentas, TheRunningCopysWatchGoesOnWhileItsMessageWaits) {
     EXPECT_EQ(test::titularVisto(bloqueo), ::getpid());
 }
 
+// The build installs a new default database while the user starts the program: the start
+// comes between the installation's checks and its rename. It is kept out while the folder is
+// held, then goes on with the new pi.mdb, and what it stores stays in the file the folder has.
+TEST(InstalacionYArranque, AStartDuringTheInstallationWaitsAndStoresInTheNewDatabase) {
+    test::CarpetaTemporal carpeta;
+    QTemporaryDir control;
+    // Nothing typed yet makes a request: the database is one a build replaces.
+    carpeta.abrir()->execute(QStringLiteral("INSERT INTO PROVINCIAS VALUES (1, 'Vieja', 'N')"));
+    std::unique_ptr<test::GuardiaEnHijo> arranque;
+    QString primero;
+    const auto enMedio = [&] {
+        arranque = std::make_unique<test::GuardiaEnHijo>(
+            carpeta.ruta(), test::GuardiaEnHijo::Opciones{
+                                .control = control.path(), .unIntento = true, .guardar = true});
+        primero = arranque->dicho(QStringLiteral("primero"));
+    };
+    ASSERT_EQ(instalarBaseDatosPorDefecto(QStringLiteral(PI_DEFAULT_DB), carpeta.ruta(),
+                                          test::CarpetaTemporal::clave(), nullptr, enMedio),
+              ResultadoInstalacion::Instalada);
+    ASSERT_TRUE(arranque);
+    EXPECT_EQ(primero, QString::number(int(Estado::SinRespuesta))) << arranque->salida();
+    ASSERT_TRUE(arranque->decidir()) << arranque->salida();
+    EXPECT_EQ(arranque->estado(), int(Estado::Primera)) << arranque->salida();
+    arranque->fin();
+    EXPECT_EQ(arranque->dicho(QStringLiteral("guardado")), QStringLiteral("si"))
+        << arranque->salida();
+    arranque.reset();
+    auto conn = carpeta.abrir();
+    const auto cuantas = [&](const char* nombre) {
+        return conn
+            ->scalar(QStringLiteral("SELECT count(*) FROM PROVINCIAS WHERE D_PROVINCIA = ?1"),
+                     {QString::fromLatin1(nombre)})
+            .toInt();
+    };
+    EXPECT_EQ(cuantas("Vieja"), 0) << "the old database is still in place";
+    EXPECT_EQ(cuantas("Tecleada"), 1) << "what the start stored is not in pi.mdb";
+}
+
 // A lock file left readable and writable by all (its folder was 0777) once the folder is made
 // the user's alone: another account that opened it and holds a write lock on it, a process's
 // or an OFD lock, keeps the user out no more. The user's start puts a file of its own, of the
@@ -405,7 +466,8 @@ TEST_F(ArranqueGuardia, SomethingAnotherAccountPutAtTheLockFilesNameKeepsNoStart
     ASSERT_TRUE(chmodRuta(nota, 0640));
     const QByteArray ruta = QFile::encodeName(bloqueo);
     const std::pair<const char*, std::function<bool()>> casos[] = {
-        {"a link", [&] { return ::symlink(QFile::encodeName(nota).constData(), ruta.constData()) == 0; }},
+        {"a link",
+         [&] { return ::symlink(QFile::encodeName(nota).constData(), ruta.constData()) == 0; }},
         {"a pipe", [&] { return ::mkfifo(ruta.constData(), 0666) == 0; }},
         {"a socket", [&] { return ::mknod(ruta.constData(), S_IFSOCK | 0666, 0) == 0; }},
     };

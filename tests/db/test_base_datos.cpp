@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -554,9 +556,12 @@ TEST_F(Instalacion, APiIniThatIsALinkIsRefusedAndNothingIsWritten) {
                                        .arg(ini)))
             << dicho.toStdString();
         EXPECT_TRUE(QFileInfo(ini).isSymLink());
+        // The installation took the folder first, with the lock file a copy takes it with.
         EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                           QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("pi.ini")});
+                  c.instalar
+                      ? QStringList({QStringLiteral("pi.enmarcha"), QStringLiteral("pi.ini")})
+                      : QStringList{QStringLiteral("pi.ini")});
         if (c.destinoExiste) {
             EXPECT_EQ(test::leerFichero(otro), suyo);
             struct stat datos {};
@@ -654,6 +659,76 @@ TEST_F(Instalacion, AFolderACopyOfTheProgramHoldsIsLeftAloneAndItsConnectionStil
     }
 }
 
+// Whatever stands at the lock file's name that is no plain file of the user's alone may hide a
+// copy of the program: the build leaves the folder as it is and says why, opens nothing through
+// a link and makes nothing where one points.
+TEST_F(Instalacion, ALockFileThatIsNoPlainFileOfTheUsersLeavesTheFolderAlone) {
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta);
+    const QString fuera = dir.filePath(QStringLiteral("fuera"));
+    const struct Caso {
+        const char* nombre;
+        std::function<bool()> poner;
+        const char* motivo;
+        bool otraCuenta = false;
+    } casos[] = {
+        {"a link to no file", [&] { return QFile::link(fuera, bloqueo); },
+         "es un enlace, no un fichero"},
+        {"a link to a file of the user's",
+         [&] { return test::escribirFichero(fuera, "suyo") && QFile::link(fuera, bloqueo); },
+         "es un enlace, no un fichero"},
+        {"a folder", [&] { return QDir().mkdir(bloqueo); }, "no es un fichero"},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(bloqueo).constData(), 0600) == 0; },
+         "no es un fichero"},
+        {"a second name of a file of the user's",
+         [&] {
+             return test::escribirFichero(fuera, {}) &&
+                    ::link(QFile::encodeName(fuera).constData(),
+                           QFile::encodeName(bloqueo).constData()) == 0;
+         },
+         "tiene otro nombre además de este"},
+        {"another account's file",
+         [&] {
+             return test::escribirFichero(bloqueo, {}) &&
+                    ::chown(QFile::encodeName(bloqueo).constData(), 65534, 65534) == 0;
+         },
+         "es de otra cuenta", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.otraCuenta && ::geteuid() != 0) {
+            std::printf("[ SKIPPED  ] %s: another account needs the superuser\n", c.nombre);
+            continue;
+        }
+        QDir(carpeta).removeRecursively();
+        QFile::remove(fuera);
+        ASSERT_EQ(instalar(), ResultadoInstalacion::Instalada);
+        // Nothing typed makes a request: a build with the folder free would replace it.
+        db::Connection::open(piMdb, clave)
+            ->execute(QStringLiteral("INSERT INTO PROVINCIAS VALUES (1, 'Tecleada', 'N')"));
+        QFile::remove(bloqueo);
+        ASSERT_TRUE(c.poner());
+        const QString ini = QDir(carpeta).filePath(QStringLiteral("pi.ini"));
+        const Sello antes = sello(piMdb), iniAntes = sello(ini), bloqueoAntes = sello(bloqueo);
+        const QByteArray bytes = huella(piMdb);
+        const bool fueraExiste = QFileInfo::exists(fuera);
+        const QByteArray fueraBytes = test::leerFichero(fuera);
+
+        QString dicho;
+        ASSERT_EQ(
+            piMkdb({QStringLiteral("instalar"), QStringLiteral(PI_DEFAULT_DB), carpeta}, dicho), 0)
+            << dicho.toStdString();
+        EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: no se puede saber si el programa está abierto "
+                                        "en %1 (%2: %3); la carpeta se deja como está\n")
+                             .arg(carpeta, bloqueo, QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(sello(piMdb), antes);
+        EXPECT_EQ(huella(piMdb), bytes);
+        EXPECT_EQ(sello(ini), iniAntes);
+        EXPECT_EQ(sello(bloqueo), bloqueoAntes);
+        EXPECT_EQ(QFileInfo::exists(fuera), fueraExiste);
+        EXPECT_EQ(test::leerFichero(fuera), fueraBytes);
+    }
+}
+
 // The build runs "pi_mkdb clave" and "pi_mkdb instalar" every time: with nothing changed, the
 // second round writes no file of the folder, not even its date.
 TEST_F(Instalacion, ABuildWithNothingChangedWritesNothingInTheFolder) {
@@ -670,7 +745,8 @@ TEST_F(Instalacion, ABuildWithNothingChangedWritesNothingInTheFolder) {
     };
     compilar();
     const QStringList nombres = entradas(carpeta);
-    ASSERT_EQ(nombres, (QStringList{"pi.ini", "pi.mdb", "VPIFLAG.TXT"}));
+    // The lock file the installation held stays, as a copy of the program leaves it.
+    ASSERT_EQ(nombres, (QStringList{"pi.enmarcha", "pi.ini", "pi.mdb", "VPIFLAG.TXT"}));
     QList<Sello> antes;
     for (const QString& n : nombres) antes << sello(QDir(carpeta).filePath(n));
     const Sello carpetaAntes = sello(carpeta);
@@ -810,18 +886,26 @@ TEST_P(PiIniDiscoLleno, PiIniGetsTheKeyOrStaysByteForByte) {
         EXPECT_EQ(r, 0) << dicho.toStdString();
     }
     if (r != 0) {
-        EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: BaseDatosPorDefecto: ") + textoSinEspacio(ini) +
-                             QLatin1Char('\n'));
+        // The installation takes the folder first, with the lock file a copy takes it with: the
+        // first name it needs.
+        const bool sinBloqueo = caso.instalar && caso.nombres > 0;
+        const QString sinSitio = sinBloqueo ? disco.fichero(QStringLiteral("pi.enmarcha")) : ini;
+        EXPECT_EQ(dicho, QStringLiteral("pi_mkdb: BaseDatosPorDefecto: ") +
+                             textoSinEspacio(sinSitio) + QLatin1Char('\n'));
         EXPECT_EQ(test::leerFichero(ini), antes);
-        EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("pi.ini")});
+        const QStringList quedan = caso.instalar && !sinBloqueo
+                                       ? QStringList{"pi.enmarcha", "pi.ini"}
+                                       : QStringList{"pi.ini"};
+        EXPECT_EQ(entradas(carpeta), quedan);
         // A name taken is not given back.
         if (caso.nombres > 0) return;
         disco.vaciar();
         ASSERT_EQ(piMkdb(argumentos, dicho), 0) << dicho.toStdString();
     }
     EXPECT_EQ(dicho, QString());
-    EXPECT_EQ(entradas(carpeta), (caso.instalar ? QStringList{"pi.ini", "pi.mdb", "VPIFLAG.TXT"}
-                                                : QStringList{"pi.ini"}));
+    EXPECT_EQ(entradas(carpeta),
+              (caso.instalar ? QStringList{"pi.enmarcha", "pi.ini", "pi.mdb", "VPIFLAG.TXT"}
+                             : QStringList{"pi.ini"}));
     const QString escrita = claveJuntoASecciones(carpeta);
     if (caso.instalar) {
         EXPECT_EQ(escrita, clave);
@@ -839,7 +923,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClaveDiscoLleno{"room enough", false, 256 << 10, 0, ClaveDiscoLleno::Cabe},
                       // The disk's root, the program folder and pi.ini.
                       ClaveDiscoLleno{"no name left", false, -1, 3, ClaveDiscoLleno::Falla},
-                      ClaveDiscoLleno{"installation, no room", true, 0, 0, ClaveDiscoLleno::Falla}),
+                      ClaveDiscoLleno{"installation, no room", true, 0, 0, ClaveDiscoLleno::Falla},
+                      ClaveDiscoLleno{"installation, no name left", true, -1, 3,
+                                      ClaveDiscoLleno::Falla}),
     [](const ::testing::TestParamInfo<ClaveDiscoLleno>& i) {
         return QString::fromLatin1(i.param.caso)
             .replace(QLatin1Char(' '), QLatin1Char('_'))

@@ -77,10 +77,10 @@ class BloqueoEnHijo {
         std::function<void()> cuenta = {};  // as another account (comoOtraCuenta, comoCuenta)
         int orden = F_SETLK;                // F_OFD_SETLK for an OFD lock
         short tipo = F_WRLCK;
-        off_t desde = 0, largo = 0;         // the bytes locked; by default the whole file
-        bool enMarcha = true;     // writes the file's first byte, as a copy that has gone on
-        bool reemplazar = false;  // a new file, made beside it, takes the name once locked
-        mode_t modo = 0600;       // of the file it makes
+        off_t desde = 0, largo = 0;  // the bytes locked; by default the whole file
+        bool enMarcha = true;        // writes the file's first byte, as a copy that has gone on
+        bool reemplazar = false;     // a new file, made beside it, takes the name once locked
+        mode_t modo = 0600;          // of the file it makes
     };
     BloqueoEnHijo(const QString& ruta, Forma forma) {
         const QByteArray nombre = QFile::encodeName(ruta);
@@ -170,6 +170,9 @@ class GuardiaEnHijo {
         QStringList antes = {};               // a command it runs under (unshare ...)
         bool borrar = false;                  // deletes the lock file just before
         QString control = {};                 // a folder the child may write
+        bool unIntento = false;               // first says what one try alone decides ("primero=N")
+        bool guardar = false;  // going on, opens pi.mdb as the program does; at fin() it
+                               // stores a row ("guardado=si", or why not)
     };
     GuardiaEnHijo(const QString& carpeta, const Opciones& opciones) : control_(opciones.control) {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -177,6 +180,10 @@ class GuardiaEnHijo {
         if (opciones.borrar)
             entorno.insert(QStringLiteral("PI_GUARDIA_BORRAR"), QStringLiteral("1"));
         if (!control_.isEmpty()) entorno.insert(QStringLiteral("PI_GUARDIA_CONTROL"), control_);
+        if (opciones.unIntento)
+            entorno.insert(QStringLiteral("PI_GUARDIA_UN_INTENTO"), QStringLiteral("1"));
+        if (opciones.guardar)
+            entorno.insert(QStringLiteral("PI_GUARDIA_GUARDAR"), QStringLiteral("1"));
         proceso_.setProcessEnvironment(entorno);
         proceso_.setProcessChannelMode(QProcess::MergedChannels);
         if (opciones.enElHijo) proceso_.setChildProcessModifier(opciones.enElHijo);
@@ -202,6 +209,22 @@ class GuardiaEnHijo {
             plazoMs);
         salida_ += proceso_.readAll();
         return hecho && leer();
+    }
+    // What the child said after "nombre=" on a line of its own, once it has; "" when it has
+    // not within `plazoMs`.
+    QString dicho(const QString& nombre, int plazoMs = 20000) {
+        const QRegularExpression linea(
+            QStringLiteral("^") + QRegularExpression::escape(nombre) + QStringLiteral("=(.*)$"),
+            QRegularExpression::MultilineOption);
+        const auto hallado = [&] {
+            salida_ += proceso_.readAll();
+            return linea.match(QString::fromUtf8(salida_)).hasMatch() ||
+                   proceso_.state() == QProcess::NotRunning;
+        };
+        if (!QTest::qWaitFor(hallado, plazoMs)) return {};
+        salida_ += proceso_.readAll();
+        const QRegularExpressionMatch m = linea.match(QString::fromUtf8(salida_));
+        return m.hasMatch() ? m.captured(1) : QString();
     }
     int estado() const { return estado_; }
     qint64 ms() const { return ms_; }

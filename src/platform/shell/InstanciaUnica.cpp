@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -291,15 +290,6 @@ bool nombraAlBloqueado(int carpeta, int fd) {
            ::fstat(fd, &abierto) == 0 && mismoFichero(nombre, abierto);
 }
 
-// A copy's lock: a process's write lock on the whole file (never an OFD lock), so that whoever
-// meets it learns which process holds it.
-bool bloquearEscritura(int fd) {
-    struct flock marca {};
-    marca.l_type = F_WRLCK;
-    marca.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_SETLK, &marca) == 0;
-}
-
 // The user a process acts as on files, from its status. False when its status cannot be read.
 bool usuarioDe(pid_t pid, uid_t* usuario) {
     QFile estado(QStringLiteral("/proc/%1/status").arg(pid));
@@ -541,26 +531,14 @@ bool InstanciaUnica::confirmar() {
 // who may write the folder can put it there); `enMarcha` for a running copy's, locked and marked
 // first and kept open in `fd`. False with errno when it cannot be had.
 bool InstanciaUnica::reemplazarBloqueo(bool enMarcha, int* fd) {
-    const QByteArray nuevo = QByteArray(kNombreBloqueo) + '.' +
-                             QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
-                             ".tmp";
-    const int f = ::openat(carpeta_, nuevo.constData(),
-                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    const int f =
+        ponerBloqueoNuevo(carpeta_, datosCarpeta_, enMarcha, enMarcha ? &kAlFrente : nullptr);
     if (f < 0) return false;
-    darModoDeSuCarpeta(f, datosCarpeta_);
-    if ((!enMarcha || (bloquearEscritura(f) && ::pwrite(f, &kAlFrente, 1, 0) == 1)) &&
-        ::renameat(carpeta_, nuevo.constData(), carpeta_, kNombreBloqueo) == 0) {
-        if (fd)
-            *fd = f;
-        else
-            ::close(f);
-        return true;
-    }
-    const int numero = errno;
-    ::unlinkat(carpeta_, nuevo.constData(), 0);
-    ::close(f);
-    errno = numero;
-    return false;
+    if (fd)
+        *fd = f;
+    else
+        ::close(f);
+    return true;
 }
 
 void InstanciaUnica::soltar() {
