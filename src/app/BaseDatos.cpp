@@ -5,6 +5,7 @@
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
+#include "app/cMigracion.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Ficheros.h"
 #include "platform/core/Interaccion.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdlib>
 #include <system_error>
@@ -180,16 +182,27 @@ void AbreBD() {
 
 QString ProtegerBaseDatos() {
     const QString ruta = sRutaBaseDatos();
+    const QString nombreCarpeta = QFileInfo(ruta).absolutePath();
     struct stat carpeta {};
-    if (::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) != 0 ||
-        carpeta.st_uid != ::geteuid())
-        return {};
+    if (::stat(QFile::encodeName(nombreCarpeta).constData(), &carpeta) != 0) return {};
+    // In a folder another account owns the files are its installation's, shared as it set
+    // them; a sticky folder shares none, and there only the user's own can be replaced.
+    const OtrosEscritores otros = otrosEscritores(carpeta);
+    if (otros.dueno && !otros.fija) return {};
     QStringList ficheros = db::ficherosDelMotor(ruta);
     ficheros.prepend(ruta);
+    // The previous databases the migration kept hold the same requests.
+    static const QRegularExpression kConservada(
+        QStringLiteral("^%1\\d+(_\\d+)?\\.MDB$").arg(QString::fromLatin1(kPrefijoBaseAnterior)),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(nombreCarpeta);
+    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (kConservada.match(nombre).hasMatch()) ficheros << dir.filePath(nombre);
     for (const QString& fichero : ficheros) {
         struct stat datos {};
         if (::lstat(QFile::encodeName(fichero).constData(), &datos) != 0 ||
-            !S_ISREG(datos.st_mode) || !compartidoASustituir(datos, carpeta))
+            !S_ISREG(datos.st_mode) || !compartidoASustituir(datos, carpeta) ||
+            (otros.fija && datos.st_uid != ::geteuid()))
             continue;
         QString motivo;
         if (!renovarFichero(fichero, &motivo))

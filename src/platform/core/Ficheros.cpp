@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,7 +15,6 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace pi {
 
@@ -77,21 +75,12 @@ bool fallar(QString* motivo, const QString& texto) {
     return false;
 }
 
-bool enGrupo(gid_t grupo) {
-    if (grupo == ::getegid()) return true;
-    std::vector<gid_t> grupos(size_t(std::max(::getgroups(0, nullptr), 0)));
-    grupos.resize(size_t(std::max(::getgroups(int(grupos.size()), grupos.data()), 0)));
-    return std::find(grupos.begin(), grupos.end(), grupo) != grupos.end();
-}
-
 // Whether the user may write what `datos` describe at `ruta` (and, `carpeta`, add names to it):
-// the mode bits of the class the user falls in must grant it, for root too, and so must the
-// system (a read-only disk, an immutable file).
+// its owner's own write bit must be on, a protection that holds for root too; beyond that the
+// system decides for the user's effective account, whatever grants it.
 bool escribiblePorUsuario(const QByteArray& ruta, const struct stat& datos, bool carpeta) {
-    const mode_t bits = carpeta ? S_IWUSR | S_IXUSR : S_IWUSR;
-    const int clase = datos.st_uid == ::geteuid() ? 0 : enGrupo(datos.st_gid) ? 3 : 6;
-    return (datos.st_mode & (bits >> clase)) == (bits >> clase) &&
-           ::access(ruta.constData(), carpeta ? W_OK | X_OK : W_OK) == 0;
+    return (datos.st_mode & S_IWUSR) &&
+           ::faccessat(AT_FDCWD, ruta.constData(), carpeta ? W_OK | X_OK : W_OK, AT_EACCESS) == 0;
 }
 
 // A copy's file beside its destination, removed unless it took the destination's name. It
@@ -124,8 +113,30 @@ class CopiaEnCurso : public QFile {
 
 // The mode of a file its folder's writers share: see masAbiertoQueSuCarpeta.
 mode_t modoCompartido(const struct stat& carpeta) {
-    return S_IRUSR | S_IWUSR | ((carpeta.st_mode & S_IWGRP) ? S_IRGRP | S_IWGRP : 0) |
-           ((carpeta.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
+    const OtrosEscritores otros = otrosEscritores(carpeta);
+    if (otros.fija) return S_IRUSR | S_IWUSR;
+    return S_IRUSR | S_IWUSR | (otros.grupo ? S_IRGRP | S_IWGRP : 0) |
+           (otros.todos ? S_IROTH | S_IWOTH : 0);
+}
+
+// The bits of that mode that `fichero` may have: its group's only when it has the folder's
+// group, unless all may.
+mode_t modoPermitido(const struct stat& fichero, const struct stat& carpeta) {
+    mode_t permitido = modoCompartido(carpeta);
+    if (!(permitido & S_IWOTH) && fichero.st_gid != carpeta.st_gid) permitido &= ~mode_t(S_IRWXG);
+    return permitido;
+}
+
+// Opened for writing, a file of the program folder: the user's own, narrowed to its folder's
+// mode. "" or why it is refused.
+QString ajustarAbiertoParaEscribir(int fd, const struct stat& datos, const QString& ruta) {
+    if (datos.st_nlink > 1) return kEnlaceDuro;
+    if (datos.st_uid != ::geteuid())
+        return QStringLiteral("es de otra cuenta del equipo, y el programa no lo escribe");
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) == 0)
+        estrecharASuCarpeta(fd, datos, carpeta);
+    return {};
 }
 
 // Copies origen whole into a work file beside destino, which then takes destino's name.
@@ -220,10 +231,21 @@ bool renovarFichero(const QString& ruta, QString* motivo) {
     return copiarAlLado(ruta, ruta, true, motivo);
 }
 
+OtrosEscritores otrosEscritores(const struct stat& carpeta) {
+    const mode_t modo = carpeta.st_mode;
+    return {.dueno = carpeta.st_uid != ::geteuid(),
+            .grupo = (modo & S_IWGRP) != 0,
+            .todos = (modo & S_IWOTH) != 0,
+            .fija = (modo & S_ISVTX) != 0};
+}
+
 bool masAbiertoQueSuCarpeta(const struct stat& fichero, const struct stat& carpeta) {
-    mode_t permitido = modoCompartido(carpeta);
-    if (!(permitido & S_IWOTH) && fichero.st_gid != carpeta.st_gid) permitido &= ~mode_t(S_IRWXG);
-    return (fichero.st_mode & 0777 & ~permitido) != 0;
+    return (fichero.st_mode & 0777 & ~modoPermitido(fichero, carpeta)) != 0;
+}
+
+void estrecharASuCarpeta(int fd, const struct stat& fichero, const struct stat& carpeta) {
+    if (masAbiertoQueSuCarpeta(fichero, carpeta))
+        ::fchmod(fd, fichero.st_mode & 0777 & modoPermitido(fichero, carpeta));
 }
 
 bool compartidoASustituir(const struct stat& fichero, const struct stat& carpeta) {
@@ -232,8 +254,7 @@ bool compartidoASustituir(const struct stat& fichero, const struct stat& carpeta
 
 void darModoDeSuCarpeta(int fd, const struct stat& carpeta) {
     mode_t modo = modoCompartido(carpeta);
-    if ((carpeta.st_mode & S_IWGRP) && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0 &&
-        !(modo & S_IWOTH))
+    if ((modo & S_IWGRP) && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0 && !(modo & S_IWOTH))
         modo &= ~mode_t(S_IRWXG);
     ::fchmod(fd, modo);
 }
@@ -276,34 +297,51 @@ bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo) {
 
 int abrirSinEnlace(const QString& ruta, int banderas, QString* motivo, bool* otraCosa) {
     if (otraCosa) *otraCosa = false;
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const bool escritura = (banderas & O_ACCMODE) != O_RDONLY;
     // Non-blocking: a pipe with nobody at its other end would hold the open for ever. Emptied
     // only once it is seen to be a file of one name.
-    const int fd =
-        ::open(QFile::encodeName(ruta).constData(),
-               (banderas & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int apertura =
+        (banderas & ~(O_TRUNC | O_CREAT | O_EXCL)) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // One made here is known as such: only it takes the folder's mode whole.
+    int fd = -1;
+    bool nuevo = false;
+    for (int intento = 0; intento < 3 && fd < 0; ++intento) {
+        if (banderas & O_CREAT) {
+            fd = ::open(nombre.constData(), apertura | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+            nuevo = fd >= 0;
+            if (fd >= 0 || errno != EEXIST) break;
+        }
+        fd = ::open(nombre.constData(), apertura);
+        // Gone between the two: made again.
+        if (fd >= 0 || errno != ENOENT || !(banderas & O_CREAT)) break;
+    }
     int numero = fd < 0 ? errno : 0;
+    QString rechazo;
     struct stat datos {};
     if (fd >= 0) {
         if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode))
             numero = ENXIO;
-        else if ((banderas & O_ACCMODE) != O_RDONLY && datos.st_nlink > 1)
-            numero = EMLINK;
-        else if ((banderas & O_TRUNC) && ::ftruncate(fd, 0) != 0)
+        else if (nuevo)
+            darModoDeSuCarpeta(fd, ruta);
+        else if (escritura)
+            rechazo = ajustarAbiertoParaEscribir(fd, datos, ruta);
+        if (numero == 0 && rechazo.isEmpty() && (banderas & O_TRUNC) && ::ftruncate(fd, 0) != 0)
             numero = errno;
-        if (numero != 0) ::close(fd);
+        if (numero != 0 || !rechazo.isEmpty()) ::close(fd);
     }
-    if (numero == 0) {
+    if (numero == 0 && rechazo.isEmpty()) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return fd;
     }
-    // ELOOP: the name is a link; ENXIO: a pipe nobody reads, a socket or a device; EMLINK:
-    // another name of the same file.
-    const bool otra = numero == ELOOP || numero == ENXIO || numero == EMLINK;
+    // ELOOP: the name is a link; ENXIO: a pipe nobody reads, a socket or a device; a rechazo:
+    // another name of the same file, or another account's.
+    const bool otra = numero == ELOOP || numero == ENXIO || !rechazo.isEmpty();
     if (otraCosa) *otraCosa = otra;
     if (motivo)
-        *motivo = numero == ELOOP
+        *motivo = !rechazo.isEmpty() ? rechazo
+                  : numero == ELOOP
                       ? QStringLiteral("es un enlace a otro fichero, y el programa no lo sigue")
-                  : numero == EMLINK ? kEnlaceDuro
                   : otra ? QStringLiteral("no es un fichero, y el programa no lo abre")
                          : motivoSistema(numero, ruta);
     return -1;

@@ -51,24 +51,46 @@ bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo);
 // for a new name.
 bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo);
 
-// Opens `ruta` with `banderas` (O_WRONLY | O_APPEND | O_CREAT, O_WRONLY | O_TRUNC...; a file
-// made gets 0666 less the umask) never through a link, and only when it is a file: a link, a
-// pipe, a device or a socket in its place is left as it is and never waited on. Opened for
-// writing, a file that has another name too (a hard link) is refused before anything is
+// Opens `ruta` with `banderas` (O_WRONLY | O_APPEND | O_CREAT, O_WRONLY | O_TRUNC...) never
+// through a link, and only when it is a file: a link, a pipe, a device or a socket in its place
+// is left as it is and never waited on. Opened for writing, it is a file of the program folder
+// (Errores.log, VPIFLAG.TXT): one it makes has its folder's mode (darModoDeSuCarpeta) from its
+// first byte whatever the umask, one of the user's that lets in more is narrowed to it, and one
+// that has another name too (a hard link) or is another account's is refused before anything is
 // written or emptied. The descriptor (closed on exec), or -1 with `motivo` in the user's words;
 // `otraCosa`, when given, says whether the refusal is for what stands at the name.
 int abrirSinEnlace(const QString& ruta, int banderas, QString* motivo, bool* otraCosa = nullptr);
 
+// Who besides the user may write a folder, that is put names into it and take them away: its
+// owner when that is another account (the folder's mode is the owner's to change), the members
+// of its group when the group may write it, every account when all may. The one answer the
+// single-copy guard, the mode of the files shared there and the renewal of the database at
+// start take.
+struct OtrosEscritores {
+    bool dueno = false;  // another account owns the folder
+    bool grupo = false;  // its group may write it
+    bool todos = false;  // every account may write it
+    // Sticky (01000): each may take away only the names it put there, so no file of the
+    // user's there is shared with anyone.
+    bool fija = false;
+    bool alguno() const { return dueno || grupo || todos; }
+};
+OtrosEscritores otrosEscritores(const struct stat& carpeta);
+
 // The files that whoever may write a folder shares there (the single-copy lock file, the
-// database, its journal and the copies made of it) open to those accounts and to nobody else:
-// read and write for the owner, for the folder's group only when that group may write the
-// folder, for all only when all may; whatever the umask. Whether `fichero` lets in anyone more
-// (its group's bits count only when it has the folder's group).
+// database, its journal and the copies made of it, the error log and the migration's flag) open
+// to those accounts and to nobody else: read and write for the owner, for the folder's group
+// only when that group may write the folder, for all only when all may, for the owner alone in
+// a sticky folder; whatever the umask. Whether `fichero` lets in anyone more (its group's bits
+// count only when it has the folder's group).
 bool masAbiertoQueSuCarpeta(const struct stat& fichero, const struct stat& carpeta);
 // Whether such a file must give its place to a new one before it is used: it lets in more than
 // its folder (a folder made narrower after it was made), or has another name too (a hard link,
 // which writes to it would reach).
 bool compartidoASustituir(const struct stat& fichero, const struct stat& carpeta);
+// Takes from the file open as `fd`, described by `fichero`, the bits that let in more than that
+// mode; it never widens one.
+void estrecharASuCarpeta(int fd, const struct stat& fichero, const struct stat& carpeta);
 // Gives a file just made, open as `fd`, that mode, with the folder's group when the group may
 // write the folder (without the group's bits when the file cannot have it).
 void darModoDeSuCarpeta(int fd, const struct stat& carpeta);
@@ -85,11 +107,11 @@ bool renovarFichero(const QString& ruta, QString* motivo);
 // What keeps a file written in `destino`'s folder from taking its name, in the user's words:
 // the folder gone, no folder, or one the user may not add a name to; a folder, a pipe, a device
 // or a socket at the name (a link there is replaced, never followed); a file there the user may
-// not write. Whether the user may write is read from the mode bits of the class they fall in
-// (owner, group, others), so that a file its owner protected stays protected for root too, whom
-// the system lets write anything; and the system must allow it too (a read-only disk). Asked
-// before anything is written or committed, so that no run gets to a rename that cannot succeed,
-// nor replaces what the user protected.
+// not write. A file or folder whose owner's own write bit is off is protected, a deliberate
+// protection that holds for root too, whom the system lets write anything; otherwise the system
+// decides (its mode bits, an access-control list, a network mount, a read-only disk), and the
+// write itself may still fail. Asked before anything is written or committed, so that no run
+// gets to a rename that cannot succeed, nor replaces what the user protected.
 struct Impedimento {
     bool protegido;  // the file or the folder is write-protected for the user
     QString motivo;
