@@ -6,7 +6,7 @@
 #include "common/DigitoControl.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "export/CodigoControl.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
 #include "platform/text/Ansi.h"
 #include "templates/ErroresCodParcela.h"
 #include "templates/MarcoImportacion.h"

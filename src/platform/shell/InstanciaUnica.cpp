@@ -2,7 +2,8 @@
 
 #include "platform/core/Contexto.h"
 #include "platform/core/CopiaEnMarcha.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/ModosCompartidos.h"
+#include "platform/core/MotivosFichero.h"
 #include "platform/core/FinPorSenal.h"
 
 #include <QCoreApplication>
