@@ -14,7 +14,7 @@
 #include "export/Exportacion.h"
 #include "export/ServiciosAusentes.h"
 #include "export/ParcelasSinFila.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   poppler-utils zbar-tools
-  util-linux btrfs-progs
+  util-linux btrfs-progs acl
 )
 
 missing=()

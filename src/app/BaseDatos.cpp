@@ -5,8 +5,10 @@
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "app/Puntero.h"
+#include "app/cMigracion.h"
 #include "platform/core/Contexto.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
+#include "platform/core/ModosCompartidos.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdlib>
 #include <system_error>
@@ -180,14 +183,25 @@ void AbreBD() {
 
 QString ProtegerBaseDatos() {
     const QString ruta = sRutaBaseDatos();
+    const QString nombreCarpeta = QFileInfo(ruta).absolutePath();
     struct stat carpeta {};
-    if (::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) != 0 ||
-        carpeta.st_uid != ::geteuid())
-        return {};
+    if (::stat(QFile::encodeName(nombreCarpeta).constData(), &carpeta) != 0) return {};
+    // In a folder another account owns the files are its installation's, shared as it set
+    // them; a sticky folder shares none, and there only the user's own can be replaced.
+    const OtrosEscritores otros = otrosEscritores(carpeta);
+    if (otros.dueno && !otros.fija) return {};
     QStringList ficheros = db::ficherosDelMotor(ruta);
     ficheros.prepend(ruta);
-    const auto aSustituir = [&carpeta](const struct stat& datos) {
-        return compartidoASustituir(datos, carpeta);
+    // The previous databases the migration kept hold the same requests.
+    static const QRegularExpression kConservada(
+        QStringLiteral("^%1\\d+(_\\d+)?\\.MDB$").arg(QString::fromLatin1(kPrefijoBaseAnterior)),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(nombreCarpeta);
+    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (kConservada.match(nombre).hasMatch()) ficheros << dir.filePath(nombre);
+    // Decided on the descriptor the copy is read from, never on the name again.
+    const auto aSustituir = [&carpeta, &otros](const struct stat& datos) {
+        return compartidoASustituir(datos, carpeta) && (!otros.fija || datos.st_uid == ::geteuid());
     };
     for (const QString& fichero : ficheros) {
         QString motivo;

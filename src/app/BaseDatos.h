@@ -21,10 +21,11 @@ void AbreBD();
 // holds no key: without the key no database can be opened. Returns the key otherwise.
 QString sExigirClaveBaseDatos();
 // Before anything opens the database, with no other copy at work here: in a folder of the
-// user's, a pi.mdb (or an engine's file beside it) that lets in someone the folder keeps from
-// writing (an earlier build installed it readable by all), or that has another name too, gives
-// its place to a copy of the folder's mode (renovarFichero). A lock another account took on the
-// old file, or a write through its other name, reaches the database no more. "" or why not.
+// user's (or a sticky one), a pi.mdb, an engine's file beside it or a previous database the
+// migration kept ("PI_OLD" + number + ".MDB") that lets in someone the folder keeps from writing
+// (an earlier build installed it readable by all), or that has another name too, gives its place
+// to a copy of the folder's mode (renovarFichero). A lock another account took on the old file,
+// or a write through its other name, reaches the database no more. "" or why not.
 QString ProtegerBaseDatos();
 // Releases gAccesoDatos and closes gBaseDatos; never fails.
 void CerrarBaseDatos();

@@ -3,7 +3,9 @@
 #include "app/ConsultasRecreadas.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/CopiaEnMarcha.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/AperturaSinEnlace.h"
+#include "platform/core/EscrituraEntera.h"
+#include "platform/core/MotivosFichero.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "app/Instantanea.h"
 #include "platform/core/Contexto.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/ImpedimentosNombre.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 

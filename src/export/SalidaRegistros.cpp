@@ -1,7 +1,8 @@
 #include "export/SalidaRegistros.h"
 
 #include "platform/core/Fallo.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
+#include "platform/core/MotivosFichero.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 

@@ -1,7 +1,9 @@
 #include "templates/EscrituraFichero.h"
 
 #include "app/Shell.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
+#include "platform/core/ImpedimentosNombre.h"
+#include "platform/core/MotivosFichero.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"
 

@@ -9,7 +9,7 @@
 #include "export/Disposiciones.h"
 #include "platform/core/Contexto.h"
 #include "platform/core/Fallo.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/MotivosFichero.h"
 #include "platform/core/IndicadorProgreso.h"
 #include "platform/core/NumerosError.h"
 #include "platform/text/Ansi.h"

@@ -416,14 +416,14 @@ TEST_F(Arranque, ALockFileThatCannotBeHadIsExplainedByItsRealCause) {
 }
 
 // The lock file this copy makes may be opened by whoever may write the folder and by nobody
-// else, whatever the umask: an account that only reads the folder cannot lock it. One already
-// there keeps its mode.
+// else, whatever the umask: an account that only reads the folder cannot lock it, nor can
+// another one in a sticky folder. One already there keeps its mode.
 TEST_F(Arranque, TheLockFileOpensOnlyToWhoeverMayWriteTheFolderWhateverTheUmask) {
     const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
     const QByteArray rutaCarpeta = QFile::encodeName(carpeta.ruta());
     const std::pair<mode_t, mode_t> casos[] = {
         {0700, 0600}, {0755, 0600}, {0750, 0600},  {0770, 0660},
-        {0775, 0660}, {0777, 0666}, {01777, 0666},
+        {0775, 0660}, {0777, 0666}, {01777, 0600},
     };
     for (const mode_t mascara : {mode_t(077), mode_t(0)}) {
         for (const auto& [deCarpeta, deFichero] : casos) {

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,8 +177,9 @@ TEST_F(Errores, ALogThatCannotBeWrittenDoesNotStopTheReport) {
 }
 
 // Another account that may write the program folder puts a link to a file of the user's (or
-// another name of one), or a pipe, where Errores.log goes. A report never goes through it and
-// nothing waits on it: the file stays byte for byte, the pipe gets nothing and stays where it is.
+// another name of one), a pipe, or a file of its own open to all, where Errores.log goes. A
+// report never goes through it and nothing waits on it: the file stays byte for byte, the pipe
+// gets nothing and stays where it is.
 // The report is still shown, and the user hears it was not logged and why; a report for the log
 // only tells nobody. Once the name is free again the report is logged.
 TEST_F(Errores, ALogThatIsALinkOrAPipeIsLeftAsItIsAndTheUserIsTold) {
@@ -195,11 +198,12 @@ TEST_F(Errores, ALogThatIsALinkOrAPipeIsLeftAsItIsAndTheUserIsTold) {
     };
     const QString enlace = QStringLiteral("es un enlace a otro fichero, y el programa no lo sigue");
     const QString otraCosa = QStringLiteral("no es un fichero, y el programa no lo abre");
-    const struct {
+    struct Caso {
         const char* nombre;
         std::function<bool()> poner;
         QString motivo;
-    } casos[] = {
+    };
+    std::vector<Caso> casos = {
         {"a link to a private file", [&] { return QFile::link(privado, ruta); }, enlace},
         {"a link to nothing", [&] { return QFile::link(nada, ruta); }, enlace},
         {"another name of a private file",
@@ -208,6 +212,15 @@ TEST_F(Errores, ALogThatIsALinkOrAPipeIsLeftAsItIsAndTheUserIsTold) {
         {"a pipe someone reads", [&] { return tuberia(true); }, otraCosa},
         {"a pipe nobody reads", [&] { return tuberia(false); }, otraCosa},
     };
+    if (::geteuid() == 0)
+        casos.push_back(
+            {"another account's file open to all",
+             [&] {
+                 return test::escribirFichero(ruta, "ajeno\n") &&
+                        ::chown(bytes.constData(), 65534, 65534) == 0 &&
+                        ::chmod(bytes.constData(), 0666) == 0;
+             },
+             QStringLiteral("es de otra cuenta del equipo, y el programa no lo escribe")});
     for (const auto& c : casos) {
         for (const Aviso aviso : {Aviso::Modal, Aviso::SoloRegistro}) {
             SCOPED_TRACE(std::string(c.nombre) + (aviso == Aviso::Modal ? "" : ", log only"));
@@ -237,6 +250,7 @@ TEST_F(Errores, ALogThatIsALinkOrAPipeIsLeftAsItIsAndTheUserIsTold) {
             struct stat despues {};
             ASSERT_EQ(::lstat(bytes.constData(), &despues), 0);
             EXPECT_EQ(despues.st_ino, antes.st_ino) << "what stood there was replaced";
+            EXPECT_EQ(despues.st_size, antes.st_size) << "what stood there was written";
             if (lector >= 0) ::close(lector);
             lector = -1;
             ASSERT_EQ(::unlink(bytes.constData()), 0);

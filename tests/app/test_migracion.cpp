@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -405,23 +408,48 @@ TEST_F(Migracion, AFlagThatIsALinkOrAPipeIsNeitherReadNorEmptied) {
     }
 }
 
-// The flag is another name of a file of the user's: the migration puts the new database in
-// place, but empties neither, and says why.
-TEST_F(Migracion, AFlagWithAnotherNameIsNotEmptied) {
-    QFile::remove(carpeta.rutaBaseDatos());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), fichero("PI_NEW.MDB")));
+// The flag is another name of a file of the user's, or another account's file open to all: the
+// migration puts the new database in place, but empties neither, and says why.
+TEST_F(Migracion, AFlagWithAnotherNameOrOfAnotherAccountIsNotEmptied) {
     QTemporaryDir fuera;
     const QString privado = fuera.filePath(QStringLiteral("privado"));
-    ASSERT_TRUE(test::escribirFichero(privado, "instalado\r\n"));
-    ASSERT_EQ(::link(QFile::encodeName(privado).constData(),
-                     QFile::encodeName(fichero("VPIFLAG.TXT")).constData()),
-              0);
-    guion->esperaMensaje(QStringLiteral(
-        "La base de datos nueva ya está en uso, pero no se ha podido vaciar el fichero "
-        "VPIFLAG.TXT: es un enlace duro a otro fichero, y el programa no lo escribe."));
-    EXPECT_FALSE(migrar());
-    EXPECT_TRUE(QFileInfo::exists(carpeta.rutaBaseDatos()));
-    EXPECT_EQ(leer(privado), QByteArray("instalado\r\n"));
+    const QString indicador = fichero("VPIFLAG.TXT");
+    const QByteArray nombre = QFile::encodeName(indicador);
+    struct Caso {
+        const char* nombre;
+        std::function<bool()> poner;
+        const char* motivo;
+    };
+    std::vector<Caso> casos = {
+        {"another name of a file of the user's",
+         [&] { return ::link(QFile::encodeName(privado).constData(), nombre.constData()) == 0; },
+         "es un enlace duro a otro fichero, y el programa no lo escribe"},
+    };
+    if (::geteuid() == 0)
+        casos.push_back({"another account's file open to all",
+                         [&] {
+                             return test::escribirFichero(indicador, "instalado\r\n") &&
+                                    ::chown(nombre.constData(), 65534, 65534) == 0 &&
+                                    ::chmod(nombre.constData(), 0666) == 0;
+                         },
+                         "es de otra cuenta del equipo, y el programa no lo escribe"});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(carpeta.rutaBaseDatos());
+        QFile::remove(indicador);
+        QFile::remove(fichero("PI_NEW.MDB"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PI_DEFAULT_DB), fichero("PI_NEW.MDB")));
+        ASSERT_TRUE(test::escribirFichero(privado, "instalado\r\n"));
+        ASSERT_TRUE(c.poner());
+        guion->esperaMensaje(QStringLiteral("La base de datos nueva ya está en uso, pero no se ha "
+                                            "podido vaciar el fichero VPIFLAG.TXT: ") +
+                             QString::fromUtf8(c.motivo) + QLatin1Char('.'));
+        EXPECT_FALSE(migrar());
+        guion->verificar();
+        EXPECT_TRUE(QFileInfo::exists(carpeta.rutaBaseDatos()));
+        EXPECT_EQ(leer(privado), QByteArray("instalado\r\n"));
+        EXPECT_EQ(leer(indicador), QByteArray("instalado\r\n"));
+    }
 }
 
 TEST_F(Migracion, AFirstInstallationPutsAWritableCopyOfTheNewDatabaseInPlaceWithoutAsking) {

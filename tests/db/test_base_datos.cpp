@@ -2,7 +2,7 @@
 #include "app/BaseDatosPorDefecto.h"
 #include "app/cClaseDatosDAO.h"
 #include "platform/core/Contexto.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/MotivosFichero.h"
 #include "platform/shell/InstanciaUnica.h"
 #include "support/DiscoPequeno.h"
 #include "support/Guardia.h"

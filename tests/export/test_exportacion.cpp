@@ -6,7 +6,7 @@
 #include "common/DigitoControl.h"
 #include "detail/ui/frmProductoresSinAsignar.h"
 #include "export/CodigoControl.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
 #include "platform/text/Ansi.h"
 #include "templates/ErroresCodParcela.h"
 #include "templates/MarcoImportacion.h"
@@ -15,10 +15,12 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pi::test {
 namespace {
@@ -731,6 +733,96 @@ TEST_F(Exportacion, UnFicheroProtegidoNoSeSustituyeYSeDice) {
         EXPECT_EQ(leer(c.ruta), QByteArray("anterior"));
         EXPECT_EQ(modo(c.ruta), mode_t(0444));
         EXPECT_EQ(contenido(), antes);
+    }
+}
+
+// This process acts on files as another account (uid 65534; its groups stay root's) while it
+// exists.
+class ComoOtraCuenta {
+  public:
+    explicit ComoOtraCuenta(bool cambiar) : cambiado_(cambiar && ::seteuid(65534) == 0) {
+        EXPECT_EQ(cambiado_, cambiar);
+    }
+    ~ComoOtraCuenta() {
+        if (cambiado_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    ComoOtraCuenta(const ComoOtraCuenta&) = delete;
+    ComoOtraCuenta& operator=(const ComoOtraCuenta&) = delete;
+
+  private:
+    bool cambiado_;
+};
+
+// A folder of another account that the user may write only through an access-control list (the
+// user's class of its mode may not) gets the export and a template. What its owner protected
+// stays protected whatever the list grants, for the user and for root: the folder with its
+// owner's write bit off, a file its owner made read-only.
+TEST_F(Exportacion, UnaCarpetaQueSoloUnaListaDeAccesoDejaEscribirRecibeLaExportacionYLaPlantilla) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    const QByteArray carpeta = QFile::encodeName(destino_.path());
+    const QString exportado = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+    const QString plantilla = enDestino(QStringLiteral("Productores.xls"));
+    constexpr uid_t kDueno = 65533, kUsuario = 65534;
+    ASSERT_EQ(::chown(carpeta.constData(), kDueno, kDueno), 0);
+    const struct Caso {
+        const char* caso;
+        mode_t carpeta;
+        mode_t ficheros;  // of the files already at both names; 0: none there
+        bool comoUsuario, escrito;
+    } casos[] = {
+        {"the folder, as the user", 0755, 0, true, true},
+        {"the folder with its owner's write bit off, as the user", 0555, 0, true, false},
+        {"the folder with its owner's write bit off, as root", 0555, 0, false, false},
+        {"read-only files of the user's in the folder, as the user", 0755, 0444, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(::chmod(carpeta.constData(), c.carpeta), 0);
+        // After the mode: a chmod narrows the list's mask.
+        ASSERT_EQ(QProcess::execute(QStringLiteral("setfacl"),
+                                    {QStringLiteral("-m"), QStringLiteral("u:%1:rwx").arg(kUsuario),
+                                     destino_.path()}),
+                  0);
+        for (const QString& ruta : {exportado, plantilla}) {
+            if (!c.ficheros) continue;
+            ASSERT_TRUE(escribirFichero(ruta, "anterior"));
+            const QByteArray nombre = QFile::encodeName(ruta);
+            ASSERT_EQ(::chown(nombre.constData(), kUsuario, kUsuario), 0);
+            ASSERT_EQ(::chmod(nombre.constData(), c.ficheros), 0);
+        }
+        {
+            GuionInstalado guion;
+            if (c.escrito)
+                guion->esperaCarpeta(destino_.path())
+                    .esperaDocumento(QStringLiteral("Productores.xls"));
+            else
+                guion
+                    ->esperaSistema(
+                        QStringLiteral(
+                            "Compruebe que el disco no está protegido contra escritura."),
+                        Respuesta::Cancelar)
+                    .esperaCarpeta(destino_.path());
+            const ComoOtraCuenta cuenta(c.comoUsuario);
+            EXPECT_EQ(
+                GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_),
+                c.escrito);
+            EXPECT_EQ(lDescargarPlantilla(QStringLiteral("PRODUCTORES")),
+                      c.escrito ? kDescargaCorrecta : errores::PermisoDenegado);
+        }
+        if (c.escrito) {
+            EXPECT_EQ(leer(exportado), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+            EXPECT_TRUE(leer(plantilla).startsWith("Plantilla Productores"));
+        } else {
+            const QStringList esperados =
+                c.ficheros ? QStringList{exportado, plantilla} : QStringList{};
+            for (const QString& ruta : esperados) EXPECT_EQ(leer(ruta), QByteArray("anterior"));
+            EXPECT_EQ(ficheros().size(), esperados.size());
+        }
+        ::chmod(carpeta.constData(), 0755);
+        QFile::remove(exportado);
+        QFile::remove(plantilla);
     }
 }
 

@@ -1,6 +1,7 @@
 // The system's reasons reach the user in one wording, whichever part of the program met them.
 #include "platform/core/Contexto.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
+#include "platform/core/MotivosFichero.h"
 #include "platform/shell/InstanciaUnica.h"
 #include "support/Soporte.h"
 

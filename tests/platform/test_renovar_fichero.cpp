@@ -1,5 +1,5 @@
 // A file renewed in its place is the file that was looked at, whatever takes its name meanwhile.
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
 #include "support/Soporte.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "platform/core/Contexto.h"
 
-#include "platform/core/Ficheros.h"
+#include "platform/core/EscrituraEntera.h"
+#include "platform/core/MotivosFichero.h"
 
 #include <QCoreApplication>
 #include <QDir>

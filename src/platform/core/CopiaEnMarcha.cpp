@@ -1,7 +1,8 @@
 #include "platform/core/CopiaEnMarcha.h"
 
 #include "platform/core/Contexto.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/ModosCompartidos.h"
+#include "platform/core/MotivosFichero.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/db/AperturaMotor.h"
 
 #include "platform/core/Contexto.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/MotivosFichero.h"
 
 #include <sqlcipher/sqlite3.h>
 

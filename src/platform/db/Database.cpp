@@ -1,6 +1,6 @@
 #include "platform/db/Database.h"
 
-#include "platform/core/Ficheros.h"
+#include "platform/core/ModosCompartidos.h"
 #include "platform/db/AperturaMotor.h"
 #include "platform/text/Plegado.h"
 

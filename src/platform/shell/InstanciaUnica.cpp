@@ -2,7 +2,8 @@
 
 #include "platform/core/Contexto.h"
 #include "platform/core/CopiaEnMarcha.h"
-#include "platform/core/Ficheros.h"
+#include "platform/core/ModosCompartidos.h"
+#include "platform/core/MotivosFichero.h"
 #include "platform/core/FinPorSenal.h"
 
 #include <QCoreApplication>
@@ -271,12 +272,6 @@ QString motivoBloqueo(const QString& ruta, int numero) {
     return enPalabras(ruta, numero);
 }
 
-// Whether an account other than this user may put names into the folder.
-bool compartidaConOtros(const struct stat& carpeta) {
-    const mode_t modo = carpeta.st_mode;
-    return (modo & (S_IWGRP | S_IWOTH)) || (carpeta.st_uid != ::geteuid() && (modo & S_IWUSR));
-}
-
 bool mismoFichero(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -454,7 +449,7 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
         if (numero == EEXIST) return Dueno::Reintentar;
         // A file this copy may not open is none a copy made here: the folder's mode is kept.
         // Nor is a link or no file that another account put in a folder it may write.
-        const bool ajeno = compartidaConOtros(datosCarpeta_) &&
+        const bool ajeno = otrosEscritores(datosCarpeta_).alguno() &&
                            (numero == ELOOP || numero == ENODEV || numero == ENXIO);
         if (numero == EACCES || numero == EMLINK || ajeno) {
             if (reemplazarBloqueo(false)) return Dueno::Reintentar;
@@ -517,7 +512,7 @@ InstanciaUnica::Dueno InstanciaUnica::clasificar(pid_t pid) const {
 // lock file may have been deleted under a running copy: its watch puts one of its own back
 // within a turn, and this start then finds that copy. Elsewhere the name is this user's alone.
 bool InstanciaUnica::confirmar() {
-    if (!compartidaConOtros(datosCarpeta_) && privada_ >= 0) return true;
+    if (!otrosEscritores(datosCarpeta_).alguno() && privada_ >= 0) return true;
     const QDeadlineTimer fin(kConfirmarMs);
     while (!fin.hasExpired()) {
         if (finPedido()) return false;

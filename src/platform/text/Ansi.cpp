@@ -1,6 +1,8 @@
 #include "platform/text/Ansi.h"
 
-#include "platform/core/Ficheros.h"
+#include "platform/core/AperturaSinEnlace.h"
+#include "platform/core/EscrituraEntera.h"
+#include "platform/core/MotivosFichero.h"
 
 #include <QFile>
 #include <QStringDecoder>
