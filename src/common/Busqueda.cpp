@@ -107,9 +107,15 @@ bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bo
             return true;
         }
 
-        const QString sql = QStringLiteral("SELECT ") + db::identificadorSql(e.columnaDescripcion) +
-                            QStringLiteral(" FROM ") + db::identificadorSql(e.tabla) +
-                            QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+        // The field's own code, when it is compared as text: the table's spelling is read too.
+        const bool codigoTexto = e.columnasClave.size() == controles.size() &&
+                                 (comillas || control.endsWith(QLatin1String("_NC")));
+        QString columnas = db::identificadorSql(e.columnaDescripcion);
+        if (codigoTexto)
+            columnas += QStringLiteral(", ") + db::identificadorSql(e.columnasClave.last());
+        const QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") +
+                            db::identificadorSql(e.tabla) + QStringLiteral(" WHERE ") +
+                            condiciones.join(QStringLiteral(" AND "));
         const Instantanea encontrados = accesoDatosAbierto().LeerLista(sql, valores);
         if (encontrados.numFilas() == 0) {
             sMostrarMensaje(titulo.isEmpty()
@@ -119,6 +125,14 @@ bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bo
             formulario.ponTexto(e.controlDescripcion, QString());
             formulario.darFoco(control);
             return false;
+        }
+        // Before the description: a change of the code empties it. A number is never
+        // respelled.
+        if (codigoTexto && formulario.tecleado(control)) {
+            const QVariant codigo = encontrados.valor(0, 1);
+            if (codigo.typeId() == QMetaType::QString &&
+                codigo.toString() != formulario.texto(control))
+                formulario.ponTexto(control, codigo.toString());
         }
         formulario.ponTexto(e.controlDescripcion, vQuitarNulo(encontrados.valor(0, 0)).toString());
         return true;

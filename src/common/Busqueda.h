@@ -49,6 +49,9 @@ class ControlesFormulario {
     // Whether it is a long-integer edit field.
     virtual bool esEntero(const QString& control) const = 0;
     virtual void darFoco(const QString& control) = 0;
+    // Whether the control's Text is the user's: typed, pasted or dropped since the program last
+    // set it. A stand-in without widgets has nothing typed.
+    virtual bool tecleado(const QString& /*control*/) const { return false; }
 };
 
 // The lookups of the municipalities of the request's header (the holder's and the notification
@@ -62,10 +65,13 @@ QString EtiquetaMunicipioCabecera(const QString& provincia, const QString& descr
 // the description and leaves the focus on the control: false. Typed values are bound, never
 // part of the statement, so any text (an apostrophe included) is only a code that is or is not
 // there; key controls whose name ends in "_NC", or all with `comillas`, compare as text, the
-// others as numbers. A description that names no lookup ("|" after the table missing) gives
-// false without a message. Any failure (a query the database refuses, a control the form
-// lacks, more key columns than key controls) is reported (the form, "CompruebaCodigo " and
-// its active control) and gives false: a check that could not be made never passes.
+// others as numbers. A text code the user typed (tecleado) that is found, the lookup ignoring
+// case and accents, takes the table's own spelling ("ec-01" becomes "EC-01"), so that what is
+// stored, exported and printed is the register's code; a code the program put there (a stored
+// request shown) is left as it is. A description that names no lookup ("|" after the table
+// missing) gives false without a message. Any failure (a query the database refuses, a control
+// the form lacks, more key columns than key controls) is reported (the form, "CompruebaCodigo "
+// and its active control) and gives false: a check that could not be made never passes.
 bool CompruebaCodigo(ControlesFormulario& formulario, const QString& control, bool omitir,
                      bool comillas, const QString& titulo);
 

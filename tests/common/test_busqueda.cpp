@@ -16,6 +16,7 @@ class FormularioPrueba : public ControlesFormulario {
         QString texto;
         QString etiqueta;
         bool entero = false;
+        bool tecleado = false;  // the user's text, not the program's
     };
     std::map<QString, Control> controles;
     QString foco;
@@ -29,6 +30,7 @@ class FormularioPrueba : public ControlesFormulario {
     QString etiqueta(const QString& c) const override { return buscar(c).etiqueta; }
     bool esEntero(const QString& c) const override { return buscar(c).entero; }
     void darFoco(const QString& c) override { foco = c; }
+    bool tecleado(const QString& c) const override { return buscar(c).tecleado; }
 
   private:
     const Control& buscar(const QString& c) const {
@@ -99,6 +101,41 @@ TEST_F(Busqueda, CodigosQueExistenEscribenSuDescripcion) {
     EXPECT_TRUE(comprobar("fpEntCert_NC", QStringLiteral("Entidad de certificación")));
     EXPECT_EQ(texto("fpDesEntCer"), QStringLiteral("Certificadora Uno"));
     EXPECT_TRUE(f.foco.isEmpty());
+}
+
+// A text code typed in another case is found, and the field takes the
+// table's spelling of it; a code the program put there, or a number, is left as it is.
+TEST_F(Busqueda, UnCodigoDeTextoTecleadoTomaLaGrafiaDeSuTabla) {
+    const struct {
+        const char* control;
+        const char* codigo;
+        bool tecleado;
+        bool comillas;
+        const char* queda;
+        const char* campoNombre;
+        const char* nombre;
+    } casos[] = {
+        {"fpEntCert_NC", "ec1", true, false, "EC1", "fpDesEntCer", "Certificadora Uno"},
+        {"fpEntCert_NC", "eC2", true, true, "EC2", "fpDesEntCer", "Agrocontrol"},
+        {"fpEntCert_NC", "EC1", true, true, "EC1", "fpDesEntCer", "Certificadora Uno"},
+        // As a stored request shows it.
+        {"fpEntCert_NC", "ec1", false, true, "ec1", "fpDesEntCer", "Certificadora Uno"},
+        // Numbers, under province 41, even quoted.
+        {"fpCodMun", "12", true, false, "12", "fpMunicipio", "Alcolar"},
+        {"fpCodPrv", "041", true, false, "041", "fpProvincia", "Norvia"},
+        {"fpCodPrv", "029", true, true, "029", "fpProvincia", "Alcenda"},
+    };
+    pon("fpCodPrv", QStringLiteral("41"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.codigo);
+        auto& campo = f.controles[QString::fromUtf8(c.control)];
+        campo.texto = QString::fromUtf8(c.codigo);
+        campo.tecleado = c.tecleado;
+        EXPECT_TRUE(comprobar(c.control, QStringLiteral("Código"), c.comillas));
+        EXPECT_EQ(texto(c.control), QString::fromUtf8(c.queda));
+        EXPECT_EQ(texto(c.campoNombre), QString::fromUtf8(c.nombre));
+    }
+    EXPECT_TRUE(guion->llamadas().empty());
 }
 
 TEST_F(Busqueda, UnCodigoQueNoExisteAunqueLleveApostrofos) {

@@ -2,15 +2,19 @@
 // request type, with the program's own detail editors, printed forms and listings.
 #include "Programa.h"
 
+#include "common/Busqueda.h"
+#include "export/Disposiciones.h"
 #include "export/Exportacion.h"
 #include "platform/core/Contexto.h"
 #include "platform/text/FormatoEs.h"
 #include "platform/widgets/BarraHerramientas.h"
 #include "platform/widgets/CampoFecha.h"
+#include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Estilo.h"
 #include "platform/widgets/Pestanas.h"
 #include "reports/ImpresoOperador.h"
 #include "reports/Pdf.h"
+#include "reports/rptReconocimAPIsUniones.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace pi;
 
@@ -78,6 +83,14 @@ class Inicio : public Programa {
     static void activar(QMainWindow* editor) {
         QApplication::setActiveWindow(editor);
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    }
+    // "Guardar" clicked on the editor's main toolbar, and its success said.
+    void guardar(QMainWindow& editor) {
+        guion->esperaMensaje(u("Los datos se han guardado correctamente."));
+        auto* barra = editor.findChild<BarraHerramientas*>(u("tlbSolicitantes"));
+        QTest::mouseClick(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))),
+                          Qt::LeftButton);
+        guion->verificar();
     }
     // Types into the field as the user does: focus on it, then keys to the focused widget.
     static void teclear(QWidget* campo, const QString& texto, bool desdeElPrincipio = false) {
@@ -663,11 +676,7 @@ TEST_F(Inicio, AProductionRequestsOptionGroupsAreChosenApartAndSaved) {
         ASSERT_EQ(marcada(editor, "OptParcela"), c.criterio != nullptr);
         c.elegir(editor);
 
-        guion->esperaMensaje(u("Los datos se han guardado correctamente."));
-        auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
-        QTest::mouseClick(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))),
-                          Qt::LeftButton);
-        guion->verificar();
+        guardar(*editor);
         EXPECT_FALSE(cambiada(editor));
         EXPECT_EQ(gBaseDatos
                       ->scalar(u("SELECT INSCRIPCION_O_MODIFICACION || C_CRITERIO_CONSTITUCION || "
@@ -713,11 +722,7 @@ TEST_F(Inicio, TheAuditDateIsStoredExactlyWhenItIsShown) {
             teclear(editor->findChild<QLineEdit*>(u("fpNombre")), u("x"));
         }
         tecla(Qt::Key_Tab);
-        guion->esperaMensaje(u("Los datos se han guardado correctamente."));
-        auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
-        QTest::mouseClick(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))),
-                          Qt::LeftButton);
-        guion->verificar();
+        guardar(*editor);
         ASSERT_FALSE(cambiada(editor));
         const QVariant guardada = gBaseDatos->scalar(
             u("SELECT F_AUDITORIA FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), {c.codigo});
@@ -819,10 +824,7 @@ TEST_F(Inicio, APastedTabIsSavedAsABlankAndTheRequestExports) {
     EXPECT_EQ(nombre->text(), u("Almazara del Valle"));
     tecla(Qt::Key_Tab);
 
-    guion->esperaMensaje(u("Los datos se han guardado correctamente."));
-    auto* barra = editor->findChild<BarraHerramientas*>(u("tlbSolicitantes"));
-    QTest::mouseClick(barra->widgetForAction(barra->herramienta(u("ID_Guardar"))), Qt::LeftButton);
-    guion->verificar();
+    guardar(*editor);
     EXPECT_EQ(gBaseDatos->scalar(u("SELECT T_NOMBRE_TIT FROM SOLICITUDES WHERE CI_SOLICITUD = 10")),
               QVariant(u("Almazara del Valle")));
 
@@ -894,4 +896,195 @@ TEST_F(Inicio, EnterOpensTheChosenEditorAndPressesTheFocusedButton) {
     guion->verificar();
     EXPECT_TRUE(inicio_.isVisible());
     EXPECT_EQ(QApplication::activeWindow(), &inicio_);
+}
+
+namespace {
+
+// The request editors as the user opens them: an entry of the start-up form's list, or the
+// production operator's editor ("O").
+const char* const kEditores[] = {"O", "Solicitud de Inscripción de Operador",
+                                 "Solicitud de Reconocimiento de API",
+                                 "Solicitud de Reconocimiento de Uniones de APIs"};
+
+// A header field that looks its text code up in a table: the form gives it a lookup
+// description, and its name says the code is text.
+bool buscaCodigoDeTexto(const CampoTexto& campo) {
+    return campo.objectName().endsWith(QLatin1String("_NC")) &&
+           EtiquetaBusqueda::leer(campo.etiqueta()).tipo == EtiquetaBusqueda::Tipo::Completa;
+}
+
+// What a printed form shows of a looked-up code of the stored request: the operator's ANEXO I
+// the certification body's code and name; the recognition form only the crop's name.
+struct CampoImpreso {
+    const char* columna;
+    bool operador;
+    const char* campo;
+    bool codigo;  // false: the name
+};
+const CampoImpreso kImpresos[] = {{"C_ENTIDAD_CERT", true, "txtCodEntCert", true},
+                                  {"C_ENTIDAD_CERT", true, "txtEntCert", false},
+                                  {"C_PRODUCTO", false, "txtCultivo", false}};
+
+// The printed form's field for the stored request `codigo`.
+QString textoImpreso(const CampoImpreso& i, qint64 codigo, const QString& tipoActividad,
+                     int tipoSolicitud) {
+    std::unique_ptr<ImpresoFormulario> forma;
+    if (i.operador) {
+        auto anexo = std::make_unique<rptRegistroOperador>();
+        anexo->LetCodSoli(QString::number(codigo));
+        anexo->LetTipoSoli(u("1"));
+        anexo->LetTipoActividad(tipoActividad);
+        forma = std::move(anexo);
+    } else {
+        auto reconocimiento = std::make_unique<rptReconocimAPIsUniones>();
+        reconocimiento->sCodSolicitud_Asignar(QString::number(codigo));
+        reconocimiento->eTipoSoli(tipoSolicitud);
+        reconocimiento->eDestinoSolic(1);
+        reconocimiento->sLugarConsej(u("NORVIA"));
+        forma = std::move(reconocimiento);
+    }
+    forma->LetDigitoControl(u("24680"));
+    forma->ejecutar();
+    return forma->texto(u(i.campo));
+}
+
+}  // namespace
+
+// A text code typed in small letters into a request header is found (the lookup ignores case)
+// and the field takes the table's own spelling: the window, the store, the exported file and the
+// printed form carry the register's code. The fields are those the editors give a lookup of a
+// text code. A code an earlier version stored in small letters is shown as stored, and the focus
+// passing through it changes nothing.
+TEST_F(Inicio, ATextCodeTypedInSmallLettersTakesItsTablesSpelling) {
+    solicitudesQueSeGuardan();
+    // A crop whose code has letters, so that its case can differ; the union's date and marks,
+    // which its save asks for.
+    carpeta.abrir()->exec(
+        u("INSERT INTO PRODUCTOS (C_PRODUCTO, D_PRODUCTO, D_UNIDAD_PROD, C_REGLAMENTO, "
+          "T_REGLAMENTO) VALUES ('NR-7', 'Naranja sanguina', 'Kg', 14, 'A');"
+          "UPDATE SOLICITUDES SET F_SOLICITUD = '2026-03-10', L_UNION_MINSUP = 'S', "
+          "L_UNION_MIN50 = 'S' WHERE C_TIPO_SOLICITUD = '3'"));
+    const auto abrir = [&](const char* entrada) -> QMainWindow* {
+        QMainWindow* editor = nullptr;
+        if (QLatin1String(entrada) == QLatin1String("O")) {
+            gTipoSolicitud = 1;
+            AbrirEditorOperadorConDetalle(u("O"), u("Solicitud de Inscripción de Operador"),
+                                          inicio_, CrearEditorDetalle);
+            editor = visible();
+        } else {
+            editor = aceptar(u(entrada));
+        }
+        if (editor) activar(editor);
+        return editor;
+    };
+    const auto valor = [](const QString& sql, qint64 codigo) {
+        return gBaseDatos->scalar(sql, {codigo}).toString();
+    };
+    QStringList vistos;
+    for (const char* entrada : kEditores) {
+        SCOPED_TRACE(entrada);
+        // The editor's own list of text code lookups, and the request it shows.
+        QStringList campos;
+        qint64 codigo = 0;
+        bool operador = false;
+        {
+            QMainWindow* editor = abrir(entrada);
+            ASSERT_TRUE(editor);
+            operador = qobject_cast<frmRegistroOperador*>(editor) != nullptr;
+            codigo = editor->findChild<QLineEdit*>(u("fpCodigo"))->text().toLongLong();
+            for (CampoTexto* campo : editor->findChildren<CampoTexto*>()) {
+                if (!buscaCodigoDeTexto(*campo)) continue;
+                mostrarPaginas(campo);
+                if (campo->isVisible()) campos << campo->objectName();
+            }
+            cerrar(*editor);
+        }
+        ASSERT_GT(codigo, 0);
+        for (const QString& nombre : campos) {
+            SCOPED_TRACE(nombre.toStdString());
+            vistos << u(entrada) + u(": ") + nombre;
+            QMainWindow* editor = abrir(entrada);
+            ASSERT_TRUE(editor);
+            const EtiquetaBusqueda e =
+                EtiquetaBusqueda::leer(editor->findChild<CampoTexto*>(nombre)->etiqueta());
+            const QString columna = e.columnasClave.last();
+            // The table's first code with capitals, and its name.
+            const QString sql = u("SELECT %3 FROM %1 WHERE %2 GLOB '*[A-Z]*' ORDER BY %2 LIMIT 1")
+                                    .arg(e.tabla, columna);
+            const QString tabla = gBaseDatos->scalar(sql.arg(columna)).toString();
+            const QString descripcion =
+                gBaseDatos->scalar(sql.arg(e.columnaDescripcion)).toString();
+            const QString tecleado = tabla.toLower();
+            ASSERT_NE(tecleado, tabla);
+            const QString almacenado =
+                u("SELECT %1 FROM SOLICITUDES WHERE CI_SOLICITUD = ?").arg(columna);
+
+            // Stored in small letters by an earlier version: shown so, and passed through.
+            cerrar(*editor);
+            gBaseDatos->execute(
+                u("UPDATE SOLICITUDES SET %1 = ? WHERE CI_SOLICITUD = ?").arg(columna),
+                {tecleado, codigo});
+            editor = abrir(entrada);
+            ASSERT_TRUE(editor);
+            auto* campo = editor->findChild<CampoTexto*>(nombre);
+            auto* nombreCampo = editor->findChild<QLineEdit*>(e.controlDescripcion);
+            ASSERT_TRUE(campo && nombreCampo);
+            mostrarPaginas(campo);
+            campo->setFocus();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(campo->text(), tecleado);
+            EXPECT_EQ(nombreCampo->text(), descripcion);
+            EXPECT_FALSE(cambiada(editor));
+
+            // Typed in small letters, left with Tab, saved.
+            campo->setFocus();
+            QApplication::processEvents();
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+            QTest::keyClicks(QApplication::focusWidget(), tecleado);
+            ASSERT_EQ(campo->text(), tecleado);
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(campo->text(), tabla);
+            EXPECT_EQ(nombreCampo->text(), descripcion);
+            guardar(*editor);
+            EXPECT_FALSE(cambiada(editor));
+            EXPECT_EQ(campo->text(), tabla);
+            EXPECT_EQ(valor(almacenado, codigo), tabla);
+            cerrar(*editor);
+
+            // The exported request's first record.
+            const QString tipoActividad = valor(
+                u("SELECT ifnull(T_TIPO_ACTIVIDAD, '') FROM SOLICITUDES WHERE CI_SOLICITUD = ?"),
+                codigo);
+            QTemporaryDir dir;
+            ASSERT_TRUE(GeneraFichero(codigo, dir.path(), false, false, tipoActividad, {}));
+            const QStringList escritos = QDir(dir.path()).entryList({u("*.TXT")}, QDir::Files);
+            ASSERT_EQ(escritos.size(), 1);
+            const QByteArray sol = test::leerFichero(dir.filePath(escritos[0])).split('\n')[0];
+            ASSERT_TRUE(sol.startsWith("SOL"));
+            const DisposicionRegistro* d = disposicionRegistro(u("SOL"), tipoActividad);
+            ASSERT_TRUE(d);
+            const int desde = d->posicion(columna);
+            ASSERT_GT(desde, 0);
+            const int ancho = d->campos[size_t(d->indice(columna.toLatin1().constData()))].ancho;
+            EXPECT_EQ(QString::fromLatin1(sol.mid(desde - 1, ancho)).trimmed(), tabla);
+
+            const int tipoSolicitud =
+                valor(u("SELECT C_TIPO_SOLICITUD FROM SOLICITUDES WHERE CI_SOLICITUD = ?"), codigo)
+                    .toInt();
+            for (const CampoImpreso& i : kImpresos) {
+                if (columna != QLatin1String(i.columna) || i.operador != operador) continue;
+                EXPECT_EQ(textoImpreso(i, codigo, tipoActividad, tipoSolicitud),
+                          i.codigo ? tabla : descripcion)
+                    << i.campo;
+            }
+        }
+    }
+    EXPECT_EQ(
+        vistos,
+        (QStringList{u("O: fpEntCert_NC"), u("Solicitud de Inscripción de Operador: fpEntCert_NC"),
+                     u("Solicitud de Reconocimiento de API: fpCultivo_NC"),
+                     u("Solicitud de Reconocimiento de API: fpEntCert_NC"),
+                     u("Solicitud de Reconocimiento de Uniones de APIs: fpCultivo_NC")}));
 }

@@ -91,10 +91,15 @@ void ControlesDeFormulario::darFoco(const QString& nombre) {
     DarFoco(control(nombre));
 }
 
+bool ControlesDeFormulario::tecleado(const QString& nombre) const {
+    auto* campo = qobject_cast<const QLineEdit*>(control(nombre));
+    return campo && campo->isModified();
+}
+
 void EtiquetasDomicilios(QWidget* formulario) {
     const auto etiqueta = [&](const char* campo, const char* texto) {
-        auto* c = qobject_cast<CampoTexto*>(ControlesDeFormulario(formulario).control(
-            QString::fromLatin1(campo)));
+        auto* c = qobject_cast<CampoTexto*>(
+            ControlesDeFormulario(formulario).control(QString::fromLatin1(campo)));
         if (c) c->ponEtiqueta(QString::fromUtf8(texto));
     };
     etiqueta("fpCodPrv_Pre", "Provincia:|PROVINCIAS||C_PROVINCIA|D_PROVINCIA|fpProvincia_Pre");

@@ -35,6 +35,7 @@ class ControlesDeFormulario : public ControlesFormulario {
     QString etiqueta(const QString& control) const override;
     bool esEntero(const QString& control) const override;
     void darFoco(const QString& control) override;
+    bool tecleado(const QString& control) const override;
 
   private:
     QWidget* formulario_;
@@ -52,6 +53,7 @@ class VistaPorNombres : public Vista {
     QString etiqueta(const QString& c) const override { return controles().etiqueta(c); }
     bool esEntero(const QString& c) const override { return controles().esEntero(c); }
     void darFoco(const QString& c) override { controles().darFoco(c); }
+    bool tecleado(const QString& c) const override { return controles().tecleado(c); }
     // A check box or option button is on; false for any other control.
     bool marcado(const QString& c) const override {
         auto* boton = qobject_cast<QAbstractButton*>(controles().control(c));
