@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 
+#include "platform/core/CuentaAjena.h"
 #include "platform/core/Ficheros.h"
+#include "platform/db/AperturaPropia.h"
 #include "platform/text/Plegado.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -10,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace pi::db {
 
@@ -116,11 +122,26 @@ Connection::~Connection() {
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& key,
-                                                 int flags) {
+FicheroAjeno::FicheroAjeno(const QString& ruta, uid_t dueno)
+    : Error(errores::SinPermiso, textoFicheroDeOtraCuenta(ruta, dueno)), dueno_(dueno) {}
+
+std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& key, int flags,
+                                                 bool own) {
     sqlite3* db = nullptr;
     const QByteArray p = QDir::toNativeSeparators(path).toUtf8();
+    std::optional<SoloFicherosPropios> soloPropios;
+    if (own) soloPropios.emplace();
     const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+    std::optional<uid_t> ajena = soloPropios ? soloPropios->rechazada() : std::nullopt;
+    soloPropios.reset();
+    // Where the engine's opening cannot be watched, the name is looked at instead.
+    struct stat datos {};
+    if (own && !ajena && !SoloFicherosPropios::vigila() && ::stat(p.constData(), &datos) == 0)
+        ajena = cuentaAjena(datos);
+    if (ajena) {
+        sqlite3_close_v2(db);
+        throw FicheroAjeno(path, *ajena);
+    }
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         const QFileInfo fi(path);
@@ -161,6 +182,15 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
 }
 
 std::unique_ptr<Connection> Connection::open(const QString& path, const QString& key) {
+    return openExisting(path, key, false);
+}
+
+std::unique_ptr<Connection> Connection::openOwn(const QString& path, const QString& key) {
+    return openExisting(path, key, true);
+}
+
+std::unique_ptr<Connection> Connection::openExisting(const QString& path, const QString& key,
+                                                     bool own) {
     const QFileInfo fi(path);
     if (!fi.dir().exists())
         throw Error(errores::RutaNoEncontrada,
@@ -171,7 +201,7 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     if (!fi.isReadable() || !fi.isWritable())
         throw Error(errores::SinPermiso,
                     QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, own);
 }
 
 namespace {
