@@ -1001,8 +1001,8 @@ TEST_F(Arranque, AnotherAccountsKeyFileOrDatabaseIsRefusedWithAMessageAndLeftAsI
             EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
         }
         guion->verificar();
-        ASSERT_FALSE(guion->llamadas().empty());
-        const test::Llamada& dicho = guion->llamadas().back();
+        const test::Llamada dicho =
+            guion->llamadas().empty() ? test::Llamada{} : guion->llamadas().back();
         EXPECT_EQ(dicho.extra, QStringLiteral("M"));
         EXPECT_TRUE(dicho.texto.contains(QStringLiteral("Pida a quien administra el equipo")))
             << dicho.texto.toStdString();

@@ -82,23 +82,40 @@ TEST_F(BaseDatos, OpenOwnRefusesAnotherAccountsFileOnTheFileTheEngineOpened) {
     rechazada(ajena);
     EXPECT_NO_THROW(Connection::open(ajena, QStringLiteral("clave")));
 
-    // Another account's file takes the user's name as the engine is about to open it.
+    // Another account's file takes the user's name just as the engine opens it, and gives it
+    // back at once: a look by name, before or after, sees only the user's file.
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     static sqlite3_syscall_ptr anterior = nullptr;
-    static QByteArray poner, en;
+    static QByteArray suya, aparte, otra;
+    static int cambios = 0;
     anterior = vfs->xGetSystemCall(vfs, "open");
-    poner = QFile::encodeName(ajena);
-    en = QFile::encodeName(ruta);
-    const auto cambiarAntes = [](const char* nombre, int banderas, int modo) {
-        if (en == nombre) ::rename(poner.constData(), en.constData());
-        return reinterpret_cast<int (*)(const char*, int, int)>(anterior)(nombre, banderas, modo);
+    suya = QFile::encodeName(ruta);
+    aparte = QFile::encodeName(carpeta.fichero(QStringLiteral("aparte.mdb")));
+    otra = QFile::encodeName(ajena);
+    const auto cambiar = [](const char* nombre, int banderas, int modo) {
+        const bool esa = suya == nombre;
+        if (esa && ::rename(suya.constData(), aparte.constData()) == 0 &&
+            ::rename(otra.constData(), suya.constData()) == 0)
+            ++cambios;
+        const int fd =
+            reinterpret_cast<int (*)(const char*, int, int)>(anterior)(nombre, banderas, modo);
+        if (esa) {
+            const int error = errno;
+            ::rename(suya.constData(), otra.constData());
+            ::rename(aparte.constData(), suya.constData());
+            errno = error;
+        }
+        return fd;
     };
-    ASSERT_EQ(
-        vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(+cambiarAntes)),
-        SQLITE_OK);
+    ASSERT_EQ(vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(+cambiar)),
+              SQLITE_OK);
     rechazada(ruta);
     vfs->xSetSystemCall(vfs, "open", anterior);
-    EXPECT_FALSE(QFile::exists(ajena)) << "the file was not put in place";
+    EXPECT_GT(cambios, 0) << "the file was not put in place";
+    struct stat datos {};
+    ASSERT_EQ(::stat(suya.constData(), &datos), 0);
+    EXPECT_EQ(datos.st_uid, ::geteuid());
+    EXPECT_NO_THROW(Connection::openOwn(ruta, QStringLiteral("clave")));
 }
 
 TEST_F(BaseDatos, FileIsEncryptedOnDisk) {
