@@ -284,9 +284,10 @@ LecturaClave leerClaveBaseDatos(const QString& carpeta) {
     // Not blocking: a pipe at the name would hold the start-up for ever.
     const int fd = ::open(QFile::encodeName(l.ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return l;
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return l;
         l.estado = LecturaClave::Estado::Ilegible;
-        l.motivo = errno == EACCES ? QStringLiteral("no hay permiso para leerlo")
+        l.motivo = error == EACCES ? QStringLiteral("no hay permiso para leerlo")
                                    : QStringLiteral("el sistema no deja abrirlo");
         return l;
     }
