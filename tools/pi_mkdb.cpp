@@ -18,16 +18,6 @@ int fallo(const QString& texto) {
     return 1;
 }
 
-// The key of a folder that already has one.
-QString claveDe(const QString& carpeta) {
-    const QString clave = pi::claveBaseDatosEn(carpeta);
-    if (clave.isEmpty())
-        throw pi::db::Error(pi::errores::Generico,
-                            QStringLiteral("%1 no tiene clave en pi.ini (pi_mkdb clave).")
-                                .arg(QDir::toNativeSeparators(carpeta)));
-    return clave;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,13 +36,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (a.size() == 5 && a[1] == QLatin1String("crear")) {
-            pi::crearBaseDatosPorDefecto(a[2], a[3], claveDe(a[4]));
+            pi::crearBaseDatosPorDefecto(a[2], a[3], pi::claveInstalada(a[4]));
             return 0;
         }
         if (a.size() == 4 && a[1] == QLatin1String("instalar")) {
             const QString mdb = QDir(a[3]).filePath(QStringLiteral("pi.mdb"));
             QString dicho, motivo;
-            switch (pi::instalarBaseDatosPorDefecto(a[2], a[3], claveDe(a[3]), &motivo)) {
+            switch (
+                pi::instalarBaseDatosPorDefecto(a[2], a[3], pi::claveInstalada(a[3]), &motivo)) {
                 case pi::ResultadoInstalacion::Instalada:
                     break;
                 case pi::ResultadoInstalacion::ConservadaConSolicitudes:

@@ -9,6 +9,7 @@
 #include "platform/core/Contexto.h"
 #include "platform/core/EscrituraEntera.h"
 #include "platform/core/ModosCompartidos.h"
+#include "platform/core/CuentaAjena.h"
 #include "platform/core/Interaccion.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -92,6 +94,14 @@ void tratarFalloApertura(long numero, const QString& descripcion) {
     }
 }
 
+// A pi.ini or a database of another account: said in plain words, and the program ends before
+// anything is written in it or with its key.
+[[noreturn]] void terminarPorFicheroAjeno(const QString& ruta, uid_t dueno) {
+    interaccion().pitido();
+    sMostrarMensaje(textoFicheroDeOtraCuenta(ruta, dueno), QStringLiteral("M"));
+    TerminarAplicacion();
+}
+
 // A key that does not open the file: the same engine answer as a file that is no database.
 QString sClaveNoAbre(const QString& ruta) {
     return QStringLiteral(
@@ -129,6 +139,7 @@ FinPrograma fijarFinPrograma(FinPrograma fin) {
 QString sExigirClaveBaseDatos() {
     const LecturaClave l = leerClaveBaseDatos(carpetaPrograma());
     if (l.estado == LecturaClave::Estado::Leida) return l.clave;
+    if (l.estado == LecturaClave::Estado::Ajena) terminarPorFicheroAjeno(l.ruta, l.dueno);
     const QString ruta = rutaParaMostrar(l.ruta);
     QString texto;
     switch (l.estado) {
@@ -155,6 +166,14 @@ QString sExigirClaveBaseDatos() {
     TerminarAplicacion();
 }
 
+void ExigirBaseDatosPropia() {
+    const QString ruta = sRutaBaseDatos();
+    struct stat datos {};
+    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0) return;
+    if (const std::optional<uid_t> dueno = cuentaAjena(datos))
+        terminarPorFicheroAjeno(ruta, *dueno);
+}
+
 void AbreBD() {
     gRutaBaseDatos = sRutaBaseDatos();
     for (;;) {
@@ -162,7 +181,7 @@ void AbreBD() {
         QString descripcion;
         try {
             const QString clave = sExigirClaveBaseDatos();
-            auto conexion = db::Connection::open(gRutaBaseDatos, clave);
+            auto conexion = db::Connection::openOwn(gRutaBaseDatos, clave);
             // The old object holds statements on the old connection: it goes first.
             gAccesoDatos.reset();
             gBaseDatos = std::move(conexion);
@@ -170,6 +189,8 @@ void AbreBD() {
             gAccesoDatos->Conexion(gBaseDatos.get());
             gAccesoDatos->Directorio(gRutaBaseDatos);
             return;
+        } catch (const db::FicheroAjeno& e) {
+            terminarPorFicheroAjeno(gRutaBaseDatos, e.dueno());
         } catch (const db::Error& e) {
             numero = e.numero();
             descripcion = numero == errores::FormatoNoReconocido ? sClaveNoAbre(gRutaBaseDatos)
@@ -234,11 +255,11 @@ void BorrarRestosCompactacion() {
 PasosCompactacion pasosCompactacionPorDefecto() {
     PasosCompactacion pasos;
     pasos.copiar = [](const QString& origen, const QString& copia, const QString& clave) {
-        db::Connection::open(origen, clave)->exportTo(copia, clave);
+        db::Connection::openOwn(origen, clave)->exportTo(copia, clave);
     };
     pasos.verificar = [](const QString& copia, const QString& clave) {
         // Opening proves the key and the header; the quick check, every page of the copy.
-        const QString resultado = db::Connection::open(copia, clave)
+        const QString resultado = db::Connection::openOwn(copia, clave)
                                       ->scalar(QStringLiteral("PRAGMA quick_check"))
                                       .toString();
         if (resultado != QLatin1String("ok"))

@@ -15,11 +15,17 @@ QString sRutaBaseDatos();
 
 // Opens the database into gBaseDatos and creates a new gAccesoDatos over it. Returns only
 // with both in place: a missing file lets the user locate it, a database held by another
-// program can be retried; every other outcome is reported and ends the program.
+// program can be retried; a file of another account (one located too) is refused in plain
+// words; every other outcome is reported and ends the program.
 void AbreBD();
-// Ends the program, after saying so in plain words, when pi.ini is missing, cannot be read or
-// holds no key: without the key no database can be opened. Returns the key otherwise.
+// Ends the program, after saying so in plain words, when pi.ini is missing, cannot be read,
+// holds no key or is a file of another account: without the key no database can be opened,
+// and with another account's that account could read it. Returns the key otherwise.
 QString sExigirClaveBaseDatos();
+// Before anything touches pi.mdb (the renewal of its mode, the migration): ends the program,
+// after saying so in plain words, when pi.mdb is a file of another account. AbreBD refuses
+// such a file too, looking at the very file it opens.
+void ExigirBaseDatosPropia();
 // Before anything opens the database, with no other copy at work here: in a folder of the
 // user's (or a sticky one), a pi.mdb, an engine's file beside it or a previous database the
 // migration kept ("PI_OLD" + number + ".MDB") that lets in someone the folder keeps from writing

@@ -6,6 +6,7 @@
 #include "platform/core/AperturaSinEnlace.h"
 #include "platform/core/EscrituraEntera.h"
 #include "platform/core/MotivosFichero.h"
+#include "platform/core/CuentaAjena.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,18 @@ void escribirClave(const QString& carpeta, const QString& clave) {
         rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")));
 }
 
+// Another account's key is neither used nor replaced: that account could read whatever it
+// keys, and a new key would leave the databases keyed with the old one unreadable.
+[[noreturn]] void rechazarIniAjeno(const LecturaClave& ini) {
+    throw db::Error(
+        errores::SinPermiso,
+        QStringLiteral("%1 es de otra cuenta del equipo, «%2»: su clave no se usa ni se "
+                       "sustituye. Si es la clave de sus datos, haga suyo el fichero (cópielo y "
+                       "ponga la copia en su lugar); si no, apártelo y se creará una clave nueva.")
+            .arg(QDir::toNativeSeparators(ini.ruta), nombreCuenta(ini.dueno)),
+        QStringLiteral("BaseDatosPorDefecto"));
+}
+
 // Puts the complete file `nuevo` in place of `destino` in one step.
 void sustituir(const QString& nuevo, const QString& destino) {
     if (!reemplazarFichero(nuevo, destino, nullptr)) {
@@ -210,8 +223,10 @@ void crearBaseDatosPorDefecto(const QString& carpetaScripts, const QString& sali
 }
 
 QString claveCarpetaPrograma(const QString& carpeta, const QString& ficheroClave) {
-    const QString actual = claveBaseDatosEn(carpeta);
-    if (!actual.isEmpty()) return actual;
+    const LecturaClave actual = leerClaveBaseDatos(carpeta);
+    if (actual.estado == LecturaClave::Estado::Leida) return actual.clave;
+    // Only a key would be lost: the rest of another account's pi.ini goes into the user's own.
+    if (actual.estado == LecturaClave::Estado::Ajena && actual.conClave) rechazarIniAjeno(actual);
     QString clave;
     if (!ficheroClave.isEmpty()) {
         QFile f(ficheroClave);
@@ -234,6 +249,16 @@ QString claveCarpetaPrograma(const QString& carpeta, const QString& ficheroClave
         falloFichero(QStringLiteral("No se puede escribir %1."),
                      rutaSinMayusculas(carpeta, QStringLiteral("pi.ini")));
     return clave;
+}
+
+QString claveInstalada(const QString& carpeta) {
+    const LecturaClave l = leerClaveBaseDatos(carpeta);
+    if (l.estado == LecturaClave::Estado::Ajena) rechazarIniAjeno(l);
+    if (l.estado != LecturaClave::Estado::Leida)
+        throw db::Error(errores::Generico,
+                        QStringLiteral("%1 no tiene clave en pi.ini (pi_mkdb clave).")
+                            .arg(QDir::toNativeSeparators(carpeta)));
+    return l.clave;
 }
 
 bool tieneSolicitudes(db::Connection& conn) {

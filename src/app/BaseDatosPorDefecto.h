@@ -22,8 +22,13 @@ bool tieneSolicitudes(db::Connection& conn);
 // first line of `ficheroClave` when one is named, else a new random key from the system's
 // random source, written to pi.ini before it is returned. A folder keeps its key for ever, so
 // every later build keys its databases with the key of the data already there. Raises
-// db::Error when pi.ini cannot be written or `ficheroClave` read.
+// db::Error when pi.ini cannot be written or `ficheroClave` read, and when pi.ini is another
+// account's and holds a key (neither taken nor replaced); another account's pi.ini without a
+// key gives its place to the user's own.
 QString claveCarpetaPrograma(const QString& carpeta, const QString& ficheroClave = {});
+// The key the folder's pi.ini holds. Raises db::Error when it holds none or is another
+// account's.
+QString claveInstalada(const QString& carpeta);
 
 enum class ResultadoInstalacion {
     Instalada,  // pi.mdb the default database, pi.ini with the key, VPIFLAG.TXT there

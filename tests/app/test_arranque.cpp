@@ -7,6 +7,7 @@
 #include "platform/shell/InstanciaUnica.h"
 #include "support/FinPrograma.h"
 #include "support/Guardia.h"
+#include "support/Sello.h"
 #include "support/ProgramaReal.h"
 #include "support/Soporte.h"
 #include "platform/text/Ansi.h"
@@ -911,6 +912,119 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
 
     // With the key back, the same folder starts.
     EXPECT_EQ(escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave()), QString());
+    frmPrincipalSolicitud f;
+    f.Form_Load();
+    EXPECT_TRUE(gBaseDatos);
+}
+
+// In a folder its group may write, a co-user puts its own pi.ini (readable by the user, with its
+// key) and a database made with that key, or only a database of its own (a copy of the user's,
+// which the user's key opens); before the start, or once the start has looked (while the
+// migration runs). The start says whose file it is and what to do, and ends: nothing is written
+// in them nor with their key. The user's own files open as before.
+TEST_F(Arranque, AnotherAccountsKeyFileOrDatabaseIsRefusedWithAMessageAndLeftAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's file needs the superuser to make";
+    constexpr uid_t kOtra = 65534;
+    const passwd* cuenta = ::getpwuid(kOtra);
+    ASSERT_TRUE(cuenta);
+    const QString otra = QString::fromLocal8Bit(cuenta->pw_name);
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta.ruta()).constData(), 0775), 0);
+    const QString ini = carpeta.fichero(QStringLiteral("pi.ini"));
+    const QString mdb = carpeta.rutaBaseDatos();
+    const QByteArray claveAjena = "clave-de-la-otra-cuenta";
+    const QByteArray iniAjeno = "[BaseDatos]\nClave=" + claveAjena + '\n';
+    QTemporaryDir aparte;
+    const QString rekeyed = aparte.filePath(QStringLiteral("ajena.mdb"));
+    carpeta.abrir()->exportTo(rekeyed, QString::fromUtf8(claveAjena));
+    const QByteArray mdbClaveAjena = test::leerFichero(rekeyed);
+    const QByteArray mdbPropia = test::leerFichero(mdb);
+    const QByteArray iniPropio = test::leerFichero(ini);
+    // What the co-user does: a file of its own takes the name.
+    const auto ponerAjeno = [&](const QString& ruta, const QByteArray& contenido, mode_t modo) {
+        const QString nuevo = ruta + QStringLiteral(".nuevo");
+        ASSERT_TRUE(test::escribirFichero(nuevo, contenido));
+        ASSERT_EQ(::chown(QFile::encodeName(nuevo).constData(), kOtra, kOtra), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(nuevo).constData(), modo), 0);
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(ruta).constData()), 0);
+    };
+    const auto ponerPropios = [&] {
+        QFile::remove(mdb);
+        ASSERT_TRUE(test::escribirFichero(mdb, mdbPropia));
+        ASSERT_TRUE(QFile::setPermissions(mdb, QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_EQ(escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave()),
+                  QString());
+    };
+    struct Caso {
+        const char* nombre;
+        bool iniAjeno;               // pi.ini of the co-user, with its key
+        const QByteArray* mdbAjena;  // pi.mdb of the co-user, with these bytes
+        bool mientrasMigra;          // put once the start has looked
+        QString nombrado;            // the file the message names
+    };
+    const Caso casos[] = {
+        {"the co-user's key and database", true, &mdbClaveAjena, false, ini},
+        {"the co-user's copy of the database", false, &mdbPropia, false, mdb},
+        {"the co-user's key, once the start has looked", true, nullptr, true, ini},
+        {"the co-user's copy of the database, once the start has looked", false, &mdbPropia, true,
+         mdb},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ponerPropios();
+        const auto poner = [&] {
+            if (c.iniAjeno) ponerAjeno(ini, iniAjeno, 0644);
+            if (c.mdbAjena) ponerAjeno(mdb, *c.mdbAjena, 0666);
+        };
+        if (!c.mientrasMigra) poner();
+        QStringList entradas;
+        test::Sello iniPuesto, mdbPuesta;
+        const auto anotar = [&] {
+            entradas = QDir(carpeta.ruta()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            iniPuesto = test::sello(ini);
+            mdbPuesta = test::sello(mdb);
+        };
+        guion->esperaMensaje(QStringLiteral("El fichero «%1» es de otra cuenta del equipo, «%2»")
+                                 .arg(c.nombrado, otra));
+        bool migrada = false;
+        {
+            frmPrincipalSolicitud f;
+            if (!c.mientrasMigra) anotar();
+            f.ponPasoMigracion([&] {
+                migrada = true;
+                if (c.mientrasMigra) {
+                    poner();
+                    anotar();
+                }
+                return true;
+            });
+            EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
+        }
+        guion->verificar();
+        const test::Llamada dicho =
+            guion->llamadas().empty() ? test::Llamada{} : guion->llamadas().back();
+        EXPECT_EQ(dicho.extra, QStringLiteral("M"));
+        EXPECT_TRUE(dicho.texto.contains(QStringLiteral("Pida a quien administra el equipo")))
+            << dicho.texto.toStdString();
+        EXPECT_FALSE(gBaseDatos);
+        // Refused before the migration, or by the opening that followed it.
+        EXPECT_EQ(migrada, c.mientrasMigra);
+        // Neither file written, renamed over, narrowed or given another owner, and nothing made
+        // beside them but the single-copy guard's lock file.
+        EXPECT_EQ(test::sello(ini), iniPuesto);
+        EXPECT_EQ(test::sello(mdb), mdbPuesta);
+        QStringList ahora =
+            QDir(carpeta.ruta()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        ahora.removeAll(QFileInfo(InstanciaUnica::rutaBloqueo(carpeta.ruta())).fileName());
+        entradas.removeAll(QFileInfo(InstanciaUnica::rutaBloqueo(carpeta.ruta())).fileName());
+        EXPECT_EQ(ahora, entradas);
+        EXPECT_EQ(test::leerFichero(ini), c.iniAjeno ? iniAjeno : iniPropio);
+        EXPECT_EQ(test::leerFichero(mdb), c.mdbAjena ? *c.mdbAjena : mdbPropia);
+        QFile::remove(InstanciaUnica::rutaBloqueo(carpeta.ruta()));
+    }
+
+    // The user's own key and database open.
+    ponerPropios();
     frmPrincipalSolicitud f;
     f.Form_Load();
     EXPECT_TRUE(gBaseDatos);

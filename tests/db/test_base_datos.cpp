@@ -6,6 +6,7 @@
 #include "platform/shell/InstanciaUnica.h"
 #include "support/DiscoPequeno.h"
 #include "support/Guardia.h"
+#include "support/Sello.h"
 #include "support/Soporte.h"
 
 #include <QCryptographicHash>
@@ -22,6 +23,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -578,24 +580,8 @@ QStringList entradas(const QString& carpeta) {
                                    QDir::NoDotAndDotDot);
 }
 
-// Which file a name gives, and when it was last written or changed.
-struct Sello {
-    ino_t inodo = 0;
-    timespec escrito{}, cambiado{};
-    bool operator==(const Sello& o) const {
-        return inodo == o.inodo && escrito.tv_sec == o.escrito.tv_sec &&
-               escrito.tv_nsec == o.escrito.tv_nsec && cambiado.tv_sec == o.cambiado.tv_sec &&
-               cambiado.tv_nsec == o.cambiado.tv_nsec;
-    }
-};
-[[maybe_unused]] void PrintTo(const Sello& s, std::ostream* os) {
-    *os << "inode " << s.inodo << ", written " << s.escrito.tv_sec << '.' << s.escrito.tv_nsec;
-}
-Sello sello(const QString& ruta) {
-    struct stat datos {};
-    EXPECT_EQ(::lstat(QFile::encodeName(ruta).constData(), &datos), 0) << ruta.toStdString();
-    return {datos.st_ino, datos.st_mtim, datos.st_ctim};
-}
+using test::Sello;
+using test::sello;
 
 // The installation as the build runs it, in a folder a copy of the program may hold: the
 // copy's guard with a connection open on pi.mdb (in this process; pi_mkdb runs in its own),
@@ -783,8 +769,11 @@ TEST_F(Instalacion, TheKeyEndsInAnOwnerOnlyPiIniOfTheUsersOwn) {
         EXPECT_EQ(datos.st_mode & 07777, 0600u);
         const QByteArray dentro = test::leerFichero(ini);
         EXPECT_TRUE(dentro.contains("Url=https://portal.example")) << dentro.toStdString();
-        // Nothing else in the folder holds the key.
-        const QByteArray clave = claveBaseDatosEn(carpeta).toUtf8();
+        // Nothing else in the folder holds the key. Read here as the settings reader reads it:
+        // the program gives no key from another account's pi.ini.
+        const QByteArray clave = QSettings(ini, QSettings::IniFormat)
+                                     .value(QStringLiteral("BaseDatos/Clave"))
+                                     .toByteArray();
         EXPECT_FALSE(clave.isEmpty());
         for (const QString& nombre :
              QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -817,6 +806,41 @@ TEST_F(Instalacion, TheKeyEndsInAnOwnerOnlyPiIniOfTheUsersOwn) {
     ASSERT_EQ(instalar(), ResultadoInstalacion::Instalada);
     EXPECT_EQ(claveBaseDatosEn(carpeta), clave);
     comprobar(::geteuid());
+}
+
+// A pi.ini another account put in the folder, readable by the user and holding that account's
+// key, beside a database made with it: "pi_mkdb clave" neither takes its key nor replaces it
+// with a new one, the installation neither keys a database with it nor makes it the user's;
+// each says whose file it is, and nothing in the folder changes.
+TEST_F(Instalacion, AnotherAccountsKeyIsNeitherTakenNorReplacedByTheBuild) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs the superuser to make";
+    constexpr uid_t kOtra = 65534;
+    const QString claveAjena = QStringLiteral("clave-de-la-otra-cuenta");
+    const QString ini = QDir(carpeta).filePath(QStringLiteral("pi.ini"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    escribir(ini, "[BaseDatos]\nClave=" + claveAjena.toUtf8() + '\n');
+    db::Connection::create(piMdb, claveAjena).reset();
+    for (const QString& ruta : {ini, piMdb}) {
+        ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), kOtra, kOtra), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0644), 0);
+    }
+    const QStringList nombres = entradas(carpeta);
+    const Sello iniAntes = sello(ini), mdbAntes = sello(piMdb);
+    const QString dichoEsperado =
+        QStringLiteral("%1 es de otra cuenta del equipo, «%2»: su clave no se usa ni se sustituye")
+            .arg(ini, QString::fromLocal8Bit(::getpwuid(kOtra)->pw_name));
+    const QList<QStringList> ordenes = {
+        {QStringLiteral("clave"), carpeta},
+        {QStringLiteral("instalar"), QStringLiteral(PI_DEFAULT_DB), carpeta}};
+    for (const QStringList& orden : ordenes) {
+        SCOPED_TRACE(orden.first().toStdString());
+        QString dicho;
+        EXPECT_EQ(piMkdb(orden, dicho), 1) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(dichoEsperado)) << dicho.toStdString();
+        EXPECT_EQ(entradas(carpeta), nombres);
+        EXPECT_EQ(sello(ini), iniAntes);
+        EXPECT_EQ(sello(piMdb), mdbAntes);
+    }
 }
 
 // ------------------------------------------------------------------ pi.ini on a full disk

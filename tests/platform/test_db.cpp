@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pi;
 using pi::db::Connection;
@@ -48,6 +53,69 @@ TEST_F(BaseDatos, WrongKeyOrNonDatabaseFailsAtOpen) {
     EXPECT_EQ(test::numeroDeError([&] { Connection::open(texto, QStringLiteral("clave")); }),
               errores::FormatoNoReconocido);
     EXPECT_NO_THROW(Connection::open(ruta, QStringLiteral("clave")));
+}
+
+// openOwn opens the user's own file and refuses another account's, looking at the file the
+// engine itself opened: also one put at the name just before the engine opens it, after any
+// look by name. open() is as it was.
+TEST_F(BaseDatos, OpenOwnRefusesAnotherAccountsFileOnTheFileTheEngineOpened) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's file needs the superuser to make";
+    constexpr uid_t kOtra = 65534;
+    conn.reset();
+    EXPECT_NO_THROW(Connection::openOwn(ruta, QStringLiteral("clave")));
+    const QString ajena = carpeta.fichero(QStringLiteral("ajena.mdb"));
+    ASSERT_TRUE(QFile::copy(ruta, ajena));
+    ASSERT_EQ(::chown(QFile::encodeName(ajena).constData(), kOtra, kOtra), 0);
+    const auto rechazada = [&](const QString& r) {
+        try {
+            Connection::openOwn(r, QStringLiteral("clave"));
+            ADD_FAILURE() << "opened " << r.toStdString();
+        } catch (const db::FicheroAjeno& e) {
+            EXPECT_EQ(e.dueno(), kOtra);
+            EXPECT_EQ(e.numero(), errores::SinPermiso);
+            EXPECT_TRUE(e.descripcion().startsWith(QStringLiteral("El fichero «%1» es de otra "
+                                                                  "cuenta del equipo")
+                                                       .arg(r)))
+                << e.descripcion().toStdString();
+        }
+    };
+    rechazada(ajena);
+    EXPECT_NO_THROW(Connection::open(ajena, QStringLiteral("clave")));
+
+    // Another account's file takes the user's name just as the engine opens it, and gives it
+    // back at once: a look by name, before or after, sees only the user's file.
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    static sqlite3_syscall_ptr anterior = nullptr;
+    static QByteArray suya, aparte, otra;
+    static int cambios = 0;
+    anterior = vfs->xGetSystemCall(vfs, "open");
+    suya = QFile::encodeName(ruta);
+    aparte = QFile::encodeName(carpeta.fichero(QStringLiteral("aparte.mdb")));
+    otra = QFile::encodeName(ajena);
+    const auto cambiar = [](const char* nombre, int banderas, int modo) {
+        const bool esa = suya == nombre;
+        if (esa && ::rename(suya.constData(), aparte.constData()) == 0 &&
+            ::rename(otra.constData(), suya.constData()) == 0)
+            ++cambios;
+        const int fd =
+            reinterpret_cast<int (*)(const char*, int, int)>(anterior)(nombre, banderas, modo);
+        if (esa) {
+            const int error = errno;
+            ::rename(suya.constData(), otra.constData());
+            ::rename(aparte.constData(), suya.constData());
+            errno = error;
+        }
+        return fd;
+    };
+    ASSERT_EQ(vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(+cambiar)),
+              SQLITE_OK);
+    rechazada(ruta);
+    vfs->xSetSystemCall(vfs, "open", anterior);
+    EXPECT_GT(cambios, 0) << "the file was not put in place";
+    struct stat datos {};
+    ASSERT_EQ(::stat(suya.constData(), &datos), 0);
+    EXPECT_EQ(datos.st_uid, ::geteuid());
+    EXPECT_NO_THROW(Connection::openOwn(ruta, QStringLiteral("clave")));
 }
 
 TEST_F(BaseDatos, FileIsEncryptedOnDisk) {

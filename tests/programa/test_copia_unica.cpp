@@ -324,6 +324,11 @@ TEST_F(CopiaUnica, AnotherUserStartsTheProgramAfterAFirstStartWithPrivateFiles) 
     EXPECT_TRUE(QFile::permissions(InstanciaUnica::rutaBloqueo(carpetaComun.ruta())) &
                 QFile::ReadOther);
 
+    // The program opens only a key and a database of the account that runs it: the next user
+    // is given them.
+    for (const QString& ruta :
+         {carpetaComun.rutaBaseDatos(), carpetaComun.fichero(QStringLiteral("pi.ini"))})
+        ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), 65534, 65534), 0);
     dejarLdbEn(carpetaComun.ruta());
     QProcess otra;
     test::iniciarPrograma(otra, carpetaComun.ruta(), compartido.path(),

@@ -153,14 +153,16 @@ void frmPrincipalSolicitud::Form_Load() {
     try {
         // Before anything touches the migration files or the database.
         ActivatePrevInstance();
+        // Without the key neither the migration nor the opening can read a database: saying
+        // so here keeps either from reporting a sound one as damaged. Another account's key or
+        // database ends the program before anything is written in them or with them.
+        sExigirClaveBaseDatos();
+        ExigirBaseDatosPropia();
         const QString noProtegida = ProtegerBaseDatos();
         if (!noProtegida.isEmpty())
             MostrarError(Fallo(errores::AccesoRuta, noProtegida),
                          QStringLiteral("frmPrincipalSolicitud"), QStringLiteral("Form_Load"), {},
                          Aviso::SoloRegistro);
-        // Without the key neither the migration nor the opening can read a database: saying
-        // so here keeps either from reporting a sound one as damaged.
-        sExigirClaveBaseDatos();
 
         const bool bMigrada = !pasoMigracion_ || pasoMigracion_();
         // Whatever the migration decided: an old lock file goes, and with no other copy

@@ -2,6 +2,7 @@
 
 #include "platform/core/EscrituraEntera.h"
 #include "platform/core/MotivosFichero.h"
+#include "platform/core/CuentaAjena.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +12,14 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -144,6 +148,35 @@ QByteArray conClave(const QByteArray& ini, const QString& clave) {
 bool daLaClave(const QString& escrito, const QString& clave) {
     return QSettings(escrito, QSettings::IniFormat).value(kValorClave).toString() == clave;
 }
+
+// The key as the settings reader takes it from the file open as `fd` ("" when it holds none);
+// nothing when the file cannot be read. The reader only takes a name: it gets a copy in memory,
+// so that what it reads is the file whose owner was looked at. It keeps what it read of a name
+// while the size and the date stay, so each copy gets a date of its own.
+std::optional<QString> claveDelFichero(int fd) {
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
+    const QByteArray texto = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    const int copia = ::memfd_create("pi.ini", MFD_CLOEXEC);
+    if (copia < 0) return std::nullopt;
+    static std::atomic<time_t> lecturas{0};
+    const time_t fecha = ++lecturas;
+    const timespec fechas[2] = {{fecha, 0}, {fecha, 0}};
+    QString clave;
+    QFile escrito;
+    const bool hecho = escrito.open(copia, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
+                       escribirEntero(escrito, texto) && escrito.flush() &&
+                       ::futimens(copia, fechas) == 0;
+    if (hecho)
+        clave = QSettings(QStringLiteral("/proc/self/fd/%1").arg(copia), QSettings::IniFormat)
+                    .value(kValorClave)
+                    .toString();
+    escrito.close();
+    ::close(copia);
+    if (!hecho) return std::nullopt;
+    return clave;
+}
 }  // namespace
 
 namespace {
@@ -249,23 +282,37 @@ QString claveBaseDatosEn(const QString& carpeta) {
 LecturaClave leerClaveBaseDatos(const QString& carpeta) {
     LecturaClave l;
     l.ruta = rutaSinMayusculas(carpeta, QStringLiteral("pi.ini"));
-    if (!QFileInfo::exists(l.ruta)) return l;
-    // QSettings reads an unreadable file as an empty one: the file is tried first.
-    const QFileInfo info(l.ruta);
-    QFile f(l.ruta);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+    // Not blocking: a pipe at the name would hold the start-up for ever.
+    const int fd = ::open(QFile::encodeName(l.ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return l;
         l.estado = LecturaClave::Estado::Ilegible;
-        l.motivo = info.isDir()         ? QStringLiteral("es una carpeta")
-                   : !info.isReadable() ? QStringLiteral("no hay permiso para leerlo")
-                                        : QStringLiteral("el sistema no deja abrirlo");
+        l.motivo = error == EACCES ? QStringLiteral("no hay permiso para leerlo")
+                                   : QStringLiteral("el sistema no deja abrirlo");
         return l;
     }
-    f.close();
-    QSettings ini(l.ruta, QSettings::IniFormat);
-    l.clave = ini.value(kValorClave).toString();
-    l.estado =
-        l.clave.trimmed().isEmpty() ? LecturaClave::Estado::SinClave : LecturaClave::Estado::Leida;
-    if (l.estado != LecturaClave::Estado::Leida) l.clave.clear();
+    struct stat datos {};
+    const bool fichero = ::fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode);
+    std::optional<QString> clave;
+    if (fichero) clave = claveDelFichero(fd);
+    ::close(fd);
+    if (!clave) {
+        l.estado = LecturaClave::Estado::Ilegible;
+        l.motivo = !fichero ? (S_ISDIR(datos.st_mode) ? QStringLiteral("es una carpeta")
+                                                      : QStringLiteral("no es un fichero"))
+                            : QStringLiteral("el sistema no deja leerlo");
+        return l;
+    }
+    const bool conClave = !clave->trimmed().isEmpty();
+    if (const std::optional<uid_t> dueno = cuentaAjena(datos)) {
+        l.estado = LecturaClave::Estado::Ajena;
+        l.dueno = *dueno;
+        l.conClave = conClave;
+        return l;
+    }
+    l.estado = conClave ? LecturaClave::Estado::Leida : LecturaClave::Estado::SinClave;
+    if (conClave) l.clave = *clave;
     return l;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 namespace pi {
 
 // The program folder: where pi.mdb, pi.ini, Errores.log and the migration files live.
@@ -29,14 +31,19 @@ QString claveBaseDatos();
 QString claveBaseDatosEn(const QString& carpeta);
 
 // What reading the key found, so that a missing or unreadable pi.ini is told apart from a
-// key the database refuses.
+// key the database refuses. A pi.ini of another account (Ajena) gives no key: its owner chose
+// it, and could read everything written with it.
 struct LecturaClave {
-    enum class Estado { Leida, SinFichero, Ilegible, SinClave };
+    enum class Estado { Leida, SinFichero, Ilegible, SinClave, Ajena };
     Estado estado = Estado::SinFichero;
-    QString clave;   // only when Leida
-    QString ruta;    // the pi.ini looked at
-    QString motivo;  // why it cannot be read, in words for the user, when Ilegible
+    QString clave;          // only when Leida
+    QString ruta;           // the pi.ini looked at
+    QString motivo;         // why it cannot be read, in words for the user, when Ilegible
+    uid_t dueno = 0;        // when Ajena, the account that owns it
+    bool conClave = false;  // when Ajena, whether it holds a key
 };
+// The file read is the one whose owner is looked at (one descriptor), never one put at the
+// name in between.
 LecturaClave leerClaveBaseDatos(const QString& carpeta);
 // Writes the key into the folder's pi.ini, keeping its other lines: pi.ini is replaced by a
 // file of the user's own, readable by its owner alone from its first byte, once that file is

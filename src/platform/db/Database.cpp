@@ -2,6 +2,8 @@
 
 #include "platform/core/ModosCompartidos.h"
 #include "platform/db/AperturaMotor.h"
+#include "platform/core/CuentaAjena.h"
+#include "platform/db/AperturaPropia.h"
 #include "platform/text/Plegado.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -11,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -128,13 +132,28 @@ Connection::~Connection() {
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& key,
-                                                 int flags) {
+FicheroAjeno::FicheroAjeno(const QString& ruta, uid_t dueno)
+    : Error(errores::SinPermiso, textoFicheroDeOtraCuenta(ruta, dueno)), dueno_(dueno) {}
+
+std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& key, int flags,
+                                                 bool own) {
     abrirMotorSinEnlaces();
     tomarRechazoMotor();  // what an earlier failure left untold is not this one's
     sqlite3* db = nullptr;
     const QByteArray p = QDir::toNativeSeparators(path).toUtf8();
+    std::optional<SoloFicherosPropios> soloPropios;
+    if (own) soloPropios.emplace();
     const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+    std::optional<uid_t> ajena = soloPropios ? soloPropios->rechazada() : std::nullopt;
+    soloPropios.reset();
+    // Where the engine's opening cannot be watched, the name is looked at instead.
+    struct stat datos {};
+    if (own && !ajena && !SoloFicherosPropios::vigila() && ::stat(p.constData(), &datos) == 0)
+        ajena = cuentaAjena(datos);
+    if (ajena) {
+        sqlite3_close_v2(db);
+        throw FicheroAjeno(path, *ajena);
+    }
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         if (std::optional<QString> rechazo = tomarRechazoMotor())
@@ -177,6 +196,15 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
 }
 
 std::unique_ptr<Connection> Connection::open(const QString& path, const QString& key) {
+    return openExisting(path, key, false);
+}
+
+std::unique_ptr<Connection> Connection::openOwn(const QString& path, const QString& key) {
+    return openExisting(path, key, true);
+}
+
+std::unique_ptr<Connection> Connection::openExisting(const QString& path, const QString& key,
+                                                     bool own) {
     const QFileInfo fi(path);
     if (!fi.dir().exists())
         throw Error(errores::RutaNoEncontrada,
@@ -192,7 +220,7 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     if (!fi.isReadable() || !fi.isWritable())
         throw Error(errores::SinPermiso,
                     QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, own);
 }
 
 namespace {

@@ -7,12 +7,25 @@
 #include <QVariant>
 #include <memory>
 
+#include <sys/types.h>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pi::db {
 
 class Statement;
+
+// A database file of another account, refused by Connection::openOwn. Its description is what
+// the program tells the user (textoFicheroDeOtraCuenta).
+class FicheroAjeno : public Error {
+  public:
+    FicheroAjeno(const QString& ruta, uid_t dueno);
+    uid_t dueno() const { return dueno_; }
+
+  private:
+    uid_t dueno_;
+};
 
 // One open SQLCipher database file. Values always travel as bound parameters; text is
 // compared with the "ES" collation (Spanish case and accent folding) where the schema asks.
@@ -22,6 +35,10 @@ class Connection {
     // Opens an existing file; never creates one. The key is checked by a probe read, so a
     // wrong key (or a file that is no database) fails here with FormatoNoReconocido.
     static std::unique_ptr<Connection> open(const QString& path, const QString& key);
+    // Same, for a file that must be the running account's own: the engine's opening looks at
+    // the owner of the very file it opened, so a file put at the name meanwhile is refused too.
+    // Raises FicheroAjeno for a file of another account.
+    static std::unique_ptr<Connection> openOwn(const QString& path, const QString& key);
     // Creates a new, empty keyed database; fails when the file exists.
     static std::unique_ptr<Connection> create(const QString& path, const QString& key);
 
@@ -56,7 +73,10 @@ class Connection {
 
   private:
     Connection(sqlite3* db, QString path);
-    static std::unique_ptr<Connection> openWith(const QString& path, const QString& key, int flags);
+    static std::unique_ptr<Connection> openExisting(const QString& path, const QString& key,
+                                                    bool own);
+    static std::unique_ptr<Connection> openWith(const QString& path, const QString& key, int flags,
+                                                bool own = false);
 
     sqlite3* db_;
     QString path_;

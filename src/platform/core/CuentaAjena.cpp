@@ -1,0 +1,39 @@
+#include "platform/core/CuentaAjena.h"
+
+#include "platform/core/Contexto.h"
+
+#include <QByteArray>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pi {
+
+std::optional<uid_t> cuentaAjena(const struct stat& datos) {
+    if (!S_ISREG(datos.st_mode) || datos.st_uid == ::geteuid()) return std::nullopt;
+    return datos.st_uid;
+}
+
+QString nombreCuenta(uid_t cuenta) {
+    const long sugerido = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    QByteArray memoria(sugerido > 0 ? sugerido : 16384, Qt::Uninitialized);
+    struct passwd datos {};
+    struct passwd* hallada = nullptr;
+    if (::getpwuid_r(cuenta, &datos, memoria.data(), size_t(memoria.size()), &hallada) == 0 &&
+        hallada && hallada->pw_name && *hallada->pw_name)
+        return QString::fromLocal8Bit(hallada->pw_name);
+    return QStringLiteral("número %1").arg(cuenta);
+}
+
+QString textoFicheroDeOtraCuenta(const QString& ruta, uid_t dueno) {
+    return QStringLiteral(
+               "El fichero «%1» es de otra cuenta del equipo, «%2», y no de la suya, «%3»: el "
+               "programa no usa la clave ni la base de datos de otra cuenta, porque esa cuenta "
+               "podría leer todo lo que usted escriba. Pida a quien administra el equipo que "
+               "compruebe por qué está ahí y que lo ponga a nombre de su cuenta o lo sustituya "
+               "por uno suyo; después vuelva a abrir el programa.")
+        .arg(rutaParaMostrar(ruta), nombreCuenta(dueno), nombreCuenta(::geteuid()));
+}
+
+}  // namespace pi
