@@ -7,8 +7,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QStandardItemModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
