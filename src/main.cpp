@@ -16,6 +16,7 @@
 #include "platform/shell/Traduccion.h"
 #include "platform/widgets/FocoAccesible.h"
 #include "platform/widgets/FocoVisible.h"
+#include "platform/widgets/LetraEnLista.h"
 #include "platform/widgets/NombresAccesibles.h"
 #include "platform/widgets/TeclaIntro.h"
 #include "platform/widgets/TeclasAlt.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     pi::InstalarFocoVisible();
     pi::InstalarNombresAccesibles();
     pi::InstalarFocoAccesible();
+    pi::InstalarLetraEnLista();
     // The start-up form is the first window and the last: its load runs the start-up, and
     // the program ends when it closes (or earlier, through TerminarAplicacion).
     pi::frmPrincipalSolicitud principal;

@@ -2,6 +2,7 @@
 // language, a folder or file typed into a chooser taken with one press of its button, which
 // answers as Enter does, and no press behind a chooser run in another window.
 #include "Programa.h"
+#include "TeclasLista.h"
 
 #include "platform/shell/InteraccionQt.h"
 #include "reports/ui/frmVistaPrevia.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -196,6 +198,50 @@ TEST(DialogosToolkit, AFolderOrFileTypedIntoAChooserIsTakenWithOnePress) {
                        });
         EXPECT_TRUE(unaPulsacion);
         EXPECT_EQ(elegido, k.tecleado);
+    }
+}
+
+// A screen reader stays on a list of the toolkit's dialogs whatever key moves it, as on the
+// program's own: each list of the folder chooser, the save chooser and the print dialog that
+// cannot be typed into.
+TEST(DialogosToolkit, AKeyOnAListLeavesTheScreenReaderOnTheList) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u("datos")));
+    InteraccionQt servicio;
+    QPrinter impresora;
+    const DialogoFichero fichero{u("Exportar"),
+                                 u("Texto (*.txt)|*.txt|Hoja de cálculo (*.xls)|*.xls"),
+                                 dir.filePath(u("datos")),
+                                 u("txt"),
+                                 {}};
+    struct Caso {
+        const char* dialogo;
+        std::function<void()> abrir;
+    };
+    const Caso casos[] = {
+        {"folder chooser",
+         [&] { servicio.elegirCarpeta(u("Seleccione la carpeta"), dir.filePath(u("datos"))); }},
+        {"save file", [&] { servicio.elegirFicheroGuardar(fichero); }},
+        {"print", [&] { DialogoImpresionQt(impresora, nullptr); }},
+    };
+    test::LectorPantalla lector;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.dialogo);
+        int listas = 0;
+        test::conModal(k.abrir, [&](QWidget* w) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            for (QComboBox* lista : w->findChildren<QComboBox*>()) {
+                if (!lista->isVisible() || !lista->isEnabled() || lista->isEditable()) continue;
+                SCOPED_TRACE(lista->objectName().toStdString());
+                ++listas;
+                lista->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), lista);
+                teclasEnLista(lector, w, lista);
+            }
+            w->close();
+        });
+        EXPECT_GT(listas, 0);
     }
 }
 

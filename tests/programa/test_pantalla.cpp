@@ -1,6 +1,7 @@
 // Every window and dialog of the program, opened as the program opens it, fits a laptop's
 // 1366 × 768 screen with all its buttons inside it.
 #include "Programa.h"
+#include "TeclasLista.h"
 
 #include "api/SeccionesApi.h"
 #include "api/ui/SeccionSolicitudes.h"
@@ -272,6 +273,22 @@ class Pantalla : public Programa {
     using Visita = std::function<void(QWidget* ventana, const QString& nombre)>;
 
     Pantalla() : Programa(true) {}
+
+    // The start-up form, then each detail editor of the request editors opened for a new row,
+    // handed to `usar` while it is shown (and closed after it).
+    void inicioYDetallesNuevos(const std::function<void(QWidget* ventana)>& usar) {
+        usar(&inicio_);
+        cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
+            RespuestasNo respuestas;
+            cadaDetalle(editor,
+                        [&](QWidget* w, bool, MarcoRejilla&) {
+                            QApplication::processEvents();
+                            usar(w);
+                            qobject_cast<QDialog*>(w)->reject();
+                        },
+                        {"ID_Insertarnuevo"});
+        });
+    }
 
     // Every window and dialog of the program, opened as the user opens it, handed to
     // `visitar` while it is shown.
@@ -1243,18 +1260,41 @@ TEST_F(Pantalla, AScreenReaderHearsAListsLabelAndTheEntryEachDownMovesItTo) {
             EXPECT_FALSE(entradaDe(lista).isEmpty());
         }
     };
-    oir(&inicio_);
-    cadaEditorSolicitud([&](QMainWindow& editor, const QString&) {
-        RespuestasNo respuestas;
-        cadaDetalle(editor,
-                    [&](QWidget* w, bool, MarcoRejilla&) {
-                        QApplication::processEvents();
-                        oir(w);
-                        qobject_cast<QDialog*>(w)->reject();
-                    },
-                    {"ID_Insertarnuevo"});
-    });
+    inicioYDetallesNuevos(oir);
     for (const Dicho& c : kCasos)
         EXPECT_TRUE(oidas.count(u(c.ventana) + u(" ") + u(c.control)))
             << c.ventana << " " << c.control << " was not heard";
+}
+
+// A screen reader stays on a list whatever key moves it: Down, a letter that leads to an entry
+// or to none, and Alt+Down then Escape leave the focus on the list, and what the reader heard
+// last there, with nothing focused in its closed drop-down. Every list that cannot be typed
+// into of the start-up form and of each detail editor, in a new row, once, on its page.
+TEST_F(Pantalla, AKeyOnAListLeavesTheScreenReaderOnTheListNotInItsClosedDropDown) {
+    test::LectorPantalla lector;
+    std::set<QString> probadas;
+    const auto probar = [&](QWidget* ventana) {
+        // On each page of the window.
+        cadaPagina(ventana, [&] {
+            for (QComboBox* lista : ventana->findChildren<QComboBox*>()) {
+                const QString clave = ventana->objectName() + u(" ") + lista->objectName();
+                if (lista->window() != ventana || !lista->isVisible() || !lista->isEnabled() ||
+                    lista->isEditable() || !probadas.insert(clave).second)
+                    continue;
+                SCOPED_TRACE(clave.toStdString());
+                QApplication::setActiveWindow(ventana);
+                DarFoco(lista);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), lista);
+                teclasEnLista(lector, ventana, lista);
+            }
+        });
+    };
+    inicioYDetallesNuevos(probar);
+    for (const char* clave :
+         {"frmPrincipalSolicitud cboTipoSolicitud", "frmMostrarActividades cboReglamento",
+          "frmMostrarActividades_M cboReglamento", "frmMostrarServiciosT cboTipo",
+          "frmMostrarServiciosT cboTitulacion", "frmMostrarParcelas cboProductor",
+          "frmMostrarExplotaciones cboProductor", "frmMostrarGarantias cboGarantia"})
+        EXPECT_TRUE(probadas.count(u(clave))) << clave << " was not tried";
 }
