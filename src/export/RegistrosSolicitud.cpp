@@ -55,6 +55,17 @@ QString casillaSN(const Instantanea& fila, const char* columna) {
                                                          : QStringLiteral("N");
 }
 
+// The certification body as its table spells it: a code stored as typed in another case (an
+// earlier version kept it so) is found by the lookups that ignore case, the printed form reads
+// the table's, and so does the file. One the table lacks goes out as stored.
+QVariant entidadComoEnTabla(cClaseDatosDAO& dao, const QVariant& guardada) {
+    if (sTextoValor(guardada).isEmpty()) return guardada;
+    const Instantanea t = dao.LeerLista(
+        QStringLiteral("SELECT C_ENTIDAD_CERT FROM ENTIDADES_CERT WHERE C_ENTIDAD_CERT = ?"),
+        {guardada});
+    return t.alFinal() ? guardada : t.campo(0);
+}
+
 }  // namespace
 
 const DisposicionRegistro& disposicion(const char* tipo, const ContextoExportacion& c) {
@@ -189,6 +200,9 @@ bool ExportaSolicitud(const Instantanea& fila, ContextoExportacion& c) {
                 produccion = false;
                 break;
         }
+        if (v.contains(QStringLiteral("C_ENTIDAD_CERT")))
+            v.insert(QStringLiteral("C_ENTIDAD_CERT"),
+                     entidadComoEnTabla(c.dao, v.value(QStringLiteral("C_ENTIDAD_CERT"))));
         v.insert(QStringLiteral("DIGITO_ACTIVIDAD"),
                  produccion ? QStringLiteral("5") : QStringLiteral("6"));
         return c.salida.escribir(d, v) || rechazarEnCabecera(c, d, fila);

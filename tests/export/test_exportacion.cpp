@@ -1133,6 +1133,35 @@ TEST_F(Exportacion, LoQueNingunaVentanaMuestraDeLaCabeceraSaleComoEnUnaSolicitud
     }
 }
 
+// A certification body stored in another case than its table's (as an earlier version kept a
+// typed one) goes out as the table spells it, as the printed form reads it, in the operator's
+// and the grouping's header: the file is the one of the table's own code.
+TEST_F(Exportacion, UnaEntidadGuardadaEnOtraCajaSaleComoLaEscribeSuTabla) {
+    const auto exportado = [&](const Fichero& f, const char* entidad) {
+        base_.bd().execute(
+            QStringLiteral("UPDATE SOLICITUDES SET C_ENTIDAD_CERT = ? WHERE CI_SOLICITUD = ?"),
+            {QString::fromUtf8(entidad), f.codigo});
+        QTemporaryDir carpeta;
+        {
+            GuionInstalado guion;
+            EXPECT_TRUE(GeneraFichero(f.codigo, carpeta.path(), false, false,
+                                      QLatin1String(f.tipoActividad), ventana_));
+        }
+        return leer(QDir(carpeta.path()).filePath(QLatin1String(f.nombre)));
+    };
+    for (const size_t i : {size_t(0), size_t(2)}) {
+        const Fichero& f = kFicheros[i];
+        const QByteArray comoEnTabla = exportado(f, "EC-01");
+        ASSERT_TRUE(comoEnTabla.contains("EC-01")) << f.nombre;
+        for (const char* guardada : {"ec-01", "Ec-01"}) {
+            SCOPED_TRACE(std::string(f.nombre) + " " + guardada);
+            const QByteArray escrito = exportado(f, guardada);
+            EXPECT_FALSE(escrito.contains(guardada));
+            EXPECT_EQ(escrito, comoEnTabla);
+        }
+    }
+}
+
 // Many such parcels: the first ten by the order they were saved, then how many more.
 TEST_F(Exportacion, MuchasParcelasQueNombranLoQueNoHaySeCuentanTrasLasDiezPrimeras) {
     base_.bd().exec(QStringLiteral(
