@@ -1,5 +1,6 @@
 #include "app/Mensajes.h"
 #include "app/ui/frmMsg.h"
+#include "platform/core/CuentaAjena.h"
 #include "support/Soporte.h"
 
 #include <QLabel>
@@ -148,4 +149,18 @@ TEST(Mensajes, DescartarCambiosIsTrueOnlyForYes) {
         EXPECT_EQ(guion->llamadas().at(0).extra, QStringLiteral("P"));
         EXPECT_EQ(guion->pitidos(), 1);
     }
+}
+
+// The refusal of another account's file names a folder that may be long: the whole text fits the
+// box, whose message has a fixed size.
+TEST(FrmMsg, AnotherAccountsFileIsToldWholeWithALongFolderName) {
+    const QString carpeta = QStringLiteral("/home/usuario/") + QString(140, QLatin1Char('c'));
+    const QString texto = textoFicheroDeOtraCuenta(carpeta + QStringLiteral("/pi.ini"), 0);
+    test::conModal([&] { MostrarFrmMsg(texto, QStringLiteral("M")); },
+                   [&](QWidget* w) {
+                       auto* l = w->findChild<QLabel*>(QStringLiteral("lblMsg"));
+                       EXPECT_EQ(l->text(), texto);
+                       EXPECT_LE(l->heightForWidth(l->width()), l->height());
+                       boton(w, "cmdIzqda")->click();
+                   });
 }

@@ -27,12 +27,12 @@ QString nombreCuenta(uid_t cuenta) {
 }
 
 QString textoFicheroDeOtraCuenta(const QString& ruta, uid_t dueno) {
+    // Short enough for the message box with a long folder name.
     return QStringLiteral(
-               "El fichero «%1» es de otra cuenta del equipo, «%2», y no de la suya, «%3»: el "
-               "programa no usa la clave ni la base de datos de otra cuenta, porque esa cuenta "
-               "podría leer todo lo que usted escriba. Pida a quien administra el equipo que "
-               "compruebe por qué está ahí y que lo ponga a nombre de su cuenta o lo sustituya "
-               "por uno suyo; después vuelva a abrir el programa.")
+               "El fichero «%1» es de otra cuenta del equipo, «%2», no de la suya, «%3». El "
+               "programa no lo usa: esa cuenta podría leer lo que usted escriba. Pida a quien "
+               "administra el equipo que lo ponga a su nombre o lo sustituya por uno suyo, y "
+               "vuelva a abrir el programa.")
         .arg(rutaParaMostrar(ruta), nombreCuenta(dueno), nombreCuenta(::geteuid()));
 }
 
