@@ -164,3 +164,24 @@ TEST(FrmMsg, AnotherAccountsFileIsToldWholeWithALongFolderName) {
                        boton(w, "cmdIzqda")->click();
                    });
 }
+
+// A message longer than the box's place for it makes the box taller: every line is shown, and the
+// buttons stay under it.
+TEST(FrmMsg, ALongMessageMakesTheBoxTallerAndLosesNoLine) {
+    QStringList lineas;
+    for (int i = 1; i <= 12; ++i)
+        lineas << QStringLiteral("- %1: Documento obligatorio número %1 que falta").arg(i);
+    const QString texto =
+        QStringLiteral("Faltan los documentos obligatorios:\n") + lineas.join(u'\n');
+    for (const char* tipo : {"M", "P"}) {
+        SCOPED_TRACE(tipo);
+        test::conModal([&] { MostrarFrmMsg(texto, QString::fromLatin1(tipo)); },
+                       [&](QWidget* w) {
+                           auto* l = w->findChild<QLabel*>(QStringLiteral("lblMsg"));
+                           EXPECT_LE(l->heightForWidth(l->width()), l->height());
+                           EXPECT_GE(boton(w, "cmdIzqda")->y(), l->geometry().bottom());
+                           EXPECT_LE(boton(w, "cmdIzqda")->geometry().bottom(), w->height());
+                           boton(w, "cmdIzqda")->click();
+                       });
+    }
+}

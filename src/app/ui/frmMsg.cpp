@@ -114,6 +114,14 @@ void frmMsg::Form_Load() {
         cmdIzqda->move(twips(2900), cmdIzqda->y());
     }
     lblMsg->setText(Mensaje);
+    // A message longer than its place (a list of documents, a long folder name) makes the box
+    // taller rather than losing its last lines; the options' boxes stand under a short one.
+    const int falta = lblMsg->heightForWidth(lblMsg->width()) - lblMsg->height();
+    if (falta > 0 && !frInsMod->isVisibleTo(this) && !frObtMan->isVisibleTo(this)) {
+        lblMsg->resize(lblMsg->width(), lblMsg->height() + falta);
+        for (QPushButton* b : {cmdIzqda, cmdDcha}) b->move(b->x(), b->y() + falta);
+        setFixedSize(width(), height() + falta);
+    }
     // The options answer the message: a screen reader names their group by it.
     for (QFrame* f : {frInsMod, frObtMan}) f->setAccessibleName(Mensaje);
     // The first control of the tab order that can take it: "No" in a question.
