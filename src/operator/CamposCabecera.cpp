@@ -215,9 +215,13 @@ void CambioEntidad(ControlesFormulario& vista) {
 }
 
 void ValidarEntidad(ControlesFormulario& vista, bool& cancelar) {
+    // A refusal clears the flag too: a save pressed while the field is being edited stops here,
+    // its message said once.
     if (!CompruebaCodigo(vista, n("fpEntCert_NC"), false, true,
-                         QStringLiteral("Entidad de certificación")))
+                         QStringLiteral("Entidad de certificación"))) {
         cancelar = true;
+        gValidacionCorrecta = false;
+    }
 }
 
 void PerderFocoEntidad(ControlesFormulario& vista) {

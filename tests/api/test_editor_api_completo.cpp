@@ -813,6 +813,50 @@ TEST_F(EditorApiCompleto, ACertificationBodyTheTablesDroppedIsRefusedUntilAnothe
     EXPECT_TRUE(guion->errores().empty());
 }
 
+// A code the table lacks, typed and still in its field when the save is pressed: the save
+// stops at the field's own refusal, said once, and nothing is stored.
+TEST_F(EditorApiCompleto, AnUnknownCodeInTheFieldBeingEditedStopsTheSaveWithOneMessage) {
+    struct Caso {
+        const char* campo;
+        const char* columna;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"fpEntCert_NC", "C_ENTIDAD_CERT", "Código de Entidad de certificación inexistente."},
+        {"fpCultivo_NC", "C_PRODUCTO", "Código de Cultivo inexistente."},
+    };
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    ASSERT_EQ(f.texto(u("fpCodigo")), u("3"));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const QString sql =
+            u("SELECT ") + u(c.columna) + u(" FROM SOLICITUDES WHERE CI_SOLICITUD = 3");
+        const QVariant antes = base.bd().scalar(sql);
+        auto* campo = f.findChild<CampoTexto*>(u(c.campo));
+        ASSERT_TRUE(campo);
+        campo->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        campo->selectAll();
+        QTest::keyClicks(campo, u("zz9"));
+        const size_t llamadas = guion->llamadas().size();
+        guion->esperaMensaje(u(c.mensaje));
+        herramienta("ID_Guardar");
+        guion->verificar();
+        EXPECT_EQ(guion->llamadas().size(), llamadas + 1);
+        EXPECT_TRUE(gValidacionCorrecta);
+        EXPECT_EQ(f.texto(u(c.campo)), u("zz9"));
+        EXPECT_EQ(base.bd().scalar(sql), antes);
+        campo->setText(antes.toString());
+    }
+    // The stored codes back in their fields: the next save goes through.
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    EXPECT_TRUE(guion->errores().empty());
+}
+
 // A member grouping stored with a short register number (an earlier version kept it so): the
 // grid shows the nine digits the file writes, and that number given to another member is
 // refused as the same one.

@@ -190,9 +190,12 @@ void frmSolicitudes::fpEntCert_NC_Validate(bool& cancelar) {
 }
 
 void frmSolicitudes::fpCultivo_NC_Validate(bool& cancelar) {
+    // As the certification body: a refusal also stops a save pressed from this field.
     if (!CompruebaCodigo(*this, QStringLiteral("fpCultivo_NC"), false, true,
-                         QStringLiteral("Cultivo")))
+                         QStringLiteral("Cultivo"))) {
         cancelar = true;
+        gValidacionCorrecta = false;
+    }
 }
 
 }  // namespace pi
