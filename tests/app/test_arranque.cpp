@@ -86,11 +86,7 @@ bool textoEntero(const QLabel& l) {
     return cabe.width() <= l.width() && cabe.height() <= l.height();
 }
 
-mode_t modo(const QString& ruta) {
-    struct stat datos {};
-    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode & 07777
-                                                                     : mode_t(-1);
-}
+using test::modo;
 
 }  // namespace
 

@@ -36,11 +36,7 @@ namespace {
 // A co-user: another account whose group is the user's (root's, 0), which the folder has.
 constexpr uid_t kCompanero = 4243;
 
-mode_t modo(const QString& ruta) {
-    struct stat datos {};
-    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode & 07777
-                                                                     : mode_t(-1);
-}
+using test::modo;
 
 // A process of another account that opens what it can of `rutas`, for writing or else for
 // reading, never following a link, and holds a read lock on each it opened until it goes: a

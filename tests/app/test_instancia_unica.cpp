@@ -53,11 +53,7 @@ qint64 procesadorMs(const rusage& r) {
            (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
 }
 
-mode_t modo(const QString& ruta) {
-    struct stat datos {};
-    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode & 07777
-                                                                     : mode_t(-1);
-}
+using test::modo;
 
 ino_t inodo(const QString& ruta) {
     struct stat datos {};

@@ -4,7 +4,6 @@
 #include "support/LectorPantalla.h"
 
 #include <QAbstractItemView>
-#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
@@ -15,18 +14,6 @@
 #include <functional>
 
 namespace {
-
-// The entries of the list's drop-down a screen reader finds focused, and the drop-down itself.
-inline QStringList enfocadasEnDesplegable(QComboBox* lista) {
-    QAccessibleInterface* vista = QAccessible::queryAccessibleInterface(lista)->child(0);
-    QStringList r;
-    if (!vista) return r;
-    if (vista->state().focused) r << QStringLiteral("(drop-down)");
-    for (int i = 0; i < vista->childCount(); ++i)
-        if (QAccessibleInterface* e = vista->child(i); e && e->state().focused)
-            r << e->text(QAccessible::Name);
-    return r;
-}
 
 inline bool elegible(const QComboBox* lista, int fila) {
     const QAbstractItemModel* m = lista->model();
@@ -127,7 +114,7 @@ inline void teclasEnLista(pi::test::LectorPantalla& lector, QWidget* ventana, QC
             EXPECT_EQ(lector.focos().back().control, nombre)
                 << "heard last: «" << lector.focos().back().leido.toStdString() << "»";
         }
-        EXPECT_EQ(enfocadasEnDesplegable(lista), QStringList());
+        EXPECT_EQ(pi::test::enfocadasEnDesplegable(lista), QStringList());
         QStringList oidas;
         for (std::size_t i = entradas; i < lector.entradas().size(); ++i)
             if (lector.entradas()[i].objeto == lista) oidas << lector.entradas()[i].leido;

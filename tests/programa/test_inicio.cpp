@@ -15,6 +15,7 @@
 #include "reports/ImpresoOperador.h"
 #include "reports/Pdf.h"
 #include "reports/rptReconocimAPIsUniones.h"
+#include "support/Teclear.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,6 +40,7 @@
 #include <memory>
 
 using namespace pi;
+using pi::test::teclear;
 
 namespace {
 
@@ -92,36 +94,11 @@ class Inicio : public Programa {
                           Qt::LeftButton);
         guion->verificar();
     }
-    // Types into the field as the user does: focus on it, then keys to the focused widget.
-    static void teclear(QWidget* campo, const QString& texto, bool desdeElPrincipio = false) {
-        campo->setFocus();
-        QApplication::processEvents();
-        QWidget* foco = QApplication::focusWidget();
-        ASSERT_NE(foco, nullptr);
-        if (desdeElPrincipio) QTest::keyClick(foco, Qt::Key_Home);
-        for (QChar c : texto) {
-            if (c.unicode() < 128)
-                QTest::keyClick(foco, c.toLatin1());
-            else  // a key of its own on a Spanish keyboard
-                QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(c), {});
-        }
-    }
-
-    // Types each field's text, its tab brought to the front first (the date from the
-    // field's start), then saves with the toolbar's button.
+    // Types each field's text (teclearCampos), then saves with the toolbar's button.
     template <size_t N>
     void teclearYGuardar(QMainWindow& editor,
                          const std::pair<const char*, const char*> (&campos)[N]) {
-        auto* pestanas = editor.findChild<Pestanas*>(u("vsSolicitudes"));
-        ASSERT_TRUE(pestanas);
-        pestanas->setCurrentIndex(0);
-        for (const auto& [nombre, texto] : campos) {
-            auto* campo = editor.findChild<QWidget*>(u(nombre));
-            ASSERT_TRUE(campo) << nombre;
-            for (int p = 0; p < pestanas->count() && !campo->isVisible(); ++p)
-                pestanas->setCurrentIndex(p);
-            teclear(campo, u(texto), QLatin1String(nombre) == QLatin1String("fpFecha"));
-        }
+        ASSERT_NO_FATAL_FAILURE(test::teclearCampos(editor, campos));
         guion->esperaMensaje(u("Los datos se han guardado correctamente."));
         auto* barra = editor.findChild<BarraHerramientas*>(u("tlbSolicitantes"));
         ASSERT_TRUE(barra);

@@ -9,6 +9,7 @@
 #include "reports/ui/ProtocoloImpresion.h"
 #include "platform/widgets/Pestanas.h"
 #include "support/BaseAbierta.h"
+#include "support/Teclear.h"
 
 #include "Formularios.h"
 
@@ -653,7 +654,6 @@ TEST_F(ImpresionBarra, AnexoIXOfARequestNeverSavedTicksNoTypeAndCarriesNoBarcode
     f.show();
     auto* pestanas = f.findChild<Pestanas*>(QStringLiteral("vsSolicitudes"));
     ASSERT_TRUE(pestanas);
-    pestanas->setCurrentIndex(0);
     const std::pair<const char*, const char*> campos[] = {
         {"fpFecha", "10032026"},       {"fpCodPrv_Pre", "41"},
         {"fpCifNif", "g7654321d"},     {"fpNombre", "Almazara"},
@@ -663,19 +663,7 @@ TEST_F(ImpresionBarra, AnexoIXOfARequestNeverSavedTicksNoTypeAndCarriesNoBarcode
         {"fpEntCert_NC", "EC-01"},     {"fpDomicilio_Not", "C/ Mayor 1"},
         {"fpCodPrv_Not", "41"},        {"fpCodMun_Not", "038"},
         {"fpCP_Not", "41012"},         {"fpTfno_Not", "955000000"}};
-    for (const auto& [nombre, texto] : campos) {
-        auto* campo = f.findChild<QWidget*>(QString::fromLatin1(nombre));
-        ASSERT_TRUE(campo) << nombre;
-        for (int p = 0; p < pestanas->count() && !campo->isVisible(); ++p)
-            pestanas->setCurrentIndex(p);
-        campo->setFocus();
-        QApplication::processEvents();
-        QWidget* foco = QApplication::focusWidget();
-        ASSERT_TRUE(foco) << nombre;
-        // The date's mask is typed over from its start.
-        if (QLatin1String(nombre) == QLatin1String("fpFecha")) QTest::keyClick(foco, Qt::Key_Home);
-        QTest::keyClicks(foco, QString::fromLatin1(texto));
-    }
+    ASSERT_NO_FATAL_FAILURE(test::teclearCampos(f, campos));
     pestanas->setCurrentIndex(0);
     f.control("fpNombre")->setFocus();
     QApplication::processEvents();

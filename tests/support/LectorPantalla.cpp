@@ -3,6 +3,7 @@
 #include "platform/widgets/FocoAccesible.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QStringList>
 #include <QWidget>
 
@@ -72,6 +73,18 @@ QString LectorPantalla::control(const QObject* objeto) {
     return objeto ? QString::fromLatin1(objeto->metaObject()->className()) + QLatin1Char(' ') +
                         objeto->objectName()
                   : QString();
+}
+
+QStringList enfocadasEnDesplegable(const QComboBox* lista) {
+    QAccessibleInterface* vista =
+        QAccessible::queryAccessibleInterface(const_cast<QComboBox*>(lista))->child(0);
+    QStringList r;
+    if (!vista) return r;
+    if (vista->state().focused) r << QStringLiteral("(drop-down)");
+    for (int i = 0; i < vista->childCount(); ++i)
+        if (QAccessibleInterface* e = vista->child(i); e && e->state().focused)
+            r << e->text(QAccessible::Name);
+    return r;
 }
 
 }  // namespace pi::test

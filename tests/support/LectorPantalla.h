@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 #include <vector>
@@ -65,5 +66,9 @@ class LectorPantalla {
     std::vector<Entrada> entradas_;
     std::vector<Marca> marcas_;
 };
+
+// The entries of a list's drop-down that a screen reader finds focused, and the drop-down itself
+// ("(drop-down)").
+QStringList enfocadasEnDesplegable(const QComboBox* lista);
 
 }  // namespace pi::test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace pi::test {
 
 // ---------------------------------------------------------------- CarpetaTemporal
@@ -49,6 +51,12 @@ QByteArray leerFichero(const QString& ruta) {
 bool escribirFichero(const QString& ruta, const QByteArray& datos) {
     QFile f(ruta);
     return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
+}
+
+mode_t modo(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode & 07777
+                                                                     : mode_t(-1);
 }
 
 long numeroDeError(const std::function<void()>& f) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/types.h>
+
 // Readable QStrings in test failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -41,6 +43,8 @@ class CarpetaTemporal {
 // A file's bytes ("" when it cannot be read), and a file written whole (false when not).
 QByteArray leerFichero(const QString& ruta);
 bool escribirFichero(const QString& ruta, const QByteArray& datos);
+// A file's permission bits, of a link itself; mode_t(-1) when nothing is there.
+mode_t modo(const QString& ruta);
 
 // The number of the db::Error that `f` raises; 0 when it raises none.
 long numeroDeError(const std::function<void()>& f);

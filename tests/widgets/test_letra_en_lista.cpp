@@ -5,7 +5,6 @@
 #include "support/LectorPantalla.h"
 
 #include <QAbstractItemView>
-#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,18 +53,6 @@ class LetraEnLista : public ::testing::Test {
     }
     // Waits until letters typed next begin a new search.
     static void pausa() { QTest::qWait(QApplication::keyboardInputInterval() + 100); }
-
-    // The entries of the list's drop-down that a screen reader finds focused, and the
-    // drop-down itself.
-    QStringList enfocadasEnDesplegable() const {
-        QAccessibleInterface* vista = QAccessible::queryAccessibleInterface(lista)->child(0);
-        QStringList r;
-        if (vista->state().focused) r << u("(drop-down)");
-        for (int i = 0; i < vista->childCount(); ++i)
-            if (QAccessibleInterface* e = vista->child(i); e && e->state().focused)
-                r << e->text(QAccessible::Name);
-        return r;
-    }
 
     QWidget ventana;
     QComboBox* lista = nullptr;
@@ -118,7 +105,7 @@ TEST_F(LetraEnLista, ALetterMakesCurrentTheEntryItLeadsToAndTheFocusStaysOnTheLi
         QStringList focos;
         for (const test::LectorPantalla::Foco& f : lector.focos()) focos << f.control;
         EXPECT_EQ(focos, QStringList()) << "the focus went into the closed drop-down";
-        EXPECT_EQ(enfocadasEnDesplegable(), QStringList());
+        EXPECT_EQ(test::enfocadasEnDesplegable(lista), QStringList());
         if (c.cambios > 0) {
             ASSERT_FALSE(lector.entradas().empty()) << "the new entry was not heard";
             EXPECT_EQ(lector.entradas().back().leido, u(c.esperada));
@@ -145,7 +132,7 @@ TEST_F(LetraEnLista, ADropDownClosedKeepsNoFocusedEntryAndEnterStillChooses) {
         EXPECT_EQ(QApplication::focusWidget(), lista);
         ASSERT_FALSE(lector.focos().empty());
         EXPECT_EQ(lector.focos().back().objeto, lista);
-        EXPECT_EQ(enfocadasEnDesplegable(), QStringList());
+        EXPECT_EQ(test::enfocadasEnDesplegable(lista), QStringList());
     }
     // Then a letter, with the drop-down closed.
     lector.olvidar();
@@ -153,7 +140,7 @@ TEST_F(LetraEnLista, ADropDownClosedKeepsNoFocusedEntryAndEnterStillChooses) {
     QApplication::processEvents();
     EXPECT_EQ(lista->currentText(), u("Badajoz"));
     EXPECT_TRUE(lector.focos().empty());
-    EXPECT_EQ(enfocadasEnDesplegable(), QStringList());
+    EXPECT_EQ(test::enfocadasEnDesplegable(lista), QStringList());
 }
 
 // In a window only looked at, a letter changes no list.

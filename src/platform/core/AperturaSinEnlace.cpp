@@ -1,5 +1,6 @@
 #include "platform/core/AperturaSinEnlace.h"
 
+#include "platform/core/CuentaAjena.h"
 #include "platform/core/ModosCompartidos.h"
 #include "platform/core/MotivosFichero.h"
 
@@ -21,7 +22,7 @@ const QString kEnlaceDuro =
 // mode. "" or why it is refused.
 QString ajustarAbiertoParaEscribir(int fd, const struct stat& datos, const QString& ruta) {
     if (datos.st_nlink > 1) return kEnlaceDuro;
-    if (datos.st_uid != ::geteuid())
+    if (cuentaAjena(datos))
         return QStringLiteral("es de otra cuenta del equipo, y el programa no lo escribe");
     struct stat carpeta {};
     if (::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) == 0)

@@ -23,10 +23,6 @@ namespace {
 constexpr int kPlazoTomaMs = 2000;
 constexpr int kPausaTomaMs = 20;
 
-bool mismoFichero(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 constexpr auto kEnlace = QLatin1String("es un enlace, no un fichero");
 
 // What keeps the lock file at `datos` from being taken as this user's: "" when nothing does.
@@ -48,6 +44,17 @@ std::optional<pid_t> titularBloqueo(int fd) {
     if (marca.l_type == F_UNLCK) return std::nullopt;
     // Network file systems give a remote holder's number negated.
     return marca.l_pid < -1 ? pid_t(0) : marca.l_pid;
+}
+
+bool mismoFichero(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool nombraAlBloqueado(int carpeta, int fd) {
+    struct stat nombre {
+    }, abierto{};
+    return fd >= 0 && ::fstatat(carpeta, kNombreBloqueo, &nombre, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &abierto) == 0 && mismoFichero(nombre, abierto);
 }
 
 bool bloquearEscritura(int fd) {
@@ -133,10 +140,7 @@ CarpetaTomada::Estado CarpetaTomada::tomar() {
                 return dudosa(duda);
             }
             if (bloquearEscritura(fd)) {
-                // A lock on a file the name no longer gives keeps nobody out.
-                struct stat nombre {};
-                if (::fstatat(carpeta_, kNombreBloqueo, &nombre, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    mismoFichero(nombre, abierto)) {
+                if (nombraAlBloqueado(carpeta_, fd)) {
                     fd_ = fd;
                     return Estado::Tomada;
                 }

@@ -18,6 +18,12 @@ inline constexpr char kNombreBloqueo[] = "pi.enmarcha";
 // which no copy takes, and no value when nobody holds one.
 std::optional<pid_t> titularBloqueo(int fd);
 
+// Whether `a` and `b` describe the same file.
+bool mismoFichero(const struct stat& a, const struct stat& b);
+// Whether the lock file's name in the open folder `carpeta` still gives the file open as `fd`:
+// a lock on a file deleted or replaced meanwhile keeps nobody out.
+bool nombraAlBloqueado(int carpeta, int fd);
+
 // A copy's lock: a process's write lock on the whole file (never an OFD lock), so that whoever
 // meets it learns which process holds it.
 bool bloquearEscritura(int fd);

@@ -1,6 +1,7 @@
 #include "platform/db/AperturaMotor.h"
 
 #include "platform/core/Contexto.h"
+#include "platform/core/CuentaAjena.h"
 #include "platform/core/MotivosFichero.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -25,6 +26,7 @@ using FuncionOpen = int (*)(const char*, int, int);
 FuncionOpen gOpenDelSistema = nullptr;
 
 thread_local std::optional<QString> tRechazo;
+thread_local SoloFicherosPropios* tVigente = nullptr;
 
 bool terminaEn(std::string_view ruta, std::string_view final) {
     return ruta.size() > final.size() && ruta.substr(ruta.size() - final.size()) == final;
@@ -63,8 +65,8 @@ bool empiezaComoDiario(int fd) {
            std::memcmp(cabecera, kMarca, sizeof kMarca) == 0;
 }
 
-// The engine's every open: the file at the name itself, of that one name.
-int abrirParaMotor(const char* ruta, int banderas, int modo) {
+// The file at the name itself, of that one name.
+int abrirSinSeguir(const char* ruta, int banderas, int modo) {
     int fd = gOpenDelSistema(ruta, banderas | O_NOFOLLOW, modo);
     int numero = fd < 0 ? errno : 0;
     bool paraReproducir = false;
@@ -103,6 +105,26 @@ int abrirParaMotor(const char* ruta, int banderas, int modo) {
     return rechazar(ruta, numero, motivoEnlace(enlace));
 }
 
+// The engine's every open: abrirSinSeguir, and while a SoloFicherosPropios lives on the thread,
+// only a file of the running account's.
+int abrirParaMotor(const char* ruta, int banderas, int modo) {
+    const int fd = abrirSinSeguir(ruta, banderas, modo);
+    SoloFicherosPropios* const guarda = tVigente;
+    if (fd < 0 || !guarda) return fd;
+    struct stat datos {};
+    int error = EACCES;
+    if (::fstat(fd, &datos) != 0) {
+        error = errno;
+    } else if (const std::optional<uid_t> dueno = cuentaAjena(datos)) {
+        guarda->anotarRechazo(*dueno);
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
 // The engine takes a database's name for the file a link there names (and keeps its journal
 // beside that one): it reads a link only to do so.
 ssize_t leerEnlaceParaMotor(const char* ruta, char*, size_t) {
@@ -133,6 +155,20 @@ std::optional<QString> tomarRechazoMotor() {
 
 QString textoRechazoMotor(const QString& ruta, bool enlace) {
     return textoRechazo(ruta, motivoEnlace(enlace));
+}
+
+SoloFicherosPropios::SoloFicherosPropios() : anterior_(tVigente) {
+    abrirMotorSinEnlaces();
+    tVigente = this;
+}
+
+SoloFicherosPropios::~SoloFicherosPropios() {
+    tVigente = anterior_;
+}
+
+bool SoloFicherosPropios::vigila() {
+    abrirMotorSinEnlaces();
+    return gOpenDelSistema != nullptr;
 }
 
 }  // namespace pi::db

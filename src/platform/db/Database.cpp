@@ -3,7 +3,6 @@
 #include "platform/core/ModosCompartidos.h"
 #include "platform/db/AperturaMotor.h"
 #include "platform/core/CuentaAjena.h"
-#include "platform/db/AperturaPropia.h"
 #include "platform/text/Plegado.h"
 
 #include <sqlcipher/sqlite3.h>

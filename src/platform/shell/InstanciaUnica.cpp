@@ -272,19 +272,6 @@ QString motivoBloqueo(const QString& ruta, int numero) {
     return enPalabras(ruta, numero);
 }
 
-bool mismoFichero(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether the folder's name still gives the file open as `fd`: a lock on a file deleted or
-// replaced meanwhile keeps nobody out.
-bool nombraAlBloqueado(int carpeta, int fd) {
-    struct stat nombre {
-    }, abierto{};
-    return fd >= 0 && ::fstatat(carpeta, kNombreBloqueo, &nombre, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(fd, &abierto) == 0 && mismoFichero(nombre, abierto);
-}
-
 // The user a process acts as on files, from its status. False when its status cannot be read.
 bool usuarioDe(pid_t pid, uid_t* usuario) {
     QFile estado(QStringLiteral("/proc/%1/status").arg(pid));
