@@ -11,6 +11,7 @@
 #include "platform/core/ModosCompartidos.h"
 #include "platform/core/CuentaAjena.h"
 #include "platform/core/Interaccion.h"
+#include "platform/db/AperturaMotor.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 
@@ -94,12 +95,19 @@ void tratarFalloApertura(long numero, const QString& descripcion) {
     }
 }
 
-// A pi.ini or a database of another account: said in plain words, and the program ends before
-// anything is written in it or with its key.
-[[noreturn]] void terminarPorFicheroAjeno(const QString& ruta, uid_t dueno) {
+// A pi.ini or a database of another account, or one beside the database the program cannot
+// remove: said in plain words (`texto`), and the program ends before anything is written in the
+// database or with the key.
+[[noreturn]] void terminarPorFicheroAjeno(const QString& texto) {
     interaccion().pitido();
-    sMostrarMensaje(textoFicheroDeOtraCuenta(ruta, dueno), QStringLiteral("M"));
+    sMostrarMensaje(texto, QStringLiteral("M"));
     TerminarAplicacion();
+}
+
+// What the engine removed beside the database, a file of another account, goes to the log.
+void anotarAnexoQuitado(const QString& nota) {
+    MostrarError(Fallo(errores::SinPermiso, nota), QStringLiteral("Funciones"),
+                 QStringLiteral("AbreBD"), {}, Aviso::SoloRegistro);
 }
 
 // A key that does not open the file: the same engine answer as a file that is no database.
@@ -111,10 +119,8 @@ QString sClaveNoAbre(const QString& ruta) {
         .arg(rutaParaMostrar(rutaEnPrograma(QStringLiteral("pi.ini"))), rutaParaMostrar(ruta));
 }
 
-// The compaction's work copy, and the engine's files an interrupted one leaves beside it.
+// The compaction's work copy (an interrupted one leaves the engine's files beside it too).
 const QString kMarcaCompactacion = QStringLiteral("PI_COMPACTA_");
-const QStringList kAnexosMotor = {QStringLiteral("-journal"), QStringLiteral("-wal"),
-                                  QStringLiteral("-shm")};
 
 void informarFalloCompactacion(bool bSinPreguntar, long numero, const QString& motivo) {
     const QString texto =
@@ -139,7 +145,8 @@ FinPrograma fijarFinPrograma(FinPrograma fin) {
 QString sExigirClaveBaseDatos() {
     const LecturaClave l = leerClaveBaseDatos(carpetaPrograma());
     if (l.estado == LecturaClave::Estado::Leida) return l.clave;
-    if (l.estado == LecturaClave::Estado::Ajena) terminarPorFicheroAjeno(l.ruta, l.dueno);
+    if (l.estado == LecturaClave::Estado::Ajena)
+        terminarPorFicheroAjeno(textoFicheroDeOtraCuenta(l.ruta, l.dueno));
     const QString ruta = rutaParaMostrar(l.ruta);
     QString texto;
     switch (l.estado) {
@@ -171,7 +178,7 @@ void ExigirBaseDatosPropia() {
     struct stat datos {};
     if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0) return;
     if (const std::optional<uid_t> dueno = cuentaAjena(datos))
-        terminarPorFicheroAjeno(ruta, *dueno);
+        terminarPorFicheroAjeno(textoFicheroDeOtraCuenta(ruta, *dueno));
 }
 
 void AbreBD() {
@@ -181,7 +188,8 @@ void AbreBD() {
         QString descripcion;
         try {
             const QString clave = sExigirClaveBaseDatos();
-            auto conexion = db::Connection::openOwn(gRutaBaseDatos, clave);
+            auto conexion = db::Connection::open(gRutaBaseDatos, clave);
+            conexion->setRemovalNotes(anotarAnexoQuitado);
             // The old object holds statements on the old connection: it goes first.
             gAccesoDatos.reset();
             gBaseDatos = std::move(conexion);
@@ -190,7 +198,7 @@ void AbreBD() {
             gAccesoDatos->Directorio(gRutaBaseDatos);
             return;
         } catch (const db::FicheroAjeno& e) {
-            terminarPorFicheroAjeno(gRutaBaseDatos, e.dueno());
+            terminarPorFicheroAjeno(e.descripcion());
         } catch (const db::Error& e) {
             numero = e.numero();
             descripcion = numero == errores::FormatoNoReconocido ? sClaveNoAbre(gRutaBaseDatos)
@@ -220,9 +228,10 @@ QString ProtegerBaseDatos() {
     const QDir dir(nombreCarpeta);
     for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (kConservada.match(nombre).hasMatch()) ficheros << dir.filePath(nombre);
-    // Decided on the descriptor the copy is read from, never on the name again.
-    const auto aSustituir = [&carpeta, &otros](const struct stat& datos) {
-        return compartidoASustituir(datos, carpeta) && (!otros.fija || datos.st_uid == ::geteuid());
+    // Decided on the descriptor the copy is read from, never on the name again. A file of
+    // another account never becomes the user's: the engine leaves one beside the database alone.
+    const auto aSustituir = [&carpeta](const struct stat& datos) {
+        return compartidoASustituir(datos, carpeta) && !cuentaAjena(datos);
     };
     for (const QString& fichero : ficheros) {
         QString motivo;
@@ -249,17 +258,17 @@ void TerminarAplicacion() {
 }
 
 void BorrarRestosCompactacion() {
-    borrarFicherosTrabajo(carpetaPrograma(), kMarcaCompactacion, kAnexosMotor);
+    borrarFicherosTrabajo(carpetaPrograma(), kMarcaCompactacion, db::anexosMotor());
 }
 
 PasosCompactacion pasosCompactacionPorDefecto() {
     PasosCompactacion pasos;
     pasos.copiar = [](const QString& origen, const QString& copia, const QString& clave) {
-        db::Connection::openOwn(origen, clave)->exportTo(copia, clave);
+        db::Connection::open(origen, clave)->exportTo(copia, clave);
     };
     pasos.verificar = [](const QString& copia, const QString& clave) {
         // Opening proves the key and the header; the quick check, every page of the copy.
-        const QString resultado = db::Connection::openOwn(copia, clave)
+        const QString resultado = db::Connection::open(copia, clave)
                                       ->scalar(QStringLiteral("PRAGMA quick_check"))
                                       .toString();
         if (resultado != QLatin1String("ok"))

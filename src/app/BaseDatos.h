@@ -15,8 +15,10 @@ QString sRutaBaseDatos();
 
 // Opens the database into gBaseDatos and creates a new gAccesoDatos over it. Returns only
 // with both in place: a missing file lets the user locate it, a database held by another
-// program can be retried; a file of another account (one located too) is refused in plain
-// words; every other outcome is reported and ends the program.
+// program can be retried; a file of another account (one located too, or one beside it that
+// cannot be removed) is refused in plain words and ends the program; every other outcome is
+// reported and ends the program. What the engine removes beside the database while it is open,
+// a file of another account, is noted in Errores.log.
 void AbreBD();
 // Ends the program, after saying so in plain words, when pi.ini is missing, cannot be read,
 // holds no key or is a file of another account: without the key no database can be opened,
@@ -31,7 +33,9 @@ void ExigirBaseDatosPropia();
 // migration kept ("PI_OLD" + number + ".MDB") that lets in someone the folder keeps from writing
 // (an earlier build installed it readable by all), or that has another name too, gives its place
 // to a copy of the folder's mode (renovarFichero). A lock another account took on the old file,
-// or a write through its other name, reaches the database no more. "" or why not.
+// or a write through its other name, reaches the database no more. A file of another account
+// is never made the user's (the engine removes or refuses one beside the database). "" or why
+// not.
 QString ProtegerBaseDatos();
 // Releases gAccesoDatos and closes gBaseDatos; never fails.
 void CerrarBaseDatos();

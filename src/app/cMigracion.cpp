@@ -386,7 +386,7 @@ class CopiaTablas {
 // of pi.mdb. One that does not open or read is not.
 bool esDeEstaVersion(const QString& ruta) {
     try {
-        return db::Connection::openOwn(ruta, claveBaseDatos())
+        return db::Connection::open(ruta, claveBaseDatos())
                    ->scalar(QStringLiteral("SELECT VERSION_EXE FROM VERSIONES"))
                    .toString() == versionPrograma();
     } catch (const std::exception&) {
@@ -410,7 +410,7 @@ bool mismoContenido(const QString& a, const QString& b) {
 // "ok" when the engine finds every page and index of the file sound; otherwise what it found.
 QString comprobarBase(const QString& ruta, const QString& clave) {
     try {
-        return db::Connection::openOwn(ruta, clave)
+        return db::Connection::open(ruta, clave)
             ->scalar(QStringLiteral("PRAGMA quick_check(1)"))
             .toString();
     } catch (const db::Error& e) {
@@ -495,8 +495,8 @@ bool cMigracion::migrar() {
     if (!prepararTrabajo()) return false;
 
     const QString clave = claveBaseDatos();
-    conexionTrabajo_ = db::Connection::openOwn(ruta(kFicheroBaseTrabajo), clave);
-    conexionAnterior_ = db::Connection::openOwn(ruta(kFicheroBaseActual), clave);
+    conexionTrabajo_ = db::Connection::open(ruta(kFicheroBaseTrabajo), clave);
+    conexionAnterior_ = db::Connection::open(ruta(kFicheroBaseActual), clave);
     versionNueva_ = leerVersion(*conexionTrabajo_);
     versionAnterior_ = leerVersion(*conexionAnterior_);
     if (versionAnterior_ < kVersionMinimaMigrable)
@@ -566,7 +566,7 @@ bool cMigracion::ponerEnUso(std::optional<int> numeroAnterior) {
         // is left to be played into the new database that takes its name. A file that does not
         // open is kept as it is.
         try {
-            db::Connection::openOwn(actual, claveBaseDatos());
+            db::Connection::open(actual, claveBaseDatos());
         } catch (const std::exception&) {
         }
         conservada = rutaConservada(*numeroAnterior, actual);

@@ -66,7 +66,7 @@ using AvisoMigracion = std::function<void(PuntoMigracion)>;
 // it before the next table or row, as a kill there would (the table being copied rolled back, the
 // work copy left, pi.mdb and the flag untouched), without a message, and it returns false; the
 // next start runs it again from a fresh work copy. Every database it opens must be the user's
-// own (Connection::openOwn): one of another account stops it with the message that says so.
+// own (Connection): one of another account stops it with the message that says so.
 class cMigracion {
   public:
     // Without `ficheros`, the real file system; without `fabrica`, progress without a window.

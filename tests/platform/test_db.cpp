@@ -55,20 +55,20 @@ TEST_F(BaseDatos, WrongKeyOrNonDatabaseFailsAtOpen) {
     EXPECT_NO_THROW(Connection::open(ruta, QStringLiteral("clave")));
 }
 
-// openOwn opens the user's own file and refuses another account's, looking at the file the
-// engine itself opened: also one put at the name just before the engine opens it, after any
-// look by name. open() is as it was.
-TEST_F(BaseDatos, OpenOwnRefusesAnotherAccountsFileOnTheFileTheEngineOpened) {
+// open opens the user's own file and refuses another account's, looking at the file the engine
+// itself opened: also one put at the name just before the engine opens it, after any look by
+// name.
+TEST_F(BaseDatos, OpenRefusesAnotherAccountsFileOnTheFileTheEngineOpened) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account's file needs the superuser to make";
     constexpr uid_t kOtra = 65534;
     conn.reset();
-    EXPECT_NO_THROW(Connection::openOwn(ruta, QStringLiteral("clave")));
+    EXPECT_NO_THROW(Connection::open(ruta, QStringLiteral("clave")));
     const QString ajena = carpeta.fichero(QStringLiteral("ajena.mdb"));
     ASSERT_TRUE(QFile::copy(ruta, ajena));
     ASSERT_EQ(::chown(QFile::encodeName(ajena).constData(), kOtra, kOtra), 0);
     const auto rechazada = [&](const QString& r) {
         try {
-            Connection::openOwn(r, QStringLiteral("clave"));
+            Connection::open(r, QStringLiteral("clave"));
             ADD_FAILURE() << "opened " << r.toStdString();
         } catch (const db::FicheroAjeno& e) {
             EXPECT_EQ(e.dueno(), kOtra);
@@ -80,7 +80,6 @@ TEST_F(BaseDatos, OpenOwnRefusesAnotherAccountsFileOnTheFileTheEngineOpened) {
         }
     };
     rechazada(ajena);
-    EXPECT_NO_THROW(Connection::open(ajena, QStringLiteral("clave")));
 
     // Another account's file takes the user's name just as the engine opens it, and gives it
     // back at once: a look by name, before or after, sees only the user's file.
@@ -115,7 +114,7 @@ TEST_F(BaseDatos, OpenOwnRefusesAnotherAccountsFileOnTheFileTheEngineOpened) {
     struct stat datos {};
     ASSERT_EQ(::stat(suya.constData(), &datos), 0);
     EXPECT_EQ(datos.st_uid, ::geteuid());
-    EXPECT_NO_THROW(Connection::openOwn(ruta, QStringLiteral("clave")));
+    EXPECT_NO_THROW(Connection::open(ruta, QStringLiteral("clave")));
 }
 
 TEST_F(BaseDatos, FileIsEncryptedOnDisk) {

@@ -1,6 +1,7 @@
 #include "platform/core/CopiaEnMarcha.h"
 
 #include "platform/core/Contexto.h"
+#include "platform/core/CuentaAjena.h"
 #include "platform/core/ModosCompartidos.h"
 #include "platform/core/MotivosFichero.h"
 
@@ -29,7 +30,7 @@ constexpr auto kEnlace = QLatin1String("es un enlace, no un fichero");
 QString dudaSobre(const struct stat& datos) {
     if (S_ISLNK(datos.st_mode)) return kEnlace;
     if (!S_ISREG(datos.st_mode)) return QStringLiteral("no es un fichero");
-    if (datos.st_uid != ::geteuid()) return QStringLiteral("es de otra cuenta");
+    if (cuentaAjena(datos)) return QStringLiteral("es de otra cuenta");
     if (datos.st_nlink > 1) return QStringLiteral("tiene otro nombre además de este");
     return {};
 }

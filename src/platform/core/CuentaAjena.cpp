@@ -26,14 +26,39 @@ QString nombreCuenta(uid_t cuenta) {
     return QStringLiteral("número %1").arg(cuenta);
 }
 
+namespace {
+// The file, its owner and the running account, in that order.
+QString conCuentas(const QString& texto, const QString& ruta, uid_t dueno) {
+    return texto.arg(rutaParaMostrar(ruta), nombreCuenta(dueno), nombreCuenta(::geteuid()));
+}
+}  // namespace
+
 QString textoFicheroDeOtraCuenta(const QString& ruta, uid_t dueno) {
     // Short enough for the message box with a long folder name.
+    return conCuentas(QStringLiteral("El fichero «%1» es de otra cuenta del equipo, «%2», no de "
+                                     "la suya, «%3». El programa no lo usa: esa cuenta podría "
+                                     "leer lo que usted escriba. Pida a quien administra el "
+                                     "equipo que lo ponga a su nombre o lo sustituya por uno "
+                                     "suyo, y vuelva a abrir el programa."),
+                      ruta, dueno);
+}
+
+QString textoAnexoDeOtraCuenta(const QString& ruta, uid_t dueno) {
+    return conCuentas(QStringLiteral("El fichero «%1» es de otra cuenta del equipo, «%2», no de "
+                                     "la suya, «%3», y está junto a su base de datos con un "
+                                     "nombre que el programa usa para ella. El programa no lo "
+                                     "usa, porque podría cambiar sus datos, y no puede quitarlo "
+                                     "de esa carpeta. Pida a quien administra el equipo que lo "
+                                     "quite y vuelva a intentarlo."),
+                      ruta, dueno);
+}
+
+QString textoAnexoAjenoQuitado(const QString& ruta, uid_t dueno) {
     return QStringLiteral(
-               "El fichero «%1» es de otra cuenta del equipo, «%2», no de la suya, «%3». El "
-               "programa no lo usa: esa cuenta podría leer lo que usted escriba. Pida a quien "
-               "administra el equipo que lo ponga a su nombre o lo sustituya por uno suyo, y "
-               "vuelva a abrir el programa.")
-        .arg(rutaParaMostrar(ruta), nombreCuenta(dueno), nombreCuenta(::geteuid()));
+               "Se ha quitado «%1», un fichero de otra cuenta del equipo, «%2», que estaba junto "
+               "a la base de datos con un nombre que el programa usa para ella: el programa no "
+               "lo usa, porque podría cambiar sus datos.")
+        .arg(rutaParaMostrar(ruta), nombreCuenta(dueno));
 }
 
 }  // namespace pi

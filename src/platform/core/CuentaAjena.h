@@ -20,5 +20,11 @@ QString nombreCuenta(uid_t cuenta);
 // What the program says when `ruta` (pi.ini or the database) is a file of the account `dueno`:
 // the file, whose it is, why it is not used and what to do.
 QString textoFicheroDeOtraCuenta(const QString& ruta, uid_t dueno);
+// What it says when a file of `dueno` stands at `ruta`, a name the database engine keeps beside
+// the database for its journal, and the program cannot remove it: whose it is, why it is not
+// used and that the one who administers the computer can remove it.
+QString textoAnexoDeOtraCuenta(const QString& ruta, uid_t dueno);
+// The note it keeps when it removed such a file.
+QString textoAnexoAjenoQuitado(const QString& ruta, uid_t dueno);
 
 }  // namespace pi

@@ -25,26 +25,21 @@ namespace {
 using FuncionOpen = int (*)(const char*, int, int);
 FuncionOpen gOpenDelSistema = nullptr;
 
-thread_local std::optional<QString> tRechazo;
-thread_local SoloFicherosPropios* tVigente = nullptr;
+thread_local std::optional<RechazoMotor> tRechazo;
+thread_local std::vector<QString> tQuitados;
 
 bool terminaEn(std::string_view ruta, std::string_view final) {
     return ruta.size() > final.size() && ruta.substr(ruta.size() - final.size()) == final;
 }
 
-// The names the engine gives the files beside a database.
 bool esAnexoDelMotor(std::string_view ruta) {
-    return terminaEn(ruta, "-journal") || terminaEn(ruta, "-wal") || terminaEn(ruta, "-shm");
+    for (const char* anexo : kAnexosMotor)
+        if (terminaEn(ruta, anexo)) return true;
+    return false;
 }
 
 QString textoRechazo(const QString& ruta, const QString& motivo) {
     return QStringLiteral("No se puede abrir «%1»: %2.").arg(rutaParaMostrar(ruta), motivo);
-}
-
-int rechazar(const char* ruta, int numero, const QString& motivo) {
-    tRechazo = textoRechazo(QFile::decodeName(ruta), motivo);
-    errno = numero;
-    return -1;
 }
 
 QString motivoEnlace(bool enlace) {
@@ -65,70 +60,83 @@ bool empiezaComoDiario(int fd) {
            std::memcmp(cabecera, kMarca, sizeof kMarca) == 0;
 }
 
-// The file at the name itself, of that one name.
-int abrirSinSeguir(const char* ruta, int banderas, int modo) {
+// What keeps the engine from using the file at a name.
+struct Impedimento {
+    bool enlace = false;          // a symbolic link stands there
+    std::optional<uid_t> ajena;   // a file of another account
+    bool paraReproducir = false;  // of the user's, of two names, a journal to play back
+};
+
+// A refusal, for tomarRechazoMotor; `anadido` follows the reason for a link or another name.
+int rechazar(const char* ruta, const Impedimento& i, const QString& anadido = {}) {
+    const QString nombre = QFile::decodeName(ruta);
+    QString texto;
+    if (!i.ajena)
+        texto = textoRechazo(nombre, motivoEnlace(i.enlace) + anadido);
+    else if (esAnexoDelMotor(ruta))
+        texto = textoAnexoDeOtraCuenta(nombre, *i.ajena);
+    else
+        texto = textoFicheroDeOtraCuenta(nombre, *i.ajena);
+    tRechazo = RechazoMotor{nombre, std::move(texto), i.ajena};
+    errno = i.ajena ? EACCES : i.enlace ? ELOOP : EMLINK;
+    return -1;
+}
+
+// The one decision: the file at `ruta` as the engine asks for it, or -1 and the reason.
+int abrirParaMotor(const char* ruta, int banderas, int modo) {
     int fd = gOpenDelSistema(ruta, banderas | O_NOFOLLOW, modo);
-    int numero = fd < 0 ? errno : 0;
-    bool paraReproducir = false;
+    Impedimento impedimento;
     if (fd >= 0) {
         struct stat datos {};
-        if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode) || datos.st_nlink <= 1) return fd;
-        paraReproducir = !(banderas & O_CREAT) && empiezaComoDiario(fd);
+        if (::fstat(fd, &datos) != 0) {
+            const int numero = errno;
+            ::close(fd);
+            errno = numero;
+            return -1;
+        }
+        if (!S_ISREG(datos.st_mode)) return fd;  // the folder it syncs
+        impedimento.ajena = cuentaAjena(datos);
+        if (!impedimento.ajena && datos.st_nlink <= 1) return fd;
+        impedimento.paraReproducir =
+            !impedimento.ajena && !(banderas & O_CREAT) && empiezaComoDiario(fd);
         ::close(fd);
-        numero = EMLINK;
-    } else if (numero == ELOOP && (banderas & (O_ACCMODE | O_CREAT)) == O_RDONLY &&
-               !esAnexoDelMotor(ruta)) {
+    } else if (errno != ELOOP) {
+        return -1;
+    } else if ((banderas & (O_ACCMODE | O_CREAT)) == O_RDONLY && !esAnexoDelMotor(ruta)) {
         // The folder it syncs, reached through a link, is opened as the folder it is.
         fd = gOpenDelSistema(ruta, banderas | O_DIRECTORY, modo);
         if (fd >= 0) return fd;
+        impedimento.enlace = true;
+    } else {
+        impedimento.enlace = true;
     }
-    if (numero != ELOOP && numero != EMLINK) {
-        errno = numero;
+    // A name beside the database is the engine's own: what stands there goes, and the engine
+    // goes on as if nothing did (the other name of a file keeps the file).
+    const bool aQuitar =
+        esAnexoDelMotor(ruta) && (impedimento.enlace || impedimento.ajena ||
+                                  (terminaEn(ruta, "-journal") && !impedimento.paraReproducir));
+    if (!aQuitar) return rechazar(ruta, impedimento);
+    if (::unlink(ruta) != 0)
+        return rechazar(ruta, impedimento,
+                        QStringLiteral(", y no se puede quitar: ") + textoErrorSistema(errno));
+    if (impedimento.ajena)
+        tQuitados.push_back(textoAnexoAjenoQuitado(QFile::decodeName(ruta), *impedimento.ajena));
+    if (!(banderas & O_CREAT)) {
+        errno = ENOENT;
         return -1;
     }
-    const bool enlace = numero == ELOOP;
-    // A file beside the database, the engine's own name: a link there goes, and so does another
-    // file's name at the journal's, unless it holds a transaction to play back (the engine
-    // itself removes a journal it finds there otherwise). The other name keeps the file.
-    if (esAnexoDelMotor(ruta) && (enlace || (terminaEn(ruta, "-journal") && !paraReproducir))) {
-        if (::unlink(ruta) != 0)
-            return rechazar(ruta, numero,
-                            motivoEnlace(enlace) + QStringLiteral(", y no se puede quitar: ") +
-                                textoErrorSistema(errno));
-        if (!(banderas & O_CREAT)) {
-            errno = ENOENT;
-            return -1;
-        }
-        fd = gOpenDelSistema(ruta, banderas | O_CREAT | O_EXCL | O_NOFOLLOW, modo);
-        if (fd >= 0) return fd;
-    }
-    return rechazar(ruta, numero, motivoEnlace(enlace));
-}
-
-// The engine's every open: abrirSinSeguir, and while a SoloFicherosPropios lives on the thread,
-// only a file of the running account's.
-int abrirParaMotor(const char* ruta, int banderas, int modo) {
-    const int fd = abrirSinSeguir(ruta, banderas, modo);
-    SoloFicherosPropios* const guarda = tVigente;
-    if (fd < 0 || !guarda) return fd;
-    struct stat datos {};
-    int error = EACCES;
-    if (::fstat(fd, &datos) != 0) {
-        error = errno;
-    } else if (const std::optional<uid_t> dueno = cuentaAjena(datos)) {
-        guarda->anotarRechazo(*dueno);
-    } else {
-        return fd;
-    }
-    ::close(fd);
-    errno = error;
-    return -1;
+    fd = gOpenDelSistema(ruta, banderas | O_CREAT | O_EXCL | O_NOFOLLOW, modo);
+    if (fd >= 0) return fd;
+    // Put there again at once: refused, for what stood there before.
+    return rechazar(ruta, impedimento);
 }
 
 // The engine takes a database's name for the file a link there names (and keeps its journal
 // beside that one): it reads a link only to do so.
 ssize_t leerEnlaceParaMotor(const char* ruta, char*, size_t) {
-    return rechazar(ruta, ELOOP, motivoEnlace(true));
+    Impedimento enlace;
+    enlace.enlace = true;
+    return rechazar(ruta, enlace);
 }
 
 void instalar() {
@@ -144,12 +152,23 @@ void instalar() {
 
 }  // namespace
 
+QStringList anexosMotor() {
+    QStringList anexos;
+    for (const char* anexo : kAnexosMotor) anexos << QString::fromLatin1(anexo);
+    return anexos;
+}
+
 void abrirMotorSinEnlaces() {
     static std::once_flag una;
     std::call_once(una, instalar);
 }
 
-std::optional<QString> tomarRechazoMotor() {
+bool motorVigilado() {
+    abrirMotorSinEnlaces();
+    return gOpenDelSistema != nullptr;
+}
+
+std::optional<RechazoMotor> tomarRechazoMotor() {
     return std::exchange(tRechazo, std::nullopt);
 }
 
@@ -157,18 +176,12 @@ QString textoRechazoMotor(const QString& ruta, bool enlace) {
     return textoRechazo(ruta, motivoEnlace(enlace));
 }
 
-SoloFicherosPropios::SoloFicherosPropios() : anterior_(tVigente) {
-    abrirMotorSinEnlaces();
-    tVigente = this;
+std::vector<QString> tomarAnexosQuitados() {
+    return std::exchange(tQuitados, {});
 }
 
-SoloFicherosPropios::~SoloFicherosPropios() {
-    tVigente = anterior_;
-}
-
-bool SoloFicherosPropios::vigila() {
-    abrirMotorSinEnlaces();
-    return gOpenDelSistema != nullptr;
+bool hayAnexosQuitados() {
+    return !tQuitados.empty();
 }
 
 }  // namespace pi::db

@@ -1,54 +1,59 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 #include <sys/types.h>
 
 namespace pi::db {
 
-// The engine's Unix file layer opens every file of its own (a database, its journal, the work
-// copies made of it) through the program's `open`, given to it once before its first
-// connection: never through a symbolic link, never a file that has another name too (a hard
-// link), and a database's name is never taken for the file a link there names. What a link
-// names is neither written, nor created, nor given the database's mode.
-//
-// The engine owns the names beside a database (`-journal`, `-wal`, `-shm`) and deletes them
-// itself at every commit: a link found there is removed, never followed, so a link another
-// account put there keeps no save out; so is another name of a file at the journal's, whose
-// other name keeps the file. Only a journal of two names that holds a transaction to play
-// back (an interrupted one) is refused, so that nothing it holds is lost unseen.
-void abrirMotorSinEnlaces();
+// The endings of the names the engine gives the files beside a database: its rollback journal,
+// its write-ahead log and that log's index. They belong to that one database.
+inline constexpr const char* kAnexosMotor[] = {"-journal", "-wal", "-shm"};
+QStringList anexosMotor();
 
-// Why the engine's file layer last refused a file on this thread, in the user's words
-// ("No se puede abrir «ruta»: es un enlace ..."), once; nothing when it refused none since.
-std::optional<QString> tomarRechazoMotor();
+// Gives the engine's Unix file layer, once and before its first connection, the program's own
+// `open`. Every file the engine opens, for any connection and at any moment of its life (the
+// database when it connects, the journal at each transaction and at each look for one to play
+// back, the log and its index, the work copies the program attaches), is then a regular file
+// of the running account's, with one name, reached through no link; that one `open` decides it
+// on the descriptor the engine will use:
+// - a link is never followed: what it names is neither read, written, created nor given the
+//   database's mode; a database's name is never taken for the file a link there names
+//   (the engine's `readlink` is refused);
+// - at a name beside a database (kAnexosMotor), which the engine itself removes at every commit,
+//   a link, a file of another account or another name of a file at the journal's is removed and
+//   the engine goes on as if there were none (another account cannot hold a rollback of a
+//   database it cannot open, so its file there is no journal of the user's); a removed file of
+//   another account is noted (tomarAnexosQuitados). Refused instead: one that cannot be removed
+//   (a sticky folder the user does not own), and a journal of two names of the user's own that
+//   holds a transaction to play back, so that nothing it holds is lost unseen;
+// - a database of another account, of two names or behind a link is refused.
+// A refusal fails the engine's call as the system would (the engine reports a file it cannot
+// open) and leaves its reason for tomarRechazoMotor.
+void abrirMotorSinEnlaces();
+// False where the engine lets no one take its `open` call's place: nothing is looked at.
+bool motorVigilado();
+
+// Why the engine's file layer last refused a file on this thread, once; nothing when it refused
+// none since.
+struct RechazoMotor {
+    QString ruta;
+    QString texto;               // in the user's words ("No se puede abrir «ruta»: ...")
+    std::optional<uid_t> ajena;  // the owner, for a file of another account
+};
+std::optional<RechazoMotor> tomarRechazoMotor();
 
 // The refusal of a database named `ruta` at which stands a link (`enlace`) or a file of
 // another name too, in those words.
 QString textoRechazoMotor(const QString& ruta, bool enlace);
 
-// While one lives on a thread, every file the engine opens on that thread is the running
-// account's own as well: the engine's `open` above looks at the owner of the descriptor it got,
-// and a file of another account (cuentaAjena) is closed again and refused as a permission denied.
-// So a file put at the name between an earlier look and the opening is refused too.
-class SoloFicherosPropios {
-  public:
-    SoloFicherosPropios();
-    ~SoloFicherosPropios();
-    SoloFicherosPropios(const SoloFicherosPropios&) = delete;
-    SoloFicherosPropios& operator=(const SoloFicherosPropios&) = delete;
-
-    // False where the engine lets no one take its `open` call's place: nothing is looked at.
-    static bool vigila();
-    // The owner of a file refused meanwhile.
-    std::optional<uid_t> rechazada() const { return rechazada_; }
-    void anotarRechazo(uid_t dueno) { rechazada_ = dueno; }
-
-  private:
-    std::optional<uid_t> rechazada_;
-    SoloFicherosPropios* anterior_;
-};
+// The notes, in the user's words, of the files of other accounts the engine's `open` removed on
+// this thread since the last call; whether there is any, cheaply.
+std::vector<QString> tomarAnexosQuitados();
+bool hayAnexosQuitados();
 
 }  // namespace pi::db

@@ -70,13 +70,19 @@ void registrarFunciones(sqlite3* db) {
                             funcionPlegar, nullptr, nullptr);
 }
 
-// An engine failure as raised: a file its file layer refused (a link, another name) is told as
-// such, whatever the engine's own words (an attachment's failure comes as a plain error).
-Error errorMotor(long numero, const QString& descripcion, int rc) {
-    const std::optional<QString> rechazo = tomarRechazoMotor();
+// A file the engine's file layer refused (a link, another name, another account's), as raised.
+[[noreturn]] void lanzarRechazo(RechazoMotor rechazo, int rc) {
+    if (rechazo.ajena) throw FicheroAjeno(rechazo.ruta, *rechazo.ajena, rechazo.texto);
+    throw Error(errores::AccesoRuta, rechazo.texto, {}, rc);
+}
+
+// An engine failure as raised: a file its file layer refused is told as such, whatever the
+// engine's own words (an attachment's failure comes as a plain error).
+[[noreturn]] void lanzarErrorMotor(long numero, const QString& descripcion, int rc) {
+    std::optional<RechazoMotor> rechazo = tomarRechazoMotor();
     if (rechazo && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_ERROR))
-        return Error(errores::AccesoRuta, *rechazo, {}, rc);
-    return Error(numero, descripcion, {}, rc);
+        lanzarRechazo(std::move(*rechazo), rc);
+    throw Error(numero, descripcion, {}, rc);
 }
 
 void aplicarClave(sqlite3* db, const QString& key) {
@@ -131,32 +137,29 @@ Connection::~Connection() {
     sqlite3_close_v2(db_);
 }
 
-FicheroAjeno::FicheroAjeno(const QString& ruta, uid_t dueno)
-    : Error(errores::SinPermiso, textoFicheroDeOtraCuenta(ruta, dueno)), dueno_(dueno) {}
+FicheroAjeno::FicheroAjeno(const QString& ruta, uid_t dueno, const QString& texto)
+    : Error(errores::SinPermiso, texto.isEmpty() ? textoFicheroDeOtraCuenta(ruta, dueno) : texto),
+      ruta_(ruta),
+      dueno_(dueno) {}
 
-std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& key, int flags,
-                                                 bool own) {
+std::unique_ptr<Connection> Connection::openWith(const QString& path, const QString& key,
+                                                 int flags) {
     abrirMotorSinEnlaces();
     tomarRechazoMotor();  // what an earlier failure left untold is not this one's
     sqlite3* db = nullptr;
     const QByteArray p = QDir::toNativeSeparators(path).toUtf8();
-    std::optional<SoloFicherosPropios> soloPropios;
-    if (own) soloPropios.emplace();
     const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
-    std::optional<uid_t> ajena = soloPropios ? soloPropios->rechazada() : std::nullopt;
-    soloPropios.reset();
     // Where the engine's opening cannot be watched, the name is looked at instead.
     struct stat datos {};
-    if (own && !ajena && !SoloFicherosPropios::vigila() && ::stat(p.constData(), &datos) == 0)
-        ajena = cuentaAjena(datos);
-    if (ajena) {
-        sqlite3_close_v2(db);
-        throw FicheroAjeno(path, *ajena);
-    }
+    if (!motorVigilado() && ::stat(p.constData(), &datos) == 0)
+        if (const std::optional<uid_t> ajena = cuentaAjena(datos)) {
+            sqlite3_close_v2(db);
+            throw FicheroAjeno(path, *ajena);
+        }
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
-        if (std::optional<QString> rechazo = tomarRechazoMotor())
-            throw Error(errores::AccesoRuta, *rechazo, {}, rc);
+        if (std::optional<RechazoMotor> rechazo = tomarRechazoMotor())
+            lanzarRechazo(std::move(*rechazo), rc);
         const QFileInfo fi(path);
         if (!fi.dir().exists())
             throw Error(errores::RutaNoEncontrada,
@@ -195,15 +198,6 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, const QStr
 }
 
 std::unique_ptr<Connection> Connection::open(const QString& path, const QString& key) {
-    return openExisting(path, key, false);
-}
-
-std::unique_ptr<Connection> Connection::openOwn(const QString& path, const QString& key) {
-    return openExisting(path, key, true);
-}
-
-std::unique_ptr<Connection> Connection::openExisting(const QString& path, const QString& key,
-                                                     bool own) {
     const QFileInfo fi(path);
     if (!fi.dir().exists())
         throw Error(errores::RutaNoEncontrada,
@@ -219,7 +213,7 @@ std::unique_ptr<Connection> Connection::openExisting(const QString& path, const 
     if (!fi.isReadable() || !fi.isWritable())
         throw Error(errores::SinPermiso,
                     QStringLiteral("No tiene permiso para abrir '%1'.").arg(path));
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, own);
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 namespace {
@@ -252,13 +246,24 @@ void Connection::raise(int code, const QString& context) const {
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     if (!context.isEmpty()) msg += QStringLiteral(" (") + context + QStringLiteral(")");
     const long numero = numeroDesdeSqlite(rc);
-    throw errorMotor(numero, descripcionEs(numero, msg), rc);
+    lanzarErrorMotor(numero, descripcionEs(numero, msg), rc);
+}
+
+void Connection::setRemovalNotes(std::function<void(const QString&)> anotar) {
+    removalNotes_ = std::move(anotar);
+    noteRemovals();
+}
+
+void Connection::noteRemovals() {
+    if (!removalNotes_ || !hayAnexosQuitados()) return;
+    for (const QString& nota : tomarAnexosQuitados()) removalNotes_(nota);
 }
 
 Statement Connection::prepare(const QString& sql) {
     const QByteArray s = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(db_, s.constData(), s.size(), &st, nullptr);
+    noteRemovals();
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         const int base = rc & 0xff;
@@ -275,12 +280,13 @@ Statement Connection::prepare(const QString& sql) {
 void Connection::exec(const QString& sql) {
     char* msg = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    noteRemovals();
     if (rc != SQLITE_OK) {
         const QString m = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(msg);
         const int ext = sqlite3_extended_errcode(db_);
         const long numero = numeroDesdeSqlite(ext);
-        throw errorMotor(numero, descripcionEs(numero, m), ext);
+        lanzarErrorMotor(numero, descripcionEs(numero, m), ext);
     }
 }
 
@@ -357,8 +363,9 @@ void Connection::exportTo(const QString& target, const QString& key) {
 }
 
 QStringList ficherosDelMotor(const QString& path) {
-    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
-            path + QStringLiteral("-shm")};
+    QStringList ficheros;
+    for (const QString& anexo : anexosMotor()) ficheros << path + anexo;
+    return ficheros;
 }
 
 // ---------------------------------------------------------------- Statement
@@ -477,6 +484,7 @@ QString Statement::parameterName(int position) const {
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
+    conn_->noteRemovals();
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(stmt_);

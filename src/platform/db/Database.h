@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include <sys/types.h>
@@ -16,29 +17,31 @@ namespace pi::db {
 
 class Statement;
 
-// A database file of another account, refused by Connection::openOwn. Its description is what
-// the program tells the user (textoFicheroDeOtraCuenta).
+// A file of another account that the engine was to use, refused: a database, or one at a name
+// beside it that the program cannot remove (AperturaMotor). Its description is what the program
+// tells the user (textoFicheroDeOtraCuenta unless `texto` says otherwise).
 class FicheroAjeno : public Error {
   public:
-    FicheroAjeno(const QString& ruta, uid_t dueno);
+    FicheroAjeno(const QString& ruta, uid_t dueno, const QString& texto = {});
+    const QString& ruta() const { return ruta_; }
     uid_t dueno() const { return dueno_; }
 
   private:
+    QString ruta_;
     uid_t dueno_;
 };
 
 // One open SQLCipher database file. Values always travel as bound parameters; text is
 // compared with the "ES" collation (Spanish case and accent folding) where the schema asks.
 // Dates are stored as ISO text ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss") so they sort.
+// Every file the engine opens for a connection, for its whole life, is the running account's
+// own, of one name, reached through no link (AperturaMotor): a file of another account raises
+// FicheroAjeno, and one the engine's file layer removed beside the database is noted.
 class Connection {
   public:
     // Opens an existing file; never creates one. The key is checked by a probe read, so a
     // wrong key (or a file that is no database) fails here with FormatoNoReconocido.
     static std::unique_ptr<Connection> open(const QString& path, const QString& key);
-    // Same, for a file that must be the running account's own: the engine's opening looks at
-    // the owner of the very file it opened, so a file put at the name meanwhile is refused too.
-    // Raises FicheroAjeno for a file of another account.
-    static std::unique_ptr<Connection> openOwn(const QString& path, const QString& key);
     // Creates a new, empty keyed database; fails when the file exists.
     static std::unique_ptr<Connection> create(const QString& path, const QString& key);
 
@@ -69,19 +72,24 @@ class Connection {
     // Copies this database into a new keyed file at target (the compaction primitive).
     void exportTo(const QString& target, const QString& key);
 
+    // Where the notes of files of other accounts that the engine's file layer removed go
+    // (tomarAnexosQuitados): each once, right after the call of this connection's that removed
+    // it; those still untold, from connections without one, go at once.
+    void setRemovalNotes(std::function<void(const QString&)> anotar);
+
     [[noreturn]] void raise(int code, const QString& context = {}) const;
 
   private:
     Connection(sqlite3* db, QString path);
-    static std::unique_ptr<Connection> openExisting(const QString& path, const QString& key,
-                                                    bool own);
-    static std::unique_ptr<Connection> openWith(const QString& path, const QString& key, int flags,
-                                                bool own = false);
+    static std::unique_ptr<Connection> openWith(const QString& path, const QString& key, int flags);
+    void noteRemovals();
 
     sqlite3* db_;
+    std::function<void(const QString&)> removalNotes_;
     QString path_;
     int savepointDepth_ = 0;
     friend class Transaction;
+    friend class Statement;
 };
 
 // A prepared statement. Parameters bind by position (from 1) or by name (":name", "@name",
