@@ -551,3 +551,121 @@ TEST(InstanciaUnicaCarpetaLatina, ARefusalNamesTheFolderAsTheUserKnowsIt) {
     EXPECT_EQ(guardia.motivo(),
               carpeta.comoLaConoce() + QStringLiteral("/pi.enmarcha: es un enlace, no un fichero"));
 }
+
+// The user's private folder was left open to all (0777), and another account put there a state
+// file at this installation's name and locks both its bytes, as a closing copy would, and binds
+// a socket at the hand-over's name. The user's start opens as the first without waiting for a
+// close nobody is making, and the next start hands over to it.
+TEST(InstanciaUnicaPrivada, WhatAnotherAccountPutInTheOpenPrivateFolderIsNoCopy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    test::CarpetaTemporal carpeta(false);
+    QTemporaryDir casa;
+    ASSERT_TRUE(chmodRuta(casa.path(), 0755));
+    InstanciaUnica::fijarCarpetaUsuario(casa.path());
+    const QString aviso = InstanciaUnica::direccionAviso(carpeta.ruta());
+    ASSERT_FALSE(aviso.isEmpty());
+    const QString privada = QFileInfo(aviso).path();
+    ASSERT_TRUE(chmodRuta(privada, 0777));
+    test::BloqueoEnHijo estado(aviso + QStringLiteral(".estado"), {.cuenta = test::comoOtraCuenta,
+                                                                   .orden = F_OFD_SETLK,
+                                                                   .largo = 2,
+                                                                   .enMarcha = false,
+                                                                   .modo = 0666});
+    const pid_t enlazador = ::fork();
+    if (enlazador == 0) {
+        test::comoOtraCuenta();
+        const QByteArray ruta = QFile::encodeName(aviso);
+        sockaddr_un dir{};
+        dir.sun_family = AF_UNIX;
+        std::memcpy(dir.sun_path, ruta.constData(), size_t(ruta.size()));
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ::_exit(::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0 ? 0 : 1);
+    }
+    int fin = 0;
+    ASSERT_EQ(::waitpid(enlazador, &fin, 0), enlazador);
+    ASSERT_EQ(fin, 0) << "the other account could not bind its socket";
+
+    InstanciaUnica primera;
+    bool esperando = false;
+    // A wait for that close would last minutes: the other account's locks go as it begins.
+    QObject::connect(&primera, &InstanciaUnica::esperandoCierre, [&] {
+        esperando = true;
+        estado.terminar();
+    });
+    EXPECT_EQ(primera.ocupar(), Estado::Primera) << primera.motivo().toStdString();
+    EXPECT_FALSE(esperando) << "it waited for a close nobody was making";
+    EXPECT_TRUE(primera.motivoSinAviso().isEmpty()) << primera.motivoSinAviso().toStdString();
+    InstanciaUnica segunda;
+    EXPECT_EQ(segunda.ocupar(), Estado::Avisada);
+    InstanciaUnica::fijarCarpetaUsuario(QString());
+}
+
+// In a folder every account may write, another account locks whatever stands at the lock file's
+// name the moment it can, and has put a link there: the user's start puts a file of its own in
+// its place, already locked, and opens as the first.
+TEST_F(ArranqueGuardia, ANewLockFileIsTheUsersFromTheMomentItTakesTheName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0777));
+    const QByteArray ruta = QFile::encodeName(bloqueo);
+    const pid_t acechador = ::fork();
+    if (acechador == 0) {
+        // Only system calls from here.
+        test::comoOtraCuenta();
+        for (int i = 0; i < 200000; ++i) {
+            const int fd = ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) continue;
+            struct flock todo {};
+            todo.l_type = F_WRLCK;
+            todo.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_OFD_SETLK, &todo) == 0) ::pause();
+            ::close(fd);
+        }
+        ::_exit(0);
+    }
+    for (int ronda = 0; ronda < 5; ++ronda) {
+        SCOPED_TRACE(ronda);
+        QFile::remove(bloqueo);
+        ASSERT_EQ(::symlink("/etc/passwd", ruta.constData()), 0);
+        InstanciaUnica propia;
+        EXPECT_EQ(propia.ocupar(), Estado::Primera) << propia.motivo().toStdString();
+    }
+    ::kill(acechador, SIGKILL);
+    ::waitpid(acechador, nullptr, 0);
+}
+
+// The folder is made one its group may write while the copy runs, and its lock file is deleted:
+// the copy's watch puts back one of the folder's mode now, which the co-users' starts can open
+// and find the copy by.
+TEST_F(ArranqueGuardia, TheWatchPutsBackALockFileOfTheFoldersModeNow) {
+    ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0755));
+    InstanciaUnica propia;
+    ASSERT_EQ(propia.ocupar(), Estado::Primera);
+    ASSERT_EQ(modo(bloqueo), mode_t(0600));
+    ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0775));
+    ASSERT_TRUE(QFile::remove(bloqueo));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(bloqueo); }, kTraspasoMs));
+    EXPECT_EQ(modo(bloqueo), mode_t(0660));
+}
+
+// A start waiting for a copy's exit sleeps between its looks: waiting costs next to no
+// processor and wakes only for them.
+TEST_F(ArranqueGuardia, AWaitForACloseSleepsBetweenItsLooks) {
+    const QString aviso = InstanciaUnica::direccionAviso(carpeta.ruta());
+    ASSERT_FALSE(aviso.isEmpty());
+    // A closing copy of the user's, as a start sees it: its lock file held, byte 1 of its state
+    // file marked; it ends after two seconds.
+    test::BloqueoEnHijo cerrando(bloqueo, {});
+    test::BloqueoEnHijo estado(aviso + QStringLiteral(".estado"),
+                               {.orden = F_OFD_SETLK, .desde = 1, .largo = 1, .enMarcha = false});
+    QTimer::singleShot(2000, [&] {
+        estado.terminar();
+        cerrando.terminar();
+    });
+    rusage antes{}, despues{};
+    ::getrusage(RUSAGE_THREAD, &antes);
+    InstanciaUnica segunda;
+    EXPECT_EQ(segunda.ocupar(), Estado::Primera);
+    ::getrusage(RUSAGE_THREAD, &despues);
+    // About one look each 50 ms; a busy wait wakes a hundred times a second.
+    EXPECT_LT(despues.ru_nvcsw - antes.ru_nvcsw, 100);
+}

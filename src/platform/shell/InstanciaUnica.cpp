@@ -10,9 +10,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -69,8 +71,38 @@ QByteArray casaDelUsuario() {
     return QByteArray(hallado->pw_dir);
 }
 
-// `nombre` inside the open folder `base`, a folder of this user's own that only he may enter,
-// made when missing; -1 with `motivo` when it cannot be had. A link there is never followed.
+// The names in the open folder `carpeta`.
+QList<QByteArray> nombresEn(int carpeta) {
+    QList<QByteArray> nombres;
+    const int lista = ::dup(carpeta);
+    DIR* d = lista < 0 ? nullptr : ::fdopendir(lista);
+    if (!d) {
+        if (lista >= 0) ::close(lista);
+        return nombres;
+    }
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            nombres << QByteArray(e->d_name);
+    ::closedir(d);
+    return nombres;
+}
+
+// What another account put in the user's private folder while it was open to others: a state
+// file or a socket there would make the copies meet nothing, or wait for a close that never
+// comes. Only the user's own names count there.
+void quitarAjenos(int carpeta) {
+    for (const QByteArray& nombre : nombresEn(carpeta)) {
+        struct stat datos {};
+        if (::fstatat(carpeta, nombre.constData(), &datos, AT_SYMLINK_NOFOLLOW) == 0 &&
+            datos.st_uid != ::geteuid())
+            ::unlinkat(carpeta, nombre.constData(), S_ISDIR(datos.st_mode) ? AT_REMOVEDIR : 0);
+    }
+}
+
+// `nombre` inside the open folder `base`, a folder of this user's own that only he may enter and
+// that holds only his names, made when missing; -1 with `motivo` when it cannot be had. A link
+// there is never followed.
 int privadaEn(int base, const char* nombre, const QString& ruta, QString* motivo) {
     if (::mkdirat(base, nombre, 0700) != 0 && errno != EEXIST) {
         *motivo = enPalabras(ruta, errno);
@@ -89,6 +121,7 @@ int privadaEn(int base, const char* nombre, const QString& ruta, QString* motivo
         ::close(fd);
         return -1;
     }
+    quitarAjenos(fd);
     return fd;
 }
 
@@ -208,17 +241,7 @@ class CerrojoPrivado {
 // Removes what copies that are gone left in the private folder: a copy holds byte 0 of its
 // state file for as long as it runs.
 void quitarRestos(int carpeta, const QByteArray& propio) {
-    const int lista = ::dup(carpeta);
-    DIR* d = lista < 0 ? nullptr : ::fdopendir(lista);
-    if (!d) {
-        if (lista >= 0) ::close(lista);
-        return;
-    }
-    ::rewinddir(d);
-    QList<QByteArray> nombres;
-    while (const dirent* e = ::readdir(d)) nombres << QByteArray(e->d_name);
-    ::closedir(d);
-    for (const QByteArray& nombre : nombres) {
+    for (const QByteArray& nombre : nombresEn(carpeta)) {
         if (!nombre.startsWith(kPrefijo)) continue;
         const QByteArray base = nombre.endsWith(kSufijoEstado)
                                     ? nombre.chopped(qsizetype(sizeof kSufijoEstado) - 1)
@@ -287,13 +310,23 @@ bool usuarioDe(pid_t pid, uid_t* usuario) {
     return false;
 }
 
-// A pause in which the windows shown meanwhile still paint and a SIGTERM is still heard.
+// A pause in which the windows shown meanwhile still paint and a SIGTERM is still heard (it
+// ends every event loop), asleep in between: a wait of minutes costs no processor.
 void pausa(int ms) {
-    const QDeadlineTimer fin(ms);
-    while (!fin.hasExpired()) {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
-        QThread::msleep(qMin<qint64>(10, fin.remainingTime()));
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(ms);
+        return;
     }
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+// The folder open as `carpeta` as it is now (its mode may have changed since the start);
+// `antes` when it cannot be read.
+struct stat carpetaAhora(int carpeta, const struct stat& antes) {
+    struct stat ahora {};
+    return ::fstat(carpeta, &ahora) == 0 ? ahora : antes;
 }
 
 }  // namespace
@@ -438,10 +471,7 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
         // Nor is a link or no file that another account put in a folder it may write.
         const bool ajeno = otrosEscritores(datosCarpeta_).alguno() &&
                            (numero == ELOOP || numero == ENODEV || numero == ENXIO);
-        if (numero == EACCES || numero == EMLINK || ajeno) {
-            if (reemplazarBloqueo(false)) return Dueno::Reintentar;
-            numero = errno;
-        }
+        if (numero == EACCES || numero == EMLINK || ajeno) return tomarNuevo();
         motivo_ = motivoBloqueo(rutaBloqueo_, numero);
         return Dueno::Fallo;
     }
@@ -451,9 +481,7 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
     // copy's writes would reach.
     if (compartidoASustituir(datos, datosCarpeta_)) {
         ::close(fd);
-        if (reemplazarBloqueo(false)) return Dueno::Reintentar;
-        motivo_ = motivoBloqueo(rutaBloqueo_, errno);
-        return Dueno::Fallo;
+        return tomarNuevo();
     }
     if (bloquearEscritura(fd)) {
         if (!nombraAlBloqueado(carpeta_, fd)) {
@@ -479,9 +507,20 @@ InstanciaUnica::Dueno InstanciaUnica::tomarFichero() {
     if (!titular) return Dueno::Reintentar;  // let go meanwhile
     if (*titular != -1) return clasificar(*titular);
     // An OFD lock: no copy's. A new file takes the name.
-    if (reemplazarBloqueo(false)) return Dueno::Reintentar;
-    motivo_ = motivoBloqueo(rutaBloqueo_, errno);
-    return Dueno::Fallo;
+    return tomarNuevo();
+}
+
+// A new lock file takes the name, locked before it does: no other account that may write the
+// folder can take it in between. Empty until this copy goes on.
+InstanciaUnica::Dueno InstanciaUnica::tomarNuevo() {
+    const int fd =
+        ponerBloqueoNuevo(carpeta_, carpetaAhora(carpeta_, datosCarpeta_), true, nullptr);
+    if (fd < 0) {
+        motivo_ = motivoBloqueo(rutaBloqueo_, errno);
+        return Dueno::Fallo;
+    }
+    bloqueo_ = fd;
+    return Dueno::Libre;
 }
 
 // Only one who may write the folder opens its lock file for writing: a holder of another user
@@ -506,20 +545,6 @@ bool InstanciaUnica::confirmar() {
         pausa(kPausaReintentoMs);
         if (!nombraAlBloqueado(carpeta_, bloqueo_)) return false;
     }
-    return true;
-}
-
-// A new lock file in place of what the name gives, made aside before it takes the name (only one
-// who may write the folder can put it there); `enMarcha` for a running copy's, locked and marked
-// first and kept open in `fd`. False with errno when it cannot be had.
-bool InstanciaUnica::reemplazarBloqueo(bool enMarcha, int* fd) {
-    const int f =
-        ponerBloqueoNuevo(carpeta_, datosCarpeta_, enMarcha, enMarcha ? &kAlFrente : nullptr);
-    if (f < 0) return false;
-    if (fd)
-        *fd = f;
-    else
-        ::close(f);
     return true;
 }
 
@@ -679,8 +704,10 @@ void InstanciaUnica::vigilarBloqueo() {
         if (titular && *titular != -1 && abierto.st_size > 0)
             return decir(rutaBloqueo_ + QStringLiteral(": otro proceso lo tiene tomado"), true);
     }
-    int nuevo = -1;
-    if (!reemplazarBloqueo(true, &nuevo)) return decir(motivoBloqueo(rutaBloqueo_, errno), true);
+    // Made aside, locked and marked before it takes the name, of the folder's mode now.
+    const int nuevo =
+        ponerBloqueoNuevo(carpeta_, carpetaAhora(carpeta_, datosCarpeta_), true, &kAlFrente);
+    if (nuevo < 0) return decir(motivoBloqueo(rutaBloqueo_, errno), true);
     ::close(bloqueo_);
     bloqueo_ = nuevo;
     perdidaDicha_ = false;

@@ -85,7 +85,7 @@ class InstanciaUnica : public QObject {
     Dueno tomarFichero();
     Dueno clasificar(pid_t pid) const;
     bool confirmar();
-    bool reemplazarBloqueo(bool enMarcha, int* fd = nullptr);
+    Dueno tomarNuevo();
     void soltar();
     Respuesta avisar() const;
     bool saliendo() const;
