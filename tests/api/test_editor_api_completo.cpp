@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QStyle>
+#include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -855,6 +857,64 @@ TEST_F(EditorApiCompleto, AnUnknownCodeInTheFieldBeingEditedStopsTheSaveWithOneM
     herramienta("ID_Guardar");
     guion->verificar();
     EXPECT_TRUE(guion->errores().empty());
+}
+
+// The menus are the keyboard's way to the toolbar's tools: an Alt letter opens one from a field
+// whose code its table lacks, as a click on a tool would, without checking the field; its
+// "Guardar solicitud" then stops at the field's refusal.
+TEST_F(EditorApiCompleto, AnAltLetterOpensAMenuFromAFieldWithAnUnknownCode) {
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const char* nombre : {"fpEntCert_NC", "fpCultivo_NC"}) {
+        SCOPED_TRACE(nombre);
+        auto* campo = f.findChild<CampoTexto*>(u(nombre));
+        ASSERT_TRUE(campo);
+        const QString antes = campo->text();
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, u("zz9"));
+        const size_t llamadas = guion->llamadas().size();
+        QTest::keyClick(f.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_TRUE(menu) << "no menu opened";
+        EXPECT_EQ(guion->llamadas().size(), llamadas) << "the field was checked";
+        if (menu) menu->close();
+        campo->setFocus();
+        campo->setText(antes);
+    }
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
+    EXPECT_TRUE(guion->errores().empty());
+}
+
+// A code typed in another case is its table's: the picker opened from the field stands on it.
+TEST_F(EditorApiCompleto, ThePickerStandsOnACodeTypedInAnotherCase) {
+    frmSolicitudes& f = abrirDesdeInicio(2);
+    auto* campo = f.findChild<CampoTexto*>(u("fpEntCert_NC"));
+    ASSERT_TRUE(campo);
+    const QString antes = campo->text();
+    campo->setFocus();
+    campo->selectAll();
+    // Not the list's first entry ("Agrocontrol", EC2), where a picker that found nothing stands.
+    QTest::keyClicks(campo, u("ec1"));
+    ASSERT_EQ(campo->text(), u("ec1"));
+    QString actual;
+    test::conModal(
+        [&] { QTest::keyClick(campo, Qt::Key_F4); },
+        [&](QWidget* w) {
+            // The list the picker opens on has the focus.
+            auto* vista = qobject_cast<QTableView*>(QApplication::focusWidget());
+            if (vista && vista->currentIndex().isValid())
+                actual = vista->model()->index(vista->currentIndex().row(), 1).data().toString();
+            w->close();
+        });
+    EXPECT_EQ(actual.trimmed(), u("EC1"));
+    campo->setText(antes);
+    guion->esperaMensaje(kGuardado);
+    herramienta("ID_Guardar");
+    guion->verificar();
 }
 
 // A member grouping stored with a short register number (an earlier version kept it so): the

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,32 @@ void mantenerAlt(Qt::Key letra, int repeticiones, const std::function<QWidget*()
     for (int i = 0; i <= repeticiones; ++i) enviar(true, letra, Qt::AltModifier, texto, i > 0);
     enviar(false, letra, Qt::AltModifier, texto, false);
     enviar(false, Qt::Key_Alt, Qt::NoModifier, {}, false);
+}
+
+void mantenerAltComoX11(Qt::Key letra, int repeticiones) {
+    const QString texto = QString(QChar(QTest::keyToAscii(letra))).toLower();
+    constexpr quint32 kEscaneoAlt = 64, kEscaneoLetra = 55;
+    ulong hora = 1000;
+    const auto enviar = [&](QEvent::Type tipo, int codigo, Qt::KeyboardModifiers m, quint32 escaneo,
+                            const QString& t) {
+        QWidget* foco = QApplication::focusWidget();
+        if (QWindow* w = foco ? foco->window()->windowHandle() : nullptr) {
+            QWindowSystemInterface::handleExtendedKeyEvent(w, hora, tipo, codigo, m, escaneo, 0, 0,
+                                                           t, false);
+            QWindowSystemInterface::flushWindowSystemEvents();
+        }
+        QApplication::processEvents();
+    };
+    enviar(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, kEscaneoAlt, {});
+    enviar(QEvent::KeyPress, letra, Qt::AltModifier, kEscaneoLetra, texto);
+    for (int i = 0; i < repeticiones; ++i) {
+        hora += 33;
+        enviar(QEvent::KeyRelease, letra, Qt::AltModifier, kEscaneoLetra, texto);
+        enviar(QEvent::KeyPress, letra, Qt::AltModifier, kEscaneoLetra, texto);
+    }
+    hora += 33;
+    enviar(QEvent::KeyRelease, letra, Qt::AltModifier, kEscaneoLetra, texto);
+    enviar(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, kEscaneoAlt, {});
 }
 
 }  // namespace pi::test

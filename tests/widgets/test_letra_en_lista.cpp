@@ -81,7 +81,8 @@ TEST_F(LetraEnLista, ALetterMakesCurrentTheEntryItLeadsToAndTheFocusStaysOnTheLi
         {-1, {"a"}, "Almería", 1},      // from none, the first entry too
         {1, {"sa"}, "Salamanca", 2},    // soon after one another: "sa"
         {1, {"s", "a"}, "Almería", 2},  // apart: "s", then "a"
-        {1, {"ss"}, "Sevilla", 1},      // none starts with "ss"
+        {1, {"ss"}, "Segovia", 2},      // the same letter again: the next that starts so
+        {1, {"sss"}, "Salamanca", 3},   // and again, past "Soria"
         {1, {"so"}, "Sevilla", 1},      // "Soria" alone starts so
         {2, {"x"}, "Sevilla", 0},       // none starts so
         {6, {"7"}, "Badajoz", 0},

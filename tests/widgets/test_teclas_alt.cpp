@@ -500,3 +500,15 @@ TEST(BotonesAcceso, AHeldLetterActsOnceAtItsPress) {
 }
 
 }  // namespace
+
+// An Alt letter held down acts once at its press, also as the X11 platform gives the repeats
+// that come late: an unflagged release and press of one same time.
+TEST_F(TeclasAcceso, AHeldAltLetterActsOnceWhateverWayItsRepeatsCome) {
+    const QStringList una{QStringLiteral("Modificar")};
+    dos.campo->setFocus();
+    test::mantenerAlt(Qt::Key_M, 10);
+    EXPECT_EQ(dos.pulsadas, una);
+    dos.pulsadas.clear();
+    test::mantenerAltComoX11(Qt::Key_M, 10);
+    EXPECT_EQ(dos.pulsadas, una);
+}

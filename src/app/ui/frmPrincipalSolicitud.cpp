@@ -7,6 +7,7 @@
 #include "app/Globales.h"
 #include "app/Mensajes.h"
 #include "app/Shell.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/Estilo.h"
 #include "platform/widgets/TeclaIntro.h"
 #include "app/LongitudesRegistro.h"
@@ -290,7 +291,7 @@ void frmPrincipalSolicitud::keyPressEvent(QKeyEvent* evento) {
         return;
     }
     evento->accept();
-    if (!evento->isAutoRepeat() && cmdOK->isEnabled() && cmdOK->isVisible()) cmdOK->click();
+    if (!esRepeticion(evento) && cmdOK->isEnabled() && cmdOK->isVisible()) cmdOK->click();
 }
 
 void frmPrincipalSolicitud::closeEvent(QCloseEvent* evento) {

@@ -1,5 +1,7 @@
 #include "common/ui/frmLookUp.h"
 
+#include "platform/text/Plegado.h"
+
 #include "app/Errores.h"
 #include "app/Globales.h"
 #include "app/Puntero.h"
@@ -445,7 +447,9 @@ int frmBusqueda::FilaDelCodigo(const Modelo& modelo, const QString& codigo) {
         const QString celda = modelo.celda(r, 1).trimmed();
         bool celdaNumero = false;
         const qlonglong valor = celda.toLongLong(&celdaNumero);
-        if (celda == codigo || (esNumero && celdaNumero && valor == numero)) return r;
+        // A code typed in another case is its table's, as the field's check finds it.
+        if (text::mismoTextoEs(celda, codigo) || (esNumero && celdaNumero && valor == numero))
+            return r;
     }
     return -1;
 }
@@ -575,12 +579,12 @@ bool frmBusqueda::eventFilter(QObject* objeto, QEvent* evento) {
     const bool esc = tecla->key() == Qt::Key_Escape;
     if (!enter && !esc) return QDialog::eventFilter(objeto, evento);
     if (evento->type() == QEvent::KeyPress) {
-        if (enter && !tecla->isAutoRepeat()) enterPulsado_ = true;
+        if (enter && !esRepeticion(tecla)) enterPulsado_ = true;
         // Enter in the search box searches, whatever the text, and the box keeps it.
-        if (enter && !tecla->isAutoRepeat() && objeto == txtBuscar) cmdBuscarAhora_Click();
+        if (enter && !esRepeticion(tecla) && objeto == txtBuscar) cmdBuscarAhora_Click();
         return true;  // the window acts on the release
     }
-    if (tecla->isAutoRepeat()) return true;
+    if (esRepeticion(tecla)) return true;
     // The release of an Enter pressed before the picker opened chooses nothing.
     if (enter && !std::exchange(enterPulsado_, false)) return true;
     if (esc) {

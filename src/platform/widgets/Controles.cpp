@@ -57,6 +57,13 @@ void instalarFiltroAplicacion(const QString& nombre, const std::function<QObject
 }
 
 namespace {
+// The last key released: its key on the keyboard and its time.
+struct Soltada {
+    quint32 codigo = 0;
+    quint64 hora = 0;
+};
+Soltada gSoltada;
+
 class FiltroDeTeclas : public QObject {
   public:
     explicit FiltroDeTeclas(FiltroTeclas filtro) : filtro_(std::move(filtro)) {}
@@ -64,6 +71,11 @@ class FiltroDeTeclas : public QObject {
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         const QEvent::Type tipo = evento->type();
+        if (tipo == QEvent::KeyRelease) {
+            const auto* k = static_cast<const QKeyEvent*>(evento);
+            gSoltada = {k->nativeScanCode(), k->timestamp()};
+            return false;
+        }
         if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) return false;
         return filtro_(objeto, static_cast<QKeyEvent*>(evento), tipo == QEvent::ShortcutOverride);
     }
@@ -72,6 +84,12 @@ class FiltroDeTeclas : public QObject {
     FiltroTeclas filtro_;
 };
 }  // namespace
+
+bool esRepeticion(const QKeyEvent* tecla) {
+    return tecla->isAutoRepeat() ||
+           (tecla->timestamp() != 0 && tecla->nativeScanCode() != 0 &&
+            tecla->nativeScanCode() == gSoltada.codigo && tecla->timestamp() == gSoltada.hora);
+}
 
 void instalarFiltroTeclas(const QString& nombre, FiltroTeclas filtro) {
     instalarFiltroAplicacion(nombre, [&] { return new FiltroDeTeclas(std::move(filtro)); });
@@ -136,11 +154,12 @@ void informarFalloControl(const QWidget* control, const QString& evento, const s
     interaccion().informeError({objeto, procedimiento, fallo.numero, fallo.descripcion, true});
 }
 
-namespace {
 bool cambioDeVentana(const QFocusEvent* evento) {
     return evento->reason() == Qt::ActiveWindowFocusReason ||
-           evento->reason() == Qt::PopupFocusReason;
+           evento->reason() == Qt::PopupFocusReason || evento->reason() == Qt::MenuBarFocusReason;
 }
+
+namespace {
 
 // A click that moved the focus out of a field whose check refused ends with the refusal: the
 // press on its way to the clicked control (the focus moves before the press is delivered) is

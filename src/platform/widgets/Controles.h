@@ -26,6 +26,12 @@ void ponColorFondoControl(QWidget* control, const QColor& color, int rol /* QPal
 // 27 Escape, otherwise the typed character; 0 when the key types nothing.
 int codigoCaracter(const QKeyEvent* evento);
 
+// Whether a focus change leaves the control without leaving its place in the window: another
+// window (a message, a picker, a popup) or the window's menu bar, opened by the mouse or an Alt
+// letter, whose commands reach the control's window as its toolbar does. Nothing is checked
+// or stored then.
+bool cambioDeVentana(const QFocusEvent* evento);
+
 // For a line edit the program does not build itself (a grid's cell editor, the text of an
 // editable list): what the user's edit, typed, pasted or dropped, leaves in it keeps no control
 // character (as text::sinControles says), the cursor where it was. What the program sets stays
@@ -68,6 +74,10 @@ void instalarFiltroAplicacion(const QString& nombre, const std::function<QObject
 // so that nothing else gets it. Installed once by name, as instalarFiltroAplicacion.
 using FiltroTeclas = std::function<bool(QObject* destino, QKeyEvent* tecla, bool reclamo)>;
 void instalarFiltroTeclas(const QString& nombre, FiltroTeclas filtro);
+// Whether a key press is the repeat of a key held down. The X11 platform marks one only when
+// it is already queued at the release before it; one queued later comes as a new release and
+// press of one same time, and is told by that (a filter of instalarFiltroTeclas notes releases).
+bool esRepeticion(const QKeyEvent* tecla);
 
 // After a check refused to let the focus go to `destino` by a mouse click, the click's press
 // still on its way there is dropped (the focus moves before the press is delivered).

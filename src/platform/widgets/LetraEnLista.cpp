@@ -58,8 +58,12 @@ int buscar(const QComboBox& lista, const QString& letra, Tecleo& tecleo) {
         tecleo.texto = letra;
         saltar = actual >= 0;
     }
-    const QString& t = tecleo.texto;
-    if (t.size() > 1 && t.count(t.back()) == t.size()) saltar = true;
+    // The same letter again goes on to the next entry that starts with it, as in the
+    // toolkit's own lists.
+    const bool mismaLetra =
+        tecleo.texto.size() > 1 && tecleo.texto.count(tecleo.texto.back()) == tecleo.texto.size();
+    if (mismaLetra) saltar = true;
+    const QString t = mismaLetra ? QString(tecleo.texto.back()) : tecleo.texto;
     QModelIndex inicio = modelo->index(std::max(actual, 0), lista.modelColumn(), raiz);
     if (saltar) inicio = siguiente(inicio, filas);
     QModelIndex desde = inicio;

@@ -231,8 +231,7 @@ class RejillaTabla::Delegado : public QStyledItemDelegate {
         const auto* foco = static_cast<QFocusEvent*>(evento);
         // Another window (a message, a picker) or the window closing leaves the typing as it
         // is: nothing is written or checked then, so no message comes of it later.
-        if (foco->reason() == Qt::ActiveWindowFocusReason || foco->reason() == Qt::PopupFocusReason)
-            return false;
+        if (cambioDeVentana(foco)) return false;
         QPointer<QWidget> destino = QApplication::focusWidget();
         if (destino && (destino == w || w->isAncestorOf(destino))) return true;
         if (r_.edicionAdmitida(w)) return true;
@@ -789,9 +788,7 @@ void RejillaTabla::focusOutEvent(QFocusEvent* evento) {
     VistaTabla::focusOutEvent(evento);
     // Leaving the grid for another control of its window stores the pending row (a cell's own
     // editor, a popup or another window do not count as leaving).
-    if (cerrando_ || evento->reason() == Qt::PopupFocusReason ||
-        evento->reason() == Qt::ActiveWindowFocusReason)
-        return;
+    if (cerrando_ || cambioDeVentana(evento)) return;
     QWidget* nuevo = QApplication::focusWidget();
     if (!nuevo || isAncestorOf(nuevo) || nuevo->window() != window()) return;
     // The same store as ConfirmarFilaPendiente: the grid's own.

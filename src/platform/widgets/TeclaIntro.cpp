@@ -20,7 +20,7 @@ bool teclaIntro(QObject* objeto, QKeyEvent* k, bool reclamo) {
         return false;
     // Claimed from the shortcuts, it comes back as the press that clicks.
     k->accept();
-    if (!reclamo && !k->isAutoRepeat()) boton->click();
+    if (!reclamo && !esRepeticion(k)) boton->click();
     return true;
 }
 

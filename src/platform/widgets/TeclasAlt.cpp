@@ -69,7 +69,7 @@ bool teclaAlt(QObject* objeto, QKeyEvent* k, bool reclamo) {
     // Held down, the letter acted at its press: its repeats are nobody's, neither a shortcut's
     // (a button, a tab, a menu) nor a widget's, also once the press closed the window and the
     // focus is in another (the letter would act there too).
-    if (k->isAutoRepeat()) {
+    if (esRepeticion(k)) {
         k->accept();
         return true;
     }
