@@ -388,7 +388,9 @@ class Generacion {
         const QString donde = QFileInfo(destino).path();
         borrarFicherosTrabajo(donde, marcaTrabajo(destino));
         trabajo = std::make_unique<FicheroExportando>(ficheroTrabajo(donde, marcaTrabajo(destino)));
-        return trabajo->crear();
+        if (!trabajo->crear()) return false;
+        darModoDelReemplazado(trabajo->handle(), destino);
+        return true;
     }
 
     // The finished file takes its name, replacing an earlier one in one step; the run ends

@@ -835,6 +835,7 @@ TEST_F(Arranque, TheTutorialButtonOpensTheTutorial) {
 // report of its own. Either way the database is left as it was and the program ends.
 TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) {
     const QString ini = carpeta.fichero(QStringLiteral("pi.ini"));
+    QTemporaryDir otra;
     const QString tal = QStringLiteral(
         " La clave de la base de datos está en pi.ini, junto al programa, y sin ella no se "
         "puede abrir la base de datos.");
@@ -859,6 +860,18 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
                         "una carpeta.")
                  .arg(ini) +
              tal},
+        {"a link to a key file of the user's elsewhere",
+         [&] {
+             const QString aparte = otra.filePath(QStringLiteral("pi.ini"));
+             QFile::remove(aparte);
+             ASSERT_TRUE(QFile::copy(ini, aparte));
+             QFile::remove(ini);
+             ASSERT_TRUE(QFile::link(aparte, ini));
+         },
+         QStringLiteral("No se puede leer el fichero de la clave de la base de datos, «%1»: es "
+                        "un enlace a otro fichero, y la clave no se lee a través de él.")
+                 .arg(ini) +
+             tal},
         {"wrong key",
          [&] {
              EXPECT_EQ(escribirClaveBaseDatos(carpeta.ruta(), QStringLiteral("otra")), QString());
@@ -869,6 +882,7 @@ TEST_F(Arranque, AMissingOrUnreadableKeyFileIsNamedAndAWrongKeyIsReportedApart) 
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         QDir().rmdir(ini);
+        if (QFileInfo(ini).isSymLink()) QFile::remove(ini);
         EXPECT_EQ(escribirClaveBaseDatos(carpeta.ruta(), test::CarpetaTemporal::clave()),
                   QString());
         c.preparar();

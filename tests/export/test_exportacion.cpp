@@ -412,12 +412,15 @@ TEST_F(Exportacion, SoloSeBorranLosFicherosDeTrabajoQueDejoElPrograma) {
     EXPECT_EQ(hay, quedan);
 }
 
+// The new file keeps who may read the one it replaces (the user's own, 0600, stays so).
 TEST_F(Exportacion, UnFicheroAnteriorSeSustituyeAlTerminar) {
     const QString destino = enDestino(QStringLiteral("UNIG40404040.TXT"));
     ASSERT_TRUE(text::escribirLineasAnsi(destino, {QStringLiteral("anterior")}));
+    ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), 0600), 0);
     GuionInstalado guion;
     ASSERT_TRUE(GeneraFichero(13, destino_.path(), false, false, QString(), ventana_));
     EXPECT_EQ(leer(destino), esperado(QStringLiteral("UNIG40404040.TXT")));
+    EXPECT_EQ(test::modo(destino), mode_t(0600));
 }
 
 // A link where the final file goes (another account's, in a folder it may write) is replaced by
@@ -621,7 +624,8 @@ TEST_F(Exportacion, FicheroProtegidoPreguntaYReintenta) {
             GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
     }
     EXPECT_EQ(leer(destino), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
-    EXPECT_TRUE(QFileInfo(destino).permissions() & QFileDevice::ReadOther);
+    // Writable, and readable by whoever could read the file it replaced, nobody else.
+    EXPECT_EQ(QFileInfo(destino).permissions(), kLecturaEscritura);
 }
 
 TEST_F(Exportacion, CarpetaProtegidaPreguntaYReintenta) {

@@ -283,13 +283,18 @@ LecturaClave leerClaveBaseDatos(const QString& carpeta) {
     LecturaClave l;
     l.ruta = rutaSinMayusculas(carpeta, QStringLiteral("pi.ini"));
     // Not blocking: a pipe at the name would hold the start-up for ever.
-    const int fd = ::open(QFile::encodeName(l.ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Never through a link, as it is written: the key is the one of this folder's file.
+    const int fd = ::open(QFile::encodeName(l.ruta).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return l;
         l.estado = LecturaClave::Estado::Ilegible;
-        l.motivo = error == EACCES ? QStringLiteral("no hay permiso para leerlo")
-                                   : QStringLiteral("el sistema no deja abrirlo");
+        l.motivo = error == ELOOP ? QStringLiteral(
+                                        "es un enlace a otro fichero, y la clave no se lee a "
+                                        "través de él")
+                   : error == EACCES ? QStringLiteral("no hay permiso para leerlo")
+                                     : QStringLiteral("el sistema no deja abrirlo");
         return l;
     }
     struct stat datos {};

@@ -177,8 +177,6 @@ bool FicheroEntero::crear(QString* motivo) {
     // What would refuse the rename only once all is written refuses it now.
     if (const std::optional<Impedimento> i = impedimentoParaNombre(destino_))
         return fallarCon(motivo, i->motivo);
-    struct stat anterior {};
-    const bool hay = ::lstat(QFile::encodeName(destino_).constData(), &anterior) == 0;
     const QFileInfo info(destino_);
     // What a run killed before its rename left for this name goes first.
     borrarFicherosTrabajo(info.path(), info.fileName() + QStringLiteral(".PI_GUARDA_"));
@@ -187,12 +185,19 @@ bool FicheroEntero::crear(QString* motivo) {
     const bool deCarpeta = modo_ == Modo::DeSuCarpeta;
     creado_ = deCarpeta ? open(kApertura, QFile::ReadOwner | QFile::WriteOwner) : open(kApertura);
     if (!creado_) return fallarCon(motivo, motivoFallo(*this, destino_));
-    // The permissions of the file it replaces; a link's are none.
     if (deCarpeta)
         darModoDeSuCarpeta(handle(), destino_);
-    else if (hay && S_ISREG(anterior.st_mode))
-        ::fchmod(handle(), anterior.st_mode & 0777);
+    else
+        darModoDelReemplazado(handle(), destino_);
     return true;
+}
+
+void darModoDelReemplazado(int fd, const QString& destino) {
+    // A link's are none.
+    struct stat anterior {};
+    if (::lstat(QFile::encodeName(destino).constData(), &anterior) == 0 &&
+        S_ISREG(anterior.st_mode))
+        ::fchmod(fd, anterior.st_mode & 0777);
 }
 
 bool FicheroEntero::colocar(QString* motivo) {

@@ -34,6 +34,11 @@ bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo);
 // for a new name.
 bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo);
 
+// Gives the file just made, open as `fd`, the permissions of the file at `destino` that it is to
+// replace, so that whoever could not read that one cannot read this one; nothing for none, or a
+// link.
+void darModoDelReemplazado(int fd, const QString& destino);
+
 // A file written whole beside `destino` under a work file's name (`<name>.PI_GUARDA_`), which
 // takes destino's name only in colocar(): a failure never leaves half a file nor loses the
 // earlier one, and what a killed run left goes at the next write of that name. A link at
