@@ -6,6 +6,7 @@
 #include "platform/core/Interaccion.h"
 #include "platform/core/Fallo.h"
 #include "platform/core/NumerosError.h"
+#include "platform/db/Database.h"
 #include "platform/text/Ansi.h"
 
 #include <QDateTime>
@@ -54,10 +55,12 @@ QString escribirLog(const InformeError& informe) {
 // The report as the dialog and the log give it. The report variables are emptied before it
 // is shown, so a report raised while this one is on screen starts clean and this one keeps
 // what it was given.
-InformeError prepararInforme(const DatosFallo& fallo, bool modal, bool* mensajeLlano) {
+InformeError prepararInforme(const DatosFallo& fallo, bool modal, bool llano, bool* mensajeLlano) {
     QString texto = gErrorTexto;
     *mensajeLlano = true;
-    if (fallo.numero == errores::ClaveDuplicada)
+    if (llano)
+        texto = fallo.descripcion;
+    else if (fallo.numero == errores::ClaveDuplicada)
         texto = QStringLiteral("Ese registro ya existe");
     else if (fallo.numero == errores::ClavePrimariaDuplicada)
         texto = QStringLiteral(
@@ -83,8 +86,11 @@ void MostrarError(const std::exception& fallo, const QString& objeto, const QStr
     gErrorProcedimiento = procedimiento;
     gErrorTexto = texto;
     bool mensajeLlano = false;
+    // A file of another account the database cannot do without is no fault of the program's:
+    // its own words say which file and what to do, wherever the engine met it.
+    const bool llano = dynamic_cast<const db::FicheroAjeno*>(&fallo) != nullptr;
     const InformeError informe =
-        prepararInforme(datosFallo(fallo), aviso == Aviso::Modal, &mensajeLlano);
+        prepararInforme(datosFallo(fallo), aviso == Aviso::Modal, llano, &mensajeLlano);
     const QString sinAnotar = escribirLog(informe);
     if (aviso == Aviso::SoloRegistro) return;
     interaccion().pitido();

@@ -24,9 +24,10 @@ enum class Aviso { Modal, SinBloquear, SoloRegistro };
 // report "Sucesos". Number and description are the failure's own (any Fallo: engine, data
 // access, grid; any other exception is number 0 with its text). The text shown is `texto` or
 // the description, from after its last "]"; ClaveDuplicada and ClavePrimariaDuplicada
-// become a plain message of kind "M" instead. Never throws for the log: a log that cannot be
-// written loses this report only. A log that is a link or no file is never written through;
-// a report shown modally is followed by a plain message that says it was not logged and why.
+// become a plain message of kind "M" instead, and so does a db::FicheroAjeno, in its own words.
+// Never throws for the log: a log that cannot be written loses this report only. A log that is a
+// link or no file is never written through; a report shown modally is followed by a plain message
+// that says it was not logged and why.
 void MostrarError(const std::exception& fallo, const QString& objeto, const QString& procedimiento,
                   const QString& texto = {}, Aviso aviso = Aviso::Modal);
 

@@ -3,6 +3,8 @@
 #include "platform/rejilla/MatrizRejilla.h"
 #include "app/ui/frmError.h"
 #include "app/ui/frmMsg.h"
+#include "platform/core/CuentaAjena.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/shell/InteraccionQt.h"
 #include "platform/text/Ansi.h"
@@ -367,4 +369,20 @@ TEST(FrmError, ThroughTheRealServiceADuplicateKeyShowsOnlyFrmMsg) {
         });
     fijarInteraccion(std::move(anterior));
     EXPECT_TRUE(QFile::exists(carpeta.fichero(QStringLiteral("Errores.log"))));
+}
+
+// A file of another account beside the database, met by any read or save: the user hears its
+// own words in a plain message, whatever the handler's text, and the log keeps it.
+TEST_F(Errores, AnotherAccountsFileIsAPlainMessageInItsOwnWords) {
+    const QString ruta = carpeta.fichero(QStringLiteral("pi.mdb-journal"));
+    const QString texto = textoAnexoDeOtraCuenta(ruta, 65534);
+    guion->esperaMensaje(texto);
+    MostrarError(db::FicheroAjeno(ruta, 65534, texto), QStringLiteral("frmSolicitudes"),
+                 QStringLiteral("CompruebaCodigo fpEMail"), QStringLiteral("texto del manejador"));
+    const test::Llamada& ultima = guion->llamadas().back();
+    EXPECT_EQ(ultima.texto, texto);
+    EXPECT_EQ(ultima.extra, QStringLiteral("M"));
+    EXPECT_TRUE(guion->errores().empty()) << "the report itself is never shown";
+    EXPECT_TRUE(log().contains(texto));
+    variablesVacias();
 }

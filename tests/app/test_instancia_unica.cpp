@@ -353,6 +353,48 @@ TEST(InstalacionYArranque, AStartDuringTheInstallationWaitsAndStoresInTheNewData
     EXPECT_EQ(cuantas("Tecleada"), 1) << "what the start stored is not in pi.mdb";
 }
 
+// The lock file of a running copy is deleted, and a build installs at once, before the copy's
+// watch has put its own back: the build leaves the database the copy works on in place, and what
+// the copy stores afterwards is in pi.mdb.
+TEST(InstalacionYArranque, ABuildRightAfterTheLockFileWasDeletedLeavesARunningCopysDatabase) {
+    test::CarpetaTemporal carpeta;
+    QTemporaryDir control;
+    test::GuardiaEnHijo copia(carpeta.ruta(), {.control = control.path(), .guardar = true});
+    ASSERT_TRUE(copia.decidir()) << copia.salida();
+    ASSERT_EQ(copia.estado(), int(Estado::Primera)) << copia.salida();
+    ASSERT_TRUE(QFile::remove(InstanciaUnica::rutaBloqueo(carpeta.ruta())));
+    EXPECT_EQ(instalarBaseDatosPorDefecto(QStringLiteral(PI_DEFAULT_DB), carpeta.ruta(),
+                                          test::CarpetaTemporal::clave(), nullptr),
+              ResultadoInstalacion::ConservadaEnUso);
+    copia.fin();
+    EXPECT_EQ(copia.dicho(QStringLiteral("guardado")), QStringLiteral("si")) << copia.salida();
+    EXPECT_EQ(carpeta.abrir()
+                  ->scalar(QStringLiteral("SELECT count(*) FROM PROVINCIAS WHERE D_PROVINCIA = "
+                                          "'Tecleada'"))
+                  .toInt(),
+              1)
+        << "what the copy stored is not in pi.mdb";
+}
+
+// In a folder of the user's alone, the lock file an older build left readable by all, on which
+// another account holds a read lock: no copy runs, and the build installs, as a start opens.
+TEST(InstalacionYArranque, AnotherAccountsReadLockOnAnOldWideLockFileKeepsNoBuildOut) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the superuser";
+    test::CarpetaTemporal carpeta;
+    ASSERT_TRUE(chmodRuta(carpeta.ruta(), 0755));
+    const QString bloqueo = InstanciaUnica::rutaBloqueo(carpeta.ruta());
+    ASSERT_TRUE(test::escribirFichero(bloqueo, {}));
+    ASSERT_TRUE(chmodRuta(bloqueo, 0644));
+    // A process's lock, as lockf takes it.
+    test::BloqueoEnHijo lector(
+        bloqueo,
+        {.cuenta = test::comoOtraCuenta, .tipo = F_RDLCK, .enMarcha = false, .modo = 0644});
+    EXPECT_EQ(instalarBaseDatosPorDefecto(QStringLiteral(PI_DEFAULT_DB), carpeta.ruta(),
+                                          test::CarpetaTemporal::clave(), nullptr),
+              ResultadoInstalacion::Instalada);
+    EXPECT_EQ(modo(bloqueo), mode_t(0600));
+}
+
 // A lock file left readable and writable by all (its folder was 0777) once the folder is made
 // the user's alone: another account that opened it and holds a write lock on it, a process's
 // or an OFD lock, keeps the user out no more. The user's start puts a file of its own, of the

@@ -21,8 +21,22 @@ namespace {
 
 // How long a taking waits for a lock file that changes under it (a start making or replacing
 // its own), and how often it looks again.
-constexpr int kPlazoTomaMs = 2000;
+constexpr int kPlazoTomaMs = 3000;
 constexpr int kPausaTomaMs = 20;
+// A running copy's watch puts a lock file of its own back within a turn (250 ms) of losing it:
+// a name still this taking's after four turns is no running copy's.
+constexpr int kConfirmarTomaMs = 1000;
+
+// Whether the name still gives the file open as `fd` once a copy whose lock file was deleted
+// has had the time to put its own back.
+bool confirmada(int carpeta, int fd) {
+    const QDeadlineTimer fin(kConfirmarTomaMs);
+    while (!fin.hasExpired()) {
+        QThread::msleep(kPausaTomaMs);
+        if (!nombraAlBloqueado(carpeta, fd)) return false;
+    }
+    return true;
+}
 
 constexpr auto kEnlace = QLatin1String("es un enlace, no un fichero");
 
@@ -140,8 +154,16 @@ CarpetaTomada::Estado CarpetaTomada::tomar() {
                 ::close(fd);
                 return dudosa(duda);
             }
+            // Wider than its folder allows now (an older build's): whoever holds it may be any
+            // account, so it is no copy's, as at a start.
+            if (compartidoASustituir(abierto, datosCarpeta_)) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        if (fd >= 0) {
             if (bloquearEscritura(fd)) {
-                if (nombraAlBloqueado(carpeta_, fd)) {
+                if (nombraAlBloqueado(carpeta_, fd) && confirmada(carpeta_, fd)) {
                     fd_ = fd;
                     return Estado::Tomada;
                 }
@@ -155,9 +177,15 @@ CarpetaTomada::Estado CarpetaTomada::tomar() {
             if (!titular) continue;  // let go meanwhile
             if (*titular != -1) return Estado::EnUso;
         }
-        // Held by an OFD lock alone, or a file of the user's the user may not open: no copy's.
-        fd_ = ponerBloqueoNuevo(carpeta_, datosCarpeta_, true);
-        return fd_ >= 0 ? Estado::Tomada : fallo(errno);
+        // Held by an OFD lock alone, or a file of the user's the user may not open or that lets
+        // in more than its folder: no copy's.
+        const int nuevo = ponerBloqueoNuevo(carpeta_, datosCarpeta_, true);
+        if (nuevo < 0) return fallo(errno);
+        if (confirmada(carpeta_, nuevo)) {
+            fd_ = nuevo;
+            return Estado::Tomada;
+        }
+        ::close(nuevo);  // a running copy took its name back: looked at again
     }
 }
 
