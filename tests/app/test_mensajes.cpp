@@ -8,11 +8,29 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
 
 using namespace pi;
 
 namespace {
+
+// The widest line of the label's text as the toolkit lays it out in the label's width.
+qreal anchoEscrito(const QLabel& l) {
+    QTextLayout capa(l.text(), l.font());
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WordWrap);
+    capa.setTextOption(opcion);
+    qreal ancho = 0;
+    capa.beginLayout();
+    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+        linea.setLineWidth(l.width());
+        ancho = std::max(ancho, linea.naturalTextWidth());
+    }
+    capa.endLayout();
+    return ancho;
+}
 
 QPushButton* boton(QWidget* w, const char* nombre) {
     return w->findChild<QPushButton*>(QString::fromLatin1(nombre));
@@ -154,15 +172,22 @@ TEST(Mensajes, DescartarCambiosIsTrueOnlyForYes) {
 // The refusal of another account's file names a folder that may be long: the whole text fits the
 // box, whose message has a fixed size.
 TEST(FrmMsg, AnotherAccountsFileIsToldWholeWithALongFolderName) {
-    const QString carpeta = QStringLiteral("/home/usuario/") + QString(140, QLatin1Char('c'));
-    const QString texto = textoFicheroDeOtraCuenta(carpeta + QStringLiteral("/pi.ini"), 0);
-    test::conModal([&] { MostrarFrmMsg(texto, QStringLiteral("M")); },
-                   [&](QWidget* w) {
-                       auto* l = w->findChild<QLabel*>(QStringLiteral("lblMsg"));
-                       EXPECT_EQ(l->text(), texto);
-                       EXPECT_LE(l->heightForWidth(l->width()), l->height());
-                       boton(w, "cmdIzqda")->click();
-                   });
+    // A folder name with no blank, wider than the box: it breaks where the line ends.
+    for (const QString& nombre :
+         {QString(140, QLatin1Char('c')),
+          QStringLiteral("carpeta_del_programa_con_nombre_muy_largo_").repeated(4)}) {
+        SCOPED_TRACE(nombre.toStdString());
+        const QString texto = textoFicheroDeOtraCuenta(
+            QStringLiteral("/home/usuario/") + nombre + QStringLiteral("/pi.ini"), 0);
+        test::conModal([&] { MostrarFrmMsg(texto, QStringLiteral("M")); },
+                       [&](QWidget* w) {
+                           auto* l = w->findChild<QLabel*>(QStringLiteral("lblMsg"));
+                           EXPECT_EQ(QString(l->text()).remove(QChar(0x200B)), texto);
+                           EXPECT_LE(l->heightForWidth(l->width()), l->height());
+                           EXPECT_LE(anchoEscrito(*l), l->width());
+                           boton(w, "cmdIzqda")->click();
+                       });
+    }
 }
 
 // A message longer than the box's place for it makes the box taller: every line is shown, and the

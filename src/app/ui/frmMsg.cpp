@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -20,6 +21,30 @@ using estilo::rectTwips;
 using estilo::twips;
 
 namespace {
+
+// The toolkit wraps a label only between words: a word wider than the label (a folder name
+// without blanks) would lose its end at the right edge. A zero-width space after each of its
+// characters lets it break where the line ends.
+QString partirPalabrasAnchas(const QString& texto, const QFontMetrics& medidas, int ancho) {
+    static const QRegularExpression palabra(QStringLiteral("\\S+"));
+    QString salida;
+    qsizetype hecho = 0;
+    for (auto it = palabra.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        salida += texto.mid(hecho, m.capturedStart() - hecho);
+        const QString p = m.captured();
+        if (medidas.horizontalAdvance(p) <= ancho) {
+            salida += p;
+        } else {
+            for (const QChar c : p) {
+                salida += c;
+                if (!c.isHighSurrogate()) salida += QChar(0x200B);
+            }
+        }
+        hecho = m.capturedEnd();
+    }
+    return salida + texto.mid(hecho);
+}
 
 QRadioButton* opcion(QFrame* marco, const char* nombre, const QString& texto, int arriba) {
     auto* o = new QRadioButton(texto, marco);
@@ -113,7 +138,8 @@ void frmMsg::Form_Load() {
         frInsMod->show();
         cmdIzqda->move(twips(2900), cmdIzqda->y());
     }
-    lblMsg->setText(Mensaje);
+    lblMsg->setText(partirPalabrasAnchas(Mensaje, lblMsg->fontMetrics(), lblMsg->width()));
+    if (lblMsg->text() != Mensaje) lblMsg->setAccessibleName(Mensaje);
     // A message longer than its place (a list of documents, a long folder name) makes the box
     // taller rather than losing its last lines; the options' boxes stand under a short one.
     const int falta = lblMsg->heightForWidth(lblMsg->width()) - lblMsg->height();
