@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -149,6 +150,9 @@ class VigiaTuberia {
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!fin_ && std::chrono::steady_clock::now() < limite)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // As the superuser, on this thread alone (the raw call, unlike seteuid, changes no other
+        // thread): the pipe may be one the user may not write.
+        ::syscall(SYS_setresuid, -1, 0, -1);
         int fd = -1;
         while (!fin_) {
             if (fd < 0 && tipoEn(QFile::decodeName(ruta_)) == S_IFIFO) {
@@ -355,8 +359,9 @@ TEST(AnexosAjenos, AnotherAccountsFileBesideTheDatabaseIsRemovedWithANoteOrStops
         guardarBoton.setObjectName(QStringLiteral("cmdGuardar"));
         recargarBoton.setObjectName(QStringLiteral("cmdActualizar"));
         QString procedimiento = QStringLiteral("AbreBD");
-        const auto alPulsar = [&](QPushButton& boton, const std::function<void()>& accion,
-                                  bool seRechaza) {
+        int guardadas = 1;
+        const auto alPulsar = [&](QPushButton& boton, bool seRechaza,
+                                  const std::function<void()>& accion) {
             procedimiento = boton.objectName() + QStringLiteral("_Click");
             const test::EstadoFichero antes = test::estadoFichero(mdb);
             sinFallos(&boton, QStringLiteral("_Click"), [&] {
@@ -372,18 +377,8 @@ TEST(AnexosAjenos, AnotherAccountsFileBesideTheDatabaseIsRemovedWithANoteOrStops
                 EXPECT_EQ(test::estadoFichero(mdb), antes) << "the database changed";
             }
         };
-        int guardadas = 1;
-        if (c.cuando == W::AlInstalar) {
-            const test::EstadoFichero antesMdb = test::estadoFichero(mdb);
-            const QString dicho = piMkdbInstalar(carpeta.ruta());
-            EXPECT_TRUE(dicho.contains(
-                rechazado ? QStringLiteral("pi_mkdb: %1 no se puede abrir; se deja como está. %2")
-                                .arg(mdb, mensaje)
-                          : QStringLiteral("pi_mkdb: ") +
-                                textoAnexoAjenoQuitado(anexo, c.carpeta.otra, clase)))
-                << dicho.toStdString();
-            EXPECT_EQ(test::estadoFichero(mdb), antesMdb) << "the database changed";
-        } else {
+        // The start, and what the row does after it, as the user.
+        const auto sesion = [&] {
             ComoUsuario usuario(c.carpeta.usuario);
             if (rechazado && antes) guion->esperaMensaje(mensaje);
             frmPrincipalSolicitud f;
@@ -391,33 +386,25 @@ TEST(AnexosAjenos, AnotherAccountsFileBesideTheDatabaseIsRemovedWithANoteOrStops
                 const test::EstadoFichero antesMdb = test::estadoFichero(mdb);
                 EXPECT_THROW(f.Form_Load(), test::ProgramaTerminado);
                 EXPECT_EQ(test::estadoFichero(mdb), antesMdb) << "the database changed";
-            } else {
-                f.Form_Load();
-                ASSERT_TRUE(gBaseDatos) << "the start did not open";
+                return;
             }
+            f.Form_Load();
+            ASSERT_TRUE(gBaseDatos) << "the start did not open";
             if (!antes) {
-                alPulsar(
-                    guardarBoton, [] { EXPECT_TRUE(guardar(2)); }, false);
+                alPulsar(guardarBoton, false, [] { EXPECT_TRUE(guardar(2)); });
                 ++guardadas;
                 usuario.salir();
                 ASSERT_NO_FATAL_FAILURE(plantar());
                 ComoUsuario otraVez(c.carpeta.usuario);
                 if (c.cuando == W::EntreGuardados) {
-                    alPulsar(
-                        guardarBoton, [] { EXPECT_TRUE(guardar(3)); }, rechazado);
+                    alPulsar(guardarBoton, rechazado, [] { EXPECT_TRUE(guardar(3)); });
                     if (!rechazado) ++guardadas;
                 } else if (c.cuando == W::AlRecargar) {
-                    alPulsar(
-                        recargarBoton,
-                        [] {
-                            EXPECT_EQ(gAccesoDatos
-                                          ->LeerLista(
-                                              QStringLiteral("SELECT CI_SOLICITUD FROM "
-                                                             "SOLICITUDES WHERE CI_SOLICITUD < 10"))
-                                          .numFilas(),
-                                      2);
-                        },
-                        rechazado);
+                    alPulsar(recargarBoton, rechazado, [] {
+                        const QString sql = QStringLiteral(
+                            "SELECT CI_SOLICITUD FROM SOLICITUDES WHERE CI_SOLICITUD < 10");
+                        EXPECT_EQ(gAccesoDatos->LeerLista(sql).numFilas(), 2);
+                    });
                 } else {
                     procedimiento = QStringLiteral("CompactarBaseDatos");
                     CompactarBaseDatos(true);
@@ -431,6 +418,24 @@ TEST(AnexosAjenos, AnotherAccountsFileBesideTheDatabaseIsRemovedWithANoteOrStops
                 EXPECT_EQ(
                     tipoEn(mdb + QStringLiteral("-wal")) | tipoEn(mdb + QStringLiteral("-shm")), 0u)
                     << "the engine works with a log";
+            }
+        };
+        if (c.cuando == W::AlInstalar) {
+            const test::EstadoFichero antesMdb = test::estadoFichero(mdb);
+            const QString dicho = piMkdbInstalar(carpeta.ruta());
+            EXPECT_TRUE(dicho.contains(
+                rechazado ? QStringLiteral("pi_mkdb: %1 no se puede abrir; se deja como está. %2")
+                                .arg(mdb, mensaje)
+                          : QStringLiteral("pi_mkdb: ") +
+                                textoAnexoAjenoQuitado(anexo, c.carpeta.otra, clase)))
+                << dicho.toStdString();
+            EXPECT_EQ(test::estadoFichero(mdb), antesMdb) << "the database changed";
+        } else {
+            // A row the program ends unasked fails alone.
+            try {
+                sesion();
+            } catch (const test::ProgramaTerminado&) {
+                ADD_FAILURE() << "the program ended";
             }
             CerrarBaseDatos();
         }
