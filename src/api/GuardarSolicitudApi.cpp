@@ -56,6 +56,7 @@ bool GuardarSolicitudApi::debido(int numero) const {
 
 bool GuardarSolicitudApi::enTransaccion(const char* procedimiento,
                                         const std::function<bool(GuardadoApi&)>& pasos) {
+    if (bSolicitudSinCargar(estado_)) return false;
     if (bTransaccionAbierta(vista_.nombre(), QString::fromLatin1(procedimiento))) return false;
     CopiaSecciones copia(estado_);
     struct Fin {
@@ -128,6 +129,9 @@ bool GuardarSolicitudApi::bGuardar(int numero) {
 }
 
 bool GuardarSolicitudApi::GuardarTodo(const QString& sModo) {
+    // Before the checks, which would judge fields the load left half filled; the silent pass
+    // after a load that failed has nothing to add to its report.
+    if (bSolicitudSinCargar(estado_, sModo == QLatin1String("SILEN"))) return false;
     if (!bValidarAntesDeGuardar([&] { return vista_.bValidarControles(); },
                                 [&] { return vista_.Validar(); }, vista_.nombre(),
                                 QStringLiteral("GuardarTodo")))

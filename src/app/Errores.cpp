@@ -93,6 +93,7 @@ void MostrarError(const std::exception& fallo, const QString& objeto, const QStr
         prepararInforme(datosFallo(fallo), aviso == Aviso::Modal, llano, &mensajeLlano);
     const QString sinAnotar = escribirLog(informe);
     if (aviso == Aviso::SoloRegistro) return;
+    ++gFallosAvisados;
     interaccion().pitido();
     PunteroNormal();
     if (mensajeLlano)

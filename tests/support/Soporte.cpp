@@ -105,6 +105,10 @@ InteraccionGuion& InteraccionGuion::esperaError(const QString& c) {
     pasos_.push_back({Llamada::Tipo::Error, c, Respuesta::Ninguna, {}, true});
     return *this;
 }
+InteraccionGuion& InteraccionGuion::esperaErrores(const QString& c) {
+    pasos_.push_back({Llamada::Tipo::Error, c, Respuesta::Ninguna, {}, true, true});
+    return *this;
+}
 InteraccionGuion& InteraccionGuion::esperaFicheroAbrir(const QString& ruta) {
     pasos_.push_back({Llamada::Tipo::FicheroAbrir, {}, Respuesta::Ninguna, ruta, true});
     return *this;
@@ -132,18 +136,22 @@ void InteraccionGuion::verificar() {
                       << p.contiene.toStdString() << "\"";
     }
     pasos_.clear();
+    actual_.repite = false;
 }
 
 const InteraccionGuion::Paso* InteraccionGuion::siguiente(Llamada::Tipo tipo,
                                                           const QString& texto) {
     if (alLlamar_ && !llamadas_.empty()) alLlamar_(llamadas_.back());
+    const auto como = [&](const Paso& p) { return p.tipo == tipo && texto.contains(p.contiene); };
+    if (actual_.repite && como(actual_) && (pasos_.empty() || !como(pasos_.front())))
+        return &actual_;
     if (pasos_.empty()) {
         ADD_FAILURE() << "unexpected " << nombreTipo(tipo) << ": \"" << texto.toStdString() << "\"";
         return nullptr;
     }
     actual_ = pasos_.front();
     pasos_.pop_front();
-    if (actual_.tipo != tipo || !texto.contains(actual_.contiene)) {
+    if (!como(actual_)) {
         ADD_FAILURE() << "expected " << nombreTipo(actual_.tipo) << " containing \""
                       << actual_.contiene.toStdString() << "\", got " << nombreTipo(tipo) << ": \""
                       << texto.toStdString() << "\"";

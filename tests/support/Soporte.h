@@ -77,11 +77,14 @@ class InteraccionGuion : public Interaccion {
         Respuesta respuesta = Respuesta::Ninguna;
         QString texto;      // answer of frmMsg, or chosen file/folder
         bool exito = true;  // document/help opening result
+        bool repite = false;  // more calls like it may follow, until another step's or verificar
     };
 
     InteraccionGuion& esperaSistema(const QString& contiene, Respuesta r);
     InteraccionGuion& esperaMensaje(const QString& contiene, const QString& respuesta = {});
     InteraccionGuion& esperaError(const QString& contiene = {});
+    // One error report or more in a row (how many a failure gives is not what is tested).
+    InteraccionGuion& esperaErrores(const QString& contiene = {});
     InteraccionGuion& esperaFicheroAbrir(const QString& ruta);
     InteraccionGuion& esperaFicheroGuardar(const QString& ruta);
     InteraccionGuion& esperaCarpeta(const QString& ruta);
