@@ -66,8 +66,6 @@ QVariantList parametrosCarga(const EstadoEditor& e, const VistaEditor& vista, P 
             return {};
         case P::TipoActividad:
             return {e.sTipoActividad};
-        case P::Solicitud:
-            return {e.altaSolicitud() ? qint64(0) : codigo};
         case P::Codigo:
             return {codigo};
         case P::CodigoActividadO:
