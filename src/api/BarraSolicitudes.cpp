@@ -110,6 +110,7 @@ bool ComandosSolicitudes::NavegarSolicitudes(const QString& clave) {
             estado_.bCambioSolicitud() = false;
         });
     }
+    CargaSolicitud carga(estado_, CargaSolicitud::Alcance::Entera);
     Seccion* lista = estado_.seccion(RejillaSolicitud);
     if (lista->jgr && lista->jgr->numFilas() > 0) {
         paso([&] {
@@ -184,7 +185,8 @@ void ComandosSolicitudes::Deshacer(int numero) {
 // A refresh ends browsing the request as it is stored, as undo does; a new request is cleared
 // again (there is nothing stored to reread).
 void ComandosSolicitudes::Actualizar() {
-    if (!estado_.bCambioSolicitud()) return;
+    // A request not read whole is read again also without changes: it is the way back.
+    if (!estado_.bCambioSolicitud() && estado_.solicitudCargada()) return;
     const bool si = sMostrarMensaje(QStringLiteral("Si actualiza la información, los datos no "
                                                    "guardados se perderán. ¿Desea actualizar?."),
                                     QStringLiteral("P")) == QLatin1String("S");
@@ -194,7 +196,7 @@ void ComandosSolicitudes::Actualizar() {
     else
         CargaDatos(estado_, vista_);
     PunteroNormal();
-    mensaje(QStringLiteral("Los datos han sido actualizados."));
+    if (estado_.solicitudCargada()) mensaje(QStringLiteral("Los datos han sido actualizados."));
     estado_.PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);
     estado_.bCambioSolicitud() = false;
 }
@@ -209,6 +211,7 @@ void ComandosSolicitudes::Borrar() {
     const QString codigo = vista_.texto(QStringLiteral("fpCodigo"));
     if (!BorrarSolicitud(estado_.tipoSolicitud(), codigo, kFormularioSolicitudes)) return;
     olvidarDigitoControl(codigo);
+    CargaSolicitud carga(estado_, CargaSolicitud::Alcance::Entera);
     Seccion* lista = estado_.seccion(RejillaSolicitud);
     if (lista->jgr) CargarSeccion(estado_, vista_, RejillaSolicitud);
     if (!lista->jgr || lista->jgr->numFilas() == 0) {

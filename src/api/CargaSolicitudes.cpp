@@ -193,6 +193,9 @@ void CargajgrRejilla(EstadoSolicitudes& estado, VistaSolicitudes& vista, Rejilla
     const Seccion* seccion = estado.seccionDe(&rejilla);
     const FilaSolicitudes* fila = seccion ? filaSolicitudes(seccion->numero) : nullptr;
     if (!fila) return;
+    // The list of stored requests is no part of the request shown.
+    std::optional<CargaSolicitud> parte;
+    if (fila->carga != C::Lista) parte.emplace(estado, CargaSolicitud::Alcance::Parte);
     try {
         const QString tipo = QString::number(estado.tipoSolicitud());
         const qint64 codigo = codigoMostrado(vista);
@@ -249,6 +252,7 @@ void RecargarSecciones(EstadoSolicitudes& estado, VistaSolicitudes& vista) {
 
 void CargaDatos(EstadoSolicitudes& estado, VistaSolicitudes& vista) {
     PunteroEspera();
+    CargaSolicitud carga(estado, CargaSolicitud::Alcance::Entera);
     try {
         estado.bCambioSolicitud() = true;
         // The list's current row names the request; without one, the code shown does.
@@ -291,6 +295,7 @@ void CargaDatos(EstadoSolicitudes& estado, VistaSolicitudes& vista) {
 }
 
 void NuevaSolicitud(EstadoSolicitudes& estado, VistaSolicitudes& vista, bool deshaciendo) {
+    CargaSolicitud carga(estado, CargaSolicitud::Alcance::Entera);
     Seccion* lista = estado.seccion(RejillaSolicitud);
     if (!deshaciendo && lista->jgr) lista->jgr->ponFilaActual(lista->jgr->numFilas());
     movimientosNueva(estado);

@@ -33,7 +33,7 @@ void CargarSeccion(EstadoSolicitudes& estado, VistaSolicitudes& vista, int numer
 void RecargarSecciones(EstadoSolicitudes& estado, VistaSolicitudes& vista);
 // Shows the stored request of the list's current row (or of the code shown), header and
 // sections; a code no longer stored starts a new request. A failure is reported and leaves
-// the request counted as changed.
+// the request counted as changed and not loaded (no save writes it).
 void CargaDatos(EstadoSolicitudes& estado, VistaSolicitudes& vista);
 // Starts a new request after the stored ones: next code, the type's empty sections and its
 // skeleton documents, browsing and unchanged. Undoing a new request clears it the same way

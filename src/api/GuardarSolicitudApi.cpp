@@ -57,6 +57,7 @@ bool GuardarSolicitudApi::debido(int numero) const {
 
 bool GuardarSolicitudApi::enTransaccion(const char* procedimiento,
                                         const std::function<bool(GuardadoApi&)>& pasos) {
+    if (bSolicitudSinCargar(estado_)) return false;
     const EnProcedimiento enCurso(vista_.nombre(), QString::fromLatin1(procedimiento));
     if (bTransaccionAbierta(vista_.nombre(), QString::fromLatin1(procedimiento))) return false;
     CopiaSecciones copia(estado_);
@@ -130,6 +131,9 @@ bool GuardarSolicitudApi::bGuardar(int numero) {
 }
 
 bool GuardarSolicitudApi::GuardarTodo(const QString& sModo) {
+    // Before the checks, which would judge fields the load left half filled; the silent pass
+    // after a load that failed has nothing to add to its report.
+    if (bSolicitudSinCargar(estado_, sModo == QLatin1String("SILEN"))) return false;
     if (!bValidarAntesDeGuardar([&] { return vista_.bValidarControles(); },
                                 [&] { return vista_.Validar(); }, vista_.nombre(),
                                 QStringLiteral("GuardarTodo")))

@@ -19,7 +19,8 @@ class VistaSolicitudes;
 // (guardadorApiDe, or one put with ponGuardador). Each save is one transaction: when any step
 // fails or refuses, nothing of it stays stored and every section's rows, flags and grid
 // position and the list of stored requests are put back, so that the next save stores the
-// same rows again. A save never joins a transaction the caller has open (refused, reported).
+// same rows again. A save never joins a transaction the caller has open (refused, reported),
+// nor writes a request whose load stopped part way (refused with its message, before any check).
 class GuardarSolicitudApi {
   public:
     GuardarSolicitudApi(EstadoSolicitudes& estado, VistaSolicitudes& vista);

@@ -94,6 +94,8 @@ void MostrarError(const std::exception& fallo, const QString& objeto, const QStr
         prepararInforme(datosFallo(fallo), aviso == Aviso::Modal, llano, &mensajeLlano);
     const QString sinAnotar = escribirLog(informe);
     if (aviso == Aviso::SoloRegistro) return;
+    // Counted also when not shown again: the step that met it must know.
+    ++gFallosAvisados;
     // What one action met again (a file each of its steps meets) is told once.
     if (yaMostradoEnLaAccion((mensajeLlano ? QStringLiteral("M ") : QStringLiteral("E ")) +
                              informe.descripcion))

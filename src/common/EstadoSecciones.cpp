@@ -1,8 +1,10 @@
 #include "common/EstadoSecciones.h"
 
+#include "app/Errores.h"
 #include "common/Comun.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace pi {
 
@@ -100,6 +102,27 @@ bool ConjuntoSecciones::deshacerCambio() {
     bCambioSolicitud() = false;
     antesDelCambio_.reset();
     return true;
+}
+
+CargaSolicitud::CargaSolicitud(ConjuntoSecciones& secciones, Alcance alcance)
+    : secciones_(secciones),
+      entera_(alcance == Alcance::Entera),
+      excepciones_(std::uncaught_exceptions()),
+      avisados_(gFallosAvisados) {
+    // Nothing may be saved while the request is read.
+    if (entera_ && secciones_.cargasEnteras_++ == 0) {
+        secciones_.falloEnCarga_ = false;
+        secciones_.cargada_ = false;
+    }
+}
+
+CargaSolicitud::~CargaSolicitud() {
+    if (std::uncaught_exceptions() > excepciones_ || gFallosAvisados != avisados_) {
+        secciones_.falloEnCarga_ = true;
+        secciones_.cargada_ = false;
+    }
+    if (entera_ && --secciones_.cargasEnteras_ == 0)
+        secciones_.cargada_ = !secciones_.falloEnCarga_;
 }
 
 }  // namespace pi

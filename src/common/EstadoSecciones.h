@@ -101,11 +101,40 @@ class ConjuntoSecciones {
     // only one (no section changed since). True when done.
     bool deshacerCambio();
 
+    // Whether the request shown was read whole (CargaSolicitud keeps it): a load that failed
+    // part way leaves fields and grids that mix what it read with what was shown before, and no
+    // save may write them over the stored request.
+    bool solicitudCargada() const { return cargada_; }
+
   private:
+    friend class CargaSolicitud;
+    bool cargada_ = true;
+    int cargasEnteras_ = 0;
+    bool falloEnCarga_ = false;
     std::map<int, DatosSeccion> datos_;
     std::vector<Seccion> secciones_;
     std::optional<std::vector<std::pair<QString, bool>>> antesDelCambio_;
     std::vector<std::function<void()>> avisos_;
+};
+
+// A load of the request shown, for its scope: of the whole request (the first load, a move in
+// the list, a refresh, an undo, a new request) or of a part of it (a section read again). A
+// failure while it runs, raised through it or reported by a step that went on, leaves the request
+// not loaded; only a whole load that ends without one loads it again. Loads nested in a whole one
+// end with the outermost.
+class CargaSolicitud {
+  public:
+    enum class Alcance { Entera, Parte };
+    CargaSolicitud(ConjuntoSecciones& secciones, Alcance alcance);
+    ~CargaSolicitud();
+    CargaSolicitud(const CargaSolicitud&) = delete;
+    CargaSolicitud& operator=(const CargaSolicitud&) = delete;
+
+  private:
+    ConjuntoSecciones& secciones_;
+    bool entera_;
+    int excepciones_;
+    quint64 avisados_;
 };
 
 // Redrawing of a toolbar off for the scope of one call, back on however it ends.

@@ -2,6 +2,7 @@
 
 #include "app/Errores.h"
 #include "app/Globales.h"
+#include "app/Mensajes.h"
 #include "common/Busqueda.h"
 #include "common/DatosRejilla.h"
 #include "platform/core/Fallo.h"
@@ -99,6 +100,12 @@ bool bTransaccionAbierta(const QString& formulario, const QString& procedimiento
                        QStringLiteral("No se puede guardar mientras otra operación de la base de "
                                       "datos está sin terminar.")),
                  formulario, procedimiento);
+    return true;
+}
+
+bool bSolicitudSinCargar(const ConjuntoSecciones& secciones, bool callar) {
+    if (secciones.solicitudCargada()) return false;
+    if (!callar) sMostrarMensaje(kMensajeSolicitudSinCargar, QStringLiteral("M"));
     return true;
 }
 

@@ -66,4 +66,12 @@ bool bValidarAntesDeGuardar(const std::function<bool()>& bValidarControles,
 // report under the form and `procedimiento`) when one is open and the save must not start.
 bool bTransaccionAbierta(const QString& formulario, const QString& procedimiento);
 
+// The refusal of a save of a request not read whole (ConjuntoSecciones::solicitudCargada).
+inline const QString kMensajeSolicitudSinCargar = QStringLiteral(
+    "La solicitud no se ha leído entera de la base de datos y no se puede guardar. "
+    "Pulse «Actualizar» para leerla de nuevo.");
+// A save never writes a request its load left half read. True (after the message, unless
+// `callar`) when the save must not start.
+bool bSolicitudSinCargar(const ConjuntoSecciones& secciones, bool callar = false);
+
 }  // namespace pi

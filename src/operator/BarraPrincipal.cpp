@@ -133,6 +133,7 @@ void ComandosPrincipales::tlbSolicitantes_ToolClick(const QString& clave) {
 
 // A1
 void ComandosPrincipales::Insertarnuevo() {
+    CargaSolicitud carga(estado_, CargaSolicitud::Alcance::Entera);
     estado_.bIgnorarSRAPI = true;
     Seccion* lista = estado_.seccion(RejillaSolicitud);
     if (lista->jgr) lista->jgr->ponFilaActual(lista->jgr->numFilas());
@@ -177,6 +178,7 @@ void ComandosPrincipales::Navegar(const QString& clave) {
 }
 
 void ComandosPrincipales::NavegarSolicitudes(const QString& clave) {
+    CargaSolicitud carga(estado_, CargaSolicitud::Alcance::Entera);
     // Each step goes on after a failure of the one before, so the form is always reloaded.
     const auto paso = [&](const char* nombre, auto&& accion) {
         const EnProcedimiento enCurso(kFormularioOperador, QString::fromLatin1(nombre));
@@ -233,7 +235,8 @@ void ComandosPrincipales::Deshacer() {
 
 // A6
 void ComandosPrincipales::Actualizar() {
-    if (!estado_.bCambioSolicitud()) return;
+    // A request not read whole is read again also without changes: it is the way back.
+    if (!estado_.bCambioSolicitud() && estado_.solicitudCargada()) return;
     estado_.bActualizando = true;
     const bool si = sMostrarMensaje(QStringLiteral("Si actualiza la información, los datos no "
                                                    "guardados se perderán. ¿Desea actualizar?."),
@@ -244,7 +247,7 @@ void ComandosPrincipales::Actualizar() {
         if (estado_.bAltaSolicitud()) DescartarSolicitudNoGuardada(codigoSolicitud(vista_));
         CargaDatos(estado_, vista_);
         PunteroNormal();
-        mensaje(QStringLiteral("Los datos han sido actualizados."));
+        if (estado_.solicitudCargada()) mensaje(QStringLiteral("Los datos han sido actualizados."));
         // The tools are those of a request just opened.
         estado_.PonerEstadoRejilla(BarraRefrescar, RejillaSolicitud);
         estado_.PonerEstadoRejilla(BarraNavegacion, RejillaSolicitud);

@@ -326,6 +326,7 @@ void SeccionesEditor::Deshacer(int numero) {
         } else if (estado_.bAltaSolicitud()) {
             // What this new request stored at once (services, courses) goes, as on closing.
             DescartarSolicitudNoGuardada(codigoSolicitud(vista_));
+            CargaSolicitud carga(estado_, CargaSolicitud::Alcance::Entera);
             r.ponFilaActual(r.numFilas());
             HabilitarBotonesNavegacion(estado_);
             estado_.bCambioSolicitud() = true;

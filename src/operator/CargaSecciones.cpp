@@ -12,6 +12,8 @@
 #include "operator/VistaEditor.h"
 #include "platform/db/ConsultasGuardadas.h"
 
+#include <optional>
+
 namespace pi {
 
 using namespace numero_rejilla;
@@ -64,8 +66,6 @@ QVariantList parametrosCarga(const EstadoEditor& e, const VistaEditor& vista, P 
             return {};
         case P::TipoActividad:
             return {e.sTipoActividad};
-        case P::Solicitud:
-            return {e.altaSolicitud() ? qint64(0) : codigo};
         case P::Codigo:
             return {codigo};
         case P::CodigoActividadO:
@@ -90,6 +90,9 @@ void CargajgrRejilla(EstadoEditor& estado, VistaEditor& vista, Rejilla& rejilla,
     const CargaSeccion* carga =
         seccion ? cargaDeRejilla(seccion->rejilla, estado.sTipoActividad) : nullptr;
     if (!carga) return;
+    // The list of stored requests is no part of the request shown.
+    std::optional<CargaSolicitud> parte;
+    if (carga->numero != RejillaSolicitud) parte.emplace(estado, CargaSolicitud::Alcance::Parte);
     if (carga->parametros == P::Ninguno) {
         vista.CargarDocumentos();
         vista.MarcarDocumentoResolucionAPI();
@@ -164,6 +167,7 @@ void HabilitarBotonesNavegacion(EstadoEditor& estado) {
 void CargarListaSolicitudes(EstadoEditor& estado, VistaEditor& vista) {
     Seccion* lista = estado.seccion(RejillaSolicitud);
     if (!lista->jgr) return;
+    CargaSolicitud carga(estado, CargaSolicitud::Alcance::Entera);
     bool bCambioLista = false;
     CargajgrRejilla(estado, vista, *lista->jgr, lista->estado->datos, RejillaSolicitud,
                     bCambioLista);

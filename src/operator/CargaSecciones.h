@@ -46,7 +46,8 @@ void HabilitarBotonesNavegacion(EstadoEditor& estado);
 // editing as the change flag stands.
 void BarraSolicitudCargada(EstadoEditor& estado);
 // Shows the stored request of the list's current row (or the code shown), or clears the
-// editor for a new request when it has no row.
+// editor for a new request when it has no row. A failure part way leaves the request not
+// loaded (no save writes it).
 void CargaDatos(EstadoEditor& estado, VistaEditor& vista);
 // The minimum producers at the date of the request shown.
 void ActualizarMinProductores(EstadoEditor& estado, const VistaEditor& vista);

@@ -171,6 +171,7 @@ void ActualizarMinProductores(EstadoEditor& estado, const VistaEditor& vista) {
 }
 
 void CargaDatos(EstadoEditor& estado, VistaEditor& vista) {
+    CargaSolicitud carga(estado, CargaSolicitud::Alcance::Entera);
     // Showing a stored API mark is no tick of the user's: it asks nothing and deletes nothing
     // (the layout follows the mark all the same), and the mark shown is the stored one.
     struct SinPreguntasApi {

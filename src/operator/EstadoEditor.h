@@ -27,8 +27,6 @@ class EstadoEditor : public ConjuntoSecciones {
   public:
     EstadoEditor();
 
-    bool altaSolicitud() const { return secciones().front().estado->bAlta; }
-
     // The request's activity kind ("O" production, "M" handling) and the request type's name.
     QString sTipoActividad;
     QString sNombreTipoSolicitud;

@@ -92,6 +92,7 @@ void GuardarSolicitud::recargar(int numero) {
 
 bool GuardarSolicitud::enTransaccion(const char* procedimiento,
                                      const std::function<bool(Guardado&)>& pasos) {
+    if (bSolicitudSinCargar(estado_)) return false;
     const EnProcedimiento enCurso(vista_.nombre(), QString::fromLatin1(procedimiento));
     // What must be stored with a save runs inside it (guardarServTEC_parcial's step).
     if (bTransaccionAbierta(vista_.nombre(), QString::fromLatin1(procedimiento))) return false;
@@ -200,6 +201,8 @@ std::optional<qint64> GuardarSolicitud::guardarServTEC_parcial(std::optional<qin
 // ---------------------------------------------------------------- the whole request
 
 bool GuardarSolicitud::bGuardarTodo() {
+    // Before the checks, which would judge fields the load left half filled.
+    if (bSolicitudSinCargar(estado_)) return false;
     if (!bValidarAntesDeGuardar([&] { return ventana_.bValidarControles(); },
                                 [&] { return ventana_.Validar(); }, vista_.nombre(),
                                 QStringLiteral("bGuardarTodo")))

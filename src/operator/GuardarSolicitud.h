@@ -22,7 +22,8 @@ class VistaEditor;
 // next save stores the same rows again. A save never joins a transaction the caller has open
 // (it is refused, with its report, and changes nothing): the caller could roll back after the
 // save had already marked its rows stored. Whatever must be stored together with a save runs
-// inside it, as the step of guardarServTEC_parcial.
+// inside it, as the step of guardarServTEC_parcial. A request whose load stopped part way is
+// never saved (refused with its message, before any check).
 class GuardarSolicitud {
   public:
     GuardarSolicitud(EstadoEditor& estado, VistaEditor& vista, VentanaGuardado& ventana);

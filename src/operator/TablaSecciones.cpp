@@ -50,7 +50,7 @@ std::vector<FilaSeccion> construir() {
                          "T_DOMICILIO,C_PROVINCIA,D_PROVINCIA,C_MUNICIPIO,D_MUNICIPIO,"
                          "T_CODPOS,T_TELEFONO,T_FAX,Existe,Modificado,L_ROTACION"),
          .consulta = texto("[lookProductores]"),
-         .parametros = P::Solicitud,
+         .parametros = P::Codigo,
          .detalle = "frmMostrarProductores",
          .tabla = tabla(RejillaProductores, ""),
          .campoSolicitud = solicitud(RejillaProductores, ""),
@@ -84,7 +84,7 @@ std::vector<FilaSeccion> construir() {
                  .claves = lista("CI_SOLICITUD,C_REGLAMENTO,D_REGLAMENTO,C_PRODUCTO,D_PRODUCTO,"
                                  "N_CANTIDAD,D_UNIDAD,Modificada"),
                  .consulta = texto("[Actividades por solicitud O]"),
-                 .parametros = P::Solicitud,
+                 .parametros = P::Codigo,
                  .refrescar = {RejillaExplotaciones, RejillaManipuladores, RejillaObtentores,
                                RejillaMarcas, RejillaGarantias},
                  .detalle = "frmMostrarActividades"});
@@ -98,7 +98,7 @@ std::vector<FilaSeccion> construir() {
                          "T_NOMBRE_ST,T_CIFNIF,T_RAZONSOCIAL,Modificada,DIRECTOR,T_PLANESTUDIOS,"
                          "Superficie (HAS.)"),
          .consulta = texto("[Servicios tecnicos por solicitud]"),
-         .parametros = P::Solicitud,
+         .parametros = P::Codigo,
          .tabla = tabla(RejillaServTecnicos, ""),
          .campoSolicitud = solicitud(RejillaServTecnicos, ""),
          .campoClave = "CI_SERTEC",
@@ -109,7 +109,7 @@ std::vector<FilaSeccion> construir() {
                  .barra = texto("tlbUHC"),
                  .claves = lista("CI_UHC,CI_SOLICITUD,D_UHC,T_OBSERVACIONES,Modificada"),
                  .consulta = texto("[UHC por solicitud]"),
-                 .parametros = P::Solicitud,
+                 .parametros = P::Codigo,
                  .detalle = "frmMostrarUHC",
                  .tabla = tabla(RejillaUHC, ""),
                  .campoSolicitud = solicitud(RejillaUHC, ""),

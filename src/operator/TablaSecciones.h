@@ -17,10 +17,11 @@ enum class ActividadGuardada { Ninguna, RegO, RegM, TipoM };
 struct FilaSeccion {
     // The parameters of the saved query that fills the section, in the query's order.
     enum class Parametros {
-        Ninguno,           // documents: built by their own loader
-        TipoActividad,     // sTipoActividad
-        Solicitud,         // "0" while the request is new, else its code
-        Codigo,            // the code, new or not
+        Ninguno,        // documents: built by their own loader
+        TipoActividad,  // sTipoActividad
+        // The code shown, also a new request's: that code comes clean (lNuevoCodigoSolicitud),
+        // so its sections show what was stored under it at once and nothing else.
+        Codigo,
         CodigoActividadO,  // code, lblCodReg, lblCodProd
         CodigoActividadM,  // code, lblCodReg_M, lblCodProd_M, lblCodTipoActiv_M,
                            // lblCodGarantia_M, lblCodSerTec_M

@@ -8,6 +8,7 @@
 #include "export/Disposiciones.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
+#include "support/Teclear.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -291,9 +292,8 @@ namespace {
 
 // A key sent to whatever has the focus, as the window system sends it.
 void tecla(Qt::Key k, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_TRUE(w) << "nothing has the focus";
-    QTest::keyClick(w, k, modificadores);
+    ASSERT_TRUE(QApplication::focusWidget()) << "nothing has the focus";
+    test::tecla(k, modificadores);
 }
 
 // `accion` opens the picker `nombre` over `editor`: the row with the description `fila` is
@@ -413,6 +413,14 @@ TEST_F(EditorSolicitud, TheCourseCellsOpenTheirPickersByKeyboardAndByTheirButton
         tecla(Qt::Key_Left);
         conBuscador(
             &e, [] { tecla(Qt::Key_Down, Qt::AltModifier); }, "frmLookupRejillaWidth", nullptr);
+        EXPECT_EQ(valorCurso(g, "D_CURSO"), QStringLiteral("Otros cursos"));
+        // Held down, its repeats coming late as X11 sends them, Esc leaves the picker alone:
+        // the service's editor, which Esc leaves too, stays.
+        test::conModal(
+            [] { tecla(Qt::Key_Down, Qt::AltModifier); },
+            [](QWidget*) { test::mantenerTecla(Qt::Key_Escape, 12, test::Repeticion::SinMarcar); });
+        ASSERT_TRUE(e.isVisible());
+        QApplication::setActiveWindow(&e);
         EXPECT_EQ(valorCurso(g, "D_CURSO"), QStringLiteral("Otros cursos"));
         // Back to the centre, which comes into view; its button at the cell's right end, and the
         // double click.

@@ -1,5 +1,7 @@
 // The technical-service editor opened from the operator request editor's window and stored by
 // its own save: the service and its new courses in one transaction.
+#include "ServicioPropio.h"
+
 #include "app/Globales.h"
 #include "common/DatosRejilla.h"
 #include "detail/ui/EditoresDetalle.h"
@@ -7,14 +9,11 @@
 #include "operator/ui/SeccionRejilla.h"
 #include "operator/ui/frmRegistroOperador.h"
 #include "platform/widgets/BarraHerramientas.h"
-#include "platform/widgets/CampoFecha.h"
-#include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/RejillaTabla.h"
 #include "support/BaseAbierta.h"
 #include "support/EditorGuion.h"
 #include "support/Soporte.h"
 
-#include <QComboBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -26,20 +25,6 @@ namespace {
 
 QString u(const char* t) {
     return QString::fromUtf8(t);
-}
-
-void elegir(QComboBox* c, const char* texto) {
-    const int i = c->findText(u(texto));
-    ASSERT_GE(i, 0) << texto;
-    c->setCurrentIndex(i);
-}
-
-void curso(frmMostrarServiciosT& f, const char* codigo) {
-    RejillaTabla& g = *f.jgrCursos;
-    g.ponPermitirAnadir(true);
-    g.ponFilaActual(kLineaNueva);
-    MeteValorR(g, u("C_CURSO"), u(codigo));
-    g.ponFilaActual(1);
 }
 
 TEST(ServiciosTecnicosVentana, TheStoreAndTheNewCoursesAreOneTransaction) {
@@ -70,15 +55,7 @@ TEST(ServiciosTecnicosVentana, TheStoreAndTheNewCoursesAreOneTransaction) {
                            [&](QWidget* w) {
                                auto* e = qobject_cast<frmMostrarServiciosT*>(w);
                                ASSERT_NE(e, nullptr);
-                               elegir(e->cboTipo, "SERVICIO TÉCNICO PROPIO");
-                               elegir(e->cboTitulacion, "INGENIERO AGRÓNOMO");
-                               e->fpFecha->setText(u("01/02/2020"));
-                               e->fpCifNif->setText(u("1234567L"));
-                               e->fpNombre->setText(u("LUIS"));
-                               e->fpApell1->setText(u("PEREZ"));
-                               e->fpApell2->setText(u("GIL"));
-                               curso(*e, "101");
-                               curso(*e, "102");
+                               servicio_propio::rellenar(*e, {"101", "102"});
                                if (falla) guion->esperaError(u("rechazado"));
                                e->cmdAceptar->click();
                                if (falla) {

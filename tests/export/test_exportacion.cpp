@@ -19,6 +19,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+#include <vector>
+
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -740,23 +744,37 @@ TEST_F(Exportacion, UnFicheroProtegidoNoSeSustituyeYSeDice) {
     }
 }
 
-// This process acts on files as another account (uid 65534; its groups stay root's) while it
-// exists.
+// This process acts on files as another account (uid 65534; its groups stay root's, with
+// `grupoMas` among them when given) while it exists.
 class ComoOtraCuenta {
   public:
-    explicit ComoOtraCuenta(bool cambiar) : cambiado_(cambiar && ::seteuid(65534) == 0) {
+    explicit ComoOtraCuenta(bool cambiar, std::optional<gid_t> grupoMas = std::nullopt) {
+        if (grupoMas) {
+            grupos_.resize(::getgroups(0, nullptr));
+            EXPECT_EQ(::getgroups(int(grupos_.size()), grupos_.data()), int(grupos_.size()));
+            std::vector<gid_t> mas = grupos_;
+            mas.push_back(*grupoMas);
+            cambiados_ = ::setgroups(mas.size(), mas.data()) == 0;
+            EXPECT_TRUE(cambiados_) << "setgroups";
+        }
+        cambiado_ = cambiar && ::seteuid(65534) == 0;
         EXPECT_EQ(cambiado_, cambiar);
     }
     ~ComoOtraCuenta() {
         if (cambiado_) {
             EXPECT_EQ(::seteuid(0), 0);
         }
+        if (cambiados_) {
+            EXPECT_EQ(::setgroups(grupos_.size(), grupos_.data()), 0);
+        }
     }
     ComoOtraCuenta(const ComoOtraCuenta&) = delete;
     ComoOtraCuenta& operator=(const ComoOtraCuenta&) = delete;
 
   private:
-    bool cambiado_;
+    std::vector<gid_t> grupos_;
+    bool cambiados_ = false;
+    bool cambiado_ = false;
 };
 
 // A folder of another account that the user may write only through an access-control list (the
@@ -827,6 +845,62 @@ TEST_F(Exportacion, UnaCarpetaQueSoloUnaListaDeAccesoDejaEscribirRecibeLaExporta
         ::chmod(carpeta.constData(), 0755);
         QFile::remove(exportado);
         QFile::remove(plantilla);
+    }
+}
+
+// The export and a template that replace a file of another group (4309) keep its group where
+// the user may give it: a member of that group, or root. Where not, the new file has the
+// user's group, and that group and everyone else get only what both could do with the old
+// file: nobody may read or write the new file who could not the old one.
+TEST_F(Exportacion, UnFicheroDeOtroGrupoSustituidoSoloLoLeeQuienLeiaElAnterior) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account and group need the superuser";
+    constexpr gid_t kGrupo = 4309;
+    constexpr uid_t kUsuario = 65534;
+    const QString exportado = enDestino(QStringLiteral("OPE-OBT-B10101010.TXT"));
+    const QString plantilla = enDestino(QStringLiteral("Productores.xls"));
+    ASSERT_EQ(::chown(QFile::encodeName(destino_.path()).constData(), kUsuario, 0), 0);
+    const struct Caso {
+        const char* caso;
+        bool comoUsuario, enElGrupo;
+        mode_t antes, despues;
+        bool grupoGuardado;
+    } casos[] = {
+        {"the user in the file's group", true, true, 0640, 0640, true},
+        {"root", false, false, 0640, 0640, true},
+        {"the user not in it", true, false, 0640, 0600, false},
+        {"the user not in it, the group writing and everyone reading", true, false, 0664, 0644,
+         false},
+        {"the user not in it, everyone reading but the group", true, false, 0604, 0600, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const QString& ruta : {exportado, plantilla}) {
+            ASSERT_TRUE(escribirFichero(ruta, "anterior"));
+            const QByteArray nombre = QFile::encodeName(ruta);
+            ASSERT_EQ(::chown(nombre.constData(), kUsuario, kGrupo), 0);
+            ASSERT_EQ(::chmod(nombre.constData(), c.antes), 0);
+        }
+        {
+            GuionInstalado guion;
+            guion->esperaCarpeta(destino_.path())
+                .esperaMensaje(QStringLiteral("Ya existe el fichero «Productores.xls»"),
+                               QStringLiteral("S"))
+                .esperaDocumento(QStringLiteral("Productores.xls"));
+            const ComoOtraCuenta cuenta(c.comoUsuario,
+                                        c.enElGrupo ? std::optional(kGrupo) : std::nullopt);
+            EXPECT_TRUE(
+                GeneraFichero(10, destino_.path(), false, false, QStringLiteral("O"), ventana_));
+            EXPECT_EQ(lDescargarPlantilla(QStringLiteral("PRODUCTORES")), kDescargaCorrecta);
+        }
+        EXPECT_EQ(leer(exportado), esperado(QStringLiteral("OPE-OBT-B10101010.TXT")));
+        EXPECT_TRUE(leer(plantilla).startsWith("Plantilla Productores"));
+        for (const QString& ruta : {exportado, plantilla}) {
+            SCOPED_TRACE(ruta.toStdString());
+            struct stat datos {};
+            ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &datos), 0);
+            EXPECT_EQ(datos.st_mode & 07777, c.despues);
+            EXPECT_EQ(datos.st_gid, c.grupoGuardado ? kGrupo : ::getegid());
+        }
     }
 }
 

@@ -375,10 +375,15 @@ TEST_F(Editor, EachLoaderBranchHasItsQuerysColumnsAndParameterOrder) {
                       ->claves(),
                   clavesRejilla(sec->rejilla));
     }
-    // While the request is new the request-keyed sections ask for code 0.
+    // A new request's sections ask for its own code too: what it stored at once is shown.
     e.bAltaSolicitud() = true;
-    EXPECT_EQ(parametrosCarga(e, *f, CargaSeccion::Parametros::Solicitud), V{qint64(0)});
-    EXPECT_EQ(parametrosCarga(e, *f, CargaSeccion::Parametros::Codigo), V{c});
+    for (const char* rejilla : {"jgrActividades", "jgrProductores", "jgrServTecnicos", "jgrUHC"})
+        EXPECT_EQ(
+            parametrosCarga(
+                e, *f,
+                cargaDeRejilla(QString::fromLatin1(rejilla), QStringLiteral("O"))->parametros),
+            V{c})
+            << rejilla;
 }
 
 TEST_F(Editor, ClosingWithUnsavedChangesAndNoKeepsEverything) {

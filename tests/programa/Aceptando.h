@@ -2,40 +2,41 @@
 // Requests whose rows every detail editor accepts unchanged, and keys sent as a typist or a
 // typing tool sends them: the fixture of the tests that accept detail editors by keys.
 #include "Programa.h"
+#include "support/Teclear.h"
 
 #include <functional>
 
 namespace {
 
-// Keys as a typist or a typing tool sends them: each to the control with the focus when it
-// comes, with nothing between them but the events they cause. When the window with the keyboard
-// closes, the window manager hands it to the window left on top (the modal one, else the
-// request editor); a key that comes while none has it is lost.
+// Keys as a typist or a typing tool sends them, through the window system (test::tecla): each
+// to the control with the focus when it comes, with nothing between them but the events they
+// cause. When the window with the keyboard closes, the window manager hands it to the window
+// left on top (the modal one, else the request editor); a key that comes while none has it is
+// lost.
 class Mecanografo {
   public:
     explicit Mecanografo(std::function<QWidget*()> arriba) : arriba_(std::move(arriba)) {}
     void pulsar(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        aFoco([&](QWidget* foco) { QTest::keyClick(foco, k, m); });
+        aFoco([&] { pi::test::tecla(k, m); });
     }
     void teclear(const QString& texto) {
-        for (QChar c : texto) aFoco([&](QWidget* foco) { QTest::keyClick(foco, c.toLatin1()); });
+        for (QChar c : texto) aFoco([&] { pi::test::teclearTexto(QString(c)); });
     }
-    // An Alt letter held down: its press and `repeticiones` repeats (test::mantenerAlt).
+    // An Alt letter held down: its press, `repeticiones` repeats, its release.
     void mantenerAlt(Qt::Key letra, int repeticiones) {
-        pi::test::mantenerAlt(letra, repeticiones, [this] { return foco(); });
+        aFoco([&] {
+            pi::test::mantenerTecla(letra, repeticiones, pi::test::Repeticion::Marcada,
+                                    Qt::AltModifier);
+        });
     }
 
   private:
-    // The control a key goes to now.
-    QWidget* foco() {
+    void aFoco(const std::function<void()>& enviar) {
         if (!QApplication::activeWindow())
             if (QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                : arriba_())
                 QApplication::setActiveWindow(w);
-        return QApplication::focusWidget();
-    }
-    void aFoco(const std::function<void(QWidget*)>& enviar) {
-        if (QWidget* w = foco()) enviar(w);
+        if (QApplication::focusWidget()) enviar();
         QApplication::processEvents();
     }
 

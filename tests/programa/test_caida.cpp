@@ -11,6 +11,7 @@
 #include "platform/core/Contexto.h"
 #include "platform/widgets/CampoFecha.h"
 #include "platform/widgets/CampoTexto.h"
+#include "support/CabeceraNueva.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -165,15 +166,7 @@ TEST_F(Caida, ANewRequestAfterAKillHoldsNoServiceItWasNotGiven) {
     EXPECT_EQ(editor->lblNomDirector->text(), sinDirector);
     EXPECT_EQ(editor->seccion(RejillaServTecnicos)->rejilla()->numFilas(), 0);
     // The new holder's header, typed in, and saved.
-    for (const auto& [campo, valor] :
-         {std::pair{"fpCifNif", "B12345674"}, {"fpNombre", "Hortalizas del Sur"},
-          {"fpCodPrv_Pre", "41"}, {"fpDomicilio", "C/ Mayor 1"}, {"fpCodPrv", "41"},
-          {"fpCodMun", "5"}, {"fpCP", "41001"}, {"fpTfno", "600000000"},
-          {"fpEMail", "hortalizas@campo.es"}, {"fpEntCert_NC", "EC1"}, {"fpAp1Rep", "Ruiz"},
-          {"fpAp2Rep", "Gómez"}, {"fpNombreRep", "Ana"}, {"fpCifRep", "12345678Z"},
-          {"fpDomicilio_Not", "C/ Mayor 1"}, {"fpCodPrv_Not", "41"}, {"fpCodMun_Not", "5"},
-          {"fpCP_Not", "41001"}, {"fpTfno_Not", "600000000"}})
-        editor->ponTexto(u(campo), u(valor));
+    pi::test::teclearCabeceraJuridica(*editor);
     guion->esperaMensaje(u("Los datos se han guardado correctamente."));
     editor->tlbSolicitantes->herramienta(u("ID_Guardar"))->trigger();
     guion->verificar();

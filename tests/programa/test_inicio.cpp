@@ -80,7 +80,7 @@ class Inicio : public Programa {
               "T_CODPOS_NOT = '41012', T_TELEFONO_NOT = '955000000', C_PROVINCIA = 41, "
               "C_MUNICIPIO = 38"));
     }
-    static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { test::tecla(k, m); }
     // The editor the user works in: its window active.
     static void activar(QMainWindow* editor) {
         QApplication::setActiveWindow(editor);
@@ -184,10 +184,9 @@ TEST_F(Inicio, EachEntryOpensItsEditorAndClosingItShowsTheStartUpAgain) {
         cif->clear();
         QApplication::clipboard()->setText(u("g7654321d"));
         // Ctrl+V as the X server sends it: the control character as its text.
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_V,
-                            QString(QChar(0x16)), Qt::ControlModifier);
+        tecla(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(cif->text(), u("g7654321d"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tecla(Qt::Key_Tab);
         EXPECT_EQ(cif->text(), u("G7654321D"));
 
         guion->esperaMensaje(u("perder los cambios"), u("S"));
@@ -284,7 +283,7 @@ TEST_F(Inicio, AStoredRequestOnlyTabbedThroughAsksNothingOnClosing) {
                 campo->setFocus();
                 QApplication::processEvents();
                 if (QApplication::focusWidget() != campo) continue;
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                tecla(Qt::Key_Tab);
                 ++dejados;
             }
         }
@@ -401,12 +400,12 @@ TEST_F(Inicio, ARefusedDatePutBackLeavesTheRequestAsItWas) {
         fecha->setFocus();
         QApplication::processEvents();
         if (c.antes == Antes::FechaEntera) {
-            QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
-            QTest::keyClicks(QApplication::focusWidget(), u("15032024"));
+            tecla(Qt::Key_A, Qt::ControlModifier);  // select all
+            test::teclearTexto(u("15032024"));
             ASSERT_EQ(fecha->texto(), u("15/03/2024"));
         }
-        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
-        QTest::keyClicks(QApplication::focusWidget(), u("1/3/2015"));
+        tecla(Qt::Key_A, Qt::ControlModifier);  // select all
+        test::teclearTexto(u("1/3/2015"));
         guion->esperaMensaje(u("La fecha introducida es incorrecta."));
         tecla(Qt::Key_Tab);
         guion->verificar();
@@ -530,8 +529,8 @@ TEST_F(Inicio, ARefusedHeaderDateLeavesFieldChangeMarkAndStoreAgreeing) {
                     if (p.hacer == Hacer::DesdeElPrincipio)
                         tecla(Qt::Key_Home);
                     else
-                        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
-                    QTest::keyClicks(QApplication::focusWidget(), u(p.teclas));
+                        tecla(Qt::Key_A, Qt::ControlModifier);  // select all
+                    test::teclearTexto(u(p.teclas));
                     break;
                 case Hacer::Guardar:
                     guion->esperaMensaje(u("Los datos se han guardado correctamente."));
@@ -790,10 +789,9 @@ TEST_F(Inicio, APastedTabIsSavedAsABlankAndTheRequestExports) {
     const auto pegar = [](QWidget* campo, const QString& texto) {
         campo->setFocus();
         QApplication::processEvents();
-        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+        tecla(Qt::Key_A, Qt::ControlModifier);  // select all
         QApplication::clipboard()->setText(texto);
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_V,
-                            QString(QChar(0x16)), Qt::ControlModifier);
+        tecla(Qt::Key_V, Qt::ControlModifier);
     };
     auto* nombre = editor->findChild<QLineEdit*>(u("fpNombre"));
     ASSERT_TRUE(nombre);
@@ -839,11 +837,11 @@ TEST_F(Inicio, TheListShowsTheFocusItStartsWith) {
 
 // By keyboard, as the window system hands each key to the focused control: the list takes the
 // focus, a type chosen with the arrows opens its editor with Enter, as "&Aceptar" does, and
-// Enter on each focused button presses that button.
+// Enter on each focused button presses that button, once however it is held down and twice when
+// pressed twice in a row.
 TEST_F(Inicio, EnterOpensTheChosenEditorAndPressesTheFocusedButton) {
     QApplication::setActiveWindow(&inicio_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&inicio_));
-    const auto tecla = [&](Qt::Key k) { QTest::keyClick(inicio_.windowHandle(), k); };
     ASSERT_EQ(QApplication::focusWidget(), inicio_.cboTipoSolicitud);
     tecla(Qt::Key_Down);
     ASSERT_EQ(inicio_.cboTipoSolicitud->currentText(), u("Solicitud de Reconocimiento de API"));
@@ -855,6 +853,19 @@ TEST_F(Inicio, EnterOpensTheChosenEditorAndPressesTheFocusedButton) {
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(inicio_.isVisible());
+    // Held down, it opens one editor, where its repeats do nothing.
+    for (const auto como : {test::Repeticion::Marcada, test::Repeticion::SinMarcar}) {
+        QApplication::setActiveWindow(&inicio_);
+        inicio_.cboTipoSolicitud->setFocus();
+        test::mantenerTecla(Qt::Key_Return, 10, como);
+        QList<QWidget*> editores;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmSolicitudes*>(w) && w->isVisible()) editores << w;
+        ASSERT_EQ(editores.size(), 1) << int(como);
+        editores.front()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(inicio_.isVisible());
+    }
 
     QApplication::setActiveWindow(&inicio_);
     inicio_.cboTipoSolicitud->setFocus();
@@ -862,8 +873,18 @@ TEST_F(Inicio, EnterOpensTheChosenEditorAndPressesTheFocusedButton) {
     tecla(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), inicio_.cmdTutorial);
     // The test's program folder has no tutorial page: the button says so.
-    guion->esperaMensaje(u("No es posible abrir el Tutorial"));
+    const QString sinTutorial = u("No es posible abrir el Tutorial");
+    guion->esperaMensaje(sinTutorial);
     tecla(Qt::Key_Enter);  // the keypad's
+    guion->verificar();
+    for (const auto como : {test::Repeticion::Marcada, test::Repeticion::SinMarcar}) {
+        guion->esperaMensaje(sinTutorial);
+        test::mantenerTecla(Qt::Key_Return, 10, como);
+        guion->verificar();
+    }
+    guion->esperaMensaje(sinTutorial).esperaMensaje(sinTutorial);
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
     guion->verificar();
     tecla(Qt::Key_Tab);
     tecla(Qt::Key_Tab);
@@ -1018,8 +1039,8 @@ TEST_F(Inicio, ATextCodeTypedInSmallLettersTakesItsTablesSpelling) {
             // Typed in small letters, left with Tab, saved.
             campo->setFocus();
             QApplication::processEvents();
-            QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
-            QTest::keyClicks(QApplication::focusWidget(), tecleado);
+            tecla(Qt::Key_A, Qt::ControlModifier);  // select all
+            test::teclearTexto(tecleado);
             ASSERT_EQ(campo->text(), tecleado);
             tecla(Qt::Key_Tab);
             EXPECT_EQ(campo->text(), tabla);

@@ -7,9 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QTest>
 #include <QTimer>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +105,10 @@ InteraccionGuion& InteraccionGuion::esperaError(const QString& c) {
     pasos_.push_back({Llamada::Tipo::Error, c, Respuesta::Ninguna, {}, true});
     return *this;
 }
+InteraccionGuion& InteraccionGuion::esperaErrores(const QString& c) {
+    pasos_.push_back({Llamada::Tipo::Error, c, Respuesta::Ninguna, {}, true, true});
+    return *this;
+}
 InteraccionGuion& InteraccionGuion::esperaFicheroAbrir(const QString& ruta) {
     pasos_.push_back({Llamada::Tipo::FicheroAbrir, {}, Respuesta::Ninguna, ruta, true});
     return *this;
@@ -134,18 +136,22 @@ void InteraccionGuion::verificar() {
                       << p.contiene.toStdString() << "\"";
     }
     pasos_.clear();
+    actual_.repite = false;
 }
 
 const InteraccionGuion::Paso* InteraccionGuion::siguiente(Llamada::Tipo tipo,
                                                           const QString& texto) {
     if (alLlamar_ && !llamadas_.empty()) alLlamar_(llamadas_.back());
+    const auto como = [&](const Paso& p) { return p.tipo == tipo && texto.contains(p.contiene); };
+    if (actual_.repite && como(actual_) && (pasos_.empty() || !como(pasos_.front())))
+        return &actual_;
     if (pasos_.empty()) {
         ADD_FAILURE() << "unexpected " << nombreTipo(tipo) << ": \"" << texto.toStdString() << "\"";
         return nullptr;
     }
     actual_ = pasos_.front();
     pasos_.pop_front();
-    if (actual_.tipo != tipo || !texto.contains(actual_.contiene)) {
+    if (!como(actual_)) {
         ADD_FAILURE() << "expected " << nombreTipo(actual_.tipo) << " containing \""
                       << actual_.contiene.toStdString() << "\", got " << nombreTipo(tipo) << ": \""
                       << texto.toStdString() << "\"";
@@ -289,57 +295,6 @@ bool abreVentana(const std::function<void()>& accion) {
     vigia.start(20);
     accion();
     return abierta;
-}
-
-namespace {
-
-// Where the window system's keys go: an open popup, else the control with the focus.
-QWidget* receptorTeclas() {
-    if (QWidget* popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    return QApplication::focusWidget();
-}
-
-}  // namespace
-
-void mantenerAlt(Qt::Key letra, int repeticiones, const std::function<QWidget*()>& destino) {
-    const QString texto = QString(QChar(QTest::keyToAscii(letra))).toLower();
-    const auto enviar = [&](bool pulsada, int codigo, Qt::KeyboardModifiers m, const QString& t,
-                            bool repetida) {
-        if (QWidget* w = destino ? destino() : receptorTeclas())
-            QTest::simulateEvent(w, pulsada, codigo, m, t, repetida);
-        QApplication::processEvents();
-    };
-    enviar(true, Qt::Key_Alt, Qt::AltModifier, {}, false);
-    for (int i = 0; i <= repeticiones; ++i) enviar(true, letra, Qt::AltModifier, texto, i > 0);
-    enviar(false, letra, Qt::AltModifier, texto, false);
-    enviar(false, Qt::Key_Alt, Qt::NoModifier, {}, false);
-}
-
-void mantenerAltComoX11(Qt::Key letra, int repeticiones) {
-    const QString texto = QString(QChar(QTest::keyToAscii(letra))).toLower();
-    constexpr quint32 kEscaneoAlt = 64, kEscaneoLetra = 55;
-    ulong hora = 1000;
-    const auto enviar = [&](QEvent::Type tipo, int codigo, Qt::KeyboardModifiers m, quint32 escaneo,
-                            const QString& t) {
-        QWidget* foco = QApplication::focusWidget();
-        if (QWindow* w = foco ? foco->window()->windowHandle() : nullptr) {
-            QWindowSystemInterface::handleExtendedKeyEvent(w, hora, tipo, codigo, m, escaneo, 0, 0,
-                                                           t, false);
-            QWindowSystemInterface::flushWindowSystemEvents();
-        }
-        QApplication::processEvents();
-    };
-    enviar(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, kEscaneoAlt, {});
-    enviar(QEvent::KeyPress, letra, Qt::AltModifier, kEscaneoLetra, texto);
-    for (int i = 0; i < repeticiones; ++i) {
-        hora += 33;
-        enviar(QEvent::KeyRelease, letra, Qt::AltModifier, kEscaneoLetra, texto);
-        enviar(QEvent::KeyPress, letra, Qt::AltModifier, kEscaneoLetra, texto);
-    }
-    hora += 33;
-    enviar(QEvent::KeyRelease, letra, Qt::AltModifier, kEscaneoLetra, texto);
-    enviar(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, kEscaneoAlt, {});
 }
 
 }  // namespace pi::test

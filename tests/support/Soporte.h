@@ -77,11 +77,14 @@ class InteraccionGuion : public Interaccion {
         Respuesta respuesta = Respuesta::Ninguna;
         QString texto;      // answer of frmMsg, or chosen file/folder
         bool exito = true;  // document/help opening result
+        bool repite = false;  // more calls like it may follow, until another step's or verificar
     };
 
     InteraccionGuion& esperaSistema(const QString& contiene, Respuesta r);
     InteraccionGuion& esperaMensaje(const QString& contiene, const QString& respuesta = {});
     InteraccionGuion& esperaError(const QString& contiene = {});
+    // One error report or more in a row (how many a failure gives is not what is tested).
+    InteraccionGuion& esperaErrores(const QString& contiene = {});
     InteraccionGuion& esperaFicheroAbrir(const QString& ruta);
     InteraccionGuion& esperaFicheroGuardar(const QString& ruta);
     InteraccionGuion& esperaCarpeta(const QString& ruta);
@@ -154,15 +157,5 @@ void conModal(const std::function<void()>& abrir, const std::function<void(QWidg
 
 // Calls `accion` and answers whether a window opened modally meanwhile (closing it).
 bool abreVentana(const std::function<void()>& accion);
-
-// A letter held down with Alt past the repeat delay, as the window system sends it: Alt's
-// press, the letter's press, `repeticiones` presses flagged as repeats, the letter's release
-// and Alt's; each to what `destino` gives when it comes (by default an open popup, else the
-// control with the focus; none: the event is lost), with the events it causes before the next.
-void mantenerAlt(Qt::Key letra, int repeticiones, const std::function<QWidget*()>& destino = {});
-// The same as the X11 platform gives it when each repeat comes after the release before it has
-// been read: every repeat a release and a press of one same time and key, neither flagged.
-// Through the window system to the window of the control with the focus.
-void mantenerAltComoX11(Qt::Key letra, int repeticiones);
 
 }  // namespace pi::test

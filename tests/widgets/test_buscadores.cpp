@@ -5,10 +5,12 @@
 #include "platform/widgets/CampoTexto.h"
 #include "platform/widgets/Controles.h"
 #include "support/Soporte.h"
+#include "support/Teclear.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QCheckBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -19,7 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QWindow>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -171,7 +173,7 @@ TEST_F(Buscadores, LasLetrasFiltranPorLaInicialConPlegadoEspanol) {
         todos->click();
         EXPECT_EQ(columna(grd).size(), 10);
         EXPECT_FALSE(todos->isEnabled());
-        QTest::keyClick(grd, Qt::Key_Escape);
+        test::tecla(Qt::Key_Escape);
     });
 }
 
@@ -211,7 +213,7 @@ TEST_F(Buscadores, ElegirEscribeEnLosControlesYDescargaElBuscador) {
         QTableView* grd = rejilla(v, "grdLook");
         boton(v, "xyz")->click();
         grd->selectRow(0);
-        QTest::keyClick(grd, Qt::Key_Return);
+        test::tecla(Qt::Key_Return);
     });
     EXPECT_EQ(codigo.text(), QStringLiteral("9"));
     EXPECT_EQ(descripcion.text(), QStringLiteral("Zamora"));
@@ -229,7 +231,7 @@ TEST_F(Buscadores, ElegirEscribeEnLosControlesYDescargaElBuscador) {
     codigo.setText("1");
     provincias([&](QWidget* v) {
         boton(v, "mnñ")->click();
-        QTest::keyClick(rejilla(v, "grdLook"), Qt::Key_Escape);
+        test::tecla(Qt::Key_Escape);
     });
     EXPECT_EQ(codigo.text(), QStringLiteral("1"));
 }
@@ -241,7 +243,7 @@ TEST_F(Buscadores, EnterEligeLaFilaActualDeLaListaConElFoco) {
         buscar(v, "ora");  // Ñora, Zamora
         auto* ahora = v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora"));
         ahora->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        test::tecla(Qt::Key_Return);
         ASSERT_TRUE(v->isVisible());
         EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({"Ñora", "Zamora"}));
         QTableView* grdBuscar = rejilla(v, "grdBuscar");
@@ -249,7 +251,7 @@ TEST_F(Buscadores, EnterEligeLaFilaActualDeLaListaConElFoco) {
                                                      QItemSelectionModel::NoUpdate);
         rejilla(v, "grdLook")->selectRow(0);  // the only selection is in the list grid
         grdBuscar->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        test::tecla(Qt::Key_Return);
     });
     EXPECT_EQ(descripcion.text(), QStringLiteral("Zamora"));
 }
@@ -260,28 +262,33 @@ TEST_F(Buscadores, EnterEnLaCajaDeBusquedaBuscaAunqueEsteVacia) {
         auto* txt = v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
         txt->clear();
         EXPECT_FALSE(v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora"))->isEnabled());
-        QTest::keyClick(txt, Qt::Key_Return);
+        txt->setFocus();
+        test::tecla(Qt::Key_Return);
         EXPECT_EQ(columna(rejilla(v, "grdBuscar")).size(), 10);
         EXPECT_TRUE(v->isVisible()) << "that Enter searched and chose nothing";
-        QTest::keyClick(txt, Qt::Key_Escape);
+        test::tecla(Qt::Key_Escape);
     });
 }
 
-// "Buscar ahora" held down by its letter searches once, at the press, not at every repeat.
+// "Buscar ahora" held down by its letter searches once, at the press, not at every repeat,
+// whichever way they come.
 TEST_F(Buscadores, BuscarAhoraMantenidoPorSuLetraBuscaUnaVez) {
-    provincias([&](QWidget* v) {
-        buscar(v, "zzz");
-        auto* txt = v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
-        txt->setText(QStringLiteral("zam"));
-        txt->setFocus();
-        int busquedas = 0;
-        QObject::connect(v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora")),
-                         &QPushButton::clicked, [&] { ++busquedas; });
-        test::mantenerAlt(Qt::Key_B, 20);
-        EXPECT_EQ(busquedas, 1);
-        EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({"Zamora"}));
-        QTest::keyClick(txt, Qt::Key_Escape);
-    });
+    for (const auto como : {test::Repeticion::Marcada, test::Repeticion::SinMarcar}) {
+        SCOPED_TRACE(int(como));
+        provincias([&](QWidget* v) {
+            buscar(v, "zzz");
+            auto* txt = v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+            txt->setText(QStringLiteral("zam"));
+            txt->setFocus();
+            int busquedas = 0;
+            QObject::connect(v->findChild<QPushButton*>(QStringLiteral("cmdBuscarAhora")),
+                             &QPushButton::clicked, [&] { ++busquedas; });
+            test::mantenerTecla(Qt::Key_B, 20, como, Qt::AltModifier);
+            EXPECT_EQ(busquedas, 1);
+            EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({"Zamora"}));
+            test::tecla(Qt::Key_Escape);
+        });
+    }
 }
 
 // In every picker, as the keys come to the focused control: Enter in the search box searches
@@ -292,7 +299,7 @@ TEST_F(Buscadores, EnCadaBuscadorEnterBuscaEnLaCajaYEligeEnUnaFila) {
         "INSERT INTO KEVOS VALUES (1, 'Centro Norte', NULL, NULL), (2, 'Centro Sur', NULL, NULL),"
         "(3, 'Vivero', NULL, NULL);"
         "INSERT INTO CURSOS VALUES ('04', 'O', 'Injerto', 'Centro Norte', NULL);"));
-    const auto teclaA = [](Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla); };
+    const auto teclaA = [](Qt::Key k) { test::tecla(k); };
     // The text picker of a case; the caller's fields for frmLookUp.
     std::shared_ptr<frmLookupRejilla> textos;
     const auto elegido = [&] { return textos ? textos->GetTexto2() : descripcion.text(); };
@@ -339,7 +346,7 @@ TEST_F(Buscadores, EnCadaBuscadorEnterBuscaEnLaCajaYEligeEnUnaFila) {
             auto* txt = v->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
             QTest::mouseClick(txt, Qt::LeftButton);
             ASSERT_EQ(QApplication::focusWidget(), txt);
-            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.buscar));
+            test::teclearTexto(QString::fromUtf8(c.buscar));
             teclaA(Qt::Key_Return);
             ASSERT_TRUE(v->isVisible()) << "Enter in the search box closed the picker";
             EXPECT_EQ(txt->text(), QString::fromUtf8(c.buscar));
@@ -359,7 +366,7 @@ TEST_F(Buscadores, EnCadaBuscadorEnterBuscaEnLaCajaYEligeEnUnaFila) {
             teclaA(Qt::Key_Down);
             teclaA(Qt::Key_Return);
             cerrado = !v->isVisible();
-            if (!cerrado) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            if (!cerrado) test::tecla(Qt::Key_Escape);
         });
         EXPECT_TRUE(cerrado) << "Enter on a row did not choose it";
         EXPECT_EQ(elegido(), c.halladas.last());
@@ -397,8 +404,8 @@ TEST_F(Buscadores, SeAbreEnLaListaSobreElCodigoDelLlamador) {
                     EXPECT_EQ(grd->currentIndex().data().toString(),
                               *c.fila ? QString::fromUtf8(c.fila) : primera);
                 }
-                QTest::keyClick(v->windowHandle(), Qt::Key_Return);
-                if (v->isVisible()) QTest::keyClick(v->windowHandle(), Qt::Key_Escape);
+                test::tecla(Qt::Key_Return);
+                if (v->isVisible()) test::tecla(Qt::Key_Escape);
             },
             c.where ? QStringLiteral("lookMunicipios2") : QStringLiteral("lookProvincias"),
             c.where ? QString::fromLatin1(c.where) : QString());
@@ -409,24 +416,112 @@ TEST_F(Buscadores, SeAbreEnLaListaSobreElCodigoDelLlamador) {
     }
 }
 
-// Only an Enter pressed in the picker chooses: the release of one pressed before it opened does
-// nothing, and Enter on a focused letter button presses it; typed letters find a row.
-TEST_F(Buscadores, EnterEligeSoloSiSePulsoEnElBuscador) {
+// Enter on a focused letter button presses it and chooses nothing; typed letters find a row.
+TEST_F(Buscadores, EnterEnUnBotonDeLetrasLoPulsa) {
     descripcion.setText("Antes");
     provincias([&](QWidget* v) {
-        QWindow* ventana = v->windowHandle();
-        QTest::keyRelease(ventana, Qt::Key_Return);
-        EXPECT_TRUE(v->isVisible());
         boton(v, "mnñ")->setFocus();
-        QTest::keyClick(ventana, Qt::Key_Return);
+        test::tecla(Qt::Key_Return);
         ASSERT_TRUE(v->isVisible());
         QTableView* grd = rejilla(v, "grdLook");
         EXPECT_EQ(ordenada(columna(grd)), QStringList({"Madrid", "Navarra", "Ñora"}));
         grd->setFocus();
-        QTest::keyClicks(grd, QStringLiteral("na"));
-        QTest::keyClick(ventana, Qt::Key_Return);
+        test::teclearTexto(QStringLiteral("na"));
+        test::tecla(Qt::Key_Return);
     });
     EXPECT_EQ(descripcion.text(), QStringLiteral("Navarra"));
+}
+
+// Counts the presses of Enter and Esc that reach a control.
+class PulsacionesIntroEsc : public QObject {
+  public:
+    int cuantas = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(evento)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Escape) ++cuantas;
+        }
+        return false;
+    }
+};
+
+// The picker's rows by the keyboard, opened by F4 from a field of a dialog that Esc leaves, as
+// a detail editor: Enter on a row chooses it and Esc leaves the picker, once, however a held key
+// repeats; what a held key still sends once the picker has closed reaches nothing under it. An
+// Enter pressed before the picker opened chooses nothing at its release.
+TEST_F(Buscadores, EnterEnUnaFilaEligeYEscSaleUnaVezPorPulsacion) {
+    QDialog dialogo;
+    auto* capa = new QVBoxLayout(&dialogo);
+    auto* campo = new CampoTexto(&dialogo, QStringLiteral("fpCodPrv"));
+    auto* nombre = new CampoTexto(&dialogo, QStringLiteral("fpProvincia"));
+    auto* abrir = new QPushButton(QStringLiteral("Buscar"), &dialogo);
+    for (QWidget* w : std::initializer_list<QWidget*>{campo, nombre, abrir}) capa->addWidget(w);
+    campo->ponBoton(true);
+    const auto buscarProvincia = [&] {
+        BuscarCodigo(campo, nombre, QStringLiteral("lookProvincias"));
+    };
+    QObject::connect(campo, &CampoTexto::botonPulsado, buscarProvincia);
+    QObject::connect(abrir, &QPushButton::clicked, buscarProvincia);
+    PulsacionesIntroEsc debajo;
+    campo->installEventFilter(&debajo);
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+
+    using test::Repeticion;
+    const struct {
+        const char* nombre;
+        Qt::Key tecla;
+        int repeticiones;
+        Repeticion como;
+    } casos[] = {
+        {"Enter", Qt::Key_Return, 0, Repeticion::Marcada},
+        {"Enter held", Qt::Key_Return, 12, Repeticion::Marcada},
+        {"Enter held, repeats unflagged", Qt::Key_Return, 12, Repeticion::SinMarcar},
+        {"Esc", Qt::Key_Escape, 0, Repeticion::Marcada},
+        {"Esc held", Qt::Key_Escape, 12, Repeticion::Marcada},
+        {"Esc held, repeats unflagged", Qt::Key_Escape, 12, Repeticion::SinMarcar},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        campo->setText(QStringLiteral("1"));
+        nombre->setText(QStringLiteral("Antes"));
+        campo->setFocus();
+        debajo.cuantas = 0;
+        QString fila;
+        bool abierto = true;
+        test::conModal([] { test::tecla(Qt::Key_F4); },
+                       [&](QWidget* v) {
+                           QTableView* grd = rejilla(v, "grdLook");
+                           ASSERT_EQ(QApplication::focusWidget(), grd);
+                           test::tecla(Qt::Key_Down);
+                           fila = grd->currentIndex().siblingAtColumn(0).data().toString();
+                           if (c.repeticiones == 0)
+                               test::tecla(c.tecla);
+                           else
+                               test::mantenerTecla(c.tecla, c.repeticiones, c.como);
+                           abierto = v->isVisible();
+                           if (abierto) v->close();
+                       });
+        EXPECT_FALSE(abierto) << "the picker stayed open";
+        EXPECT_EQ(nombre->text(), c.tecla == Qt::Key_Return ? fila : QStringLiteral("Antes"));
+        EXPECT_TRUE(dialogo.isVisible()) << "Esc left the dialog too";
+        EXPECT_EQ(debajo.cuantas, 0) << "the key reached the dialog";
+        ASSERT_TRUE(dialogo.isVisible());
+    }
+
+    abrir->setFocus();
+    bool abierto = false;
+    test::conModal([] { test::pulsarTecla(Qt::Key_Return); },
+                   [&](QWidget* v) {
+                       test::soltarTecla(Qt::Key_Return);
+                       abierto = v->isVisible();
+                       test::tecla(Qt::Key_Escape);
+                   });
+    EXPECT_TRUE(abierto) << "the release of an Enter pressed before it chose";
+    EXPECT_EQ(nombre->text(), QStringLiteral("Antes"));
 }
 
 TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
@@ -450,7 +545,7 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
         EXPECT_EQ(columna(rejilla(v, "grdBuscar")), QStringList({"Ñora", "Zamora"}));
         EXPECT_EQ(columna(rejilla(v, "grdLook")), QStringList({"Madrid", "Navarra", "Ñora"}));
         EXPECT_EQ(rejilla(v, "grdLook")->currentIndex().data().toString(), "Ñora");
-        QTest::keyClick(rejilla(v, "grdBuscar"), Qt::Key_Escape);  // hidden again
+        test::tecla(Qt::Key_Escape);  // hidden again
     });
     EXPECT_EQ(segunda.lock(), primera.lock());
 
@@ -470,7 +565,7 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
             EXPECT_EQ(rejilla(v, "grdLook")->currentIndex().data().toString(), c.lista);
             EXPECT_EQ(grdBuscar->currentIndex().data().toString(), c.busqueda);
             EXPECT_EQ(grdBuscar->selectionModel()->hasSelection(), *c.busqueda != 0);
-            QTest::keyClick(grdBuscar, Qt::Key_Escape);
+            test::tecla(Qt::Key_Escape);
         });
     }
 
@@ -493,7 +588,7 @@ TEST_F(Buscadores, MantenerCargadaLaListaLaEncuentraComoSeDejo) {
 TEST_F(Buscadores, UnaListaMantenidaSeLeeDeNuevoSiLaBaseDeDatosSeReabrio) {
     provincias([&](QWidget* v) {
         mantener(v, 1)->click();
-        QTest::keyClick(rejilla(v, "grdLook"), Qt::Key_Escape);
+        test::tecla(Qt::Key_Escape);
     });
     // A compaction closes the database and opens a new connection to it.
     gBaseDatos.reset();
@@ -570,7 +665,7 @@ TEST_F(Buscadores, UnaListaSinFilasMuestraQueTieneElFoco) {
                 QApplication::processEvents();
                 ASSERT_EQ(QApplication::focusWidget(), grd);
                 const QImage con = grd->grab().toImage();
-                QTest::keyClick(v->windowHandle(), Qt::Key_Tab);
+                test::tecla(Qt::Key_Tab);
                 QApplication::processEvents();
                 ASSERT_NE(QApplication::focusWidget(), grd);
                 EXPECT_TRUE(grd->grab().toImage() != con) << "no focus seen";
@@ -609,7 +704,7 @@ TEST_F(Buscadores, ElBuscadorDeTextosDevuelveTextosYInformaDeSusFallos) {
                        gBaseDatos->exec(QStringLiteral("DROP TABLE KEVOS"));
                        boton(v, "abc")->click();
                        EXPECT_EQ(columna(grd), QStringList({"«No hay filas»"}));
-                       QTest::keyClick(grd, Qt::Key_Escape);
+                       test::tecla(Qt::Key_Escape);
                    });
     EXPECT_EQ(p->GetTexto1(), QStringLiteral("7")) << "cancelled: the texts given";
     EXPECT_EQ(p->GetTexto2(), QStringLiteral("Centro anterior"));

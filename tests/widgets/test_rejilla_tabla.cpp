@@ -5,6 +5,7 @@
 #include "platform/widgets/RejillaTabla.h"
 #include "support/LectorPantalla.h"
 #include "support/Soporte.h"
+#include "support/Teclear.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -66,6 +67,13 @@ class RejillaDocumentos : public ::testing::Test {
     }
     QModelIndex indice(int filaVista, const char* clave) {
         return g.model()->index(filaVista, g.posicionColumna(QLatin1String(clave)) - 1);
+    }
+    // Shown, its window active and the focus in it: where the keys go.
+    void activar() {
+        g.show();
+        QApplication::setActiveWindow(&g);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        g.setFocus();
     }
 
     test::GuionInstalado guion;
@@ -149,8 +157,7 @@ TEST_F(RejillaDocumentos, UnLectorDePantallaOyeUnaVezCadaMarcaQueCambia) {
             vDameValorR(g, QStringLiteral("Presentado")).toInt() == 1)
             MeteValorR(g, QStringLiteral("Obligatorio"), 0);
     };
-    g.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    ASSERT_NO_FATAL_FAILURE(activar());
     // What was heard since the last time, each as "row column ticked|clear", sorted.
     const auto oido = [&] {
         QStringList r;
@@ -174,7 +181,7 @@ TEST_F(RejillaDocumentos, UnLectorDePantallaOyeUnaVezCadaMarcaQueCambia) {
 
     g.setCurrentIndex(indice(0, "Presentado"));
     lector.olvidar();
-    QTest::keyClick(&g, Qt::Key_Space);
+    test::tecla(Qt::Key_Space);
     EXPECT_EQ(oido(), QStringList({"0 Obligatorio clear", "0 Presentado ticked"}));
 
     QAccessibleInterface* otra =
@@ -188,7 +195,7 @@ TEST_F(RejillaDocumentos, UnLectorDePantallaOyeUnaVezCadaMarcaQueCambia) {
     EXPECT_EQ(oido(), QStringList("1 Obligatorio ticked"));
 
     g.setCurrentIndex(indice(2, "Presentado"));
-    QTest::keyClick(&g, Qt::Key_Space);
+    test::tecla(Qt::Key_Space);
     EXPECT_EQ(indice(2, "Presentado").data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(oido(), QStringList()) << "a refused tick";
 
@@ -249,7 +256,7 @@ TEST_F(RejillaDocumentos, VariasFilasSeleccionadasEnElOrdenDelUsuario) {
 }
 
 TEST_F(RejillaDocumentos, DobleClicTeclasYAspecto) {
-    g.show();
+    ASSERT_NO_FATAL_FAILURE(activar());
     int dobles = 0;
     std::vector<int> teclas;
     g.eventos().dobleClic = [&] { ++dobles; };
@@ -257,8 +264,8 @@ TEST_F(RejillaDocumentos, DobleClicTeclasYAspecto) {
     const QRect celda = g.visualRect(indice(0, "Documento"));
     QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, celda.center());
     EXPECT_EQ(dobles, 1);
-    QTest::keyClick(&g, Qt::Key_Return);
-    QTest::keyClick(&g, Qt::Key_A);
+    test::tecla(Qt::Key_Return);
+    test::tecla(Qt::Key_A);
     EXPECT_EQ(teclas, (std::vector<int>{13, 'a'}));
 
     // Columns laid out at run time, the display order apart from the matrix order.
@@ -446,9 +453,9 @@ TEST(RejillaAlSalir, TabTecleadoEnLaUltimaCeldaSaleDeLaRejilla) {
         g->edit(celda);
         QWidget* editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && g->isAncestorOf(editor));
-        QTest::keyClicks(editor, QStringLiteral("x"));
-        QTest::keyClick(form.windowHandle(), c.adelante ? Qt::Key_Tab : Qt::Key_Backtab,
-                        c.adelante ? Qt::NoModifier : Qt::ShiftModifier);
+        test::teclearTexto(QStringLiteral("x"));
+        test::tecla(c.adelante ? Qt::Key_Tab : Qt::Key_Backtab,
+                    c.adelante ? Qt::NoModifier : Qt::ShiftModifier);
         QApplication::processEvents();
         EXPECT_EQ(celda.data(Qt::EditRole).toString(), QStringLiteral("x"));
         if (c.foco) {
@@ -606,13 +613,13 @@ TEST(RejillaBotonCelda, SeVeYSePulsaConElRatonF4YAltAbajo) {
     g->setFocus();
     g->ponFilaActual(1);
     g->ponColumnaActual(2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    test::tecla(Qt::Key_F4);
+    test::tecla(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(pulsados, (std::vector<int>{21, 21}));
     EXPECT_EQ(g->filaActual(), 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ShiftModifier);
+    test::tecla(Qt::Key_F4, Qt::ShiftModifier);
     g->ponColumnaActual(1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    test::tecla(Qt::Key_F4);
     EXPECT_EQ(pulsados.size(), 2u);
 
     // The mouse on the button of another row makes it current and presses the button; the rest
@@ -632,7 +639,7 @@ TEST(RejillaBotonCelda, SeVeYSePulsaConElRatonF4YAltAbajo) {
     g->ponPermitirEditar(false);
     EXPECT_TRUE(g->botonDeCelda(centro).isEmpty());
     g->ponColumnaActual(2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    test::tecla(Qt::Key_F4);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, boton.center());
     EXPECT_EQ(pulsados.size(), 3u);
 }
@@ -655,11 +662,15 @@ TEST(RejillaEnFormulario, UnFalloDeUnManejadorVaAlInformeDeSuVentana) {
             informados << objeto + QLatin1Char(' ') + procedimiento + QLatin1Char(' ') +
                               QString::number(datosFallo(e).numero);
         });
-    QTest::keyClick(g, Qt::Key_A);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    g->setFocus();
+    test::tecla(Qt::Key_A);
     EXPECT_EQ(informados, QStringList{QStringLiteral("frmRegistroOperador jgrUHC_KeyPress 9")});
 
     ponInformeFallos(&form, nullptr);
     guion->esperaError(QStringLiteral("frmRegistroOperador jgrUHC_KeyPress 9"));
-    QTest::keyClick(g, Qt::Key_A);
+    test::tecla(Qt::Key_A);
     EXPECT_EQ(informados.size(), 1);
 }

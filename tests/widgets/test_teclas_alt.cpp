@@ -8,6 +8,7 @@
 #include "platform/widgets/RejillaTabla.h"
 #include "platform/widgets/TeclasAlt.h"
 #include "support/Soporte.h"
+#include "support/Teclear.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,10 +101,7 @@ class TeclasAlt : public ::testing::Test {
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
-    // Each key to the window, which hands it to the widget with the focus.
-    void pulsar(const Tecla& t) {
-        QTest::sendKeyEvent(QTest::Click, form.windowHandle(), t.codigo, t.texto, t.modificadores);
-    }
+    void pulsar(const Tecla& t) { test::tecla(t.codigo, t.modificadores, t.texto); }
     // Types the keys into the focused widget and checks the text `leer` finds after each one;
     // every key it does not take beeps.
     void comprobar(const std::vector<Tecla>& teclas, const std::function<QString()>& leer,
@@ -221,10 +219,7 @@ class TeclasAcceso : public ::testing::Test {
         w->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), w);
     }
-    void alt(Qt::Key tecla) {
-        QTest::sendKeyEvent(QTest::Click, ventana.windowHandle(), tecla,
-                            QString(QChar(char16_t(tecla))).toLower(), Qt::AltModifier);
-    }
+    static void alt(Qt::Key tecla) { test::tecla(tecla, Qt::AltModifier); }
 
     test::GuionInstalado guion;
     QMainWindow ventana;
@@ -321,7 +316,7 @@ TEST_F(TeclasAcceso, ASharedLetterMovesBetweenItsToolsAndEnterRunsTheOneWithTheF
     const auto boton = [&](const char* clave) {
         return dos.barra->widgetForAction(dos.barra->herramienta(QString::fromLatin1(clave)));
     };
-    const auto tecla = [&](Qt::Key k) { QTest::keyClick(ventana.windowHandle(), k); };
+    const auto tecla = [](Qt::Key k) { test::tecla(k); };
     dos.campo->setFocus();
     alt(Qt::Key_V);
     EXPECT_EQ(QApplication::focusWidget(), boton("Insertar nuevo"));
@@ -346,9 +341,7 @@ TEST_F(TeclasAcceso, ASharedLetterMovesBetweenItsToolsAndEnterRunsTheOneWithTheF
 // A menu opened by its letter and closed with Esc leaves the keyboard in the menu bar; a letter
 // the bar has no menu for is the window's again, and what is typed next goes to the field.
 TEST_F(TeclasAcceso, AfterAMenuClosedWithEscTheWindowsLettersActAndTypingFollows) {
-    const auto tecla = [&](Qt::Key k, const QString& texto = {}) {
-        QTest::sendKeyEvent(QTest::Click, ventana.windowHandle(), k, texto, Qt::NoModifier);
-    };
+    const auto tecla = [](Qt::Key k) { test::tecla(k); };
     enfocar(uno.campo);
     alt(Qt::Key_E);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
@@ -358,7 +351,7 @@ TEST_F(TeclasAcceso, AfterAMenuClosedWithEscTheWindowsLettersActAndTypingFollows
     alt(Qt::Key_Z);
     EXPECT_EQ(uno.pulsadas, QStringList{QStringLiteral("Actualizar")});
     EXPECT_EQ(QApplication::focusWidget(), uno.campo);
-    tecla(Qt::Key_X, QStringLiteral("x"));
+    tecla(Qt::Key_X);
     EXPECT_EQ(uno.campo->text(), QStringLiteral("x"));
     // A tab's letter too; a menu's own letter still opens it.
     enfocar(cabecera);
@@ -421,18 +414,9 @@ TEST(BotonesAcceso, AButtonsLetterActsBeforeTheKeysTypedAfterIt) {
         QApplication::setActiveWindow(&ventana);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
         campo->setFocus();
-        // Each key to the widget that has the focus when it comes (none: the key is lost).
-        const auto teclear = [](const QString& texto) {
-            for (QChar c : texto) {
-                if (QWidget* foco = QApplication::focusWidget())
-                    QTest::keyClick(foco, c.toLatin1());
-                QApplication::processEvents();
-            }
-        };
-        teclear(QStringLiteral("AAA"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QApplication::processEvents();
-        teclear(QStringLiteral("BBB"));
+        test::teclearTexto(QStringLiteral("AAA"));
+        test::tecla(Qt::Key_A, Qt::AltModifier);
+        test::teclearTexto(QStringLiteral("BBB"));
         EXPECT_EQ(leidos, QStringList{QStringLiteral("AAA")});
         EXPECT_EQ(ventana.isVisible(), !caso.cierra);
         if (!caso.cierra) {
@@ -464,14 +448,6 @@ TEST(BotonesAcceso, AHeldLetterActsOnceAtItsPress) {
     ventana.show();
     QApplication::setActiveWindow(&ventana);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    campo->setFocus();
-    // The keyboard goes to the window left on top once the dialog has closed.
-    const auto foco = [&] {
-        if (!QApplication::activeWindow())
-            QApplication::setActiveWindow(
-                QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &ventana);
-        return QApplication::focusWidget();
-    };
     int aceptados = 0;
     QDialog dialogo(&ventana);
     auto* capa = new QVBoxLayout(&dialogo);
@@ -482,33 +458,44 @@ TEST(BotonesAcceso, AHeldLetterActsOnceAtItsPress) {
         ++aceptados;
         dialogo.accept();
     });
-    test::conModal([&] { dialogo.exec(); },
-                   [&](QWidget*) {
-                       dialogo.findChild<QLineEdit*>()->setFocus();
-                       test::mantenerAlt(Qt::Key_A, 20, foco);
-                   });
-    EXPECT_EQ(aceptados, 1);
-    EXPECT_EQ(pestanas->currentIndex(), 0);
-    QApplication::setActiveWindow(&ventana);
-    campo->setFocus();
-    test::mantenerAlt(Qt::Key_E, 20);
-    EXPECT_EQ(eliminados, 0);
-    QWidget* menu = QApplication::activePopupWidget();
-    EXPECT_NE(menu, nullptr) << "the press did not open the menu";
-    if (menu) menu->close();
+    for (const auto como : {test::Repeticion::Marcada, test::Repeticion::SinMarcar}) {
+        SCOPED_TRACE(int(como));
+        aceptados = 0;
+        QApplication::setActiveWindow(&ventana);
+        campo->setFocus();
+        // Once the dialog has closed, the keyboard goes to the window left on top.
+        test::conModal([&] { dialogo.exec(); },
+                       [&](QWidget*) {
+                           dialogo.findChild<QLineEdit*>()->setFocus();
+                           test::mantenerTecla(Qt::Key_A, 20, como, Qt::AltModifier);
+                       });
+        EXPECT_EQ(aceptados, 1);
+        EXPECT_EQ(pestanas->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), campo) << "the repeats went nowhere";
+        test::mantenerTecla(Qt::Key_E, 20, como, Qt::AltModifier);
+        EXPECT_EQ(eliminados, 0);
+        QWidget* menu = QApplication::activePopupWidget();
+        EXPECT_NE(menu, nullptr) << "the press did not open the menu";
+        if (menu) menu->close();
+    }
     EXPECT_EQ(guion->pitidos(), 0);
 }
 
 }  // namespace
 
 // An Alt letter held down acts once at its press, also as the X11 platform gives the repeats
-// that come late: an unflagged release and press of one same time.
+// that come late: an unflagged release and press of one same time. Pressed twice in a row, as
+// fast as a hand does, it acts twice.
 TEST_F(TeclasAcceso, AHeldAltLetterActsOnceWhateverWayItsRepeatsCome) {
     const QStringList una{QStringLiteral("Modificar")};
     dos.campo->setFocus();
-    test::mantenerAlt(Qt::Key_M, 10);
-    EXPECT_EQ(dos.pulsadas, una);
+    for (const auto como : {test::Repeticion::Marcada, test::Repeticion::SinMarcar}) {
+        dos.pulsadas.clear();
+        test::mantenerTecla(Qt::Key_M, 10, como, Qt::AltModifier);
+        EXPECT_EQ(dos.pulsadas, una) << int(como);
+    }
     dos.pulsadas.clear();
-    test::mantenerAltComoX11(Qt::Key_M, 10);
-    EXPECT_EQ(dos.pulsadas, una);
+    alt(Qt::Key_M);
+    alt(Qt::Key_M);
+    EXPECT_EQ(dos.pulsadas, una + una);
 }

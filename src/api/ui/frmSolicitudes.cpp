@@ -91,13 +91,16 @@ void frmSolicitudes::Form_Load() {
                 control(n)->setEnabled(false);
         LayoutPorTipo();
         EtiquetasBusqueda();
-        estado_->iTipoActividadDocumentos = leerTipoActividadDocumentos();
-        CargarSeccion(*estado_, *this, RejillaSolicitud);
-        if (jgrSolicitudes->numFilas() == 0) {
-            NuevaSolicitud(*estado_, *this);
-        } else {
-            estado_->bAltaSolicitud() = false;
-            CargaDatos(*estado_, *this);
+        {
+            CargaSolicitud carga(*estado_, CargaSolicitud::Alcance::Entera);
+            estado_->iTipoActividadDocumentos = leerTipoActividadDocumentos();
+            CargarSeccion(*estado_, *this, RejillaSolicitud);
+            if (jgrSolicitudes->numFilas() == 0) {
+                NuevaSolicitud(*estado_, *this);
+            } else {
+                estado_->bAltaSolicitud() = false;
+                CargaDatos(*estado_, *this);
+            }
         }
         estado_->bCambioSolicitud() = false;
         // The minimum producers came with the request's date.

@@ -588,14 +588,17 @@ bool frmBusqueda::eventFilter(QObject* objeto, QEvent* evento) {
     // The release of an Enter pressed before the picker opened chooses nothing.
     if (enter && !std::exchange(enterPulsado_, false)) return true;
     if (esc) {
+        repeticionesDeNadie(tecla);
         Salir();
         return true;
     }
     // Only Enter on a row of a list chooses; elsewhere (the search box, the keep-loaded box)
     // it never closes the picker.
     auto* lista = qobject_cast<QTableView*>(objeto);
-    if ((lista == grdLook || lista == grdBuscar) && lista->currentIndex().isValid())
+    if ((lista == grdLook || lista == grdBuscar) && lista->currentIndex().isValid()) {
+        repeticionesDeNadie(tecla);
         SeleccionarFila(lista);
+    }
     return true;
 }
 

@@ -195,9 +195,22 @@ bool FicheroEntero::crear(QString* motivo) {
 void darModoDelReemplazado(int fd, const QString& destino) {
     // A link's are none.
     struct stat anterior {};
-    if (::lstat(QFile::encodeName(destino).constData(), &anterior) == 0 &&
-        S_ISREG(anterior.st_mode))
-        ::fchmod(fd, anterior.st_mode & 0777);
+    if (::lstat(QFile::encodeName(destino).constData(), &anterior) != 0 ||
+        !S_ISREG(anterior.st_mode))
+        return;
+    // The old file's group, where the user may give it: a member of that group, or root.
+    struct stat nuevo {};
+    const bool mismoGrupo =
+        ::fstat(fd, &nuevo) == 0 && (nuevo.st_gid == anterior.st_gid ||
+                                     ::fchown(fd, static_cast<uid_t>(-1), anterior.st_gid) == 0);
+    mode_t modo = anterior.st_mode & 0777;
+    if (!mismoGrupo) {
+        // One of the new group may have been "everyone else" to the old file, and one of the old
+        // group may be so now: the group and everyone else get only what the old let both do.
+        const mode_t comun = (modo >> 3) & modo & 07;
+        modo = (modo & 0700) | (comun << 3) | comun;
+    }
+    ::fchmod(fd, modo);
 }
 
 bool FicheroEntero::colocar(QString* motivo) {

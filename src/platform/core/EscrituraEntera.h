@@ -35,17 +35,19 @@ bool asegurarCarpetaEnDisco(const QString& carpeta, QString* motivo);
 bool crearFicheroPropio(QFile& f, const QString& nombre, QString* motivo);
 
 // Gives the file just made, open as `fd`, the permissions of the file at `destino` that it is to
-// replace, so that whoever could not read that one cannot read this one; nothing for none, or a
-// link.
+// replace, so that whoever could not read or write that one cannot read or write this one;
+// nothing for none, or a link. It keeps that file's group where the user may give it (a member
+// of the group, or root); where not, its group and everyone else get only what both could do
+// with that file.
 void darModoDelReemplazado(int fd, const QString& destino);
 
 // A file written whole beside `destino` under a work file's name (`<name>.PI_GUARDA_`), which
 // takes destino's name only in colocar(): a failure never leaves half a file nor loses the
 // earlier one, and what a killed run left goes at the next write of that name. A link at
 // destino is replaced by the rename itself: nothing is written where a link points. Whatever
-// impedimentoParaNombre finds refuses both steps. The new file keeps the permissions of the
-// file it replaces, or, a database, has its folder's mode from its first byte
-// (darModoDeSuCarpeta).
+// impedimentoParaNombre finds refuses both steps. The new file keeps who may read and write the
+// file it replaces (darModoDelReemplazado), or, a database, has its folder's mode from its
+// first byte (darModoDeSuCarpeta).
 class FicheroEntero : public QFile {
   public:
     enum class Modo { DelAnterior, DeSuCarpeta };

@@ -57,12 +57,39 @@ void instalarFiltroAplicacion(const QString& nombre, const std::function<QObject
 }
 
 namespace {
-// The last key released: its key on the keyboard and its time.
+// A key on the keyboard, and when it was last released.
 struct Soltada {
+    int tecla = 0;
     quint32 codigo = 0;
     quint64 hora = 0;
+    bool de(const QKeyEvent* k) const {
+        return codigo != 0 && k->key() == tecla && k->nativeScanCode() == codigo;
+    }
 };
-Soltada gSoltada;
+Soltada gSoltada;   // the last key released
+Soltada gRetenida;  // the key whose repeats are nobody's
+
+// Notes each release, and drops the repeats of the key held on after its release acted.
+class FiltroRepeticiones : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if (tipo == QEvent::KeyRelease) {
+            const auto* k = static_cast<const QKeyEvent*>(evento);
+            gSoltada = {k->key(), k->nativeScanCode(), k->timestamp()};
+            return false;
+        }
+        if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) return false;
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (!gRetenida.de(k)) return false;
+        if (!esRepeticion(k)) {
+            gRetenida = {};  // pressed again
+            return false;
+        }
+        k->accept();
+        return true;
+    }
+};
 
 class FiltroDeTeclas : public QObject {
   public:
@@ -71,11 +98,6 @@ class FiltroDeTeclas : public QObject {
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         const QEvent::Type tipo = evento->type();
-        if (tipo == QEvent::KeyRelease) {
-            const auto* k = static_cast<const QKeyEvent*>(evento);
-            gSoltada = {k->nativeScanCode(), k->timestamp()};
-            return false;
-        }
         if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) return false;
         return filtro_(objeto, static_cast<QKeyEvent*>(evento), tipo == QEvent::ShortcutOverride);
     }
@@ -86,12 +108,18 @@ class FiltroDeTeclas : public QObject {
 }  // namespace
 
 bool esRepeticion(const QKeyEvent* tecla) {
-    return tecla->isAutoRepeat() ||
-           (tecla->timestamp() != 0 && tecla->nativeScanCode() != 0 &&
-            tecla->nativeScanCode() == gSoltada.codigo && tecla->timestamp() == gSoltada.hora);
+    if (tecla->isAutoRepeat()) return true;
+    // A release is compared with nothing: the one noted is itself.
+    return tecla->type() != QEvent::KeyRelease && tecla->timestamp() != 0 && gSoltada.de(tecla) &&
+           tecla->timestamp() == gSoltada.hora;
+}
+
+void repeticionesDeNadie(const QKeyEvent* tecla) {
+    gRetenida = {tecla->key(), tecla->nativeScanCode(), tecla->timestamp()};
 }
 
 void instalarFiltroTeclas(const QString& nombre, FiltroTeclas filtro) {
+    instalarFiltroAplicacion(QStringLiteral("Repeticiones"), [] { return new FiltroRepeticiones; });
     instalarFiltroAplicacion(nombre, [&] { return new FiltroDeTeclas(std::move(filtro)); });
 }
 

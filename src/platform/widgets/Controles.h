@@ -83,10 +83,15 @@ void instalarFiltroAplicacion(const QString& nombre, const std::function<QObject
 // so that nothing else gets it. Installed once by name, as instalarFiltroAplicacion.
 using FiltroTeclas = std::function<bool(QObject* destino, QKeyEvent* tecla, bool reclamo)>;
 void instalarFiltroTeclas(const QString& nombre, FiltroTeclas filtro);
-// Whether a key press is the repeat of a key held down. The X11 platform marks one only when
+// Whether a key event is the repeat of a key held down. The X11 platform marks one only when
 // it is already queued at the release before it; one queued later comes as a new release and
-// press of one same time, and is told by that (a filter of instalarFiltroTeclas notes releases).
+// press of one same key and time, and its press is told by that (a filter of
+// instalarFiltroTeclas notes releases). Such a release is known for a repeat's only once its
+// press comes: until then it is taken for the key's last.
 bool esRepeticion(const QKeyEvent* tecla);
+// The release `tecla` has acted and closed its window: while the key is held on, its repeats
+// are nobody's, as they would act again in the window left under it.
+void repeticionesDeNadie(const QKeyEvent* tecla);
 
 // After a check refused to let the focus go to `destino` by a mouse click, the click's press
 // still on its way there is dropped (the focus moves before the press is delivered).
