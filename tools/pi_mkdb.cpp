@@ -5,6 +5,7 @@
 //   pi_mkdb instalar <default database> <program folder>
 #include "app/BaseDatosPorDefecto.h"
 #include "platform/core/Contexto.h"
+#include "platform/db/AperturaMotor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +14,18 @@
 
 namespace {
 
-int fallo(const QString& texto) {
+void decir(const QString& texto) {
     std::fprintf(stderr, "pi_mkdb: %s\n", qPrintable(texto));
+}
+
+// What the database engine removed beside a database (another account's files) is told too.
+void decirQuitados() {
+    for (const QString& nota : pi::db::tomarAnexosQuitados()) decir(nota);
+}
+
+int fallo(const QString& texto) {
+    decirQuitados();
+    decir(texto);
     return 1;
 }
 
@@ -37,6 +48,7 @@ int main(int argc, char** argv) {
         }
         if (a.size() == 5 && a[1] == QLatin1String("crear")) {
             pi::crearBaseDatosPorDefecto(a[2], a[3], pi::claveInstalada(a[4]));
+            decirQuitados();
             return 0;
         }
         if (a.size() == 4 && a[1] == QLatin1String("instalar")) {
@@ -50,8 +62,11 @@ int main(int argc, char** argv) {
                     dicho = mdb + QStringLiteral(" tiene solicitudes; se deja como está");
                     break;
                 case pi::ResultadoInstalacion::ConservadaIlegible:
-                    dicho =
-                        mdb + QStringLiteral(" no abre con la clave de pi.ini; se deja como está");
+                    dicho = motivo.isEmpty()
+                                ? mdb + QStringLiteral(
+                                            " no abre con la clave de pi.ini; se deja como está")
+                                : mdb + QStringLiteral(" no se puede abrir; se deja como está. ") +
+                                      motivo;
                     break;
                 case pi::ResultadoInstalacion::ConservadaEnUso:
                     dicho = QStringLiteral(
@@ -66,7 +81,8 @@ int main(int argc, char** argv) {
                                 .arg(a[3], motivo);
                     break;
             }
-            if (!dicho.isEmpty()) std::fprintf(stderr, "pi_mkdb: %s\n", qPrintable(dicho));
+            decirQuitados();
+            if (!dicho.isEmpty()) decir(dicho);
             return 0;
         }
     } catch (const pi::db::Error& e) {

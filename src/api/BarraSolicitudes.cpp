@@ -12,6 +12,7 @@
 #include "app/Shell.h"
 #include "common/DigitoControl.h"
 #include "operator/BarraPrincipal.h"
+#include "platform/core/ProcedimientoEnCurso.h"
 
 #include <algorithm>
 
@@ -35,6 +36,8 @@ ComandosSolicitudes::ComandosSolicitudes(EstadoSolicitudes& estado, VistaSolicit
     : estado_(estado), vista_(vista) {}
 
 void ComandosSolicitudes::tlbSolicitantes_ToolClick(const QString& clave) {
+    const EnProcedimiento enCurso(kFormularioSolicitudes,
+                                  QStringLiteral("tlbSolicitantes_ToolClick"));
     try {
         if (es(clave, "ID_Insertarnuevo"))
             Insertarnuevo();

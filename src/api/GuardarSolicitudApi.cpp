@@ -13,6 +13,7 @@
 #include "common/GuardadoComun.h"
 #include "common/DatosRejilla.h"
 #include "platform/db/Database.h"
+#include "platform/core/ProcedimientoEnCurso.h"
 
 #include <utility>
 
@@ -57,6 +58,7 @@ bool GuardarSolicitudApi::debido(int numero) const {
 bool GuardarSolicitudApi::enTransaccion(const char* procedimiento,
                                         const std::function<bool(GuardadoApi&)>& pasos) {
     if (bSolicitudSinCargar(estado_)) return false;
+    const EnProcedimiento enCurso(vista_.nombre(), QString::fromLatin1(procedimiento));
     if (bTransaccionAbierta(vista_.nombre(), QString::fromLatin1(procedimiento))) return false;
     CopiaSecciones copia(estado_);
     struct Fin {

@@ -11,6 +11,7 @@
 #include "platform/core/ModosCompartidos.h"
 #include "platform/core/CuentaAjena.h"
 #include "platform/core/Interaccion.h"
+#include "platform/core/ProcedimientoEnCurso.h"
 #include "platform/db/AperturaMotor.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -104,10 +105,18 @@ void tratarFalloApertura(long numero, const QString& descripcion) {
     TerminarAplicacion();
 }
 
-// What the engine removed beside the database, a file of another account, goes to the log.
+// What the engine removed beside the database, another account's, goes to the log under the
+// procedure that met it.
 void anotarAnexoQuitado(const QString& nota) {
-    MostrarError(Fallo(errores::SinPermiso, nota), QStringLiteral("Funciones"),
-                 QStringLiteral("AbreBD"), {}, Aviso::SoloRegistro);
+    const std::optional<Procedimiento> enCurso = procedimientoEnCurso();
+    MostrarError(Fallo(errores::SinPermiso, nota),
+                 enCurso ? enCurso->objeto : QStringLiteral("Funciones"),
+                 enCurso ? enCurso->nombre : QStringLiteral("AbreBD"), {}, Aviso::SoloRegistro);
+}
+
+// Those still untold by a connection, as one that failed to open leaves them.
+void anotarAnexosPendientes() {
+    for (const QString& nota : db::tomarAnexosQuitados()) anotarAnexoQuitado(nota);
 }
 
 // A key that does not open the file: the same engine answer as a file that is no database.
@@ -182,6 +191,7 @@ void ExigirBaseDatosPropia() {
 }
 
 void AbreBD() {
+    const EnProcedimiento enCurso(QStringLiteral("Funciones"), QStringLiteral("AbreBD"));
     gRutaBaseDatos = sRutaBaseDatos();
     for (;;) {
         long numero = 0;
@@ -198,6 +208,7 @@ void AbreBD() {
             gAccesoDatos->Directorio(gRutaBaseDatos);
             return;
         } catch (const db::FicheroAjeno& e) {
+            anotarAnexosPendientes();
             terminarPorFicheroAjeno(e.descripcion());
         } catch (const db::Error& e) {
             numero = e.numero();
@@ -206,6 +217,7 @@ void AbreBD() {
         } catch (const std::exception& e) {
             descripcion = QString::fromLocal8Bit(e.what());
         }
+        anotarAnexosPendientes();
         tratarFalloApertura(numero, descripcion);
     }
 }
@@ -289,6 +301,8 @@ void CompactarBaseDatos(bool bSinPreguntar, const PasosCompactacion& pasos) {
         sMostrarMensaje(QStringLiteral("¿Está seguro de que quiere compactar la base de datos?"),
                         QStringLiteral("P")) != QLatin1String("S"))
         return;
+    const EnProcedimiento enCurso(QStringLiteral("Funciones"),
+                                  QStringLiteral("CompactarBaseDatos"));
     PunteroEspera();
     CerrarBaseDatos();
     // What killed compactions left would otherwise stay for ever, each up to the database's size.
@@ -310,6 +324,8 @@ void CompactarBaseDatos(bool bSinPreguntar, const PasosCompactacion& pasos) {
         BorrarRestosCompactacion();
         informarFalloCompactacion(bSinPreguntar, 0, QString::fromLocal8Bit(e.what()));
     }
+    // Its connections tell no one: what they removed is the compaction's.
+    anotarAnexosPendientes();
 
     AbreBD();
     PunteroNormal();

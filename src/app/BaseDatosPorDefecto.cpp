@@ -305,8 +305,10 @@ ResultadoInstalacion instalarBaseDatosPorDefecto(const QString& origen, const QS
         try {
             auto conn = db::Connection::open(destino, clave);
             if (tieneSolicitudes(*conn)) return ResultadoInstalacion::ConservadaConSolicitudes;
-        } catch (const db::Error&) {
-            // Whatever it holds, a file we cannot read is the user's to keep.
+        } catch (const db::Error& e) {
+            // Whatever it holds, a file we cannot read is the user's to keep. Why, unless the
+            // key does not open it.
+            if (motivo && e.numero() != errores::FormatoNoReconocido) *motivo = e.descripcion();
             return ResultadoInstalacion::ConservadaIlegible;
         }
     }

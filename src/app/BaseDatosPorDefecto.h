@@ -33,7 +33,7 @@ QString claveInstalada(const QString& carpeta);
 enum class ResultadoInstalacion {
     Instalada,  // pi.mdb the default database, pi.ini with the key, VPIFLAG.TXT there
     ConservadaConSolicitudes,  // the pi.mdb there holds requests: left untouched
-    ConservadaIlegible,        // the pi.mdb there does not open with the key: left untouched
+    ConservadaIlegible,        // the pi.mdb there does not open (with the key): left untouched
     ConservadaEnUso,           // a copy of the program holds the folder: nothing in it touched
     ConservadaDudosa,          // the folder's lock file may hide a copy (a link, another account's
                                // file...): nothing in it touched
@@ -45,7 +45,8 @@ enum class ResultadoInstalacion {
 // to the end: a folder a copy holds is left alone, for its connection would stay on a file no
 // longer there, and a copy started meanwhile waits for the installation. An existing pi.mdb is
 // replaced only when it opens with the key and holds no request, and neither it nor pi.ini is
-// written when it already holds what would be written. `motivo` gets why for ConservadaDudosa.
+// written when it already holds what would be written. `motivo` gets why for ConservadaDudosa,
+// and for ConservadaIlegible when it is not the key (a file beside it that cannot be removed).
 // `conCarpetaTomada` runs with the folder held, after the checks and before pi.mdb is replaced
 // (for tests). Raises db::Error when a file cannot be written or the folder cannot be taken; the
 // existing pi.mdb is then left as it was.

@@ -6,6 +6,7 @@
 #include "platform/core/Interaccion.h"
 #include "platform/core/Fallo.h"
 #include "platform/core/NumerosError.h"
+#include "platform/core/ProcedimientoEnCurso.h"
 #include "platform/db/Database.h"
 #include "platform/text/Ansi.h"
 
@@ -93,7 +94,12 @@ void MostrarError(const std::exception& fallo, const QString& objeto, const QStr
         prepararInforme(datosFallo(fallo), aviso == Aviso::Modal, llano, &mensajeLlano);
     const QString sinAnotar = escribirLog(informe);
     if (aviso == Aviso::SoloRegistro) return;
+    // Counted also when not shown again: the step that met it must know.
     ++gFallosAvisados;
+    // What one action met again (a file each of its steps meets) is told once.
+    if (yaMostradoEnLaAccion((mensajeLlano ? QStringLiteral("M ") : QStringLiteral("E ")) +
+                             informe.descripcion))
+        return;
     interaccion().pitido();
     PunteroNormal();
     if (mensajeLlano)

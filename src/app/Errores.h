@@ -17,8 +17,9 @@ inline QString gErrorTexto;
 inline constexpr const char* kFicheroErrores = "Errores.log";
 
 // How many failures MostrarError has told the user of (a report that only goes to the log, as a
-// note of a file removed, is not counted): a step can tell whether one was met while it ran,
-// also where a handler inside it reported the failure and went on.
+// note of a file removed, is not counted; one not shown again in the same action is): a step can
+// tell whether one was met while it ran, also where a handler inside it reported the failure and
+// went on.
 inline quint64 gFallosAvisados = 0;
 
 // How the report reaches the user: a modal dialog, one the caller goes on behind (the few

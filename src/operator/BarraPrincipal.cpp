@@ -16,6 +16,7 @@
 #include "operator/VistaEditor.h"
 #include "platform/core/Contexto.h"
 #include "platform/rejilla/Rejilla.h"
+#include "platform/core/ProcedimientoEnCurso.h"
 
 #include <QSettings>
 
@@ -77,6 +78,7 @@ ComandosPrincipales::ComandosPrincipales(EstadoEditor& estado, VistaEditor& vist
       ventana_(ventana) {}
 
 void ComandosPrincipales::tlbSolicitantes_ToolClick(const QString& clave) {
+    const EnProcedimiento enCurso(kFormularioOperador, QStringLiteral("tlbSolicitantes_ToolClick"));
     try {
         if (es(clave, "ID_Insertarnuevo"))
             Insertarnuevo();
@@ -179,6 +181,7 @@ void ComandosPrincipales::NavegarSolicitudes(const QString& clave) {
     CargaSolicitud carga(estado_, CargaSolicitud::Alcance::Entera);
     // Each step goes on after a failure of the one before, so the form is always reloaded.
     const auto paso = [&](const char* nombre, auto&& accion) {
+        const EnProcedimiento enCurso(kFormularioOperador, QString::fromLatin1(nombre));
         try {
             accion();
         } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "operator/VistaEditor.h"
 #include "platform/db/Database.h"
 #include "platform/rejilla/Rejilla.h"
+#include "platform/core/ProcedimientoEnCurso.h"
 
 #include <utility>
 #include <vector>
@@ -92,6 +93,7 @@ void GuardarSolicitud::recargar(int numero) {
 bool GuardarSolicitud::enTransaccion(const char* procedimiento,
                                      const std::function<bool(Guardado&)>& pasos) {
     if (bSolicitudSinCargar(estado_)) return false;
+    const EnProcedimiento enCurso(vista_.nombre(), QString::fromLatin1(procedimiento));
     // What must be stored with a save runs inside it (guardarServTEC_parcial's step).
     if (bTransaccionAbierta(vista_.nombre(), QString::fromLatin1(procedimiento))) return false;
     Copia copia(estado_, ventana_);

@@ -12,6 +12,7 @@
 #include "support/EditorGuion.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -436,4 +437,18 @@ TEST_F(Principal, AMenuEntryOfAToolTheButtonBarDoesNotShowReachesTheHandlerAndFo
     guion->esperaMensaje(QStringLiteral("ZERVA_REDIR.chm no haya sido eliminado"));
     ASSERT_TRUE(ayuda->isEnabled());
     ayuda->trigger();
+}
+
+// A folder with something in it at the journal's name stops every read of the database, and
+// each step of a move to the next request meets it: the one click tells it once.
+TEST_F(Principal, WhatEveryStepOfOneClickMeetsIsToldOnce) {
+    abrir();
+    const QString diario = base.carpeta().rutaBaseDatos() + QStringLiteral("-journal");
+    ASSERT_TRUE(QDir().mkdir(diario));
+    ASSERT_TRUE(test::escribirFichero(diario + QStringLiteral("/algo"), "algo"));
+    guion->esperaError(QStringLiteral("es una carpeta, no un fichero"));
+    clic("ID_Fila_Siguiente");
+    guion->verificar();
+    EXPECT_EQ(guion->llamadas().size(), 1u);
+    QDir(diario).removeRecursively();
 }

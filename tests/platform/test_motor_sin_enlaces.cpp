@@ -1,17 +1,23 @@
 // The database engine opens only its own files: a link, or a file of another name too, at a
 // database's name or its journal's is never written or created through; what is refused is
 // said in words.
+#include "platform/core/CuentaAjena.h"
+#include "platform/core/MotivosFichero.h"
+#include "platform/db/AperturaMotor.h"
 #include "platform/db/Database.h"
 #include "support/EstadoFichero.h"
 #include "support/Soporte.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,5 +140,55 @@ TEST_F(MotorSinEnlaces, ADatabaseNamedByALinkOrAnotherNameIsRefusedInWords) {
         });
         EXPECT_EQ(adjunta, std::make_pair(errores::AccesoRuta, esperado));
         EXPECT_EQ(test::estadoFichero(otra), antes);
+    }
+}
+
+// A new copy's name is free, but not its journal's: what stands there is decided as at any
+// other name of the engine's, also where the engine would only remove it unseen. Another
+// account's file goes with a note; a folder that cannot be removed stops the copy, named, and
+// no copy is left.
+TEST_F(MotorSinEnlaces, WhatStandsAtAFreshCopysJournalIsDecidedAsAnywhereElse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's file needs the superuser to make";
+    constexpr uid_t kOtra = 65534;
+    const QString copia = carpeta.fichero(QStringLiteral("COPIA.MDB"));
+    const QString suyo = copia + QStringLiteral("-journal");
+    const struct {
+        const char* nombre;
+        bool carpetaLlena;  // else another account's journal header
+    } casos[] = {{"another account's file", false}, {"a folder with a file in it", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray n = QFile::encodeName(suyo);
+        if (c.carpetaLlena) {
+            ASSERT_EQ(::mkdir(n.constData(), 0700), 0);
+            ASSERT_TRUE(test::escribirFichero(suyo + QStringLiteral("/algo"), "algo"));
+        } else {
+            ASSERT_TRUE(test::escribirFichero(
+                suyo, QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\0')));
+            ASSERT_EQ(::chown(n.constData(), kOtra, kOtra), 0);
+        }
+        db::tomarAnexosQuitados();
+        const auto hecho = fallo([&] { Connection::open(base, kClave)->exportTo(copia, kClave); });
+        const std::vector<QString> notas = db::tomarAnexosQuitados();
+        if (c.carpetaLlena) {
+            EXPECT_EQ(hecho,
+                      std::make_pair(errores::AccesoRuta,
+                                     QStringLiteral("No se puede abrir «%1»: es una carpeta, "
+                                                    "no un fichero, y la base de datos no "
+                                                    "la usa, y no se puede quitar: %2.")
+                                         .arg(suyo, textoErrorSistema(ENOTEMPTY))));
+            EXPECT_TRUE(notas.empty());
+            EXPECT_FALSE(QFileInfo::exists(copia)) << "a copy was left";
+            EXPECT_TRUE(QFileInfo(suyo).isDir());
+            QDir(suyo).removeRecursively();
+        } else {
+            EXPECT_EQ(hecho.first, 0) << hecho.second.toStdString();
+            EXPECT_EQ(notas, std::vector<QString>{textoAnexoAjenoQuitado(suyo, kOtra)});
+            EXPECT_EQ(Connection::open(copia, kClave)
+                          ->scalar(QStringLiteral("SELECT count(*) FROM T"))
+                          .toInt(),
+                      0);
+            QFile::remove(copia);
+        }
     }
 }

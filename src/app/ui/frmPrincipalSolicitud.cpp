@@ -265,6 +265,8 @@ void frmPrincipalSolicitud::TraerAlFrente() {
 }
 
 void frmPrincipalSolicitud::cmdOK_Click() {
+    const EnProcedimiento enCurso(QStringLiteral("frmPrincipalSolicitud"),
+                                  QStringLiteral("cmdOK_Click"));
     // The entry's code, not its place: the list runs from the highest code down.
     const int codigo = cboTipoSolicitud->currentData().toInt();
     const QString nombre = cboTipoSolicitud->currentText();

@@ -43,22 +43,67 @@ QString textoFicheroDeOtraCuenta(const QString& ruta, uid_t dueno) {
                       ruta, dueno);
 }
 
-QString textoAnexoDeOtraCuenta(const QString& ruta, uid_t dueno) {
-    return conCuentas(QStringLiteral("El fichero «%1» es de otra cuenta del equipo, «%2», no de "
-                                     "la suya, «%3», y está junto a su base de datos con un "
-                                     "nombre que el programa usa para ella. El programa no lo "
-                                     "usa, porque podría cambiar sus datos, y no puede quitarlo "
-                                     "de esa carpeta. Pida a quien administra el equipo que lo "
-                                     "quite y vuelva a intentarlo."),
+ClaseFichero claseFichero(mode_t modo) {
+    if (S_ISLNK(modo)) return ClaseFichero::Enlace;
+    if (S_ISDIR(modo)) return ClaseFichero::Carpeta;
+    if (S_ISFIFO(modo)) return ClaseFichero::Tuberia;
+    if (S_ISSOCK(modo)) return ClaseFichero::Socket;
+    if (S_ISCHR(modo) || S_ISBLK(modo)) return ClaseFichero::Dispositivo;
+    return ClaseFichero::Fichero;
+}
+
+namespace {
+// The thing's noun with its article ("El fichero", "un fichero") and the pronoun that stands
+// for it ("lo", "la").
+struct Nombres {
+    const char* elArticulo;
+    const char* unArticulo;
+    const char* pronombre;
+};
+Nombres nombres(ClaseFichero clase) {
+    switch (clase) {
+        case ClaseFichero::Enlace:
+            return {"El enlace", "un enlace", "lo"};
+        case ClaseFichero::Carpeta:
+            return {"La carpeta", "una carpeta", "la"};
+        case ClaseFichero::Tuberia:
+            return {"La tubería con nombre", "una tubería con nombre", "la"};
+        case ClaseFichero::Socket:
+            return {"El socket", "un socket", "lo"};
+        case ClaseFichero::Dispositivo:
+            return {"El dispositivo", "un dispositivo", "lo"};
+        case ClaseFichero::Fichero:
+            break;
+    }
+    return {"El fichero", "un fichero", "lo"};
+}
+}  // namespace
+
+QString textoAnexoDeOtraCuenta(const QString& ruta, uid_t dueno, ClaseFichero clase) {
+    const Nombres n = nombres(clase);
+    const QString lo = QString::fromLatin1(n.pronombre);
+    return conCuentas(QString::fromUtf8(n.elArticulo) +
+                          QStringLiteral(" «%1» es de otra cuenta del equipo, «%2», no de la "
+                                         "suya, «%3», y está junto a su base de datos con un "
+                                         "nombre que el programa usa para ella. El programa no ") +
+                          lo +
+                          QStringLiteral(" usa, porque podría cambiar sus datos, y no puede "
+                                         "quitar") +
+                          lo +
+                          QStringLiteral(" de esa carpeta. Pida a quien administra el equipo "
+                                         "que ") +
+                          lo + QStringLiteral(" quite y vuelva a intentarlo."),
                       ruta, dueno);
 }
 
-QString textoAnexoAjenoQuitado(const QString& ruta, uid_t dueno) {
+QString textoAnexoAjenoQuitado(const QString& ruta, uid_t dueno, ClaseFichero clase) {
+    const Nombres n = nombres(clase);
     return QStringLiteral(
-               "Se ha quitado «%1», un fichero de otra cuenta del equipo, «%2», que estaba junto "
-               "a la base de datos con un nombre que el programa usa para ella: el programa no "
-               "lo usa, porque podría cambiar sus datos.")
-        .arg(rutaParaMostrar(ruta), nombreCuenta(dueno));
+               "Se ha quitado «%1», %3 de otra cuenta del equipo, «%2», que estaba junto a la "
+               "base de datos con un nombre que el programa usa para ella: el programa no %4 "
+               "usa, porque podría cambiar sus datos.")
+        .arg(rutaParaMostrar(ruta), nombreCuenta(dueno), QString::fromUtf8(n.unArticulo),
+             QString::fromLatin1(n.pronombre));
 }
 
 }  // namespace pi

@@ -28,6 +28,7 @@ constexpr TextoError kTextosError[] = {
     {ENOENT, "no existe"},
     {ENOTDIR, "una parte de la ruta no es una carpeta"},
     {EISDIR, "es una carpeta"},
+    {ENOTEMPTY, "tiene algo dentro"},
     {EEXIST, "ya existe"},
     {ETXTBSY, "el fichero está en uso"},
     {EADDRINUSE, "el nombre ya está en uso"},

@@ -17,9 +17,10 @@ namespace pi::db {
 
 class Statement;
 
-// A file of another account that the engine was to use, refused: a database, or one at a name
-// beside it that the program cannot remove (AperturaMotor). Its description is what the program
-// tells the user (textoFicheroDeOtraCuenta unless `texto` says otherwise).
+// A file of another account that the engine was to use, refused: a database, or whatever of
+// another account stands at a name beside it (a file, a link, a folder, a named pipe...) that
+// the program cannot remove (AperturaMotor). Its description is what the program tells the user
+// (textoFicheroDeOtraCuenta unless `texto` says otherwise).
 class FicheroAjeno : public Error {
   public:
     FicheroAjeno(const QString& ruta, uid_t dueno, const QString& texto = {});
@@ -35,8 +36,9 @@ class FicheroAjeno : public Error {
 // compared with the "ES" collation (Spanish case and accent folding) where the schema asks.
 // Dates are stored as ISO text ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss") so they sort.
 // Every file the engine opens for a connection, for its whole life, is the running account's
-// own, of one name, reached through no link (AperturaMotor): a file of another account raises
-// FicheroAjeno, and one the engine's file layer removed beside the database is noted.
+// own, of one name, reached through no link, and nothing at a name it uses is waited on
+// (AperturaMotor): a file of another account raises FicheroAjeno, and what of another account
+// the engine's file layer removed beside the database is noted.
 class Connection {
   public:
     // Opens an existing file; never creates one. The key is checked by a probe read, so a
@@ -72,7 +74,7 @@ class Connection {
     // Copies this database into a new keyed file at target (the compaction primitive).
     void exportTo(const QString& target, const QString& key);
 
-    // Where the notes of files of other accounts that the engine's file layer removed go
+    // Where the notes of what of other accounts the engine's file layer removed go
     // (tomarAnexosQuitados): each once, right after the call of this connection's that removed
     // it; those still untold, from connections without one, go at once.
     void setRemovalNotes(std::function<void(const QString&)> anotar);

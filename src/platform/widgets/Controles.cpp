@@ -171,6 +171,9 @@ void ponInformeFallos(QWidget* ventana, InformeFallos informe) {
     if (informe) new ReceptorFallos(ventana, std::move(informe));
 }
 
+EnEventoControl::EnEventoControl(const QWidget* control, const QString& evento)
+    : EnProcedimiento(control->window()->objectName(), control->objectName() + evento) {}
+
 void informarFalloControl(const QWidget* control, const QString& evento, const std::exception& e) {
     const QString objeto = control->window()->objectName();
     const QString procedimiento = control->objectName() + evento;

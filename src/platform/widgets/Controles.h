@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ProcedimientoEnCurso.h"
+
 #include <QColor>
 #include <QString>
 
@@ -53,10 +55,17 @@ void ponInformeFallos(QWidget* ventana, InformeFallos informe);
 // it is shown through the interaction service's error report, never dropped.
 void informarFalloControl(const QWidget* control, const QString& evento, const std::exception& e);
 
-// Runs a handler of the form from a control's event; what escapes it is reported, not
-// thrown back into the window system.
+// A control's event as the procedure at work, named as informarFalloControl names it.
+class EnEventoControl : public EnProcedimiento {
+  public:
+    EnEventoControl(const QWidget* control, const QString& evento);
+};
+
+// Runs a handler of the form from a control's event, as the procedure at work; what escapes it
+// is reported, not thrown back into the window system.
 template <class F>
 void sinFallos(const QWidget* control, const QString& evento, F&& accion) {
+    const EnEventoControl enCurso(control, evento);
     try {
         accion();
     } catch (const std::exception& e) {
